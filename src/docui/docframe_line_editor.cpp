@@ -80,6 +80,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         auto* l = new QLabel(text, this);
         edits->addWidget(l, row, col);
         l->setBuddy(field);
+        return l;
     };
     auto number = [&](const QString& caption, QLineEdit*& box, int row, int col) {
         box = newNumberBox(kNumberBoxDecimals, this);
@@ -92,7 +93,9 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     beside(QStringLiteral("单位："), comDw, 1, 0);
     edits->addWidget(comDw, 1, 1);
     number(QStringLiteral("打折率："), tdzl, 1, 2);
-    beside(QStringLiteral("1为不打折,0.8为打8折"), tdzl, 1, 4);
+    QLabel* discountHint = beside(QStringLiteral("1为不打折,0.8为打8折"), tdzl, 1, 4);
+    // Hidden for a reason of its own, it stays hidden whatever the box does.
+    discountHint->setHidden(!kind.editorBoxes.discountHint);
     number(QStringLiteral("税率："), ttax, 2, 0);
     beside(QStringLiteral("%"), ttax, 2, 4);
     number(QStringLiteral("含税单价："), ttaxdj, 2, 2);
@@ -185,7 +188,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     gscjj->setText(g.lastPrice);
     fillCombo(comDw, logic_->units());
     comDw->setCurrentText(logic_->figures().unit);
-    txlh->setPlainText(QString(logic_->figures().serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showSerials();
     tnote->setText(logic_->figures().note);
     const bool cost = session_.settings.canSeeCbj;
     const PriceRights rights = session_.settings.priceRights();
@@ -336,13 +339,15 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     const bool rights = kind.editorBoxes.quoteRights;
+    const QString quotePattern = kind.editorBoxes.quotePricePattern;
+    const CellFormat quote = quotePattern.isEmpty() ? amount : cellFormat(DisplayFormat { quotePattern, {}, {} });
     const bool sale
         = !rights || (kind.lines.quotesAtCost ? session_.settings.canSeeCbj : session_.settings.canSeeXsj);
     if (const std::optional<SqlQuery> q = logic_->quotesQuery()) {
         gridQuotes = new DataGrid(session_.db(), pages);
         gridQuotes->setColumns({ GridColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 110),
             GridColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80)
-                .formatted(amount)
+                .formatted(quote)
                 .allow(sale || !kind.editorBoxes.quotePriceRight),
             GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80)
                 .formatted(amount)
@@ -445,7 +450,7 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(tgsj, fixed(f.salePrice, p));
     // The cost box shows the cost the line keeps, as the other boxes show theirs.
     put(tcbj, fixed(f.baseCost, p));
-    lzhj->setText(sheetNumberText(f.discount * f.price));
+    lzhj->setText(sheetNumberText(f.discounted));
     showing_ = false;
 }
 
@@ -456,8 +461,24 @@ void DocLineEditorDialog::showUnit()
 
 void DocLineEditorDialog::btnOKClick()
 {
-    if (logic_->confirm(*prompt_))
+    const QString serials = logic_->figures().serials;
+    if (logic_->confirm(*prompt_)) {
         accept();
+        return;
+    }
+    // The check took repeated serial numbers out of the box before it
+    // refused: the box shows what is left, and the quantity and total follow.
+    if (logic_->figures().serials != serials) {
+        showSerials();
+        show();
+    }
+}
+
+void DocLineEditorDialog::showSerials()
+{
+    showing_ = true;
+    txlh->setPlainText(QString(logic_->figures().serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showing_ = false;
 }
 
 void DocLineEditorDialog::btnPicClick()

@@ -104,6 +104,8 @@ private:
     void takeFromRow(DataGrid* grid, const QString& priceCol, const QString& qtyCol);
     // The unit label: the goods' base unit or the line's, as the kind has it.
     void showUnit();
+    // The serial box as the logic has it.
+    void showSerials();
     // Shows the logic's figures in every box but `except`.
     void show(QLineEdit* except = nullptr);
 

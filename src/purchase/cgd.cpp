@@ -55,8 +55,10 @@ DocKind makeKind()
     // or less is refused).
     k.uniqueSerials = true;
     k.totalPricesWithoutTaxPrice = true;
-    k.lineNoteCleaning = TextCleaning::None; // the line remark as typed
+    // The line remark as typed, blanks at either end too.
+    k.lineNoteCleaning = TextCleaning::None;
     k.stagedNoteCleaning = TextCleaning::None;
+    k.lineNoteTrimmed = false;
     k.lines.historyCopies = true;
     k.lines.historyTakesNoTax = true;
     k.lines.historyByLineId = true;

@@ -214,6 +214,10 @@ DocKind makeKind()
     // The quote itself shows to everyone, the preset sale price beside it
     // only with the sale-price right.
     k.editorBoxes.quotePriceRight = false;
+    // The discount rate goes without a hint; while it is 0 neither it nor
+    // the price recomputes the line (a 0 is refused at 确定).
+    k.editorBoxes.discountHint = false;
+    k.zeroDiscount = DocKind::ZeroDiscount::LineWaits;
     return k;
 }
 

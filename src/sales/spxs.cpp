@@ -539,6 +539,15 @@ DocKind makeKind()
     k.editorBoxes.historyQtySum = true;
     // The unit combo shows whether auxiliary units are on or off.
     k.editorBoxes.unitsBySetting = false;
+    // The discount rate goes without a hint; a 0 typed there waits for
+    // another figure (it is refused at 确定).
+    k.editorBoxes.discountHint = false;
+    k.zeroDiscount = DocKind::ZeroDiscount::DiscountWaits;
+    // The stock is checked for the quantity typed; the line then takes as
+    // many units as it has serial numbers. The bill's save checks the
+    // stock of all its lines again, so a line the serials made larger is
+    // still held to the stock there.
+    k.serialsRaiseQty = false;
     return k;
 }
 

@@ -321,6 +321,8 @@ DocKind makeKind(const Names& n)
     k.editorBoxes.qtyDecimals = 2;
     k.editorBoxes.historySaleRight = false;
     k.editorBoxes.quoteRights = false;
+    // The quote in yuan with two decimals, whatever the amount settings say.
+    k.editorBoxes.quotePricePattern = QStringLiteral("￥,0.00;￥-,0.00");
     return k;
 }
 

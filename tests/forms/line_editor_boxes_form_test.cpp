@@ -1,4 +1,5 @@
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "docui/docframe_line_editor.h"
 #include "forms_test.h"
 #include "purchase/cgd.h"
@@ -13,6 +14,7 @@
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_model.h"
 #include "widgets/number_box.h"
 
 #include <QComboBox>
@@ -271,6 +273,101 @@ TEST_F(LineEditorBoxesTest, EachKindsHistoryQuotesAndQuantityDecimals)
         }
         EXPECT_EQ(d->tsl->text(), QString::fromLatin1(c.qty));
     }
+}
+
+// The hint beside the discount rate, in the editors that have it, with
+// discounts shown.
+TEST_F(LineEditorBoxesTest, TheDiscountHintInTheEditorsThatHaveIt)
+{
+    const struct {
+        KindFn kind;
+        bool hint;
+    } cases[] = { { kav::purchaseReceiptKind, true }, { kav::purchaseReturnKind, true },
+        { kav::purchaseOrderKind, true }, { kav::salesReturnKind, true }, { kav::salesBillKind, false },
+        { kav::salesOrderKind, false } };
+    set.session().settings.values.insert("cs_jhzk", "1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        ASSERT_TRUE(d->tdzl->isVisibleTo(d.get()));
+        int shown = 0;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8("1为不打折,0.8为打8折") && l->isVisibleTo(d.get()))
+                ++shown;
+        EXPECT_EQ(shown, c.hint ? 1 : 0);
+    }
+}
+
+// A customer's quote of 1234.5 with three amount decimals and the dollar as
+// the currency: the loss and overflow editors show it in yuan with two
+// decimals, the sales editors as the settings have amounts.
+TEST_F(LineEditorBoxesTest, EachKindsQuotePriceFormat)
+{
+    set.db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq,u_sn,kb_note) values "
+                  "('100001','30010001',1234.5,'2026-03-01','100001','')");
+    auto& settings = set.session().settings;
+    settings.values.insert("cs_hbfh", "$");
+    settings.amountDecimals = 3;
+    const struct {
+        KindFn kind;
+        const char* shown;
+    } cases[] = { { kav::lossKind, "￥1,234.50" }, { kav::overflowKind, "￥1,234.50" },
+        { kav::salesBillKind, "$1,234.500" }, { kav::salesOrderKind, "$1,234.500" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        ASSERT_NE(d->gridQuotes, nullptr);
+        ASSERT_EQ(d->gridQuotes->rowCount(), 1);
+        kav::GridModel* m = d->gridQuotes->model();
+        EXPECT_EQ(m->displayText(0, m->columnOf("kb_bj")), QString::fromUtf8(c.shown));
+    }
+}
+
+// Price 20, no tax, quantity 2 and discount 0.5 (total 20, 10 after
+// discount), then a discount of 0 typed, then a price of 30: what the total
+// and the price after discount show after each.
+TEST_F(LineEditorBoxesTest, ADiscountOfZeroAsEachEditorTakesIt)
+{
+    const struct {
+        KindFn kind;
+        double zeroTotal, zeroDiscounted; // after the 0
+        double priceTotal, priceDiscounted; // after the price
+    } cases[] = { { kav::salesBillKind, 20, 10, 0, 0 }, { kav::salesOrderKind, 20, 10, 20, 10 },
+        { kav::purchaseOrderKind, 0, 0, 0, 0 } };
+    set.session().settings.values.insert("cs_jhzk", "1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        typed(d->ttax, "0");
+        typed(d->tgpjjj, "20");
+        typed(d->tsl, "2");
+        typed(d->tdzl, "0.5");
+        ASSERT_EQ(kav::numberBoxValue(d->tzje), 20.0);
+        ASSERT_EQ(d->lzhj->text(), kav::sheetNumberText(10.0));
+        typed(d->tdzl, "0");
+        EXPECT_EQ(kav::numberBoxValue(d->tzje), c.zeroTotal);
+        EXPECT_EQ(d->lzhj->text(), kav::sheetNumberText(c.zeroDiscounted));
+        typed(d->tgpjjj, "30");
+        EXPECT_EQ(kav::numberBoxValue(d->tzje), c.priceTotal);
+        EXPECT_EQ(d->lzhj->text(), kav::sheetNumberText(c.priceDiscounted));
+    }
+}
+
+// A purchase order's serials A1, A1, B2, A1 with B2 in stock already: the
+// refusal leaves A1 and B2 in the box, and the quantity and total follow.
+TEST_F(LineEditorBoxesTest, ARefusedOrderLineShowsItsSerialsEachOnce)
+{
+    set.db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_sele) values ('30010001','100001','B2',1,0)");
+    auto d = editor(kav::purchaseOrderKind());
+    d->txlh->setPlainText("A1\nA1\nB2\nA1");
+    ASSERT_EQ(d->logic().figures().qty, 4.0);
+    d->btnOK->click();
+    ASSERT_FALSE(prompt.log.empty());
+    EXPECT_EQ(prompt.log.back().kind, "warn");
+    EXPECT_TRUE(prompt.last().startsWith(QString::fromUtf8("序列号：B2"))) << prompt.last().toStdString();
+    EXPECT_EQ(d->txlh->toPlainText(), "A1\nB2");
+    EXPECT_EQ(kav::numberBoxValue(d->tsl), 2.0);
+    EXPECT_EQ(kav::numberBoxValue(d->tzje), 2 * d->logic().figures().taxPrice);
 }
 
 // Enter in the quantity box: the editors whose keys are F5, Esc (and F4)

@@ -202,6 +202,21 @@ TEST_F(LineEditorKindsTest, AReceiptTotalsOnTheExactPriceWithTaxAfterAUnitOrATot
     }
 }
 
+// A line note typed with blanks at either end: the purchase order keeps
+// them, the others store the note trimmed.
+TEST_F(LineEditorKindsTest, ThePurchaseOrderKeepsTheNoteAsTyped)
+{
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        const bool order = &k.kind == &kav::purchaseOrderKind();
+        kav::LineEditor e = fresh(k);
+        e.priceChanged(10);
+        e.noteChanged(QStringLiteral("  急用 "));
+        ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        EXPECT_EQ(stored(k, e.djh(), { k.kind.line.note }), order ? QStringLiteral("  急用 ") : QStringLiteral("急用"));
+    }
+}
+
 } // namespace
 } // namespace kavtest
 

@@ -485,6 +485,34 @@ TEST_F(SalesBillTest, TheLineEditorChecksInOrder)
     EXPECT_TRUE(editor(1, 20, 0.9)->confirm(prompt));
 }
 
+// One in stock, negative stock not allowed, three serial numbers not in
+// stock and a quantity of 1 typed after them: the editor checks the stock
+// for the 1, asks about the serials and writes a line of 3; the bill's save
+// then finds the stock short and saves nothing.
+TEST_F(SalesBillTest, TheLineEditorChecksTheStockForTheQuantityTyped)
+{
+    receive("A", 1, 10);
+    setting("cs_kc", "0");
+    const QString n = bill->newNumber(today);
+    kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    e.priceChanged(20);
+    e.serialsChanged("S1\nS2\nS3");
+    e.quantityChanged(1);
+    prompt.clear();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+    EXPECT_FALSE(prompt.said(kav::spxs::kNoStock));
+    ASSERT_EQ(prompt.log.size(), 1u);
+    EXPECT_EQ(prompt.log.front().kind, "ask");
+    EXPECT_EQ(row("select ls_sl,ls_zsl,ls_zje from qmv_lsxssp where gl_djh=?", { n }), "3/3/60");
+    prompt.clear();
+    prompt.answers.assign(3, kav::Prompt::Answer::Yes);
+    const auto r = bill->save(prompt, header(n, 60, 1));
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.stockStopped);
+    EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn=?", { W }), "1");
+}
+
 // A total typed with a zero price: the purchase-price and cost questions see
 // the zero price, then the line is priced from the total (50 / 2 = 25), on
 // the bill and on the order.

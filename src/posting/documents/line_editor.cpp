@@ -142,6 +142,7 @@ void LineEditor::load()
         break;
     }
     taxRule();
+    discountedRule();
     loading_ = false;
 }
 
@@ -240,12 +241,19 @@ void LineEditor::quantityChanged(double q)
     totalRule();
 }
 
+bool LineEditor::priceWaits() const
+{
+    return k_.zeroDiscount == DocKind::ZeroDiscount::LineWaits && f_.discount == 0;
+}
+
 void LineEditor::discountChanged(double d)
 {
     // A line without a discount column is worth its price times its quantity.
     f_.discount = k_.line.discount.isEmpty() ? 1.0 : d;
-    if (!deriving_)
-        totalRule();
+    if (deriving_ || (f_.discount == 0 && k_.zeroDiscount != DocKind::ZeroDiscount::Recomputes))
+        return;
+    discountedRule();
+    totalRule();
 }
 
 void LineEditor::taxChanged(double x)
@@ -269,6 +277,9 @@ void LineEditor::taxChanged(double x)
 void LineEditor::priceChanged(double r)
 {
     f_.price = r;
+    if (priceWaits())
+        return;
+    discountedRule();
     // After a typed total or a unit change a receipt's price is taken as
     // typed: the price with tax and the total stay as they are.
     if (k_.exactTaxPriceAfterUnit && exactTaxPrice_)
@@ -284,6 +295,7 @@ void LineEditor::taxPriceTyped(double tp)
     taxPriceTyped_ = true;
     f_.taxPrice = tp;
     f_.price = f_.tax > 0 ? tp / (1 + f_.tax / 100.0) : tp;
+    discountedRule();
     totalRule();
     taxPriceTyped_ = false;
     exactTaxPrice_ = false;
@@ -310,6 +322,7 @@ void LineEditor::totalTyped(double t)
         f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
     }
     exactTaxPrice_ = k_.exactTaxPriceAfterUnit;
+    discountedRule();
     // The total stays as typed. A receipt then keeps a later typed price
     // apart from the price with tax and the total (exactTaxPrice_); the other
     // kinds recompute the line from its figures at the next change as usual.
@@ -327,6 +340,9 @@ void LineEditor::unitChanged(const QString& unit)
     // The unit's price is a new price: the price with tax and the total follow it.
     f_.price = k_.lines.unitPrice ? k_.lines.unitPrice(s_, target_.party, target_.goods, unit) : proposed(unit);
     exactTaxPrice_ = k_.exactTaxPriceAfterUnit;
+    if (priceWaits())
+        return;
+    discountedRule();
     taxRule();
 }
 
@@ -473,7 +489,8 @@ bool LineEditor::confirm(Prompt& prompt)
         f_.total = v.total;
     }
     const bool staged = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::StageModi;
-    v.note = cleaned(f_.note.trimmed(), staged ? k_.stagedNoteCleaning : k_.lineNoteCleaning);
+    v.note = cleaned(k_.lineNoteTrimmed ? f_.note.trimmed() : f_.note,
+        staged ? k_.stagedNoteCleaning : k_.lineNoteCleaning);
 
     // The kind's own columns (cost, retail price, unit factor...).
     QList<QPair<QString, QVariant>> extras;

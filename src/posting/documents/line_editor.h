@@ -56,6 +56,7 @@ public:
         QString unit, note, serials;
         double baseCost = 0; // 基本单位成本价, when the kind shows it (costShown)
         double salePrice = 0; // the sale price beside the price, when the kind keeps one (saleShown)
+        double discounted = 0; // 折后价: discount x price, as last worked out
     };
     const Figures& figures() const { return f_; }
     // Does the editor show the cost box (the kind lets the operator change the cost)?
@@ -101,6 +102,9 @@ private:
     LinePlace place(double qty) const;
     void totalRule();
     void taxRule();
+    void discountedRule() { f_.discounted = f_.discount * f_.price; }
+    // A price change recomputes nothing while the discount is 0 (DocKind::zeroDiscount).
+    bool priceWaits() const;
     int priceDecimals() const;
 
     Session& s_;

@@ -354,11 +354,26 @@ struct DocKind {
         // The unit label shows the goods' base unit whatever unit the line
         // is in; false: the line's unit, following the combo.
         bool unitLabelBase = false;
+        // The hint "1为不打折,0.8为打8折" beside the discount rate.
+        bool discountHint = true;
+        // The quotes' 报价 shows in this display pattern; empty: the
+        // settings' amount format.
+        QString quotePricePattern;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.
     TextCleaning lineNoteCleaning = TextCleaning::Full;
     TextCleaning stagedNoteCleaning = TextCleaning::Full;
+    // The line editor trims the typed note before it cleans it; false: the
+    // note keeps its leading and trailing blanks.
+    bool lineNoteTrimmed = true;
+    // What a discount of 0 in the line editor leaves of the arithmetic.
+    enum class ZeroDiscount {
+        Recomputes, // a 0 typed is a discount like any other: the figures follow it
+        DiscountWaits, // a 0 typed recomputes nothing: the price after discount and the total stay
+        LineWaits, // nor does a price (or unit) changed while the discount is 0
+    };
+    ZeroDiscount zeroDiscount = ZeroDiscount::Recomputes;
     // Lines carry a price the operator sets; false (loss and overflow, whose
     // lines stay at price 0): the line editor shows no price, unit, tax,
     // discount or amount.
