@@ -231,19 +231,32 @@ TEST_F(CgdFormTest, ThePickerListsTheStagedColumnsInTheOrdersOrder)
     EXPECT_EQ(captions.join(' '), QString::fromUtf8("商品名称 单位 规格型号 进价 打折率 折后价 税率 含税单价 数量 总金额"));
 }
 
-// The order's entry lines: the discount and the price after it beside the
-// price, the amount after the ordered quantity, then the tax columns.
-TEST_F(CgdFormTest, TheEntryLinesShowTheDiscountBesideThePrice)
+// The order's entry and pending lines: the discount and the price after it
+// beside the price, the amount after the ordered quantity, then the tax
+// columns; on the pending lines the unit follows the colour.
+TEST_F(CgdFormTest, TheLinesShowTheDiscountBesideThePrice)
 {
     acc.session().settings.values.insert("cs_hs", "1");
     acc.session().settings.values.insert("cs_jhzk", "1");
+    acc.session().settings.values.insert("cs_cs026", "1");
     kav::TF_Cgd f(acc.session(), nullptr, &prompt);
     f.show();
     f.FormActivate();
-    QStringList captions = kavtest::shownCaptions(*f.gridLines);
-    captions.removeAll(QString::fromUtf8("颜色")); // by cs_cs026
-    EXPECT_EQ(captions.join(' '),
-        QString::fromUtf8("商品编号 商品名称 单位 规格型号 单价 折扣 折后价 订单数量 金额 税率 含税单价 税额 总金额 备注"));
+    const struct {
+        const char* name;
+        const kav::DataGrid* grid;
+        const char* captions;
+    } cases[] = {
+        { "entry", f.gridLines,
+            "商品编号 商品名称 单位 规格型号 颜色 单价 折扣 折后价 订单数量 金额 税率 含税单价 税额 总金额 备注" },
+        { "pending", f.cxGrid3View,
+            "单据号 商品编号 商品名称 规格型号 颜色 单位 单价 折扣 折后价 订单数量 金额 税率 含税单价 税金 总金额 "
+            "操作员 备注" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kavtest::shownCaptions(*c.grid).join(' '), QString::fromUtf8(c.captions));
+    }
 }
 
 } // namespace

@@ -1465,6 +1465,7 @@ TEST_F(SpxsFormTest, TheSalesHeaderBoxesTakeEveryCharacter)
     } cases[] = { { "bill customer", bill.tparty, typed }, { "bill note", bill.tnote, typed },
         { "bill source", bill.tsn2, typed }, { "order customer", order.tparty, typed },
         { "order note", order.tnote, typed }, { "order source", order.tsn2, typed },
+        { "bill customer search", bill.RzPanelKh->tkey, typed },
         { "order customer search", order.RzPanelKh->tkey, typed },
         { "purchase note", purchase.tnote, QStringLiteral("A1") },
         { "purchase source", purchase.tsn2, QStringLiteral("A1") } };

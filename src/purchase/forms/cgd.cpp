@@ -114,6 +114,8 @@ std::vector<GridColumn> TF_Cgd::pendingLineColumns() const
     LineColumnSet set;
     set.pending = true;
     set.qtyCaption = QStringLiteral("订单数量");
+    set.discountBesidePrice = true;
+    set.unitAfterColour = true;
     return purchaseLineColumns(set);
 }
 

@@ -91,9 +91,13 @@ std::vector<GridColumn> PurchaseDocForm::purchaseLineColumns(const LineColumnSet
         c.push_back(GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120));
     c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count());
     c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170));
-    c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
+    const GridColumn unit(QStringLiteral("dw_name"), QStringLiteral("单位"), 45);
+    if (!set.unitAfterColour)
+        c.push_back(unit);
     c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
     c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()));
+    if (set.unitAfterColour)
+        c.push_back(unit);
     const GridColumn dzl
         = editable(GridColumn(QStringLiteral("jh_dzl"), QStringLiteral("折扣"), 55).formatted(four).allow(disc));
     const GridColumn dj = GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(a).allow(disc);

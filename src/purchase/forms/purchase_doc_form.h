@@ -59,6 +59,9 @@ protected:
         // the quantity, before the tax columns (an order's entry lines);
         // else the quantity follows the price and the discount the tax.
         bool discountBesidePrice = false;
+        // The unit follows the colour (an order's pending lines); else it
+        // follows the goods name.
+        bool unitAfterColour = false;
     };
     std::vector<GridColumn> purchaseLineColumns(const LineColumnSet& set) const;
     // The pending list's first columns: number, date, supplier, warehouse,

@@ -87,6 +87,8 @@ TradeDocForm::Options options()
     o.settlementKind = QStringLiteral("xs");
     o.partyAdd = QStringLiteral("添加(F8)");
     o.partySort = true;
+    // The entry tab's customer search takes every character typed.
+    o.partyKeyRefusesSearchChars = false;
     o.partyAddForm = QStringLiteral("TF_Khgl_Add");
     o.takeAddedParty = true;
     o.dateHidesAccount = true;
