@@ -227,6 +227,26 @@ TEST_F(LineEditorBoxesTest, EachKindsUnitComboAndUnitLabel)
     }
 }
 
+// The minus key typed into each kind's quantity box: swallowed where the
+// kind's editor says so, typed (and taken as the quantity) everywhere else.
+TEST_F(LineEditorBoxesTest, EachKindsQuantityBoxTakesOrSwallowsTheMinusKey)
+{
+    const struct {
+        KindFn kind;
+        const char* kept; // of "-3" typed
+    } cases[] = { { kav::purchaseReceiptKind, "3" }, { kav::purchaseOrderKind, "3" },
+        { kav::productionReceiptKind, "3" }, { kav::productionReturnKind, "3" }, { kav::purchaseReturnKind, "-3" },
+        { kav::salesReturnKind, "-3" }, { kav::salesBillKind, "-3" }, { kav::salesGiftKind, "-3" },
+        { kav::salesOrderKind, "-3" }, { kav::stockTransferKind, "-3" }, { kav::lossKind, "-3" },
+        { kav::overflowKind, "-3" }, { kav::stocktakeKind, "-3" }, { kav::requisitionKind, "-3" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        EXPECT_EQ(typed(d->tsl, "-3"), QString::fromLatin1(c.kept));
+        EXPECT_EQ(d->logic().figures().qty, QString::fromLatin1(c.kept).toDouble());
+    }
+}
+
 // Each kind's history, quotes and quantity box as its own editor has them,
 // for an operator who may see neither costs nor sale prices: the history's
 // quantity summed in a footer or not, its prices shown or not, which quote

@@ -327,6 +327,9 @@ struct DocKind {
         bool photo = false;
         // Decimals the quantity box shows; -1: the quantity decimals setting.
         int qtyDecimals = -1;
+        // The quantity box swallows the minus key; false: a minus can be
+        // typed there (确定 refuses a quantity below what the kind allows).
+        bool qtyRefusesMinus = true;
         // The history's 数量 column sums in a footer.
         bool historyQtySum = false;
         // The sales history's 销售单价 and 总金额 only with the sale-price
