@@ -296,6 +296,9 @@ struct DocKind {
     // The line editor raises a quantity below the line's serial count to it;
     // false: the kind's line check decides.
     bool serialsRaiseQty = true;
+    // How the line editor cleans the serial numbers typed before it stores
+    // them (None: as typed).
+    TextCleaning serialCleaning = TextCleaning::Name;
     // The serial numbers are asked about before the quantity: a line with
     // serial numbers takes their count, whatever quantity was typed (the
     // kind's line check sets it), and is not refused for its quantity.
