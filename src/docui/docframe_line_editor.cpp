@@ -503,7 +503,7 @@ bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (o == tsl && k->key() == Qt::Key_Minus)
+        if (o == tsl && k->key() == Qt::Key_Minus && logic_->kind().editorBoxes.qtyRefusesMinus)
             return true;
         if (o == txlh) {
             // The serial box refuses what search boxes refuse.

@@ -63,9 +63,9 @@ SerialChoicePanel::SerialChoicePanel(Session& session, const QString& goods, con
 
 void SerialChoicePanel::search(const QString& text)
 {
-    QString key = toSafeText(text.trimmed());
-    if (upper_)
-        key = key.toUpper();
+    // The key is a bound parameter of the list's query, not part of its text.
+    const QString typed = text.trimmed();
+    const QString key = key_ == Key::UpperCased ? typed.toUpper() : toSafeText(typed);
     filter_ = SerialChoice::search(key);
     if (key.isEmpty())
         gridCh->clearFilter();

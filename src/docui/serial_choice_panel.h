@@ -36,9 +36,13 @@ public:
 
     // The arrow: the ticked serials of the list as searched go into the memo.
     void btnSeleClick();
-    // The search box's text: cleaned, and upper-cased when `upper` is set.
+    // How the search box's text becomes the list's key: trimmed and cleaned
+    // as typed texts are (toSafeText), or trimmed and upper-cased, the
+    // characters as typed.
+    enum class Key { Cleaned, UpperCased };
+    void setKey(Key key) { key_ = key; }
+    // The search box's text: made the key as setKey says.
     void search(const QString& text);
-    void setUpperCaseKey(bool on) { upper_ = on; }
 
 signals:
     // A serial of the list was ticked or unticked by the operator.
@@ -48,7 +52,7 @@ private:
     SerialChoice logic_;
     QPlainTextEdit* memo_;
     FilterGroup filter_;
-    bool upper_ = false;
+    Key key_ = Key::Cleaned;
 };
 
 } // namespace kav

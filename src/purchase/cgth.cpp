@@ -227,6 +227,8 @@ DocKind makeKind()
     k.editorBoxes.price = 9;
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;
+    // A minus can be typed into the editor's quantity box.
+    k.editorBoxes.qtyRefusesMinus = false;
     k.editorBoxes.historyQtySum = true;
     // The unit combo always shows; the unit label keeps the base unit.
     k.editorBoxes.unitsBySetting = false;

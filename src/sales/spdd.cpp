@@ -211,6 +211,8 @@ DocKind makeKind()
     // The editor's price, retail price, price with tax, cost and total show
     // as amounts.
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
+    // A minus can be typed into the editor's quantity box.
+    k.editorBoxes.qtyRefusesMinus = false;
     // The quote itself shows to everyone, the preset sale price beside it
     // only with the sale-price right.
     k.editorBoxes.quotePriceRight = false;

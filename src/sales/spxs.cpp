@@ -536,6 +536,8 @@ DocKind makeKind()
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
     k.editorBoxes.colourAlways = true;
     k.editorBoxes.photo = true;
+    // A minus can be typed into the editor's quantity box.
+    k.editorBoxes.qtyRefusesMinus = false;
     k.editorBoxes.historyQtySum = true;
     // The unit combo shows whether auxiliary units are on or off.
     k.editorBoxes.unitsBySetting = false;

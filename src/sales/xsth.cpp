@@ -244,6 +244,8 @@ DocKind makeKind()
     k.editorBoxes.discount = 6;
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;
+    // A minus can be typed into the editor's quantity box.
+    k.editorBoxes.qtyRefusesMinus = false;
     // The unit combo always shows; the unit label keeps the base unit.
     k.editorBoxes.unitsBySetting = false;
     k.editorBoxes.unitLabelBase = true;

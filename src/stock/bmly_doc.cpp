@@ -303,6 +303,8 @@ DocKind makeRequisition()
     k.editorBoxes.photo = true;
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;
+    // A minus can be typed into the editor's quantity box.
+    k.editorBoxes.qtyRefusesMinus = false;
     return k;
 }
 

@@ -316,6 +316,8 @@ DocKind makeKind(const Names& n)
     // The editor's quantity takes 9 characters; the colour always shows.
     k.editorBoxes.qty = 9;
     k.editorBoxes.colourAlways = true;
+    // A minus can be typed into the editor's quantity box.
+    k.editorBoxes.qtyRefusesMinus = false;
     // The quantity with two decimals; the sales history and the quotes show
     // their prices to everyone.
     k.editorBoxes.qtyDecimals = 2;

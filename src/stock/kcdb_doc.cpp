@@ -322,6 +322,8 @@ DocKind makeKind()
     // whatever cs_cs026 says.
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;
+    // A minus can be typed into the editor's quantity box.
+    k.editorBoxes.qtyRefusesMinus = false;
     // The unit combo shows whether auxiliary units are on or off.
     k.editorBoxes.unitsBySetting = false;
     return k;

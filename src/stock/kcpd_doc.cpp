@@ -281,6 +281,8 @@ DocKind makeKind()
     k.query.detailMenu = true;
     // The editor always shows the colour.
     k.editorBoxes.colourAlways = true;
+    // A minus can be typed into the editor's quantity box.
+    k.editorBoxes.qtyRefusesMinus = false;
     return k;
 }
 

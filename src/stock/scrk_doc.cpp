@@ -217,6 +217,8 @@ DocKind makeKind(int flag)
     k.picker.headerReadsListAgain = false;
     // The line editor's keys are F5 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;
+    // It stores the serial numbers as typed.
+    k.serialCleaning = TextCleaning::None;
     k.lines.placedPrice = [](Session& s, const LinePlace& at) { return scrk::proposedCost(s, at.goods); };
     k.lines.ownColumns = [flag](Session& s, const LinePlace& at, QList<QPair<QString, QVariant>>& cols) {
         ownColumns(s, at, cols, flag);

@@ -229,6 +229,48 @@ TEST_F(LineEditorBoxesTest, EachKindsUnitComboAndUnitLabel)
     }
 }
 
+// The minus key typed into each kind's quantity box: swallowed where the
+// kind's editor says so, typed (and taken as the quantity) everywhere else.
+TEST_F(LineEditorBoxesTest, EachKindsQuantityBoxTakesOrSwallowsTheMinusKey)
+{
+    const struct {
+        KindFn kind;
+        const char* kept; // of "-3" typed
+    } cases[] = { { kav::purchaseReceiptKind, "3" }, { kav::purchaseOrderKind, "3" },
+        { kav::productionReceiptKind, "3" }, { kav::productionReturnKind, "3" }, { kav::purchaseReturnKind, "-3" },
+        { kav::salesReturnKind, "-3" }, { kav::salesBillKind, "-3" }, { kav::salesGiftKind, "-3" },
+        { kav::salesOrderKind, "-3" }, { kav::stockTransferKind, "-3" }, { kav::lossKind, "-3" },
+        { kav::overflowKind, "-3" }, { kav::stocktakeKind, "-3" }, { kav::requisitionKind, "-3" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        EXPECT_EQ(typed(d->tsl, "-3"), QString::fromLatin1(c.kept));
+        EXPECT_EQ(d->logic().figures().qty, QString::fromLatin1(c.kept).toDouble());
+    }
+}
+
+// Serial numbers typed with characters no box refuses ($ and ~) and
+// confirmed on a new staged row: the production editors store them as
+// typed, the others cleaned as names are.
+TEST_F(LineEditorBoxesTest, EachKindsSerialNumbersAreStoredAsItsEditorSays)
+{
+    const struct {
+        KindFn kind;
+        const char* stored;
+    } cases[] = { { kav::purchaseReceiptKind, "SN～7￥" }, { kav::purchaseOrderKind, "SN～7￥" },
+        { kav::productionReceiptKind, "SN~7$" }, { kav::productionReturnKind, "SN~7$" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        QTest::keyClicks(d->txlh, "SN~7$");
+        EXPECT_EQ(d->txlh->toPlainText(), "SN~7$");
+        d->btnOK->click();
+        const QString staged = "select g_xlh from " + c.kind().stagingTable + " where g_sn='30010001'";
+        EXPECT_EQ(set.db().value(staged), QString::fromUtf8(c.stored));
+        set.db().exec("delete from " + c.kind().stagingTable);
+    }
+}
+
 // Each kind's history, quotes and quantity box as its own editor has them,
 // for an operator who may see neither costs nor sale prices: the history's
 // quantity summed in a footer or not, its prices shown or not, which quote

@@ -8,6 +8,7 @@
 #include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "stock/bsby_doc.h"
+#include "stock/kcpd_doc.h"
 #include "stock/forms/bmth.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -53,6 +55,17 @@ protected:
     kav::LineEditorTarget target(kav::LineEditMode mode = kav::LineEditMode::New)
     {
         return { mode, "30010001", 0, "XS-test", QDate::currentDate().toString("yyyy-MM-dd"), "100001", "100001" };
+    }
+    // An approved requisition line of five of the goods, one of them back.
+    qint64 requisitionLine()
+    {
+        set.db().exec(
+            "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl,ly_dj,ly_zje,dw_name,g_zhxs,a_name,ly_flag) values "
+            "('LY-test','30010001',5,1,1,5,?,1,'admin',1)",
+            { QString::fromUtf8("台") });
+        set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_zje,ly_status,ly_flag,a_name) values "
+                      "('LY-test','100001','100001','100001','2026-01-01 08:00',5,1,1,'admin')");
+        return set.db().value("select id from qmv_bmlysp where gl_djh='LY-test'").toLongLong();
     }
 };
 
@@ -240,13 +253,7 @@ TEST_F(SerialChoiceFormTest, TheLossEditorsQuotesShowThePresetPurchasePrice)
 
 TEST_F(SerialChoiceFormTest, TheDepartmentReturnEditorListsSerialsGoneOut)
 {
-    set.db().exec(
-        "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl,ly_dj,ly_zje,dw_name,g_zhxs,a_name,ly_flag) values "
-        "('LY-test','30010001',5,1,1,5,?,1,'admin',1)",
-        { QString::fromUtf8("台") });
-    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_zje,ly_status,ly_flag,a_name) values "
-                  "('LY-test','100001','100001','100001','2026-01-01 08:00',5,1,1,'admin')");
-    const qint64 line = set.db().value("select id from qmv_bmlysp where gl_djh='LY-test'").toLongLong();
+    const qint64 line = requisitionLine();
     kav::TF_Bmth_Sele d(set.session(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001",
         QDate::currentDate().toString("yyyy-MM-dd"), nullptr, &prompt);
     ASSERT_NE(d.serialChoice, nullptr);
@@ -262,6 +269,65 @@ TEST_F(SerialChoiceFormTest, TheDepartmentReturnEditorListsSerialsGoneOut)
     d.serialChoice->btnSele->click();
     EXPECT_EQ(d.txlh->toPlainText(), "SN900");
     EXPECT_EQ(kav::numberBoxValue(d.tsl), 3.0);
+}
+
+// The serial search of each editor, typed: the characters search boxes
+// refuse are swallowed; the department return looks its key up upper-cased
+// and as typed, the other editors cleaned as typed texts are (so a minus
+// becomes a full-width one there and finds no serial written with a plain one).
+TEST_F(SerialChoiceFormTest, EachEditorsSerialSearchTakesItsKeyAsTheEditorSays)
+{
+    kav::addXlhIn(set.session(), "30010001", "100001", "SN-7,SN-8", "2026-03-01");
+    kav::setXlhSl(set.session(), "30010001", "100001", "SN-8", false, "2026-03-02");
+    const qint64 line = requisitionLine();
+    using Open = std::function<kav::SerialChoicePanel*(std::unique_ptr<QDialog>&)>;
+    const Open purchaseReturn = [&](std::unique_ptr<QDialog>& d) {
+        auto e = std::make_unique<kav::TF_Cgth_Sele>(set.session(), target(), nullptr, &prompt);
+        kav::SerialChoicePanel* p = e->serialChoice;
+        d = std::move(e);
+        return p;
+    };
+    const Open stocktake = [&](std::unique_ptr<QDialog>& d) {
+        auto e = std::make_unique<kav::DocLineEditorDialog>(
+            set.session(), kav::stocktakeKind(), target(kav::LineEditMode::StageAdd), "x", nullptr, &prompt);
+        kav::SerialChoicePanel* p
+            = e->addSerialChoice(kav::SerialChoice::Listing::InStock, kav::SerialChoice::Opening::TickEveryWarehouse);
+        d = std::move(e);
+        return p;
+    };
+    const Open departmentReturn = [&](std::unique_ptr<QDialog>& d) {
+        auto e = std::make_unique<kav::TF_Bmth_Sele>(set.session(), kav::ReturnLineEditor::Mode::StageAdd, line,
+            "100001", QDate::currentDate().toString("yyyy-MM-dd"), nullptr, &prompt);
+        kav::SerialChoicePanel* p = e->serialChoice;
+        d = std::move(e);
+        return p;
+    };
+    const struct {
+        const char* editor;
+        const Open& open;
+        const char* keys;
+        const char* box; // the search box's text
+        const char* found; // the serials listed, one a line
+    } cases[] = {
+        { "purchase return", purchaseReturn, "sn'-7", "sn-7", "" },
+        { "purchase return", purchaseReturn, "7", "7", "SN-7" },
+        { "stocktake", stocktake, "sn'-7", "sn-7", "" },
+        { "stocktake", stocktake, "7", "7", "SN-7" },
+        { "department return", departmentReturn, "sn'-8", "sn-8", "SN-8" },
+        { "department return", departmentReturn, "sn=9", "sn9", "SN900" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.editor) + " " + c.keys);
+        std::unique_ptr<QDialog> d;
+        kav::SerialChoicePanel* p = c.open(d);
+        ASSERT_NE(p, nullptr);
+        QTest::keyClicks(p->tkey, QString::fromLatin1(c.keys));
+        EXPECT_EQ(p->tkey->text(), QString::fromLatin1(c.box));
+        QStringList found;
+        for (int r = 0; r < p->gridCh->rowCount(); ++r)
+            found << p->gridCh->text(r, "t_xlh");
+        EXPECT_EQ(found.join('\n'), QString::fromLatin1(c.found));
+    }
 }
 
 } // namespace

@@ -394,7 +394,7 @@ bool LineEditor::confirm(Prompt& prompt)
     }
     // Blank lines are no serial numbers and are not stored: each would be
     // booked as a piece with an empty serial number.
-    QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
+    QStringList serials = serialList(cleaned(f_.serials.trimmed(), k_.serialCleaning));
     if (k_.uniqueSerials)
         serials.removeDuplicates();
     const double factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;

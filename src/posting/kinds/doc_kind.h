@@ -300,6 +300,9 @@ struct DocKind {
     // The line editor raises a quantity below the line's serial count to it;
     // false: the kind's line check decides.
     bool serialsRaiseQty = true;
+    // How the line editor cleans the serial numbers typed before it stores
+    // them (None: as typed).
+    TextCleaning serialCleaning = TextCleaning::Name;
     // The serial numbers are asked about before the quantity: a line with
     // serial numbers takes their count, whatever quantity was typed (the
     // kind's line check sets it), and is not refused for its quantity.
@@ -331,6 +334,9 @@ struct DocKind {
         bool photo = false;
         // Decimals the quantity box shows; -1: the quantity decimals setting.
         int qtyDecimals = -1;
+        // The quantity box swallows the minus key; false: a minus can be
+        // typed there (确定 refuses a quantity below what the kind allows).
+        bool qtyRefusesMinus = true;
         // The history's 数量 column sums in a footer.
         bool historyQtySum = false;
         // The sales history's 销售单价 and 总金额 only with the sale-price

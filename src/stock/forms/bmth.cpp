@@ -636,7 +636,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     sr->addWidget(txlh, 1);
     serialChoice = new SerialChoicePanel(session_, l.source.goods, warehouse, txlh, SerialChoice::Listing::GoneOut,
         SerialChoice::Opening::ClearWarehouse, serials);
-    serialChoice->setUpperCaseKey(true);
+    serialChoice->setKey(SerialChoicePanel::Key::UpperCased);
     sr->addWidget(serialChoice, 2);
     // A serial ticked stands for one unit coming back.
     connect(serialChoice, &SerialChoicePanel::tickChanged, this, [this] { tsl->setText(fmt(1)); });
