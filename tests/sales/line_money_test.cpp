@@ -92,6 +92,21 @@ TEST_F(LineMoneyTest, APriceTypedAfterATotalCarriesTheLineAlong)
     }
 }
 
+// A typed price with tax gives the line a new price; the price after
+// discount shown beside it follows: 33.9 at 13 % is 30, at 0.5 that is 15,
+// not the 10 of the price before.
+TEST_F(LineMoneyTest, ThePriceAfterDiscountFollowsATypedPriceWithTax)
+{
+    kav::LineEditor e = editor(kav::salesBillKind());
+    e.priceChanged(20);
+    e.discountChanged(0.5);
+    e.taxChanged(13);
+    ASSERT_DOUBLE_EQ(e.figures().discounted, 10);
+    e.taxPriceTyped(33.9);
+    EXPECT_NEAR(e.figures().price, 30, 1e-9);
+    EXPECT_NEAR(e.figures().discounted, 15, 1e-9);
+}
+
 // After a unit change the price with tax follows the unit's price: 10.01 at
 // 13 % is 11.31 (11.3113 as it comes out). The kinds that total on the
 // rounded price store 11.31 x 5 = 56.55; orders total on 11.3113 x 5 = 56.5565.

@@ -295,6 +295,9 @@ void LineEditor::taxPriceTyped(double tp)
     taxPriceTyped_ = true;
     f_.taxPrice = tp;
     f_.price = f_.tax > 0 ? tp / (1 + f_.tax / 100.0) : tp;
+    // The price after discount follows the new price here too: left as it
+    // was, it would show the discount of the price before the typed one, a
+    // figure the line no longer has.
     discountedRule();
     totalRule();
     taxPriceTyped_ = false;
