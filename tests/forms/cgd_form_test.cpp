@@ -233,7 +233,8 @@ TEST_F(CgdFormTest, ThePickerListsTheStagedColumnsInTheOrdersOrder)
 
 // The order's entry and pending lines: the discount and the price after it
 // beside the price, the amount after the ordered quantity, then the tax
-// columns; on the pending lines the unit follows the colour.
+// columns; on the pending lines the unit follows the colour, and an approved
+// order's lines follow them with the received and remaining quantities.
 TEST_F(CgdFormTest, TheLinesShowTheDiscountBesideThePrice)
 {
     acc.session().settings.values.insert("cs_hs", "1");
@@ -252,6 +253,9 @@ TEST_F(CgdFormTest, TheLinesShowTheDiscountBesideThePrice)
         { "pending", f.cxGrid3View,
             "单据号 商品编号 商品名称 规格型号 颜色 单位 单价 折扣 折后价 订单数量 金额 税率 含税单价 税金 总金额 "
             "操作员 备注" },
+        { "query", f.cxGrid32View,
+            "单据号 商品编号 商品名称 规格型号 颜色 单位 单价 折扣 折后价 订单数量 采购数量 剩余数量 金额 税率 含税单价 "
+            "税金 总金额 操作员 备注" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -109,20 +109,26 @@ std::vector<GridColumn> TF_Cgd::entryColumns() const
     return purchaseLineColumns(set);
 }
 
-std::vector<GridColumn> TF_Cgd::pendingLineColumns() const
+TF_Cgd::LineColumnSet TF_Cgd::pendingLineSet()
 {
     LineColumnSet set;
     set.pending = true;
     set.qtyCaption = QStringLiteral("订单数量");
     set.discountBesidePrice = true;
     set.unitAfterColour = true;
-    return purchaseLineColumns(set);
+    return set;
 }
 
+std::vector<GridColumn> TF_Cgd::pendingLineColumns() const
+{
+    return purchaseLineColumns(pendingLineSet());
+}
+
+// An approved order's lines: the pending lines' columns, read-only, with the
+// received and remaining quantities after the ordered one.
 std::vector<GridColumn> TF_Cgd::ledgerColumns() const
 {
-    LineColumnSet set;
-    set.qtyCaption = QStringLiteral("订单数量");
+    LineColumnSet set = pendingLineSet();
     set.received = true;
     set.editable = false;
     return purchaseLineColumns(set);

@@ -37,6 +37,9 @@ protected:
     void openDateChange(const QString& number) override;
 
 private:
+    // The pending lines' columns, which the query's lines also follow.
+    static LineColumnSet pendingLineSet();
+
     DocPickerDialog* picker_ = nullptr;
 };
 
