@@ -318,6 +318,8 @@ DocKind makeKind(const Names& n)
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
+    // The line note refuses the characters search boxes refuse.
+    k.editorBoxes.noteRefusesSearchChars = true;
     // The quantity with two decimals; the sales history and the quotes show
     // their prices to everyone.
     k.editorBoxes.qtyDecimals = 2;

@@ -249,6 +249,25 @@ TEST_F(LineEditorBoxesTest, EachKindsQuantityBoxTakesOrSwallowsTheMinusKey)
     }
 }
 
+// "a'b,c" typed into the line note: the loss and overflow editors refuse
+// the apostrophe and the comma as search boxes do, the others keep them.
+TEST_F(LineEditorBoxesTest, EachKindsNoteBoxTakesOrRefusesSearchCharacters)
+{
+    const struct {
+        KindFn kind;
+        const char* kept;
+    } cases[] = { { kav::lossKind, "abc" }, { kav::overflowKind, "abc" }, { kav::purchaseReceiptKind, "a'b,c" },
+        { kav::salesBillKind, "a'b,c" }, { kav::requisitionKind, "a'b,c" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        d->tnote->setFocus();
+        QTest::keyClicks(d->tnote, QStringLiteral("a'b,c"));
+        EXPECT_EQ(d->tnote->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(d->logic().figures().note, QString::fromLatin1(c.kept));
+    }
+}
+
 // Serial numbers typed with characters no box refuses ($ and ~) and
 // confirmed on a new staged row: the production editors store them as
 // typed, the others cleaned as names are.

@@ -337,6 +337,9 @@ struct DocKind {
         // The quantity box swallows the minus key; false: a minus can be
         // typed there (确定 refuses a quantity below what the kind allows).
         bool qtyRefusesMinus = true;
+        // The line note refuses the characters search boxes refuse; false:
+        // it takes any character.
+        bool noteRefusesSearchChars = false;
         // The history's 数量 column sums in a footer.
         bool historyQtySum = false;
         // The sales history's 销售单价 and 总金额 only with the sale-price
