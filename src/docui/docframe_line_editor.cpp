@@ -264,7 +264,9 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     });
     txlh->installEventFilter(this);
     tsl->installEventFilter(this);
-    tnote->installEventFilter(this);
+    // The note refuses what search boxes refuse where the kind says so.
+    if (kind.editorBoxes.noteRefusesSearchChars)
+        refuseSearchChars(tnote);
     connect(btnOK, &QPushButton::clicked, this, &DocLineEditorDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPic, &QPushButton::clicked, this, &DocLineEditorDialog::btnPicClick);
@@ -506,9 +508,8 @@ bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (o == tsl && k->key() == Qt::Key_Minus && logic_->kind().editorBoxes.qtyRefusesMinus)
             return true;
-        if (o == txlh || (o == tnote && logic_->kind().editorBoxes.noteRefusesSearchChars)) {
-            // The serial box (and the note where the kind says so) refuses
-            // what search boxes refuse.
+        if (o == txlh) {
+            // The serial box refuses what search boxes refuse.
             static const QString refused = QStringLiteral("!\"%&',=?@[\\]^");
             if (!k->text().isEmpty() && refused.contains(k->text()))
                 return true;
