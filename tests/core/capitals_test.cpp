@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 struct Case {
@@ -70,6 +72,31 @@ TEST(Capitals, OneDecimalAfterLeadingZerosIsJiao)
     EXPECT_EQ(kav::getJeDx(QStringLiteral("00.5")), QStringLiteral("伍角"));
     EXPECT_EQ(kav::getJeDx(QStringLiteral("000.5")), QStringLiteral("伍角"));
     EXPECT_EQ(kav::getJeDx(QStringLiteral("0.50")), QStringLiteral("伍角"));
+}
+
+// Amounts a slip computed in doubles (sums of up to four amounts of two
+// decimals) read as the exact fen written "#.00": two decimals, nothing
+// before the point below one, a minus for a negative amount.
+TEST(Capitals, GeneratedComputedAmountsReadAsTheirFenWithTwoDecimals)
+{
+    std::mt19937_64 rng { 20261216 };
+    for (int i = 0; i < 3000; ++i) {
+        long long fen = 0;
+        double sum = 0;
+        const int parts = 1 + int(rng() % 4);
+        for (int k = 0; k < parts; ++k) {
+            const long long scale = (rng() % 3 == 0) ? 100 : (rng() % 2 == 0 ? 100000 : 100000000);
+            long long f = (long long)(rng() % std::uint64_t(scale)) * (rng() % 5 == 0 ? -1 : 1);
+            fen += f;
+            sum += double(f) / 100;
+        }
+        const long long whole = (fen < 0 ? -fen : fen) / 100;
+        const long long cents = (fen < 0 ? -fen : fen) % 100;
+        const QString text = QString(fen < 0 ? QStringLiteral("-") : QString())
+            + (whole > 0 ? QString::number(whole) : QString()) + QLatin1Char('.')
+            + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+        ASSERT_EQ(kav::getJeDxOfAmount(sum), kav::getJeDx(text)) << text.toStdString() << " computed as " << sum;
+    }
 }
 
 } // namespace
