@@ -107,6 +107,22 @@ TEST_F(LineMoneyTest, ThePriceAfterDiscountFollowsATypedPriceWithTax)
     EXPECT_NEAR(e.figures().discounted, 15, 1e-9);
 }
 
+// A discount of 0 leaves the shown total as it was, but such a line is never
+// stored: the bill refuses it at 确定 and the order before anything else.
+TEST_F(LineMoneyTest, ALineWithADiscountOfZeroIsRefused)
+{
+    for (const kav::DocKind* k : { &kav::salesBillKind(), &kav::salesOrderKind() }) {
+        kav::LineEditor e = editor(*k);
+        e.priceChanged(20);
+        e.quantityChanged(2);
+        e.discountChanged(0);
+        EXPECT_FALSE(e.confirm(prompt)) << k->code.toStdString();
+        EXPECT_TRUE(prompt.said(kav::spxs::kBadDiscount)) << k->code.toStdString();
+        EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k->lineTable), { e.djh() }), "0")
+            << k->code.toStdString();
+    }
+}
+
 // After a unit change the price with tax follows the unit's price: 10.01 at
 // 13 % is 11.31 (11.3113 as it comes out). The kinds that total on the
 // rounded price store 11.31 x 5 = 56.55; orders total on 11.3113 x 5 = 56.5565.
