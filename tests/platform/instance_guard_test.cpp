@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,4 +29,17 @@ TEST(InstanceGuard, StaleLockOfADeadProcessIsTakenOver)
     f.close();
     kav::InstanceGuard g(dir.path(), "kavrend");
     EXPECT_TRUE(g.acquired());
+}
+
+// The lock is the machine's, not the program folder's: a copy started from
+// another folder finds the first one's lock.
+TEST(InstanceGuard, CopiesFromTwoProgramFoldersShareOneLock)
+{
+    EXPECT_EQ(QDir(kav::InstanceGuard::machineFolder()), QDir(QDir::tempPath()));
+    const QString name = QStringLiteral("kavrend_guard_test_%1").arg(QCoreApplication::applicationPid());
+    kav::InstanceGuard first(name);
+    ASSERT_TRUE(first.acquired());
+    EXPECT_TRUE(QFile::exists(QDir(QDir::tempPath()).filePath(name + ".lock")));
+    kav::InstanceGuard second(name);
+    EXPECT_FALSE(second.acquired());
 }

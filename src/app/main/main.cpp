@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     kav::KavApplication app(argc, argv);
     const QString programDir = QCoreApplication::applicationDirPath();
 
-    // A second copy ends at once, without a window.
-    kav::InstanceGuard guard(programDir, QStringLiteral("kavrend"));
+    // A second copy on this machine ends at once, without a window.
+    kav::InstanceGuard guard(QStringLiteral("kavrend"));
     if (!guard.acquired())
         return 0;
 

@@ -180,6 +180,9 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
     if (progress)
         progress->begin(QStringLiteral("正在导入数据......"), s.rows);
     try {
+        // One transaction for the whole import: written row by row, a failure
+        // part way would leave the rows before it written while the review
+        // list still offers them, and importing again would write them twice.
         Transaction tx(db);
         FaultWatch watch(sheet_);
         if (hooks_.before)
