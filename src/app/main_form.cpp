@@ -282,7 +282,6 @@ void TF_MainForm::btn_LoginClick()
             session_.dm().connectDb(session_.login.zt_dbname); // the list had switched the connection
     }
     session_.dlg.openMode.clear();
-    modalFormClosed();
     RzStatusPane_Admin->setText(logic_.statusAdmin());
     RzStatusPane_Rj->setText(logic_.statusZt());
 }
@@ -306,19 +305,11 @@ void TF_MainForm::openForm(const QString& formName, bool kept)
         if (kept)
             keptForms_.insert(formName, form);
     }
+    // A closed modal window hands the focus straight back: no activation
+    // step runs again, so the caption and the settings stay as they were.
     form->exec();
     if (!kept)
         delete form;
-    modalFormClosed();
-}
-
-// A closed module window does not activate the main window again: the
-// settings stay as the last login or the settings window loaded them. Only
-// the caption follows them at once, so that a company short name just saved
-// does not leave the title naming the old company until the next start.
-void TF_MainForm::modalFormClosed()
-{
-    setWindowTitle(logic_.caption());
 }
 
 void TF_MainForm::openModule(const ModuleGate& gate)

@@ -75,9 +75,6 @@ private:
     void applyMenuLayouts();
     void layoutPanel(int index);
     void openForm(const QString& formName, bool kept);
-    // Every modal window hands the focus back here when it closes: the
-    // settings it may have changed are read again, and the caption shows them.
-    void modalFormClosed();
 
     Session& session_;
     std::unique_ptr<Prompt> ownPrompt_;
