@@ -404,8 +404,8 @@ TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)
     unknown.serialsChanged("X9");
     prompt.answers.push_back(kav::Prompt::Answer::No);
     EXPECT_FALSE(unknown.confirm(prompt));
-    EXPECT_TRUE(prompt.last().startsWith("串号：X9"));
-    EXPECT_TRUE(prompt.last().endsWith("在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？"));
+    // The serials one per line, then one line break before the text.
+    EXPECT_EQ(prompt.last(), "串号：X9\r\n在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？");
     EXPECT_EQ(text("select count(*) from qmv_xsthsp"), "0");
     // A unit sold out of this warehouse comes back without a question, and into stock on approval.
     prompt.clear();

@@ -375,6 +375,22 @@ TEST_F(TransferTest, PickedLinesValuedAtSalePrice)
     }
 }
 
+// Serials not in the sending warehouse are asked about one per line, with a
+// single line break before the question's text; No writes nothing.
+TEST_F(TransferTest, SerialsNotInTheSendingWarehouseAreAskedAboutOnePerLine)
+{
+    receive("A", 10, 5);
+    const QString n = service.newNumber(today);
+    kav::LineEditor editor(
+        s(), kav::stockTransferKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
+    editor.serialsChanged("S1\nS2");
+    kav::ScriptedPrompt p;
+    p.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_FALSE(editor.confirm(p));
+    EXPECT_EQ(p.last(), "串号：S1\r\nS2\r\n在仓库中不存在。\r\n确定要通过调拨操作，把他们保存在仓库中吗？");
+    EXPECT_EQ(row("select count(*) from qmv_tempspxf2"), "0");
+}
+
 // The transfer picker lists the goods stocked in the sending warehouse, also
 // at stock 0, in the order of their stock rows; a category's goods by code
 // from the highest. It offers new goods.

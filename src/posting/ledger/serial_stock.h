@@ -40,6 +40,10 @@ QString findXlhNotSold(Session& session, const QString& serials, const QString& 
 // Items already known for the goods in any warehouse.
 QString findXlhUsed(Session& session, const QString& serials, const QString& goods);
 
+// The items a check found as the lines of a message: one per line, with no
+// line break after the last (the message puts its own after the list).
+QString serialLines(const QString& found);
+
 // The oldest serial in stock of the goods in the warehouse, empty when none.
 QString getFirstKcXlh(Session& session, const QString& goods, const QString& warehouse);
 
