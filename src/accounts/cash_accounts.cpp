@@ -130,6 +130,9 @@ bool CashAccounts::modify(qint64 id, const Fields& f)
         return false;
     const QString name = cleanedText(f.name), note = cleanedText(f.note);
     Db& db = session_.db();
+    // One transaction: written step by step, a failure part way would leave
+    // the account renamed while its journal rows and documents still name
+    // the old account, or its opening amount changed without its balances.
     Transaction tx(db);
     const QString old = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
     const bool amountShown = !hasBusiness(old);

@@ -56,6 +56,8 @@ QString TemplateManager::add(const TemplateHeader& h)
 {
     if (headerRefused(h))
         return {};
+    // One transaction: a failure after the old default was cleared would
+    // leave the operator with no default template.
     Transaction tx(db_);
     if (h.mr)
         db_.exec(
@@ -95,6 +97,8 @@ bool TemplateManager::remove(const QString& djh)
     }
     if (!p_.ask(QStringLiteral("您确定要删除该模板信息吗！")))
         return false;
+    // One transaction: a failure after the header would leave its lines
+    // behind without a template.
     Transaction tx(db_);
     db_.exec(QStringLiteral("delete from qmv_pzmb where gl_djh=?"), { djh });
     db_.exec(QStringLiteral("delete from qmv_pzmbnr where gl_djh=?"), { djh });
@@ -104,6 +108,8 @@ bool TemplateManager::remove(const QString& djh)
 
 QString TemplateManager::paste(const QString& copied, const QString& copiedName)
 {
+    // One transaction: a failure after the header would leave a pasted
+    // template without its lines.
     Transaction tx(db_);
     const QString djh = getNewDjh(s_, QStringLiteral("qmv_pzmb"), QStringLiteral("gl_djh"), QStringLiteral("MB"));
     db_.exec(QStringLiteral("insert into qmv_pzmb (gl_djh,mb_name,mb_hjje,mb_xsje,mb_note,mb_gy,mb_mr,mb_rq,a_name) "

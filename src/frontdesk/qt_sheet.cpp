@@ -288,6 +288,8 @@ QtSheet::Result QtSheet::submit(const QtSheetHeader& h, const QtSettlement& sett
 {
     Result res;
     const QString op = s_.login.a_name;
+    // One transaction: submitted step by step, a failure part way would leave
+    // a sheet saved without its lines or a sale posted without its sheet.
     Transaction tx(db_);
     // The number was taken when the sheet started: another sheet or bill may
     // have been stored under it since.

@@ -58,6 +58,8 @@ bool SavedSheets::recall(const QString& djh, Recalled& out)
     }
     if (flag(djh) != 0 || !p_.ask(QStringLiteral("取单操作将覆盖当前正在编辑的单据，确认吗？")))
         return false;
+    // One transaction: a failure part way would leave the sheet being edited
+    // cleared without the recalled sheet's lines in its place.
     Transaction tx(db_);
     const Rows h = db_.rows(QStringLiteral("select a.gl_djh,a.kh_sn,a.pz_flag,b.kh_name,c.ck_name,d.u_name from "
                                            "qmv_pzzc a left join qmv_khxx b on b.kh_sn=a.kh_sn left join qmv_ckxx c "
@@ -112,6 +114,8 @@ bool SavedSheets::submit(const QString& djh, const std::function<void()>& reopen
     }
     if (flag(djh) != 0 || !p_.ask(QStringLiteral("您确定要提交该单据吗？")))
         return false;
+    // One transaction: a failure part way would leave the sheet marked
+    // submitted without its sale posted.
     Transaction tx(db_);
     // Only one operator turns the sheet to submitted; a second one is refused.
     db_.exec(QStringLiteral("update qmv_pzzc set pz_flag=1 where gl_djh=? and pz_flag=0"), { djh });

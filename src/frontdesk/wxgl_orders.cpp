@@ -282,6 +282,8 @@ RepairOrders::Outcome RepairOrders::saveState(
     if (cancel && !p_.ask(t::askCancel))
         return Outcome::Declined;
 
+    // One transaction: a failure part way would leave the order picked up
+    // without its payment or parts sale posted, or the other way round.
     Transaction tx(db);
     order = orderRow(db, number);
     if (order.empty() || order.integer(0, "wx_status") != 0)
@@ -427,6 +429,8 @@ bool RepairOrders::withdraw(const QString& number)
     if (!p_.ask(t::askWithdraw(number)))
         return false;
     Db& db = s_.db();
+    // One transaction: a failure part way would leave the parts sale taken
+    // back while the order still counts as picked up, or its payment booked.
     Transaction tx(db);
     const Rows order = orderRow(db, number);
     if (order.empty() || order.integer(0, "wx_status") == 0)

@@ -103,6 +103,9 @@ bool CostSync::synchroniseOutboundCost(const QString& fromDate, const QString& w
         params.push_back(warehouse);
     }
     sql += QStringLiteral(" order by g_sn,ck_sn");
+    // One transaction: card by card, a failure part way would leave some
+    // outgoing rows at the new cost and the documents and cards after them
+    // at the old one.
     const bool done = runInOneTransaction(session_, progress, [&] {
         const Rows pairs = db.rows(sql, params);
         if (progress)

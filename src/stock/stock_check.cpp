@@ -118,6 +118,8 @@ bool StockCheck::recompute(
         return false;
     Db& db = session_.db();
     const QString w = isAllWarehouses(warehouse) ? QString() : warehouse;
+    // One transaction: run step by step, a failure part way would leave the
+    // opening rows deleted or the cards only partly recomputed.
     const bool done = runInOneTransaction(session_, progress, [&] {
         db.exec(QStringLiteral(
             "delete from qmv_goodslist where (ghs_name='期初结转' or ghs_name='库存同步') and gl_flag='qc'"));
@@ -214,6 +216,8 @@ bool StockCheck::synchronise(const QString& direction, const std::vector<StockCh
     if (progress)
         progress->begin(QStringLiteral("正在同步库存数据..."), int(rows.size()));
     int done = 0;
+    // One transaction: row by row, a failure part way would leave some goods
+    // synchronised and others not, with no word of which.
     const bool ok = runInOneTransaction(session_, progress, [&] {
         for (const StockCheckRow& r : rows) {
             const Params key { r.warehouse, r.goods };

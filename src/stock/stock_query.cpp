@@ -205,6 +205,8 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
     Db& db = session_.db();
     const PostingSettings ps = PostingSettings::from(session_);
     const double p = average;
+    // One transaction: a failure part way would leave the stock rows at the
+    // new average and the ledger's last rows at the old one.
     Transaction tx(db);
 
     // The last ledger row of the goods in one warehouse takes the new

@@ -102,6 +102,8 @@ KAV_ACCOUNT_SET_TABLES(KAV_DEFINE_CREATE)
 
 void createAllTables(DataModule& dm)
 {
+    // One transaction: table by table, a failure part way would leave an
+    // account set with some tables missing or without their default rows.
     Transaction tr(dm.conn());
     buildTables(dm.conn(), accountSetTables());
     tr.commit();
@@ -118,6 +120,8 @@ void clearDjData(DataModule& dm)
     // Refuses before the first statement when a definition is missing.
     definitionsOf(cleared + QStringList { QStringLiteral("qmv_kcsp") });
 
+    // One transaction: table by table, a failure part way would leave the
+    // documents cleared while the ledgers and stock that came from them stay.
     Transaction tr(db);
     db.exec(QStringLiteral("update qmv_goods set g_kc=0,ghs_sn='100001'"));
     buildTables(db, cleared);

@@ -62,6 +62,9 @@ bool ClassMove::move(int source, int target, Placement placement)
         }
     }
 
+    // One transaction: moved step by step, a failure part way would leave
+    // the category under its new parent with the old codes, so its goods
+    // and sub-categories would no longer be found under it.
     Transaction tx(db);
     int key = source;
     if (placement == Placement::Child)

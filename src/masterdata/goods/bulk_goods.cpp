@@ -67,6 +67,8 @@ bool BulkGoods::setMinStock(const QList<qint64>& ids, double value)
     // The minimum stock column holds whole numbers: the box's value is
     // stored as the nearest one, as the goods dialogs store it.
     const int minStock = qRound(value);
+    // One transaction for the whole selection: row by row, a failure part way
+    // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
     for (qint64 id : ids)
         db.exec(QStringLiteral("update qmv_goods set g_zdkc=? where id=?"), { minStock, id });
@@ -122,6 +124,8 @@ bool BulkGoods::deleteGoods(const QList<qint64>& ids, DeleteResult& result)
     result = DeleteResult();
     Db& db = session_.db();
     GoodsUsage usage(session_);
+    // One transaction: deleted one by one, a failure part way would leave
+    // some selected goods deleted and the result list never shown.
     Transaction tx(db);
     for (qint64 id : ids) {
         const Rows g = db.rows(QStringLiteral("select g_sn,g_name from qmv_goods where id=?"), { id });

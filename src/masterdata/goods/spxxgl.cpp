@@ -112,6 +112,8 @@ bool Spxxgl::deleteGoods(const QString& code)
 void Spxxgl::setDisabled(const QList<qint64>& ids, bool disabled)
 {
     Db& db = session_.db();
+    // One transaction for the whole selection: row by row, a failure part way
+    // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
     for (qint64 id : ids) {
         if (disabled)
@@ -128,6 +130,8 @@ bool Spxxgl::toggleDisabled(const QList<qint64>& ids)
             QStringLiteral("您的操作将禁用选中的所有商品，\r\n\r\n已禁用的商品将会解除禁用。\r\n\r\n确认吗？")))
         return false;
     Db& db = session_.db();
+    // One transaction for the whole selection: row by row, a failure part way
+    // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
     for (qint64 id : ids) {
         const bool disabled
@@ -145,6 +149,8 @@ bool Spxxgl::setFixedCost(const QList<qint64>& ids, bool on)
     if (!prompt_.ask(question))
         return false;
     Db& db = session_.db();
+    // One transaction for the whole selection: row by row, a failure part way
+    // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
     for (qint64 id : ids)
         db.exec(QStringLiteral("update qmv_goods set g_gdcbj=? where id=?"), { on ? 1 : 0, id });
@@ -158,6 +164,8 @@ void Spxxgl::changeCategory(const QList<qint64>& ids, const QString& categoryCod
 {
     Db& db = session_.db();
     const QString cid = db.value(QStringLiteral("select gc_cid from qmv_goodsclass where gc_sn=?"), { categoryCode });
+    // One transaction for the whole selection: row by row, a failure part way
+    // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
     for (qint64 id : ids)
         db.exec(QStringLiteral("update qmv_goods set gc_sn=?,gc_cid=? where id=?"),

@@ -153,6 +153,9 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
         f.commission = 0;
     }
     {
+        // One transaction: written step by step, a failure after the insert
+        // would leave a goods row without its units, barcodes or opening
+        // entry, and a goods item without its stock row in the warehouse.
         Transaction tx(db);
         insertGoods(f);
         dropDuplicateScratch(f);

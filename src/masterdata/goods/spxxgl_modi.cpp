@@ -75,6 +75,9 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     const double tc
         = commissionRight ? (f.commissionKind == 0 ? 0.0 : f.commission) : old.number(0, QStringLiteral("g_tc"));
 
+    // One transaction: written step by step, a failure after the update
+    // would leave the documents, ledger and stock rows under the old code or
+    // name while the goods row carries the new one.
     Transaction tx(db);
     db.exec(QStringLiteral("update qmv_goods set gc_cid=?,gc_sn=?,g_name=?,g_sn=?,g_jm=?,g_sptm=?,gg_name=?,dw_name=?,"
                            "color_name=?,g_zdkc=?,g_jj=?,g_scjj=?,g_pjjj=?,g_sj=?,g_sccs=?,g_bz=?,g_sj1=?,g_sj2=?,"

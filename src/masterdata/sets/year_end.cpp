@@ -192,6 +192,9 @@ bool YearEndSettlement::settle(
     if (withBackup && backup(now).isEmpty())
         return false;
 
+    // One transaction: run step by step, a failure part way would leave the
+    // documents of the settled years deleted without the carried-over
+    // balances that replace them (or balances carried over twice).
     Transaction tr(db);
     summarise(d, date, now.date());
     deleteDocuments(d);

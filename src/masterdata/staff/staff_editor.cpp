@@ -125,6 +125,9 @@ bool StaffEditor::modify(qint64 id, const StaffFields& f)
     const bool builtIn = old.text(0, 0) == kBuiltInStaff;
     const QString oldName = old.text(0, 1);
     const QString newName = stored(name, kNameLength);
+    // One transaction: the name carried over statement by statement, a
+    // failure part way would leave documents and operators naming a staff
+    // member by a name he no longer has.
     Transaction tx(db);
     db.exec(QStringLiteral("update qmv_user set u_jm=?,u_name=?,u_duty=?,u_tele=?,u_address=?,u_note=?,u_tcfs=?,"
                            "u_tctxt=?,u_zdlr=?,u_tc=?,u_cg=?,u_xs=?,u_kc=?,u_jy=?,ck_sn=?,ck_name=? where id=?"),

@@ -300,6 +300,8 @@ ApproveResult approveStockDocument(Session& session, Prompt& prompt, const QStri
         return ApproveResult::Refused;
     }
 
+    // One transaction: posted step by step, a failure part way would leave an
+    // approved document whose ledger rows and stock are only partly written.
     Transaction tx(db);
     const Rows now = documentHeader(db, k, djh);
     if (now.empty())

@@ -444,7 +444,9 @@ ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QStr
             return asked;
     }
 
-    // Every failure of the posting rolls it back as a whole.
+    // Every failure of the posting rolls it back as a whole: posted step by
+    // step, a failure halfway would leave an approved document whose ledger
+    // rows, stock, costs or party balance are only partly written.
     Transaction tx(db, Transaction::Undo::Whole);
     const Rows now = firstHeader(db, k, djh);
     if (now.empty())

@@ -106,6 +106,9 @@ QString moveStockDocument(
     if (!k)
         throw std::invalid_argument("moveStockDocument: not a movable number " + oldNumber.toStdString());
     const QString dateText = k->movesDayOnly ? day : day + QLatin1Char(' ') + nowHm();
+    // One transaction: changed step by step, a failure part way would leave
+    // the header under its new number or date and its lines or ledger rows
+    // under the old ones.
     Transaction tx(session.db());
     const QString moved = renameDocument(session, *k, oldNumber, newNumber, dateText, true,
         QStringLiteral("%1=?,%2=?").arg(k->dateCol, k->noteCol), { dateText, toSafeName(note.trimmed()).left(200) });
@@ -225,6 +228,8 @@ ModiDateLy::Result ModiDateLy::save(
         return { false, QString() };
     const bool moved = step_.dayChanged();
     const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
+    // One transaction (see moveStockDocument): a header and its lines or
+    // ledger rows must not end under different numbers or dates.
     Transaction tx(s_.db());
     const QString number = renameDocument(s_, *k, head_.number, step_.number(), dateText, moved,
         QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?").arg(k->dateCol, k->noteCol),

@@ -16,6 +16,8 @@ void resolveDupDjh(Session& session, const QString& djh, const QString& kind)
         QString header, status, date, lines;
     } t { k->headerTable, k->statusCol, k->dateCol, k->lineTable };
     Db& db = session.db();
+    // One transaction: renumbered statement by statement, a failure part way
+    // would leave a header under its new number and its lines under the old.
     Transaction tx(db);
     if (db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.header), { djh })
         == QLatin1String("1")) {

@@ -125,6 +125,9 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     if (const Step st = check(k.afterConfirm, s, p, doc); st != Step::Go)
         return stopped(st);
 
+    // One transaction: reversed step by step, a failure part way would leave
+    // a partly reversed document, pending again or still approved, with only
+    // some of its ledger rows, stock and balances taken back.
     Transaction tx(db);
     const Rows now = approvedHeader(db, k, djh);
     if (now.empty() || (keep && !postingPresent(db, djh)))

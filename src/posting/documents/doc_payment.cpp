@@ -129,6 +129,9 @@ DocPayment::Result DocPayment::save(const Input& in)
         remark = remark.left(kRemarkLength);
 
     Db& db = s_.db();
+    // One transaction: written step by step, a failure after the payment's
+    // registration row would leave it booked without the document's paid
+    // amount and remark updated, so the same amount could be paid twice.
     Transaction tx(db);
     // The document as it stands now that the write lock is held: what the
     // dialog read when it opened may have changed meanwhile (a restore took

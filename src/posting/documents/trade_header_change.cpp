@@ -284,6 +284,9 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
     if (!approved_ && k.takesStockOut() && !stockAllows(in.ckSn))
         return { k.changeRefusalCloses, QString() };
 
+    // One transaction: changed step by step, a failure part way would leave
+    // the header under its new number, date or party with its lines, ledger
+    // rows or party balance under the old ones.
     Transaction tx(db);
     if (approved_) {
         // Later payments or collections were made to the party: it cannot change

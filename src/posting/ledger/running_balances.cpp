@@ -141,6 +141,9 @@ QString getYsyfkLjje(Session& session, const QString& party, const QString& type
 void recalcYsyfkLjje(Session& session, const QString& party, const QString& type, const QString& date)
 {
     Db& db = session.db();
+    // One transaction: rewritten row by row, a failure part way would leave
+    // the later rows' running balances (and the party's or account's balance)
+    // no longer following the earlier rows.
     Transaction tx(db);
     const QString master = type == kCustomerAccount ? QStringLiteral("qmv_khxx set kh_lwje=%1 where kh_sn=?")
         : type == kSupplierAccount                  ? QStringLiteral("qmv_ghsxx set ghs_lwje=%1 where ghs_sn=?")
@@ -169,6 +172,9 @@ double getFpdjbLjjeAt(Session& session, const QString& party, const QString& typ
 void recalcFpdjbLjje(Session& session, const QString& party, const QString& type, const QString& date)
 {
     Db& db = session.db();
+    // One transaction: rewritten row by row, a failure part way would leave
+    // the later rows' running balances (and the party's or account's balance)
+    // no longer following the earlier rows.
     Transaction tx(db);
     if (db.isServer())
         replayOnServer(db, invoiceLedger(), { type, party }, date);
@@ -188,6 +194,9 @@ double getXjyhLjje(Session& session, const QString& account)
 void recalcXjyhLjje(Session& session, const QString& account, const QString& date)
 {
     Db& db = session.db();
+    // One transaction: rewritten row by row, a failure part way would leave
+    // the later rows' running balances (and the party's or account's balance)
+    // no longer following the earlier rows.
     Transaction tx(db);
     if (db.isServer())
         replayOnServer(db, cashLedger(), { account }, date);

@@ -439,7 +439,10 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     // own: under one the engine keeps a copy of every page the replay
     // rewrites, which on a long card costs about as much as the rewrite
     // itself. A replay that fails throws, and its caller's transaction is
-    // rolled back whole.
+    // rolled back whole. Alone it runs in a transaction of its own: rows
+    // rewritten one by one, a failure part way would leave the card's later
+    // rows with running stock and costs that no longer follow its earlier
+    // ones, and the goods' average and stock rows unlike the card's end.
     std::optional<Transaction> own;
     if (!db.inTransaction())
         own.emplace(db);
@@ -487,6 +490,8 @@ std::vector<CardEnd> replayStockCardsTogether(
         return ends;
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
+    // One transaction (see replayStockCard): half rewritten cards would
+    // no longer follow their earlier rows.
     Transaction tx(db);
     QHash<QString, int> cardOf;
     for (int i = 0; i < goods.size(); ++i)
@@ -560,7 +565,9 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     // No savepoint of its own within the caller's transaction (see
-    // replayStockCard): a recomputation rewrites the whole ledger.
+    // replayStockCard): a recomputation rewrites the whole ledger. Alone it
+    // runs in one transaction, for a failure part way would leave some cards
+    // recomputed and others not.
     std::optional<Transaction> own;
     if (!db.inTransaction())
         own.emplace(db);
@@ -681,6 +688,8 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
     if (!r.found)
         return;
     const PostingSettings ps = PostingSettings::from(session);
+    // One transaction: a failure part way would leave the row's cost changed
+    // while the rows after it and the documents keep the old one.
     Transaction tx(db);
     const bool fixedCost = goodsHasFixedCost(db, r.goods);
     CardState s = cardStart(db, r.goods, r.warehouse, r.date);
