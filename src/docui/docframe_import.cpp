@@ -47,12 +47,8 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
         }
         return summary;
     };
+    setup.rowNumbers = r.rowNumbers;
     build(setup, logic);
-    // Rows are numbered from 1 beside the marks.
-    if (r.rowNumbers) {
-        grid->view()->verticalHeader()->show();
-        grid->view()->verticalHeader()->setFixedWidth(30);
-    }
 }
 
 void DocLinesImportForm::FormActivate()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -70,6 +71,10 @@ void FixedImportForm::build(const Setup& setup, const Logic& logic)
         lv->addWidget(title);
     }
     grid = new ExcelStagingView(*logic.staging, setup.columns);
+    if (setup.rowNumbers) {
+        grid->view()->verticalHeader()->show();
+        grid->view()->verticalHeader()->setFixedWidth(30);
+    }
     lv->addWidget(grid, 1);
     if (QLabel* h = hints())
         lv->addWidget(h);

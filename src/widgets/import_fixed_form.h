@@ -44,6 +44,8 @@ public:
         // "上一步" only goes back to the first panel (with "下一步" waiting
         // for a workbook): the rows read stay, and importing takes them.
         bool backKeepsRows = false;
+        // The row indicator beside the marks shows the 1-based row number.
+        bool rowNumbers = false;
     };
     struct Logic {
         ExcelStaging* staging = nullptr;

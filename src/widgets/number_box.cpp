@@ -3,11 +3,13 @@
 #include "core/number_format.h"
 
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVariant>
 
 #include <algorithm>
@@ -64,6 +66,62 @@ public:
 private:
     int chars_;
     int decimals_;
+};
+
+// The same limit for a spin box, whose keys reach it before its line edit;
+// the prefix and suffix it shows are not typed and do not count.
+class SpinTypedLimit : public QObject {
+public:
+    SpinTypedLimit(QAbstractSpinBox* box, int chars)
+        : QObject(box)
+        , box_(box)
+        , edit_(box->findChild<QLineEdit*>())
+        , chars_(chars)
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !edit_)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        const QString typed = key->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : key->text();
+        if (typed.isEmpty() || !typed.front().isPrint())
+            return false;
+        const QString before = edit_->text();
+        QString next = before;
+        int at = edit_->cursorPosition();
+        if (edit_->hasSelectedText()) {
+            at = edit_->selectionStart();
+            next.remove(at, edit_->selectedText().size());
+        }
+        next.insert(at, typed);
+        const int shown = typedLength(next);
+        return shown > chars_ && shown > typedLength(before);
+    }
+
+private:
+    int typedLength(const QString& text) const
+    {
+        qsizetype n = text.size();
+        if (const auto* d = qobject_cast<const QDoubleSpinBox*>(box_)) {
+            if (text.startsWith(d->prefix()))
+                n -= d->prefix().size();
+            if (text.endsWith(d->suffix()))
+                n -= d->suffix().size();
+        } else if (const auto* i = qobject_cast<const QSpinBox*>(box_)) {
+            if (text.startsWith(i->prefix()))
+                n -= i->prefix().size();
+            if (text.endsWith(i->suffix()))
+                n -= i->suffix().size();
+        }
+        return int(n);
+    }
+
+    QAbstractSpinBox* box_;
+    QLineEdit* edit_;
+    int chars_;
 };
 
 // The box's text as typed or filled in, kept while it shows another form.
@@ -179,6 +237,11 @@ QLineEdit* newNumberBox(int decimals, QWidget* parent)
 void limitTyping(QLineEdit* box, int chars, int decimals)
 {
     new TypedLimit(box, chars, decimals);
+}
+
+void limitTyping(QAbstractSpinBox* box, int chars)
+{
+    new SpinTypedLimit(box, chars);
 }
 
 int numberBoxDecimals(const QLineEdit* box)

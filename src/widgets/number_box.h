@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractSpinBox;
 class QLineEdit;
 class QString;
 class QWidget;
@@ -25,6 +26,10 @@ QLineEdit* newNumberBox(int decimals, QWidget* parent = nullptr);
 // a keystroke or paste that would pass a limit is refused, while a value the
 // program fills in is shown whole and may still be shortened by editing.
 void limitTyping(QLineEdit* box, int chars, int decimals = -1);
+
+// The same for a spin box: at most `chars` characters typed between its
+// prefix and suffix. A value the program sets is shown whole.
+void limitTyping(QAbstractSpinBox* box, int chars);
 
 // The decimals a box was made with by makeNumberBox; -1 for any other box.
 int numberBoxDecimals(const QLineEdit* box);

@@ -73,7 +73,8 @@ void BomImport::check(const SheetTable& t, StagedRow& row)
     row.values[QStringLiteral("productName")] = goodsName(product);
     row.values[QStringLiteral("component")] = component;
     row.values[QStringLiteral("componentName")] = goodsName(component);
-    row.values[QStringLiteral("qty")] = qtyText;
+    // The check list shows the quantity as read, "0" when it is empty or no number.
+    row.values[QStringLiteral("qty")] = qtyText.isEmpty() || !cellNumber(qtyText) ? QStringLiteral("0") : qtyText;
     row.values[QStringLiteral("warehouseName")] = warehouseName;
     row.values[QStringLiteral("note")] = t.cell(r, col(4, 6)).trimmed();
 

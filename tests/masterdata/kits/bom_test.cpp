@@ -48,6 +48,9 @@ TEST_F(BomTest, OneProductImportRefusesRepeatsAndKnownComponents)
     EXPECT_EQ(texts(imp),
         QStringList({ "可顺利导入", "配料信息不能重复", "配料信息已存在", "配料编号不正确", "数量不能为零或负数",
             "数量不能为零或负数" }));
+    // The check list shows a quantity that is no number as "0".
+    EXPECT_EQ(imp.staging().rows()[1].values.value("qty").toString(), "3");
+    EXPECT_EQ(imp.staging().rows()[5].values.value("qty").toString(), "0");
     ASSERT_TRUE(imp.import());
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入1条\r\n\r\n失败5条");
     // The quantity as read, not rounded to the quantity decimals.

@@ -7,6 +7,7 @@
 #include "masterdata/goods/goods_class_tree.h"
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -85,6 +86,7 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(Session& session, QWidget* parent, Prompt* prompt
     setWindowTitle(QStringLiteral("批量设置库存下限"));
     tzdkc = makeNumberEdit(2);
     tzdkc->setMinimum(0);
+    limitTyping(tzdkc, 9);
     auto* form = new QFormLayout;
     form->addRow(countLabel(int(ids_.size())));
     form->addRow(QStringLiteral("库存下限："), tzdkc);

@@ -14,6 +14,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace kav {
 
@@ -63,6 +66,24 @@ public:
         }
         return false;
     }
+};
+
+// Runs `open` when the watched box is clicked.
+class ClickOpens : public QObject {
+public:
+    ClickOpens(QObject* parent, std::function<void()> open)
+        : QObject(parent)
+        , open_(std::move(open))
+    { }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            open_();
+        return false;
+    }
+
+private:
+    std::function<void()> open_;
 };
 
 QComboBox* editableCombo(int maxLength = 64)
@@ -147,9 +168,26 @@ void GoodsEditForm::build()
     addRow(QStringLiteral("库存下限："), tzdkc);
     if (adding_) {
         tqckc = makeNumberEdit(session_.settings.qtyDecimals);
+        limitTyping(tqckc, 7);
         lblQckc = addRow(QStringLiteral("期初库存："), tqckc);
+        // The opening warehouse is chosen on a panel that a click on the
+        // opening stock opens over the form, with its own close button.
+        pnlCk = new QFrame(page1);
+        pnlCk->setFrameShape(QFrame::Box);
+        pnlCk->setAutoFillBackground(true);
+        auto* ck = new QHBoxLayout(pnlCk);
+        lblCk = new QLabel(QStringLiteral("期初仓库："));
         comCk = new QComboBox;
-        lblCk = addRow(QStringLiteral("期初仓库："), comCk);
+        btnCkClose = smallButton(QStringLiteral("X"));
+        ck->addWidget(lblCk);
+        ck->addWidget(comCk, 1);
+        ck->addWidget(btnCkClose);
+        pnlCk->hide();
+        connect(btnCkClose, &QPushButton::clicked, pnlCk, &QWidget::hide);
+        auto* opener = new ClickOpens(this, [this] { showWarehousePanel(); });
+        tqckc->installEventFilter(opener);
+        if (auto* e = tqckc->findChild<QLineEdit*>())
+            e->installEventFilter(opener);
     }
     tsccs = lineEdit(60);
     addRow(QStringLiteral("生产厂商："), tsccs);
@@ -160,6 +198,7 @@ void GoodsEditForm::build()
         comTclb->addItem(k);
     ttc = makeNumberEdit(2);
     ttc->setMinimum(0);
+    limitTyping(ttc, 6);
     lblTcUnit = new QLabel;
     auto* tcRow = new QHBoxLayout;
     tcRow->addWidget(comTclb);
@@ -355,12 +394,25 @@ void GoodsEditForm::resizeEvent(QResizeEvent* e)
         pnlClass->setGeometry(20, 50, 300, qMax(200, height() - 120));
 }
 
+void GoodsEditForm::showWarehousePanel()
+{
+    if (!pnlCk || !tqckc->isVisible())
+        return;
+    pnlCk->adjustSize();
+    const QPoint below = tqckc->mapTo(pnlCk->parentWidget(), QPoint(0, tqckc->height()));
+    pnlCk->move(below);
+    pnlCk->raise();
+    pnlCk->show();
+}
+
 void GoodsEditForm::prepare()
 {
     session_.dlg.callerForm = callerName_;
     pageControl->setCurrentIndex(0);
     pageControl->setTabVisible(1, session_.settings.cs_fzdw());
     pnlClass->hide();
+    if (pnlCk)
+        pnlCk->hide();
     fillLists();
     classMenu_->reload();
     // The second node (the first category under the root) is selected.

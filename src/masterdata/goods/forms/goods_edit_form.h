@@ -37,7 +37,9 @@ public:
     // First tab "商品基本信息".
     QTabWidget* pageControl = nullptr;
     QDoubleSpinBox* tqckc = nullptr; // opening stock (add only)
-    QComboBox* comCk = nullptr; // opening warehouse (add only)
+    QComboBox* comCk = nullptr; // opening warehouse (add only), on the panel pnlCk
+    QFrame* pnlCk = nullptr; // "期初仓库：" panel, opened by a click on tqckc
+    QPushButton* btnCkClose = nullptr; // "X"
     QLineEdit* tgcname = nullptr;
     QPushButton* btnClass = nullptr;
     QLineEdit* tname = nullptr;
@@ -114,6 +116,8 @@ protected:
 
     // Lists, visibility, rights: the common part of an activation.
     void prepare();
+    // Opens the opening-warehouse panel under the opening stock.
+    void showWarehousePanel();
     void fillLists();
     void reloadExtraGrids();
     void showPhotoFile(const QString& path);

@@ -31,9 +31,8 @@ TF_Spxxgl_Add::~TF_Spxxgl_Add() = default;
 
 void TF_Spxxgl_Add::FormActivate()
 {
-    const bool shown = logic_.openingStockShown();
-    tqckc->setVisible(shown);
-    lblQckc->setVisible(shown); // no caption beside a hidden box
+    // Only the box hides: its caption "期初库存：" stays.
+    tqckc->setVisible(logic_.openingStockShown());
     session_.dlg.seleSn.clear();
     session_.dlg.callerForm = QStringLiteral("spxxgl_add");
     if (!logic_.activate()) {
@@ -150,6 +149,7 @@ void TF_Spxxgl_Add::btnOKClick()
     }
     const QString saved = logic_.savedCode();
     const QString warehouse = currentComSn(comCk);
+    pnlCk->hide();
     writeFields(f);
     for (int i = 0; i < comCk->count(); ++i)
         if (getComSn(comCk, i) == warehouse)

@@ -6,6 +6,7 @@
 #include "masterdata/goods/dictionary.h"
 #include "masterdata/goods/forms/dictionary_forms.h"
 #include "widgets/combo_fill.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -38,7 +39,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(
     comDw->setEditable(true);
     comDw->lineEdit()->setMaxLength(32);
     tzhxs = makeNumberEdit(4);
-    tzhxs->setRange(-99999, 99999);
+    limitTyping(tzhxs, 9);
     tsptm = new QLineEdit;
     tsptm->setMaxLength(64);
     tjj = makeNumberEdit(money);

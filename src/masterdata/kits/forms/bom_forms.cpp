@@ -8,6 +8,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/lower_panel.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,11 +41,12 @@ void setQuery(DataGrid* grid, const SqlQuery& q)
     grid->setQuery(q.sql, q.params);
 }
 
-// The goods columns of the product and picker lists.
-std::vector<GridColumn> goodsColumns(const QString& countPrefix)
+// The goods columns of the product, picker and candidate lists; the footer
+// of each list is its own.
+std::vector<GridColumn> goodsColumns()
 {
     std::vector<GridColumn> c;
-    c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(countPrefix));
+    c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100));
     c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180));
     c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60));
     c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100));
@@ -102,7 +104,9 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     gridProducts = new DataGrid(session.db());
 
     keepCurrentRow(gridProducts);
-    gridProducts->setColumns(goodsColumns(QStringLiteral("商品合计:")));
+    std::vector<GridColumn> products = goodsColumns();
+    products[0].count(QStringLiteral("商品合计:"));
+    gridProducts->setColumns(products);
 
     auto* lower = new QWidget;
     auto* lv = new QVBoxLayout(lower);
@@ -149,14 +153,12 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     lowerButtons->addStretch();
     lv->addLayout(lowerButtons);
 
-    auto* split = new QSplitter(Qt::Vertical);
-    split->addWidget(gridProducts);
-    split->addWidget(lower);
-    split->setSizes({ 350, 245 });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(search);
-    layout->addWidget(split, 1);
+    layout->addWidget(gridProducts, 1);
+    layout->addWidget(lower);
+    fitLowerPanel(this, lower, gridComponents, { 245, 260, 0 });
 
     // Pop-up menus.
     auto* productsMenu = new QMenu(this);
@@ -400,7 +402,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     auto* pv = new QVBoxLayout(pickerPanel);
     gridPicker = new DataGrid(session.db());
     keepCurrentRow(gridPicker);
-    gridPicker->setColumns(goodsColumns(QStringLiteral("记录数：")));
+    gridPicker->setColumns(goodsColumns());
     pv->addWidget(gridPicker, 1);
     auto* pickOk = toolButton(QStringLiteral("确定(F5)"));
     auto* pickExit = toolButton(QStringLiteral("退出(Esc)"));
@@ -414,7 +416,10 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     cv->addWidget(tkey);
     gridCandidates = new DataGrid(session.db());
     keepCurrentRow(gridCandidates);
-    gridCandidates->setColumns(goodsColumns(QStringLiteral("记录数：")));
+    std::vector<GridColumn> candidates = goodsColumns();
+    candidates[0].label(QStringLiteral("记录数："));
+    candidates[1].count(QString());
+    gridCandidates->setColumns(candidates);
     cv->addWidget(gridCandidates, 1);
     lblCandidate = new QLabel;
     lblCandidate->setWordWrap(true);
@@ -435,14 +440,14 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     cv->addLayout(cb);
 
     auto* compBox = grpComponents = new QGroupBox;
-    compBox->setMinimumWidth(484);
+    compBox->setFixedWidth(484);
     auto* kv = new QVBoxLayout(compBox);
     gridComponents = new DataGrid(session.db());
     keepCurrentRow(gridComponents);
     const CellFormat sl = cellFormat(setSlColFormat(session.settings.numberFormat()));
     std::vector<GridColumn> c;
-    c.push_back(GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 90).count(QStringLiteral("记录数：")));
-    c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("配料名称"), 140));
+    c.push_back(GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 90).label(QStringLiteral("记录数：")));
+    c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("配料名称"), 140).count(QString()));
     c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80));
     c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50));
     c.push_back(GridColumn(QStringLiteral("pl_sl"), QStringLiteral("数量"), 60).formatted(sl).sum());
@@ -456,7 +461,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
 
     auto* lists = new QHBoxLayout;
     lists->addWidget(candBox, 1);
-    lists->addWidget(compBox, 1);
+    lists->addWidget(compBox);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(goodsBox);
     layout->addWidget(pickerPanel, 1);
@@ -558,8 +563,7 @@ void TF_Cppl_Add2::pickerOkClick()
     logic_.chooseProduct(code);
     showProduct(code);
     pickerPanel->hide();
-    gridPicker->reload();
-    reloadLists();
+    reloadLists(); // the picker's own list stays as it was loaded
 }
 
 void TF_Cppl_Add2::tkeyChange()
@@ -629,6 +633,12 @@ void TF_Cppl_Add2::exportClick()
 {
     if (gridComponents->rowCount() > 0)
         exportGridDialog(*gridComponents, *prompt_, this);
+}
+
+void TF_Cppl_Add2::resizeEvent(QResizeEvent* e)
+{
+    PartnerForm::resizeEvent(e);
+    grpComponents->setFixedWidth(width() <= 1300 ? 484 : width() / 2 - 100);
 }
 
 void TF_Cppl_Add2::done(int r)

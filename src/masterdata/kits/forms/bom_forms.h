@@ -110,6 +110,7 @@ protected:
     bool extraKey(QKeyEvent* e) override;
     void saveKey() override { accept(); }
     void done(int r) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void showProduct(const QString& code);

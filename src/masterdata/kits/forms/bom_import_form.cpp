@@ -28,6 +28,7 @@ BomImportForm::BomImportForm(Session& session, QWidget* parent, Prompt* prompt, 
     setup.columns.push_back(StagingColumn::value(QStringLiteral("qty"), QStringLiteral("配料数量")));
     setup.columns.push_back(StagingColumn::value(QStringLiteral("warehouseName"), QStringLiteral("配料仓库")));
     setup.listTitle = QStringLiteral("选择要导入的配料");
+    setup.rowNumbers = true;
     build(setup,
         { &logic_.staging(), [this](const QString& path) { return logic_.read(path); },
             [this](Progress* p) { return logic_.import(p); } });

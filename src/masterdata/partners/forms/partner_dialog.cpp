@@ -7,6 +7,7 @@
 #include "masterdata/partners/forms/khgl_type.h"
 #include "masterdata/partners/partner_kind.h"
 #include "widgets/combo_fill.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +60,7 @@ PartnerDialog::PartnerDialog(
     tje->setRange(-1e12, 1e12); // any balance an amount column holds to the cent
     tje->setButtonSymbols(QAbstractSpinBox::NoButtons);
     tje->setGroupSeparatorShown(true);
+    limitTyping(tje, 10);
     taddress = lineEdit(128);
     tnote = new QPlainTextEdit;
     tnote->setMaximumHeight(60);
@@ -142,7 +144,10 @@ void PartnerDialog::fillTypes(const QString& select)
     // or none when its type is no longer listed.
     int index = -1;
     for (int i = 0; i < int(items.size()) && index < 0; ++i) {
-        // Customers hold their type by code, suppliers by name.
+        // Customers hold their type by code, suppliers by name. A customer's
+        // type is found by its code, not by its name: two types may share a
+        // name (renaming checks none), and the first item of that name would
+        // move the customer to the other type when the dialog is saved.
         const ComboItem& item = items[size_t(i)];
         if ((kind_.isCustomer() ? item.code : item.text) == select)
             index = i;
