@@ -179,15 +179,15 @@ TEST_F(MasterdataBoxesTest, BillOfMaterialsLayoutAndFooters)
 
     // Choosing a product reloads the candidates and components, not the
     // picker's own list: the chosen product is still listed there.
-    const int picker = editor.gridPicker->rowCount();
-    ASSERT_GE(picker, 1);
     editor.tspbh->setText("P2");
     editor.tspbhChange();
+    ASSERT_EQ(editor.gridPicker->rowCount(), 1);
     ASSERT_EQ(editor.gridPicker->currentText("g_sn"), "P2");
     editor.pickerOkClick();
     EXPECT_EQ(db.value("select g_tssp from qmv_goods where g_sn='P2'"), "True");
-    editor.gridPicker->setFilter({});
-    EXPECT_EQ(editor.gridPicker->rowCount(), picker);
+    ASSERT_EQ(editor.gridPicker->rowCount(), 1);
+    EXPECT_EQ(editor.gridPicker->text(0, "g_sn"), "P2");
+    EXPECT_EQ(editor.gridCandidates->footerText("g_name"), QString::number(editor.gridCandidates->rowCount()));
 }
 
 // The bill-of-materials imports number their check-list rows from 1.

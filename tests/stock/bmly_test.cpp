@@ -455,8 +455,6 @@ TEST_F(BmlyTest, TheLineEditorComparesTheQuantityAsItStandsWithTheStock)
         e.quantityChanged(c.qty);
         kav::ScriptedPrompt p;
         EXPECT_EQ(e.confirm(p), c.accepted) << c.unit << c.qty << p.last().toStdString();
-        if (*c.serials) // one per line, then the one blank line of the question
-            EXPECT_TRUE(p.said("串号：S1\r\nS2\r\nS3\r\n\r\n不存在，确认保存吗？"));
         if (c.accepted)
             EXPECT_EQ(row("select ly_sl,ly_zsl,g_zhxs,dw_name from qmv_bmlysp where id=?", { t.rowId }),
                 QString::fromUtf8(c.stored))

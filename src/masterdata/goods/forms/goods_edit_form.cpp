@@ -170,6 +170,7 @@ void GoodsEditForm::build()
         tqckc = makeNumberEdit(session_.settings.qtyDecimals);
         limitTyping(tqckc, 7);
         lblQckc = addRow(QStringLiteral("期初库存："), tqckc);
+        lblQckc->setBuddy(nullptr); // the caption stays when the box hides
         // The opening warehouse is chosen on a panel that a click on the
         // opening stock opens over the form, with its own close button.
         pnlCk = new QFrame(page1);
