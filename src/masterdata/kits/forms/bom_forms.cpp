@@ -112,7 +112,13 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     auto* lv = new QVBoxLayout(lower);
     lv->setContentsMargins(0, 0, 0, 0);
     LMsg = new QLabel;
-    lv->addWidget(LMsg);
+    // The caption line holds the product's name and the commands, so that
+    // the grid takes the lower half less 36 pixels.
+    auto* lowerButtons = new QHBoxLayout;
+    lowerButtons->setContentsMargins(0, 0, 0, 0);
+    lowerButtons->addWidget(LMsg);
+    lv->setSpacing(0);
+    lv->addLayout(lowerButtons);
     gridComponents = new DataGrid(session.db());
     keepCurrentRow(gridComponents);
     std::vector<GridColumn> c;
@@ -133,7 +139,6 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     c.push_back(GridColumn(QStringLiteral("pl_note"), QStringLiteral("备注"), 120));
     gridComponents->setColumns(c);
     lv->addWidget(gridComponents, 1);
-    auto* lowerButtons = new QHBoxLayout;
     btnAdd = toolButton(QStringLiteral("添加配料"));
     btnTab2Modi = toolButton(QStringLiteral("修改配料"));
     btnTab2Dele = toolButton(QStringLiteral("删除配料"));
@@ -151,7 +156,6 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     for (QWidget* w : std::initializer_list<QWidget*> { btnAdd, btnTab2Modi, btnTab2Dele, btnClear, btnImpExp })
         lowerButtons->addWidget(w);
     lowerButtons->addStretch();
-    lv->addLayout(lowerButtons);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
