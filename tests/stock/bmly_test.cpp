@@ -465,6 +465,26 @@ TEST_F(BmlyTest, TheLineEditorComparesTheQuantityAsItStandsWithTheStock)
     }
 }
 
+// Serials not in stock are asked about one per line, with the one blank
+// line of the question before its text; No keeps the line unwritten.
+TEST_F(BmlyTest, SerialsNotInStockAreAskedAboutOnePerLine)
+{
+    const QString n = draft(ly(), "A", 1, 5);
+    kav::LineEditorTarget t;
+    t.mode = kav::LineEditMode::Draft;
+    t.goods = "A";
+    t.rowId = firstLine(n);
+    t.djh = n;
+    t.date = today;
+    t.warehouse = W1;
+    kav::LineEditor e(s(), kav::requisitionKind(), t);
+    e.serialsChanged("S8\r\nS9");
+    kav::ScriptedPrompt p;
+    p.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_FALSE(e.confirm(p));
+    EXPECT_EQ(p.last(), "串号：S8\r\nS9\r\n\r\n不存在，确认保存吗？");
+}
+
 TEST_F(BmlyTest, DeletingAnEntryLineTakesOnlyThisOperatorsLinesOfTheGoods)
 {
     const QString n = draft(ly(), "A", 1, 5);
