@@ -128,7 +128,8 @@ public:
 private:
     static QString text(qint64 cents)
     {
-        QString t = QString::number(cents / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+        QString t = QString::number(cents / 100) + QLatin1Char('.')
+            + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
         while (t.endsWith(QLatin1Char('0')))
             t.chop(1);
         if (t.endsWith(QLatin1Char('.')))
@@ -158,8 +159,9 @@ protected:
                 "values ('A','内存条','NCT','条',10,5,0,'1000','690A',30,0)");
         db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) "
                 "values ('A','100001',500,500,0,12,6000)");
-        db.exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,g_jy,"
-                "dw_name,g_sptm,gc_sn) values ('30010001','佳能相纸A4','XZ',1,1,1,35,35,10,0,0,0,'个','6930010001','')");
+        db.exec(
+            "insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,g_jy,"
+            "dw_name,g_sptm,gc_sn) values ('30010001','佳能相纸A4','XZ',1,1,1,35,35,10,0,0,0,'个','6930010001','')");
         db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('30010001','100001',100,1)");
         auto& v = set.session().settings.values;
         v.insert("cs_shdj", "0");
@@ -192,7 +194,7 @@ protected:
             EXPECT_NEAR(f.got, f.expected, 0.000001) << f.name;
     }
 
-    static void repairOrder(TypedFiguresTest& t, Typist& k, const QStringList& fees);
+    static void repairOrder(TypedFiguresTest& t, Typist& k, const QStringList& fees, bool otherFees);
     static void repairOrderTheIssuesFees(TypedFiguresTest& t, Typist& k);
     static void repairOrderGenerated(TypedFiguresTest& t, Typist& k);
     static void frontDeskPayment(TypedFiguresTest& t, Typist& k);
@@ -206,17 +208,18 @@ protected:
     static void accountOpeningAmount(TypedFiguresTest& t, Typist& k);
 };
 
-// 修改维修单 of an order without parts lines but with a parts and a labour
-// fee: 合计金额 = 维修费用 + 配件费用 + 自购材料金额 + 工时费用, and 实收金额
-// follows it until it is overtyped.
-void TypedFiguresTest::repairOrder(TypedFiguresTest& t, Typist& k, const QStringList& fees)
+// 修改维修单: 合计金额 = 维修费用 + 配件费用 + 自购材料金额 + 工时费用, and
+// 实收金额 follows it until it is overtyped. With `otherFees` the order has a
+// parts and a labour fee, and a material amount and the received amount are
+// typed too.
+void TypedFiguresTest::repairOrder(TypedFiguresTest& t, Typist& k, const QStringList& fees, bool otherFees)
 {
     kav::RepairOrderEditor editor(t.set.session(), t.prompt);
     kav::RepairOrderFields f = editor.newOrder();
     f.spmc = QStringLiteral("笔记本电脑");
     f.clerk = QStringLiteral("100001");
     ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
-    const double pjfy = k.money(3).toDouble(), gsje = k.money(2).toDouble();
+    const double pjfy = otherFees ? k.money(3).toDouble() : 0, gsje = otherFees ? k.money(2).toDouble() : 0;
     t.set.db().exec("update qmv_wxd set wx_pjfy=?,wx_gsje=?,wx_hjfy=?,wx_sfje=? where gl_djh=?",
         { pjfy, gsje, pjfy + gsje, pjfy + gsje, f.number });
     kav::TF_Wxgl_Add2 e(t.set.session(), nullptr, &t.prompt, f.number);
@@ -228,35 +231,41 @@ void TypedFiguresTest::repairOrder(TypedFiguresTest& t, Typist& k, const QString
     focus(e.twxfy);
     for (const QString& fee : fees)
         k.type(e.twxfy, fee, check);
-    focus(e.tclje);
-    k.type(e.tclje, k.money(4), check);
-    focus(e.twxfy);
-    k.type(e.twxfy, fees.last(), check);
-    // The received amount overtyped: the total stays.
-    focus(e.tsfje);
-    const QString received = k.money(4);
-    k.type(e.tsfje, received, [&]() -> std::vector<Figure> { return { { "合计金额", shown(e.thjfy), total() } }; });
+    double received = total();
+    if (otherFees) {
+        focus(e.tclje);
+        k.type(e.tclje, k.money(4), check);
+        focus(e.twxfy);
+        k.type(e.twxfy, fees.last(), check);
+        // The received amount overtyped: the total stays.
+        focus(e.tsfje);
+        received = k.money(4).toDouble();
+        k.type(e.tsfje, QString::number(received, 'f', 2), [&]() -> std::vector<Figure> {
+            return { { "合计金额", shown(e.thjfy), total() } };
+        });
+    }
     focus(e.tnote);
     const double fee = fees.last().toDouble(), clje = shown(e.tclje);
     EXPECT_EQ(shown(e.twxfy), fee);
     e.btnOK->click();
-    const kav::Rows r
-        = t.set.db().rows("select wx_wxfy,wx_clje,wx_pjfy,wx_gsje,wx_hjfy,wx_sfje from qmv_wxd where gl_djh=?", { f.number });
+    const kav::Rows r = t.set.db().rows(
+        "select wx_wxfy,wx_clje,wx_pjfy,wx_gsje,wx_hjfy,wx_sfje from qmv_wxd where gl_djh=?", { f.number });
     ASSERT_EQ(r.size(), 1);
     expectStored({ { "wx_wxfy", r.number(0, "wx_wxfy"), fee }, { "wx_clje", r.number(0, "wx_clje"), clje },
         { "wx_hjfy", r.number(0, "wx_hjfy"), fee + pjfy + clje + gsje },
-        { "wx_sfje", r.number(0, "wx_sfje"), received.toDouble() } });
+        { "wx_sfje", r.number(0, "wx_sfje"), received } });
 }
 
-// The fees of the fault found typing: 50, then 60, then 80 into 维修费用.
+// An order without parts: 50, then 60, then 80 typed into 维修费用 gives a
+// total of 80, stored and collected.
 void TypedFiguresTest::repairOrderTheIssuesFees(TypedFiguresTest& t, Typist& k)
 {
-    repairOrder(t, k, { QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("80") });
+    repairOrder(t, k, { QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("80") }, false);
 }
 
 void TypedFiguresTest::repairOrderGenerated(TypedFiguresTest& t, Typist& k)
 {
-    repairOrder(t, k, { k.money(4), k.money(2), k.money(5) });
+    repairOrder(t, k, { k.money(4), k.money(2), k.money(5) }, true);
 }
 
 // 配置结算单 of the front desk: 记账金额 = 应收金额 - 结算金额 - 优惠金额, then
@@ -517,8 +526,8 @@ void TypedFiguresTest::accountOpeningAmount(TypedFiguresTest& t, Typist& k)
         k.type(d.tzje, k.money(5), {});
     const double amount = shown(d.tzje);
     d.btnOk->click();
-    expectStored({ { "期初金额",
-        t.number("select xj_ljje from qmv_xjyh where xj_kmmc='农行' and xj_dlx='期初金额'"), amount } });
+    expectStored({ { "期初金额", t.number("select xj_ljje from qmv_xjyh where xj_kmmc='农行' and xj_dlx='期初金额'"),
+        amount } });
 }
 
 const TypedFiguresTest::Window TypedFiguresTest::windows[] = {
