@@ -1,8 +1,13 @@
 #include "app/kav_application.h"
 
+#include "core/db/checked_writes.h"
 #include "core/db/db.h"
+#include "core/db/set_check.h"
+#include "core/session.h"
 #include "core/exception_text.h"
 #include "widgets/qt_prompt.h"
+
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <exception>
@@ -15,6 +20,21 @@ void KavApplication::handleException(const QString& message)
     QtPrompt().warn(out.text);
     if (out.quit)
         std::exit(1);
+}
+
+void afterSetCheck(Session& session, const QString& path, bool sound)
+{
+    Db& db = session.db();
+    if (!db.isOpen() || db.isServer()
+        || QFileInfo(db.path()).canonicalFilePath() != QFileInfo(path).canonicalFilePath())
+        return;
+    try {
+        if (!sound)
+            throw DbError(unusableSetText(path, SetFault::Damaged, true));
+        runDeferredWrites(db);
+    } catch (const DbError& e) {
+        KavApplication::handleException(e.message());
+    }
 }
 
 bool KavApplication::notify(QObject* receiver, QEvent* event)

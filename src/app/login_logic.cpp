@@ -1,6 +1,7 @@
 #include "app/login_logic.h"
 
 #include "core/combo_lists.h"
+#include "core/db/checked_writes.h"
 #include "core/operation_log.h"
 #include "core/password.h"
 #include "core/prompt.h"
@@ -8,6 +9,8 @@
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "posting/approval/member_gifts.h"
+
+#include <QDate>
 
 namespace kav {
 
@@ -92,16 +95,24 @@ void LoginLogic::loginSequence(const QString& typedPassword, const QString& stor
     Db& db = session_.db();
     const LoginSession& s = session_.login;
 
-    // A password still stored in plain text from an older release becomes a hash now.
-    upgradeStoredPassword(db, s.a_name, typedPassword, storedPassword);
-    saveLog(session_, QStringLiteral("登录系统"));
+    // What the login writes waits until the set is known sound: on a large
+    // set the rest of its check runs in the background while the operator
+    // already works, and a damaged set must get none of it, not even the
+    // log row (written with the time of the login, under its operator).
+    // A password still stored in plain text from an older release becomes a hash.
+    whenChecked(db, [&db, name = s.a_name, typedPassword, storedPassword] {
+        upgradeStoredPassword(db, name, typedPassword, storedPassword);
+    });
+    saveLogWhenChecked(session_, QStringLiteral("登录系统"));
     try {
         loadSystemSettings(session_);
     } catch (const std::exception&) {
         // The login goes on with whatever settings could be read.
     }
+    // An older set whose tables must be upgraded first waits for the check.
     upgradeDatabase(session_.dm());
-    grantHyZs(session_);
+    Session& session = session_;
+    whenChecked(db, [&session, today = QDate::currentDate()] { grantHyZs(session, today); });
 }
 
 } // namespace kav

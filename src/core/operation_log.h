@@ -10,6 +10,11 @@ class Session;
 // logged-in operator and the first 200 characters of `text`. Errors propagate.
 void saveLog(Session& session, const QString& text);
 
+// The same row, with the time and operator of now, written once the account
+// set is known sound (whenChecked, checked_writes.h): at once, or after the
+// whole check of a large set has passed.
+void saveLogWhenChecked(Session& session, const QString& text);
+
 // The longest note a log row keeps.
 inline constexpr int kLogNoteLength = 200;
 

@@ -1,6 +1,7 @@
 #include "reports/qmv_summary.h"
 
 #include "core/db/db.h"
+#include "core/db/read_transaction.h"
 #include "core/session.h"
 #include "core/system_settings.h"
 
@@ -123,61 +124,49 @@ bool QmvSummary::showsDifference(const Session& session, bool costMode)
 
 namespace {
 
-// Settings of the server session for one summary, given back after it (the
-// summary runs outside a transaction, where a setting of its own would not
-// end with it).
-class SummarySettings {
-public:
-    explicit SummarySettings(Db& db)
-        : db_(db)
-    {
-        if (!db_.isServer())
-            return;
-        for (const auto& [name, value] : kValues) {
-            db_.exec(QStringLiteral("set %1=%2").arg(QString::fromUtf8(name), QString::fromUtf8(value)));
-            set_.push_back(name);
-        }
-    }
-    ~SummarySettings()
-    {
-        for (const char* name : set_) {
-            try {
-                db_.exec(QStringLiteral("reset %1").arg(QString::fromUtf8(name)));
-            } catch (const DbError&) {
-                // A lost connection is made anew with the server's defaults.
-            }
-        }
-    }
-    SummarySettings(const SummarySettings&) = delete;
-    SummarySettings& operator=(const SummarySettings&) = delete;
-
-private:
-    // One pass over a year of rows: sums held in memory rather than spilled
-    // to disk, and no compiling of expressions that run once. The period's
-    // rows are summed by several server processes, and the server, which
-    // guesses several times the groups there are, thinks the handing over of
-    // the partial sums dearer than it is: that cost is lowered.
+// Settings of the server for one summary, ending with its transaction. One
+// pass over a year of rows: sums held in memory rather than spilled to disk,
+// and no compiling of expressions that run once. The period's rows are
+// summed by several server processes, and the server, which guesses several
+// times the groups there are, thinks the handing over of the partial sums
+// dearer than it is: that cost is lowered.
+void setSummarySettings(Db& db)
+{
     static constexpr std::pair<const char*, const char*> kValues[] = { { "work_mem", "'64MB'" }, { "jit", "off" },
         { "max_parallel_workers_per_gather", "4" }, { "parallel_tuple_cost", "0.01" } };
-    Db& db_;
-    std::vector<const char*> set_;
-};
+    if (!db.isServer())
+        return;
+    for (const auto& [name, value] : kValues)
+        db.exec(QStringLiteral("set local %1=%2").arg(QString::fromUtf8(name), QString::fromUtf8(value)));
+}
+
+// The summary's scratch rows: a table of the connection, which other PCs
+// neither see nor wait for, written inside the summary's read transaction.
+const QString kScratch = QStringLiteral("qmvhz_rows");
 
 } // namespace
 
 SqlQuery QmvSummary::run(const QmvFilter& filter, bool periodOnly, bool costMode)
 {
     Db& db = s_.db();
-    // No transaction and no lock: the scratch rows are the operator's own,
-    // and the heavy reads of the ledger write nothing of the account set
-    // (their sums go to tables of this connection), so a summary, which can
-    // read a year of ledger rows, never holds up another PC's posting.
-    // Taken in one transaction, it held the account set's write lock from
-    // start to end and every approval on every PC waited for it.
-    const SummarySettings settings(db);
-    db.exec(QStringLiteral("delete from qmv_qmvhz where a_name=?"), { s_.login.a_name });
+    // Every figure from one snapshot of the ledger, so that each row adds
+    // up (the stock before, plus what came in, less what went out, is the
+    // stock at the end) while other PCs post back-dated documents: statements
+    // each seeing the ledger at another moment mixed movements and balances
+    // of different moments. A read transaction, not the write lock: a
+    // summary, which can read a year of ledger rows, never holds up another
+    // PC's posting. Its sums and scratch rows go to tables of this
+    // connection.
+    ReadTransaction snapshot(db);
+    setSummarySettings(db);
+    db.exec(QStringLiteral("create temp table if not exists %1 (g_sn varchar (32) collate nocase,"
+                           "ck_sn varchar (8) collate nocase,hz_kc real,hz_kczje real,hz_rksl real,hz_rkzje real,"
+                           "hz_cksl real,hz_ckzje real,hz_glkc real,hz_glkczje real)")
+                .arg(kScratch));
+    db.exec(QStringLiteral("delete from %1").arg(kScratch));
     const SqlQuery moves = writeMovements(filter, costMode);
     writeBalances(filter, periodOnly, moves);
+    snapshot.commit();
     return finalRead(filter, costMode);
 }
 
@@ -210,12 +199,11 @@ SqlQuery QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
                 columnSum(QStringLiteral("hz_cksl"), costMode), columnSum(QStringLiteral("hz_ckzje"), costMode),
                 columnSum(QStringLiteral("hz_glkczje"), costMode), sums);
     };
-    auto fill = [&](const QString& sums, Params params) {
-        params.insert(params.begin(), s_.login.a_name);
-        db.exec(QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
-                               "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,rksl,rkzje,cksl,ckzje,0,glkczje,? "
-                               "from (%1) c")
-                    .arg(perCard(sums)),
+    auto fill = [&](const QString& sums, const Params& params) {
+        db.exec(QStringLiteral("insert into %1 (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
+                               "hz_glkc,hz_glkczje) select g_sn,ck_sn,0,0,rksl,rkzje,cksl,ckzje,0,glkczje "
+                               "from (%2) c")
+                    .arg(kScratch, perCard(sums)),
             params);
     };
     if (db.isServer()) {
@@ -371,9 +359,9 @@ void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly, const S
 
     SqlQuery q;
     if (server) {
-        q.sql = QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
-                               "hz_glkc,hz_glkczje,a_name) ");
-        q.params = { s_.login.a_name };
+        q.sql = QStringLiteral("insert into %1 (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
+                               "hz_glkc,hz_glkczje) ")
+                    .arg(kScratch);
         // A goods item and warehouse gets one scratch row for its balances
         // and its movements: each row written costs the server more than
         // finding the balances of one, so half the rows save much of the
@@ -384,7 +372,7 @@ void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly, const S
                                 "coalesce(b.kczje,0),coalesce(m.rksl,0),coalesce(m.rkzje,0),coalesce(m.cksl,0),"
                                 "coalesce(m.ckzje,0),case when m.held is null then b.glkc else coalesce(b.glkc,0) end,"
                                 "case when m.held is null then b.glkczje when b.held is null then m.glkczje "
-                                "else coalesce(b.glkczje,0)+m.glkczje end,? from (select 1 as held,p.g_sn as g_sn,"
+                                "else coalesce(b.glkczje,0)+m.glkczje end from (select 1 as held,p.g_sn as g_sn,"
                                 "p.ck_sn as ck_sn,coalesce(o.gl_kc,0) as kc,coalesce(o.gl_kczje,0) as kczje,"
                                 "c.gl_kc as glkc,c.gl_kczje as glkczje from ");
         pairs(q);
@@ -416,10 +404,10 @@ void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly, const S
     pairs(q);
     q.sql += QStringLiteral(") r join qmv_goodslist c on c.id=r.cid left join qmv_goodslist o on o.id=r.oid");
     db.exec(q.sql, q.params);
-    db.exec(QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,"
-                           "hz_glkczje,a_name) select g_sn,ck_sn,hz_kc,hz_kczje,0,0,0,0,hz_glkc,hz_glkczje,? "
-                           "from qmvhz_balances"),
-        { s_.login.a_name });
+    db.exec(QStringLiteral("insert into %1 (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,"
+                           "hz_glkczje) select g_sn,ck_sn,hz_kc,hz_kczje,0,0,0,0,hz_glkc,hz_glkczje "
+                           "from qmvhz_balances")
+                .arg(kScratch));
     db.exec(QStringLiteral("delete from qmvhz_balances"));
 }
 
@@ -435,9 +423,9 @@ SqlQuery QmvSummary::finalRead(const QmvFilter& filter, bool costMode) const
     q.sql += QStringLiteral(
         " from (select g_sn,sum(hz_kc) as gl_kc,sum(hz_kczje) as gl_kczje,sum(hz_rksl) as rksl,"
         "sum(hz_rkzje) as rkzje,sum(hz_cksl) as cksl,sum(hz_ckzje) as ckzje,sum(hz_glkc) as glkc,"
-        "sum(hz_glkczje) as glkczje from qmv_qmvhz where a_name=? group by g_sn) h,qmv_goods b,qmv_goodsclass c "
+        "sum(hz_glkczje) as glkczje from %1 group by g_sn) h,qmv_goods b,qmv_goodsclass c "
         "where b.g_sn=h.g_sn and c.gc_sn=b.gc_sn");
-    q.params = { s_.login.a_name };
+    q.sql = q.sql.arg(kScratch);
     addSearch(q, fieldsOf(QStringLiteral("b")), cleanSearchKey(filter.key), filter.exact);
     addCategory(q, QStringLiteral("b.gc_sn"), filter.category);
     q.sql += QStringLiteral(" order by b.g_sn");

@@ -21,8 +21,8 @@ struct QmvFilter {
 // The purchase-sales-stock summary: per goods item the stock before the
 // period, what came in and went out in it, and the stock at its end.
 //
-// The figures go into the operator's scratch rows of qmv_qmvhz in two
-// steps: one pass over the period's ledger rows sums them per goods item,
+// The figures go into scratch rows of the connection's own table in two
+// steps, all read from one snapshot of the ledger (ReadTransaction): one pass over the period's ledger rows sums them per goods item,
 // warehouse, kind and sign (a hash table, no sort), and one statement over
 // these sums fills every incoming and outgoing column at once (a CASE per
 // column); then one statement finds, per goods item and warehouse, the
@@ -41,9 +41,8 @@ public:
     // `periodOnly` ("统计本期"): only goods and warehouses with ledger rows in
     // the period, the closing row taken inside it. `costMode` ("按成本价统计"):
     // sales and sales returns at cost, and the difference columns cesl, ceje.
-    // Writes the scratch rows (statement by statement, without a transaction
-    // or the write lock of the account set held throughout) and returns the
-    // final read:
+    // Writes the scratch rows (in one read transaction, without the write
+    // lock of the account set) and returns the final read:
     // g_sn, g_name, dw_name, gg_name, color_name, gc_name, g_sccs, gl_kc,
     // gl_kczje, rksl, rkzje, cksl, ckzje, glkc, glkczje [, cesl, ceje].
     SqlQuery run(const QmvFilter& filter, bool periodOnly, bool costMode);

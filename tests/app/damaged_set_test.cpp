@@ -4,6 +4,8 @@
 // background on a large set) stops the writes once it is found.
 #include "account_set.h"
 #include "app/login_logic.h"
+#include "core/db/checked_writes.h"
+#include "core/db/data_module.h"
 #include "core/db/set_check.h"
 #include "core/exception_text.h"
 #include "core/operation_log.h"
@@ -15,7 +17,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -122,20 +130,32 @@ protected:
     QString secondSet()
     {
         const QString file = acc.path("data/qmv_100002.mdb");
-        kav::makeAccountSetFile(file);
-        kav::Db set;
-        set.open(file);
-        set.exec("with recursive n(i) as (select 1 union all select i+1 from n where i<3000) "
-                 "insert into qmv_log (log_time, a_name, log_note) select '2024-01-01', 'admin', "
-                 "printf('%08d 一条足够长的日志，让帐套有很多页', i) from n");
-        set.exec("with recursive n(i) as (select 1 union all select i+1 from n where i<1500) "
-                 "insert into qmv_goods (g_sn, g_name) select printf('IX%06d', i), '键盘' from n");
-        set.close();
+        fillSet(file, 3000);
         kav::Db zt;
         zt.open(acc.path("data/codeinfo.dll"));
         zt.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_dbname) values "
                 "('100002','第二帐套',1,0,'qmv_100002.mdb')");
         return file;
+    }
+
+    // An account set file with `logRows` rows of the log and 1,500 goods.
+    static void fillSet(const QString& file, int logRows)
+    {
+        kav::makeAccountSetFile(file);
+        kav::Db set;
+        set.open(file);
+        set.exec(QString("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
+                         "insert into qmv_log (log_time, a_name, log_note) select '2024-01-01', 'admin', "
+                         "printf('%08d 一条足够长的日志，让帐套有很多页', i) from n")
+                     .arg(logRows));
+        set.exec("with recursive n(i) as (select 1 union all select i+1 from n where i<1500) "
+                 "insert into qmv_goods (g_sn, g_name) select printf('IX%06d', i), '键盘' from n");
+        set.close();
+        // Brought up to date as a first login does, so that a login needs
+        // to change nothing of its tables.
+        kav::DataModule dm(QFileInfo(file).absolutePath());
+        dm.conn().open(file);
+        kav::upgradeDatabase(dm);
     }
 };
 
@@ -242,6 +262,203 @@ TEST_F(DamagedSetTest, DamageFoundInTheBackgroundStopsTheWrites)
     kav::setSetCheckBudget(400);
     EXPECT_TRUE(kav::waitForSetCheck(acc.path("data/qmv.mdb")));
     EXPECT_NO_THROW(kav::saveLog(acc.session(), "sound"));
+}
+
+// The background check of one file held before it reads, standing for the
+// check of a set far larger than the login's time allows, until released.
+class HeldCheck {
+public:
+    explicit HeldCheck(QString path)
+        : path_(std::move(path))
+    {
+        kav::setBackgroundCheckHook([this](const QString&) {
+            std::unique_lock g(lock_);
+            // Not a measure of anything: only that a test that went wrong
+            // ends instead of waiting for ever.
+            if (!wake_.wait_for(g, std::chrono::minutes(2), [&] { return released_; }))
+                timedOut_ = true;
+        });
+    }
+    ~HeldCheck()
+    {
+        release();
+        kav::waitForSetCheck(path_);
+        kav::setBackgroundCheckHook({});
+    }
+    HeldCheck(const HeldCheck&) = delete;
+    HeldCheck& operator=(const HeldCheck&) = delete;
+    void release()
+    {
+        {
+            std::lock_guard g(lock_);
+            released_ = true;
+        }
+        wake_.notify_all();
+    }
+    bool released()
+    {
+        std::lock_guard g(lock_);
+        return released_;
+    }
+    bool timedOut()
+    {
+        std::lock_guard g(lock_);
+        return timedOut_;
+    }
+
+private:
+    QString path_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool released_ = false;
+    bool timedOut_ = false;
+};
+
+void toRollbackJournal(const QString& path)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "pragma journal_mode=delete", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
+
+// A set whose whole check runs in the background (one too large for the
+// login's time) takes no write of any kind before the check has passed,
+// however long it takes: the login (its log row included) and the
+// operator's looking around leave the file's bytes as they were, a write
+// the operator starts meanwhile waits for the verdict, and a set found
+// damaged gets nothing at all. A sound set then gets what waited.
+TEST_F(DamagedSetTest, NothingIsWrittenIntoASetBeforeItsWholeCheckHasPassed)
+{
+    const QString file = secondSet();
+    const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
+    struct Budget {
+        Budget() { kav::setSetCheckBudget(0); }
+        ~Budget() { kav::setSetCheckBudget(400); }
+    } budget;
+    const Damage sound { "sound", [](const QString&) {}, kav::SetFault::NoFault };
+    int damagedSetsLoggedInto = 0;
+    for (const int logRows : { 300, 3000, 30000 }) {
+        const QString source = acc.path(QString("sound_%1.mdb").arg(logRows));
+        fillSet(source, logRows);
+        for (const bool rollbackJournal : { false, true }) {
+            for (const Damage& d : kDamages) {
+                if (d.fault != kav::SetFault::Damaged && d.fault != kav::SetFault::NoFault)
+                    continue;
+                for (const Damage* damage : { &d, &sound }) {
+                    if (damage == &sound && &d != &kDamages[0])
+                        continue;
+                    SCOPED_TRACE(QString("%1 log rows, %2, %3")
+                                     .arg(logRows)
+                                     .arg(rollbackJournal ? "rollback journal" : "write-ahead log", damage->name)
+                                     .toStdString());
+                    acc.session().dm().connectDb("qmv.mdb");
+                    acc.session().login = {};
+                    kav::removeDatabaseFile(file);
+                    ASSERT_TRUE(QFile::copy(source, file));
+                    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+                    if (rollbackJournal)
+                        toRollbackJournal(file);
+                    damage->apply(file);
+                    const QByteArray before = bytesOf(file);
+                    const bool damaged = damage->fault == kav::SetFault::Damaged;
+
+                    HeldCheck held(file);
+                    kav::LoginLogic logic(acc.session(), prompt);
+                    bool loggedIn = false;
+                    QString refusedAtLogin;
+                    try {
+                        logic.setAdminValue(zt);
+                        loggedIn = logic.login("admin", "", zt);
+                    } catch (const kav::DbError& e) {
+                        refusedAtLogin = e.message();
+                    }
+                    if (!loggedIn) {
+                        // A damage the opening itself meets (the schema's
+                        // pages): refused there, with nothing written.
+                        EXPECT_TRUE(damaged) << refusedAtLogin.toStdString();
+                        held.release();
+                        kav::waitForSetCheck(file);
+                        acc.session().dm().connectDb("qmv.mdb");
+                        EXPECT_EQ(bytesOf(file), before);
+                        continue;
+                    }
+                    damagedSetsLoggedInto += damaged ? 1 : 0;
+                    // The operator looks around.
+                    EXPECT_EQ(acc.db().value("select a_name from qmv_admin where a_name='admin'"), "admin");
+                    EXPECT_EQ(bytesOf(file), before);
+                    EXPECT_EQ(QFileInfo(file + "-wal").size(), 0);
+                    EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+
+                    // A write started meanwhile waits for the check's verdict.
+                    bool releasedFirst = false;
+                    QString refusal;
+                    std::thread releaser([&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        held.release();
+                    });
+                    try {
+                        kav::saveLog(acc.session(), "查看之后");
+                    } catch (const kav::DbError& e) {
+                        refusal = e.message();
+                    }
+                    releasedFirst = held.released();
+                    releaser.join();
+                    EXPECT_TRUE(releasedFirst);
+                    EXPECT_FALSE(held.timedOut());
+                    EXPECT_EQ(kav::waitForSetCheck(file), !damaged);
+                    if (damaged) {
+                        EXPECT_EQ(refusal, kav::unusableSetText(file, kav::SetFault::Damaged, true));
+                        EXPECT_THROW(kav::runDeferredWrites(acc.db()), kav::DbError);
+                        acc.session().dm().connectDb("qmv.mdb");
+                        EXPECT_EQ(bytesOf(file), before);
+                        EXPECT_EQ(QFileInfo(file + "-wal").size(), 0);
+                        continue;
+                    }
+                    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+                    // What the login held back went first, with the login's time.
+                    const kav::Rows r = acc.db().rows(
+                        "select log_note from qmv_log where log_time<>'2024-01-01' order by id");
+                    ASSERT_EQ(r.size(), 2);
+                    EXPECT_EQ(r.text(0, 0), QString::fromUtf8("登录系统"));
+                    EXPECT_EQ(r.text(1, 0), QString::fromUtf8("查看之后"));
+                    EXPECT_EQ(acc.db().value("pragma journal_mode"), "wal");
+                }
+            }
+        }
+    }
+    // Most damages are met only by the whole check.
+    EXPECT_GE(damagedSetsLoggedInto, 12);
+}
+
+// Kept writes of a sound set are written when its check has passed, without
+// a further write of the operator's.
+TEST_F(DamagedSetTest, WhatTheLoginKeptIsWrittenOnceTheCheckHasPassed)
+{
+    const QString file = secondSet();
+    const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
+    acc.session().dm().connectDb("qmv.mdb");
+    kav::setSetCheckBudget(0);
+    {
+        HeldCheck held(file);
+        kav::LoginLogic logic(acc.session(), prompt);
+        try {
+            logic.setAdminValue(zt);
+            ASSERT_TRUE(logic.login("admin", "", zt));
+        } catch (...) {
+            kav::setSetCheckBudget(400);
+            throw;
+        }
+        kav::setSetCheckBudget(400);
+        kav::runDeferredWrites(acc.db()); // the check still runs: nothing yet
+        EXPECT_EQ(acc.db().value("select count(*) from qmv_log where log_note='登录系统'"), "0");
+        held.release();
+        EXPECT_TRUE(kav::waitForSetCheck(file));
+    }
+    kav::runDeferredWrites(acc.db());
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_log where log_note='登录系统'"), "1");
+    kav::runDeferredWrites(acc.db()); // once
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_log where log_note='登录系统'"), "1");
 }
 
 // The start opens the set the login's list then offers first: the login

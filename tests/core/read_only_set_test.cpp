@@ -8,9 +8,12 @@
 #include "child_process.h"
 #include "temp_program.h"
 
+#include "core/combo_lists.h"
 #include "core/db/data_module.h"
 #include "core/db/not_writable.h"
 #include "core/exception_text.h"
+#include "core/schema/registry.h"
+#include "core/session.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,37 @@ int openAsOperator(const QStringList& args)
 }
 
 const bool registered = registerChild(QStringLiteral("open-as-operator"), openAsOperator);
+
+// Reads the account-set list of the login from the registry of the program
+// folder (args[0]) as the operator, and prints what he would be shown.
+int listSetsAsOperator(const QStringList& args)
+{
+    if (geteuid() == 0) {
+        const gid_t nogroup = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(65534) != 0)
+            return 2;
+    }
+    kav::Session session(args.value(0));
+    QString shown = QStringLiteral("listed");
+    try {
+        kav::setZtComList(session, QStringLiteral("qmv_xtzt"), QStringLiteral("zt_name"), QStringLiteral("zt_dbname"),
+            QStringLiteral("zt_sn"));
+    } catch (const kav::DbError& e) {
+        shown = kav::describeException(e.message()).text;
+    }
+    std::fputs(shown.toUtf8().constData(), stdout);
+    return 0;
+}
+
+const bool registeredList = registerChild(QStringLiteral("list-sets-as-operator"), listSetsAsOperator);
+
+QString runChild(const QString& child, const QStringList& args)
+{
+    auto p = startChild(child, args);
+    if (!p->waitForFinished(60000))
+        return QStringLiteral("timed out");
+    return QString::fromUtf8(p->readAllStandardOutput());
+}
 
 QString runOpen(const QString& programDir, const QString& what)
 {
@@ -111,6 +145,23 @@ TEST_F(ReadOnlySetTest, AReadOnlyAccountSetFileIsNamed)
     EXPECT_FALSE(shown.contains(QStringLiteral("readonly")));
     // A writable set beside it opens.
     EXPECT_EQ(runOpen(prog.dir(), QStringLiteral("start")), QStringLiteral("opened"));
+}
+
+// The login's list of account sets, read from the registry beside the sets,
+// names a read-only data folder in Chinese rather than SQLite's "cannot open
+// database codeinfo.dll: attempt to write a readonly database".
+TEST_F(ReadOnlySetTest, TheAccountSetListOnAReadOnlyDataFolderNamesTheFolder)
+{
+    QFile::setPermissions(prog.path("data"), kReadAll | kExecAll | kWriteAll);
+    kav::makeRegistryFile(prog.path("data/codeinfo.dll"));
+    setMode(prog.path("data/codeinfo.dll"), kReadAll | kWriteAll);
+    setMode(prog.path("data"), kReadAll | kExecAll);
+    const QString shown = runChild(QStringLiteral("list-sets-as-operator"), { prog.dir() });
+    EXPECT_EQ(shown, kav::notWritableFolderText(QDir::toNativeSeparators(prog.path("data"))));
+    EXPECT_FALSE(shown.contains(QStringLiteral("readonly")));
+    // Writable, the list is read.
+    setMode(prog.path("data"), kReadAll | kExecAll | kWriteAll);
+    EXPECT_EQ(runChild(QStringLiteral("list-sets-as-operator"), { prog.dir() }), QStringLiteral("listed"));
 }
 
 TEST(ExceptionText, ReadOnlyTextsAreChineseAndNotADamagedSet)

@@ -1,4 +1,5 @@
 #include "receipt_fixture.h"
+#include "hostile_texts.h"
 
 #include "core/operation_log.h"
 #include "posting/approval/approve_trade.h"
@@ -573,4 +574,22 @@ TEST_F(OrderTest, ASaveNeverPutsASecondHeaderOnANumber)
 }
 
 } // namespace
+} // namespace kavtest
+
+namespace kavtest {
+
+// A barcode pasted or scanned with control characters, on either engine:
+// blanks and control characters around the code are trimmed, nothing
+// happens for what is left empty, and a code with a NUL inside is no goods
+// item's (on a server it once stood for what came before the NUL, and an
+// empty rest for the pseudo goods 00000000).
+TEST_F(OrderTest, BarcodesWithControlCharactersInTheOrderAndTheReceipt)
+{
+    for (kav::DocumentService* doc : { &order(), &service() }) {
+        SCOPED_TRACE(doc->kind().lineTable.toStdString());
+        checkHostileScans(*doc, db(), today, QStringLiteral("100001"), {}, QStringLiteral("6900001"),
+            QStringLiteral("A"));
+    }
+}
+
 } // namespace kavtest

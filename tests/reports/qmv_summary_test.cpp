@@ -136,15 +136,15 @@ TEST_F(QmvSummaryTest, TheFixtureGivesTheFiguresWorkedOutByHand)
         }
         // The discount goods: its amounts only, no balances from the ledger.
         EXPECT_EQ(db().value("select sum(hz_rkzje)||'|'||sum(hz_ckzje)||'|'||sum(hz_glkczje)||'|'||sum(hz_kc)||'|'||"
-                             "sum(hz_glkc) from qmv_qmvhz where a_name='admin' and g_sn='00000000'"),
+                             "sum(hz_glkc) from qmvhz_rows where g_sn='00000000'"),
             "-2.0|-3.0|1.0|0.0|0.0");
     }
 }
 
 // Runs `summary` and, while it reads the ledger, `meanwhile` (on another
 // connection). On a file the summary is caught inside its first read of the
-// ledger; on a server it is held at its first statement by a third
-// connection that keeps its scratch rows locked.
+// ledger; on a server it is held after its read of the ledger's movements,
+// before the balances, by a third connection that keeps the goods locked.
 void whileSummaryRuns(const QString& dir, kav::Session& session, kav::Session& observer,
     const std::function<void()>& summary, const std::function<void()>& meanwhile)
 {
@@ -176,18 +176,17 @@ void whileSummaryRuns(const QString& dir, kav::Session& session, kav::Session& o
         EXPECT_TRUE(ran);
         return;
     }
-    db.exec("insert into qmv_qmvhz (g_sn,ck_sn,a_name) values ('G1','100001',?)", { session.login.a_name });
-    // The summary's connection waits for the rows as long as it takes.
+    // The summary's connection waits for the goods as long as it takes.
     db.exec("set lock_timeout=0");
     kav::Session blocker(dir);
     blocker.dm().connectDb(observer.db().path());
     blocker.db().exec("begin");
-    blocker.db().rows("select id from qmv_qmvhz where a_name=? for update", { session.login.a_name });
+    blocker.db().exec("lock table qmv_goods in access exclusive mode");
     std::thread run(summary);
     // Until the summary waits for the rows.
     for (int i = 0; i < 3000 && !ran; ++i) {
         ran = observer.db().value("select count(*) from pg_stat_activity where datname=current_database() and "
-                                  "wait_event_type='Lock' and query like '%qmv_qmvhz%'")
+                                  "wait_event_type='Lock' and query like '%from qmv_goods g,%'")
             != "0";
         if (!ran)
             QThread::msleep(10);
@@ -234,6 +233,56 @@ TEST_F(QmvSummaryTest, AnotherPcPostsWhileASummaryRuns)
     EXPECT_EQ(db().value("select count(*) from qmv_goodslist where gl_djh='CJ25031510001'"), "1");
     // The summary itself is whole.
     EXPECT_EQ(row(q, "G1")["rksl"], "20");
+}
+
+// Another PC posts back-dated receipts while summaries run (the row and the
+// running balances of the later rows, as a posting writes them): every row
+// of every summary adds up, the stock before plus what came in less what
+// went out being the stock at the end, and each summary is the ledger as it
+// was before the posting.
+TEST_F(QmvSummaryTest, EveryRowAddsUpWhileAnotherPcPostsBackDated)
+{
+    kav::Session other(set.dir());
+    other.dm().connectDb(db().isServer() ? db().path() : set.accountSetName());
+    int posted = 0;
+    const auto post = [&] {
+        ++posted;
+        const QString at = QString("2025-03-%1 10:00").arg(10 + posted);
+        kav::Transaction tx(other.db());
+        const QString kc = other.db().value("select gl_kc from qmv_goodslist where g_sn='G1' and ck_sn='100001' and "
+                                            "gl_kdrq<=? order by gl_kdrq desc,id desc limit 1",
+            { at });
+        other.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_zcb,gl_kc,"
+                        "gl_kczje,a_name) values ('cj',?,?,'G1','100001',2,12,0,?,0,'admin')",
+            { QString("CJ250310%1").arg(posted), at, kc.toDouble() + 2 });
+        other.db().exec("update qmv_goodslist set gl_kc=gl_kc+2 where g_sn='G1' and ck_sn='100001' and gl_kdrq>?",
+            { at });
+        tx.commit();
+    };
+    struct Mode {
+        bool periodOnly, cost;
+    } const modes[] = { { false, false }, { false, true }, { true, false }, { true, true } };
+    kav::QmvSummary summary(s());
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(QString("period only %1, cost %2").arg(m.periodOnly).arg(m.cost).toStdString());
+        const double closingBefore
+            = db().value("select gl_kc from qmv_goodslist where g_sn='G1' and ck_sn='100001' and "
+                         "gl_kdrq<='2025-03-31 23:59:59' order by gl_kdrq desc,id desc limit 1")
+                  .toDouble();
+        kav::SqlQuery q;
+        whileSummaryRuns(set.dir(), s(), other, [&] { q = summary.run(march(), m.periodOnly, m.cost); }, post);
+        const kav::Rows r = db().rows(q.sql, q.params);
+        ASSERT_GT(r.size(), 0);
+        for (int i = 0; i < r.size(); ++i) {
+            SCOPED_TRACE(r.text(i, "g_sn").toStdString());
+            EXPECT_EQ(kav::roundTo(r.number(i, "gl_kc") + r.number(i, "rksl") - r.number(i, "cksl"), 4),
+                kav::roundTo(r.number(i, "glkc"), 4));
+        }
+        const auto g1 = row(q, "G1");
+        // W1 before the posting, and W2 (and W3 unless only the period counts).
+        EXPECT_EQ(g1["glkc"].toDouble(), closingBefore + 3 + (m.periodOnly ? 0 : 6));
+    }
+    EXPECT_EQ(posted, 4);
 }
 
 TEST_F(QmvSummaryTest, FiltersAndScratchRowsOfOtherOperators)
@@ -309,8 +358,7 @@ TEST_F(QmvSummaryTest, CodesDifferingOnlyInLetterCaseAreOneGoodsItemAndWarehouse
     }
     EXPECT_EQ(listed, 1);
     // One movement row holds both sides.
-    EXPECT_EQ(db().value("select count(*) from qmv_qmvhz where a_name='admin' and upper(g_sn)='G4' and hz_rksl<>0 "
-                         "and hz_cksl<>0"),
+    EXPECT_EQ(db().value("select count(*) from qmvhz_rows where upper(g_sn)='G4' and hz_rksl<>0 and hz_cksl<>0"),
         "1");
 }
 

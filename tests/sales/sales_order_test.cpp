@@ -1,4 +1,5 @@
 #include "sales_return_fixture.h"
+#include "hostile_texts.h"
 
 #include "core/db/db.h"
 #include "core/rights.h"
@@ -557,4 +558,18 @@ TEST_F(SalesOrderTest, ARetailPriceFollowsTheUnitOfAChangedOrderLineOnly)
 }
 
 } // namespace
+} // namespace kavtest
+
+namespace kavtest {
+
+// A barcode pasted or scanned with control characters in the sales order
+// and the sales return, on either engine: see checkHostileScans.
+TEST_F(SalesOrderTest, BarcodesWithControlCharactersInTheOrderAndTheReturn)
+{
+    for (kav::DocumentService* doc : { orders.get(), &service() }) {
+        SCOPED_TRACE(doc->kind().lineTable.toStdString());
+        checkHostileScans(*doc, db(), today, W, Customer, QStringLiteral("6900001"), QStringLiteral("A"));
+    }
+}
+
 } // namespace kavtest

@@ -4,6 +4,7 @@
 #include "app/register_forms.h"
 #include "app/register_kinds.h"
 #include "core/db/db.h"
+#include "core/db/set_check.h"
 #include "core/session.h"
 #include "platform/instance_guard.h"
 #include "widgets/app_setup.h"
@@ -28,6 +29,15 @@ int main(int argc, char** argv)
     kav::registerForms();
     kav::registerDocumentKinds();
     kav::Session session(programDir);
+    // The verdict of a set's check that ran in the background: what waited
+    // for it is written now, or the operator is told the set is damaged.
+    kav::setSetCheckDoneHandler([&app, &session](const QString& path, bool sound) {
+        QMetaObject::invokeMethod(
+            &app, [&session, path, sound] { kav::afterSetCheck(session, path, sound); }, Qt::QueuedConnection);
+    });
+    struct Unhook {
+        ~Unhook() { kav::setSetCheckDoneHandler({}); }
+    } unhook;
     kav::TF_MainForm mainForm(session);
     try {
         session.dm().create();

@@ -74,9 +74,14 @@ void DataModule::connectDb(const QString& fileName)
     // journal mode): a damaged file is not written into.
     const bool whole = checkSetBeforeWriting(path);
     *writesStoppedFlag(path) = false;
-    conn_.open(path, true);
+    // The rest of the check goes on in the background, and the session's
+    // writes wait for its verdict (Db::whenChecked): the operator can look
+    // around meanwhile, but nothing reaches a set not yet known sound. Begun
+    // before the opening, which then leaves the journal mode to the first
+    // write.
     if (!whole)
         checkSetInBackground(path);
+    conn_.open(path, true);
 }
 
 void DataModule::connectZtDb()
@@ -84,7 +89,16 @@ void DataModule::connectZtDb()
     const QString path = dataFile(QStringLiteral("codeinfo.dll"));
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Cannot open database codeinfo.dll: file not found"));
-    zt_.open(path, true);
+    try {
+        zt_.open(path, true);
+    } catch (const DbError&) {
+        // The registry keeps its journal beside it, as a set does: a
+        // read-only data folder (or registry file) is named in the
+        // operator's words rather than in SQLite's ("attempt to write a
+        // readonly database").
+        checkWritable(path);
+        throw;
+    }
 }
 
 void DataModule::closeZtDb()

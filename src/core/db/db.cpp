@@ -8,6 +8,8 @@
 #include "core/db/set_check.h"
 #include "core/db/sql_functions.h"
 #include "core/db/stored_number.h"
+#include "core/db/text_params.h"
+#include "core/db/write_gate.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
 
@@ -153,8 +155,9 @@ struct Db::Stmt {
 
 struct Db::Cache {
     std::list<Stmt> lru; // most recent first
-    // Set when the file was found damaged while in use: commits are refused.
-    std::shared_ptr<std::atomic<bool>> writesStopped;
+    // Writes wait for the set's check; commits are refused once the file was
+    // found damaged while in use.
+    WriteGate gate;
     QHash<QString, std::list<Stmt>::iterator> map;
     static constexpr int kMax = 256;
 
@@ -169,11 +172,15 @@ struct Db::Cache {
 
 Db::Db()
     : cache_(std::make_unique<Cache>())
-{ }
+{
+    cache_->gate.db = this;
+    registerWriteGate(this, &cache_->gate);
+}
 
 Db::~Db()
 {
     close();
+    unregisterWriteGate(this);
 }
 
 QString Db::fileName() const
@@ -240,8 +247,23 @@ void Db::open(const QString& path, bool mustExist)
             throw DbError(
                 unusableSetText(path, rc == SQLITE_OK ? SetFault::Empty : SetFault::Foreign), SQLITE_NOTADB);
         }
+        // While the set's whole check still runs nothing is written into
+        // it, and turning a rollback journal into a write-ahead log rewrites
+        // the file's header: that waits for the check's verdict.
+        bool walPending = false;
+        if (rc == SQLITE_OK && *setCheckRunningFlag(path)) {
+            sqlite3_stmt* mode = nullptr;
+            if (sqlite3_prepare_v2(h, "pragma journal_mode", -1, &mode, nullptr) == SQLITE_OK
+                && sqlite3_step(mode) == SQLITE_ROW)
+                walPending
+                    = sqlite3_strnicmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal", 4) != 0;
+            sqlite3_finalize(mode);
+        }
         if (rc == SQLITE_OK)
-            rc = sqlite3_exec(h, "pragma journal_mode=wal; pragma foreign_keys=off;", nullptr, nullptr, &msg);
+            rc = sqlite3_exec(h,
+                walPending ? "pragma foreign_keys=off;" : "pragma journal_mode=wal; pragma foreign_keys=off;", nullptr,
+                nullptr, &msg);
+        cache_->gate.walPending = walPending;
         if (rc != SQLITE_OK) {
             err = QString::fromUtf8(msg ? msg : sqlite3_errmsg(h));
             sqlite3_free(msg);
@@ -262,10 +284,8 @@ void Db::open(const QString& path, bool mustExist)
     registerBulkFunctions(db_);
     // A set found damaged while in use takes no more writes, on any
     // connection of this process.
-    cache_->writesStopped = writesStoppedFlag(path);
-    sqlite3_commit_hook(
-        db_, [](void* flag) -> int { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; },
-        cache_->writesStopped.get());
+    cache_->gate.opened(path, cache_->gate.walPending);
+    sqlite3_commit_hook(db_, &WriteGate::commitHook, &cache_->gate);
 }
 
 void Db::close()
@@ -275,6 +295,7 @@ void Db::close()
         depth_ = 0;
         whole_ = false;
     }
+    cache_->gate.closed();
     if (!db_)
         return;
     cache_->clear();
@@ -286,8 +307,11 @@ void Db::close()
 void Db::fail(const QString& sql) const
 {
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
-    if (code == SQLITE_CONSTRAINT_COMMITHOOK && cache_->writesStopped && *cache_->writesStopped)
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && cache_->gate.isStopped())
         throw DbError(unusableSetText(path_, SetFault::Damaged, true), code);
+    // The set's check could give no verdict (another program held the file).
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && cache_->gate.isRunning())
+        throw DbError(kAccountSetBusy, code);
     // SQLite's text says neither what is full nor where.
     if ((code & 0xff) == SQLITE_FULL)
         throw DbError(diskFullText(path_), code);
@@ -327,7 +351,9 @@ static void bindOne(sqlite3_stmt* st, int i, const QVariant& v)
         break;
     }
     default: {
-        const QByteArray b = v.toString().toUtf8();
+        const QString text = v.toString();
+        refuseTextWithNul(text);
+        const QByteArray b = text.toUtf8();
         sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
     }
@@ -389,6 +415,10 @@ void Db::exec(const QString& sql, const Params& params)
         return;
     }
     Stmt* s = prepare(sql, params);
+    if (depth_ == 0 && cache_->gate.holdsBack() && !sqlite3_stmt_readonly(s->st)) {
+        cache_->gate.await();
+        s = prepare(sql, params);
+    }
     int rc;
     while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) { }
     sqlite3_reset(s->st);
@@ -406,6 +436,8 @@ void Db::execScript(const QString& sql)
     }
     if (!db_)
         throw DbError(QStringLiteral("database not open"));
+    if (depth_ == 0 && cache_->gate.holdsBack())
+        cache_->gate.await();
     char* msg = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
         QString m = QString::fromUtf8(msg ? msg : "error");
@@ -649,6 +681,8 @@ void Db::control(const QString& sql)
 void Db::beginWrite()
 {
     if (!server_) {
+        if (cache_->gate.holdsBack())
+            cache_->gate.await();
         exec(QStringLiteral("begin immediate"));
         return;
     }

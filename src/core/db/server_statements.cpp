@@ -4,6 +4,7 @@
 #include "core/db/server_internal.h"
 #include "core/db/server_sql.h"
 #include "core/db/stored_number.h"
+#include "core/db/text_params.h"
 #include "core/rounding.h"
 
 #include <algorithm>
@@ -315,6 +316,12 @@ QByteArray Db::Server::translated(const QString& sql, const Params& params)
                           .arg(params.size())
                           .arg(sql.left(500)));
     }
+    // Texts go to the server as C strings: one holding a NUL would be kept
+    // cut while the statement succeeds. Refused before anything is sent or
+    // queued.
+    for (const QVariant& v : params)
+        if (v.typeId() == QMetaType::QString)
+            refuseTextWithNul(v.toString());
     return it->first;
 }
 

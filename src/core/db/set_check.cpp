@@ -136,6 +136,7 @@ SetScan scanSet(const QString& path, const std::function<bool()>& stop, int busy
 struct StopRegistry {
     std::mutex lock;
     QHash<QString, std::shared_ptr<std::atomic<bool>>> flags;
+    QHash<QString, std::shared_ptr<std::atomic<bool>>> running;
 };
 
 StopRegistry& stopRegistry()
@@ -215,11 +216,24 @@ bool checkSetBeforeWriting(const QString& path)
 
 namespace {
 
+struct CheckCallbacks {
+    std::mutex lock;
+    std::function<void(const QString&, bool)> done;
+    std::function<void(const QString&)> hold;
+};
+
+CheckCallbacks& checkCallbacks()
+{
+    static CheckCallbacks c;
+    return c;
+}
+
 // One whole check on its thread; stopped (without a verdict) when destroyed.
 class BackgroundCheck {
 public:
     explicit BackgroundCheck(const QString& path)
         : path_(path)
+        , running_(raised(setCheckRunningFlag(path)))
         , thread_([this] { run(); })
     { }
     ~BackgroundCheck()
@@ -238,20 +252,48 @@ public:
     }
 
 private:
+    static std::shared_ptr<std::atomic<bool>> raised(std::shared_ptr<std::atomic<bool>> flag)
+    {
+        *flag = true;
+        return flag;
+    }
+
     void run()
     {
+        std::function<void(const QString&)> hold;
+        {
+            std::lock_guard g(checkCallbacks().lock);
+            hold = checkCallbacks().hold;
+        }
+        if (hold)
+            hold(path_);
         const SetScan c = scanSet(path_, [&] { return cancel_.load(); }, 30000);
         // A check that was stopped (the process ends, the file stayed
-        // locked) gives no verdict and stops nothing.
-        if (c.outcome == SetScan::Damaged || c.outcome == SetScan::Empty || c.outcome == SetScan::Foreign)
+        // locked) gives no verdict and stops nothing. Writes held back for
+        // it stay held back: without a verdict the set is not known sound.
+        const bool damaged
+            = c.outcome == SetScan::Damaged || c.outcome == SetScan::Empty || c.outcome == SetScan::Foreign;
+        if (damaged)
             *writesStoppedFlag(path_) = true;
-        std::lock_guard g(lock_);
-        finished_ = true;
-        sound_ = c.outcome == SetScan::Sound;
-        done_.notify_all();
+        if (c.outcome == SetScan::Sound)
+            *running_ = false;
+        {
+            std::lock_guard g(lock_);
+            finished_ = true;
+            sound_ = c.outcome == SetScan::Sound;
+            done_.notify_all();
+        }
+        if (damaged)
+            *running_ = false;
+        if (c.outcome != SetScan::Stopped) {
+            std::lock_guard g(checkCallbacks().lock);
+            if (checkCallbacks().done)
+                checkCallbacks().done(path_, c.outcome == SetScan::Sound);
+        }
     }
 
     const QString path_;
+    const std::shared_ptr<std::atomic<bool>> running_;
     std::atomic<bool> cancel_ { false };
     std::mutex lock_;
     std::condition_variable done_;
@@ -308,6 +350,28 @@ std::shared_ptr<std::atomic<bool>> writesStoppedFlag(const QString& path)
     if (!flag)
         flag = std::make_shared<std::atomic<bool>>(false);
     return flag;
+}
+
+std::shared_ptr<std::atomic<bool>> setCheckRunningFlag(const QString& path)
+{
+    StopRegistry& r = stopRegistry();
+    std::lock_guard g(r.lock);
+    auto& flag = r.running[canonical(path)];
+    if (!flag)
+        flag = std::make_shared<std::atomic<bool>>(false);
+    return flag;
+}
+
+void setSetCheckDoneHandler(std::function<void(const QString& path, bool sound)> handler)
+{
+    std::lock_guard g(checkCallbacks().lock);
+    checkCallbacks().done = std::move(handler);
+}
+
+void setBackgroundCheckHook(std::function<void(const QString& path)> hook)
+{
+    std::lock_guard g(checkCallbacks().lock);
+    checkCallbacks().hold = std::move(hook);
 }
 
 } // namespace kav

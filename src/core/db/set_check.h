@@ -55,6 +55,22 @@ void checkSetInBackground(const QString& path);
 // found the set sound.
 bool waitForSetCheck(const QString& path);
 
+// The process-wide flag that is set while a background check of the file
+// `path` (by its canonical path) has not yet given its verdict. Until then
+// nothing is written into the set: Db holds back its writes.
+std::shared_ptr<std::atomic<bool>> setCheckRunningFlag(const QString& path);
+
+// Called on the check's own thread when a background check gives its
+// verdict (sound or not), with the path it was started with. The program
+// hands it to its main thread, which then writes what waited for the check
+// or tells the operator that the set is damaged. Empty by default.
+void setSetCheckDoneHandler(std::function<void(const QString& path, bool sound)> handler);
+
+// Called on the check's own thread before a background check begins to read.
+// Tests hold it there to stand for a check that takes long; the program
+// leaves it empty.
+void setBackgroundCheckHook(std::function<void(const QString& path)> hook);
+
 // The process-wide flag that stops writes to the file `path` (by its
 // canonical path); every connection of Db to the file checks it at commit.
 std::shared_ptr<std::atomic<bool>> writesStoppedFlag(const QString& path);

@@ -20,6 +20,25 @@
 
 namespace kav {
 
+namespace {
+
+// The scanned or typed code without the blanks around it. A scanner or a
+// paste can bring control characters with it (a NUL, an end of line, a
+// group separator): around the code they count as blanks, so a text of
+// nothing else is empty and nothing happens.
+QString scannedCode(const QString& typed)
+{
+    const auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    qsizetype from = 0, to = typed.size();
+    while (from < to && blank(typed[from]))
+        ++from;
+    while (to > from && blank(typed[to - 1]))
+        --to;
+    return typed.mid(from, to - from);
+}
+
+} // namespace
+
 using docservice::freshNumber;
 using docservice::goodsName;
 
@@ -406,11 +425,18 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
 {
     ScanResult res;
     res.djh = djh;
-    QString code = barcode.trimmed();
+    QString code = scannedCode(barcode);
     if (!k_.barcodeStop.isEmpty() && code.contains(k_.barcodeStop))
-        code = code.section(k_.barcodeStop, 0, 0).trimmed();
+        code = scannedCode(code.section(k_.barcodeStop, 0, 0));
     if (code.isEmpty() || !k_.lines.barcode)
         return res;
+    // No stored barcode holds a NUL (no text with one is stored): such a
+    // code is not looked up, where a server would take only what stands
+    // before the NUL and find that goods item instead.
+    if (code.contains(QChar(u'\0'))) {
+        prompt.warn(k_.barcodeNotFound);
+        return res;
+    }
     const std::optional<BarcodeHit> hit = k_.lines.barcode(s_, DocContext { djh, date, party, warehouse }, code);
     if (!hit) {
         prompt.warn(k_.barcodeNotFound);
