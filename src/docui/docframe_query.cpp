@@ -172,9 +172,12 @@ void DocFrameForm::buildQueryTab()
     connect(btn_Exit3, &QPushButton::clicked, this, &DocFrameForm::reject);
     cxGrid31View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid31View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        // The commands act on the row the menu was opened on.
-        if (!cxGrid31View->selectRowAt(p))
+        // With documents listed the menu opens anywhere over the list; its
+        // commands act on the row it was opened on, or below the last row on
+        // the current one.
+        if (cxGrid31View->rowCount() == 0)
             return;
+        cxGrid31View->selectRowAt(p);
         QMenu m;
         docListMenu(m);
         if (!m.isEmpty())
@@ -182,8 +185,9 @@ void DocFrameForm::buildQueryTab()
     });
     cxGrid5View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid5View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (!cxGrid5View->selectRowAt(p))
+        if (cxGrid5View->rowCount() == 0)
             return;
+        cxGrid5View->selectRowAt(p);
         QMenu m;
         detailListMenu(m);
         if (!m.isEmpty())

@@ -1,5 +1,4 @@
 #include "forms_test.h"
-#include "app/register_forms.h"
 #include "masterdata/goods/forms/bulk_forms.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/imports/forms/import_goods_form.h"
@@ -344,7 +343,6 @@ TEST_F(ImportFormsTest, BillOfMaterialsEditorAndImportCaptions)
 // list shows goods.
 TEST_F(ImportFormsTest, TheGoodsListToolsOpenOnlyWithGoodsListed)
 {
-    kav::registerForms();
     set.session().settings.values.insert("cs_fzdw", "1"); // 导入辅助单位 shown
     // Whether the command opened a modal window (which is closed again).
     auto opens = [](const std::function<void()>& command) {

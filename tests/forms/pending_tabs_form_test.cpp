@@ -232,6 +232,34 @@ TEST_P(PendingTabsTest, ThePendingMenuOpensOverAListWithDocuments)
     EXPECT_TRUE(menuAt(below).isEmpty());
 }
 
+// The right button over the query tab's document list opens its menu below
+// the last document too.
+TEST_P(PendingTabsTest, TheDocumentListMenuOpensBelowTheLastDocument)
+{
+    w->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    prompt.yes();
+    w->btn_CheckClick();
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 0) << prompt.last().toStdString();
+    w->cxPage->setCurrentIndex(2);
+    w->btnSearch1Click();
+    ASSERT_EQ(w->cxGrid31View->rowCount(), 1);
+    QTableView* view = w->cxGrid31View->view();
+    const QPoint below(5, view->viewport()->height() - 5);
+    ASSERT_FALSE(view->indexAt(below).isValid());
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : m->actions())
+                items << a->text();
+            m->close();
+        }
+    });
+    Q_EMIT view->customContextMenuRequested(below);
+    QApplication::processEvents();
+    EXPECT_TRUE(items.contains(QString::fromUtf8("查看单据(&Y)"))) << items.join('|').toStdString();
+}
+
 // 审核全部 asks the window's own question.
 TEST_P(PendingTabsTest, ApproveAllAsksItsQuestion)
 {
