@@ -100,7 +100,11 @@ void LoginLogic::loginSequence(const QString& typedPassword, const QString& stor
     } catch (const std::exception&) {
         // The login goes on with whatever settings could be read.
     }
-    upgradeDatabase(session_.dm());
+    // A step of the upgrade that fails is told; the login goes on with the
+    // rest of the upgrade done.
+    const UpgradeResult upgrade = upgradeDatabase(session_.dm());
+    if (!upgrade.failures.isEmpty())
+        prompt_.warn(upgrade.message());
     grantHyZs(session_);
 }
 
