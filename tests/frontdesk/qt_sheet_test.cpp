@@ -157,14 +157,16 @@ TEST_F(QtSheetTest, TheBalancingLineHasTheColumnsOfTheFrontDesk)
         bills << r.djh;
     }
     for (const QString& djh : bills) {
-        EXPECT_EQ(row("select g_xlh,ids,coalesce(ls_zsl,'-'),coalesce(g_zhxs,'-'),coalesce(dw_name,'-'),"
-                      "coalesce(g_sptm,'-'),ls_cksl,ls_dzl,t_zp,ghs_sn from qmv_lsxssp "
+        EXPECT_EQ(row("select g_xlh,ids,ls_cksl,ls_dzl,t_zp,ghs_sn from qmv_lsxssp "
                       "where gl_djh=? and g_sn='00000000' and g_xlh='' and ids='0'",
                       { djh }),
-            "/0/-/-/-/-/0/1//100001");
-        EXPECT_EQ(row("select gl_je,gl_lr,coalesce(gl_kc,'-') from qmv_goodslist where gl_djh=? and g_sn='00000000'",
+            "/0/0/1//100001");
+        EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000' and ls_zsl is null "
+                         "and g_zhxs is null and dw_name is null and g_sptm is null",
                       { djh }),
-            "-8/-8/0");
+            1);
+        EXPECT_EQ(
+            row("select gl_je,gl_lr,gl_kc from qmv_goodslist where gl_djh=? and g_sn='00000000'", { djh }), "-8/-8/0");
     }
     EXPECT_EQ(number("select count(*) from qmv_kcsp where g_sn='00000000' and ck_sn=?", { W }), 1);
     EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='00000000' and ck_sn=?", { W }), "0");

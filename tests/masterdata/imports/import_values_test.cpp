@@ -142,9 +142,10 @@ TEST_F(ValueImportTest, CheckListsAreRowsOfTheScratchTablesUntilTheImport)
     ASSERT_TRUE(price.read(workbook("prices.xlsx", { "商品编号", "商品名称", "单价" },
         { { "A001", "内存条", 12.345 }, { "X999", "无此商品", 3 }, { "A002", "硬盘", "abc" }, { "A002", "硬盘", -1 },
             { "A002", "硬盘", QVariant() }, { "A002", "硬盘", 0 } })));
-    EXPECT_EQ(list("qmv_tempspxf", "ghs_sn,g_sn,coalesce(ts_dj,'-'),ts_note,t_zp"),
-        "0/A001/12.345/内存条/可顺利导入,2/X999/3/无此商品/商品不存在,2/A002/-/硬盘/单价必须为数字,"
-        "2/A002/-1/硬盘/单价不能为负数,2/A002/-/硬盘/单价不能为空,0/A002/0/硬盘/可顺利导入");
+    EXPECT_EQ(list("qmv_tempspxf", "ghs_sn,g_sn,ts_dj,ts_note,t_zp"),
+        "0/A001/12.345/内存条/可顺利导入,2/X999/3/无此商品/商品不存在,2/A002//硬盘/单价必须为数字,"
+        "2/A002/-1/硬盘/单价不能为负数,2/A002//硬盘/单价不能为空,0/A002/0/硬盘/可顺利导入");
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf where ts_dj is null"), 2);
     ASSERT_TRUE(price.import());
     EXPECT_EQ(count("select count(*) from qmv_tempspxf"), 0);
 
@@ -162,10 +163,11 @@ TEST_F(ValueImportTest, CheckListsAreRowsOfTheScratchTablesUntilTheImport)
             { "A002", "硬盘", "盒", "1.0", "" }, { "A001", "内存条", "个", "5", "" },
             { "A002", "别的名字", "包", "4", "" }, { "A002", "硬盘", "袋", "两个", "" },
             { "X01", "", "件", "2", "" } })));
-    EXPECT_EQ(list("qmv_tempspxf2", "ghs_sn,g_sn,dw_name,coalesce(ts_sl,'-'),g_sptm,ts_note"),
+    EXPECT_EQ(list("qmv_tempspxf2", "ghs_sn,g_sn,dw_name,ts_sl,g_sptm,ts_note"),
         "0/A001/箱/12/6901/可顺利导入,2/A001/盒/1//转换系数不能为0或1,0/A002/盒/1//可顺利导入,"
-        "2/A001/个/5//单位不能重复,1/A002/包/4//商品名称和编号不一致,2/A002/袋/-//转换系数必须为数字,"
+        "2/A001/个/5//单位不能重复,1/A002/包/4//商品名称和编号不一致,2/A002/袋///转换系数必须为数字,"
         "2/X01/件/2//商品不存在");
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf2 where ts_sl is null"), 1);
     ASSERT_TRUE(unit.import());
     EXPECT_EQ(count("select count(*) from qmv_tempspxf2"), 0);
 }
