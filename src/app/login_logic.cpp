@@ -110,7 +110,11 @@ void LoginLogic::loginSequence(const QString& typedPassword, const QString& stor
         // The login goes on with whatever settings could be read.
     }
     // An older set whose tables must be upgraded first waits for the check.
-    upgradeDatabase(session_.dm());
+    // A step of the upgrade that fails is told; the login goes on with the
+    // rest of the upgrade done.
+    const UpgradeResult upgrade = upgradeDatabase(session_.dm());
+    if (!upgrade.failures.isEmpty())
+        prompt_.warn(upgrade.message());
     Session& session = session_;
     whenChecked(db, [&session, today = QDate::currentDate()] { grantHyZs(session, today); });
 }

@@ -118,10 +118,6 @@ ApproveResult post(Session& session, Prompt& prompt, const QString& djh, Route r
     if (frontDesk) {
         // What the lines miss of settled + on account (a discount) goes on the
         // pseudo goods, so that the bill adds up to what the customer owes.
-        // The line is the sales bill's own balancing line, with its base
-        // quantity 0 and factor 1: left unwritten, as a line of only the
-        // amounts would leave them, the posting would take no quantity for the
-        // pseudo goods' ledger row and carry an empty running stock on from it.
         const double lines
             = db.value(QStringLiteral("select sum(ls_zje) from qmv_lsxssp where gl_djh=?"), { djh }).toDouble();
         const double diff = generalNumber(settled + onAccount - lines);

@@ -246,6 +246,11 @@ DocKind makeKind(const Names& n)
     };
     // A loss asks about its serial numbers before its quantity, which they set.
     k.serialsBeforeQtyCheck = n.loss;
+    // The editor does not raise the quantity to the serial count: a loss
+    // takes the count in its check below, an overflow keeps the quantity
+    // typed (the memo sets the box while it is typed in, the operator may
+    // change the box afterwards).
+    k.serialsRaiseQty = false;
     if (n.loss)
         // A loss takes serials out of the warehouse: those it does not hold are asked about.
         k.lines.check = [](Session& s, Prompt& p, LineCheck& c) {

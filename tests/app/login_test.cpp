@@ -110,6 +110,28 @@ TEST_F(LoginTest, FailedLoginSequenceKeepsThePreviousSession)
     EXPECT_EQ(s().login.a_name, "before");
 }
 
+// An old set whose company table is gone: the upgrade step that adds its
+// column fails. The operator is told what failed and logs in, the rest of
+// the upgrade is done, and the next login goes through without a word.
+TEST_F(LoginTest, AFailingUpgradeStepIsToldAndTheLoginGoesOn)
+{
+    db().exec("drop table qmv_company");
+    db().exec("drop table qmv_tkc");
+    LoginLogic logic(s(), prompt);
+    logic.setAdminValue(firstSet());
+    ASSERT_TRUE(logic.login("admin", "", firstSet()));
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(prompt.log.back().kind, "warn");
+    EXPECT_TRUE(prompt.last().contains(QString::fromUtf8("表qmv_company增加字段c_note")))
+        << prompt.last().toStdString();
+    EXPECT_EQ(s().login.a_name, "admin");
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
+    EXPECT_TRUE(db().tableExists("qmv_tkc"));
+    prompt.clear();
+    ASSERT_TRUE(logic.login("admin", "", firstSet()));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join("|").toStdString();
+}
+
 TEST_F(LoginTest, PlainPasswordOfAnOlderReleaseLogsInAndBecomesAHash)
 {
     db().exec("update qmv_admin set a_pwd=? where a_name='admin'", { QString::fromUtf8("secret＠1") });

@@ -298,16 +298,19 @@ TEST_F(SchemaOps, UpgradeRunsOnlyTheStepsAfterTheStamp)
 }
 
 // A set made by a build that shipped its own backup row (exit backups on, no
-// folder) loses that row, so its first exit stores the defaults and backs up;
-// any row an operator saved stays.
+// folder, made with the set as the table's first row) loses that row, so its
+// first exit stores the defaults and backs up; any row an operator saved
+// stays, also one of the same figures: a save replaces the row by a new one.
 TEST_F(SchemaOps, UpgradeRemovesOnlyTheBackupRowEarlierBuildsShipped)
 {
-    const char* insert = "insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values ";
+    const char* insert = "insert into qmv_backup (id,back_auto,back_sj,back_days,back_path,back_exit) values ";
     const struct {
         const char* row;
         const char* left;
-    } cases[] = { { "(0,12,15,'',1)", "0" }, { "(0,12,15,null,1)", "0" }, { "(0,12,15,'/bk/',1)", "1" },
-        { "(0,12,7,'',1)", "1" }, { "(1,12,15,'',1)", "1" }, { "(0,12,15,'',0)", "1" } };
+    } cases[] = { { "(1,0,12,15,'',1)", "0" }, { "(1,0,12,15,null,1)", "0" }, { "(1,0,12,15,'/bk/',1)", "1" },
+        { "(1,0,12,7,'',1)", "1" }, { "(1,1,12,15,'',1)", "1" }, { "(1,0,12,15,'',0)", "1" },
+        // Saved by the operator over the shipped row: the same figures, a later row.
+        { "(2,0,12,15,'',1)", "1" }, { "(7,0,12,15,null,1)", "1" } };
     for (const auto& c : cases) {
         db().exec("delete from qmv_backup");
         db().exec(QString(insert) + c.row);
@@ -316,10 +319,35 @@ TEST_F(SchemaOps, UpgradeRemovesOnlyTheBackupRowEarlierBuildsShipped)
     }
     // Two rows are not the shipped one.
     db().exec("delete from qmv_backup");
-    db().exec(QString(insert) + "(0,12,15,'',1)");
-    db().exec(QString(insert) + "(0,12,15,'',1)");
+    db().exec(QString(insert) + "(1,0,12,15,'',1)");
+    db().exec(QString(insert) + "(2,0,12,15,'',1)");
     kav::upgradeDatabase(dm());
     EXPECT_EQ(db().value("select count(*) from qmv_backup"), "2");
+}
+
+// A step whose change fails (the company table of an old file is gone) is
+// undone on its own and told; its stamp stays, so the next upgrade does not
+// try it again, and the steps after it and the tables defined since are done.
+TEST_F(SchemaOps, AFailingStepIsToldAndTheRestOfTheUpgradeIsDone)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("drop table qmv_company");
+    db().exec("drop table qmv_tkc");
+    db().exec("alter table qmv_rklist drop column ghs_name");
+    const kav::UpgradeResult first = kav::upgradeDatabase(dm());
+    ASSERT_EQ(first.failures.size(), 1) << first.failures.join("|").toStdString();
+    EXPECT_TRUE(first.failures[0].startsWith(QString::fromUtf8("表qmv_company增加字段c_note：")))
+        << first.failures[0].toStdString();
+    EXPECT_TRUE(
+        first.message().startsWith(QString::fromUtf8("帐套数据库升级时，以下步骤未能完成：\r\n\r\n表qmv_company")));
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
+    EXPECT_TRUE(db().columnNames("qmv_tkc").contains("t_xlh"));
+    EXPECT_TRUE(db().columnNames("qmv_rklist").contains("ghs_name"));
+    // The table itself is one the definitions bring back, with its row.
+    EXPECT_EQ(db().value("select c_name from qmv_company"), kav::productInfo().productCompany);
+    const kav::UpgradeResult second = kav::upgradeDatabase(dm());
+    EXPECT_TRUE(second.failures.isEmpty());
+    EXPECT_EQ(second.message(), "");
 }
 
 TEST_F(SchemaOps, UpgradeBringsTheLookupIndexesOfAnOlderFile)

@@ -221,6 +221,43 @@ TEST_F(MasterdataWindowsTest, StaffListFromTheMainWindow)
     EXPECT_EQ(list.grid->rowCount(), 2);
 }
 
+// The quantity box typed as the operator does: a digit, both deleted, the
+// code added with the box empty is refused and stores nothing; a digit typed
+// again is stored.
+TEST_F(MasterdataWindowsTest, AnEmptiedLabelCountIsRefusedAndStoresNothing)
+{
+    kav::TF_Tmdy w(set.session(), nullptr, &prompt);
+    w.show();
+    ASSERT_EQ(w.tsl->text(), "1");
+    w.tsl->setFocus();
+    w.tsl->end(false);
+    QTest::keyClicks(w.tsl, "2");
+    EXPECT_EQ(w.tsl->text(), "12");
+    QTest::keyClick(w.tsl, Qt::Key_Backspace);
+    QTest::keyClick(w.tsl, Qt::Key_Backspace);
+    EXPECT_EQ(w.tsl->text(), "");
+    QTest::keyClicks(w.tgsn, "A");
+    w.btnAddClick();
+    EXPECT_EQ(prompt.last(), "请输入打印数量！");
+    EXPECT_EQ(value("select count(*) from qmv_tm"), "0");
+    // From the goods panel as well.
+    w.tgsn->clear();
+    QTest::keyClicks(w.tgsn, "690");
+    ASSERT_TRUE(w.RzPanel_Goods->isVisible());
+    w.gridGoods->setCurrentRow(0);
+    w.btnGoodsOKClick();
+    EXPECT_EQ(value("select count(*) from qmv_tm"), "0");
+
+    w.tsl->setFocus();
+    QTest::keyClicks(w.tsl, "3");
+    w.tgsn->clear();
+    QTest::keyClicks(w.tgsn, "A");
+    w.btnAddClick();
+    EXPECT_EQ(value("select count(*) from qmv_tm"), "1");
+    EXPECT_EQ(value("select tm_sl from qmv_tm where g_sn='A'"), "3");
+    w.hide();
+}
+
 TEST_F(MasterdataWindowsTest, LabelQueueAndTemplateCatalogue)
 {
     auto labels = open<kav::TF_Tmdy>("TF_Tmdy");

@@ -8,8 +8,8 @@
 #include "frontdesk/qtdjcx.h"
 #include "masterdata/partners/partner_editor.h"
 #include "masterdata/partners/partner_kind.h"
-#include "posting/documents/lines_gone.h"
 #include "posting/approval/unapprove.h"
+#include "posting/documents/lines_gone.h"
 
 #include <functional>
 
@@ -139,6 +139,38 @@ TEST_F(QtSheetTest, DiscountIsBalancedOnThePseudoGoods)
     // The ledger holds the discount as a loss on the pseudo goods.
     EXPECT_EQ(number("select gl_lr from qmv_goodslist where gl_djh=? and g_sn='00000000'", { r.djh }), -8);
     EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=?", { r.djh }), 0);
+}
+
+// The balancing line carries no serial numbers (g_xlh '', ids "0"), so the
+// lists that look for lines with or without them find it; unit, barcode, base
+// quantity and factor are not written. Posted twice, its stock row and the
+// running stock of its ledger rows stay at 0.
+TEST_F(QtSheetTest, TheBalancingLineHasTheColumnsOfTheFrontDesk)
+{
+    QStringList bills;
+    for (int i = 0; i < 2; ++i) {
+        QtSheet sheet(s(), prompt);
+        sheet.start(true);
+        assemble(s(), sheet);
+        const auto r = submit(sheet, 5100, 8);
+        ASSERT_EQ(r.outcome, QtSheet::Outcome::Posted) << prompt.texts().join("|").toStdString();
+        bills << r.djh;
+    }
+    for (const QString& djh : bills) {
+        EXPECT_EQ(row("select g_xlh,ids,ls_cksl,ls_dzl,t_zp,ghs_sn from qmv_lsxssp "
+                      "where gl_djh=? and g_sn='00000000' and g_xlh='' and ids='0'",
+                      { djh }),
+            "/0/0/1//100001");
+        EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000' and ls_zsl is null "
+                         "and g_zhxs is null and dw_name is null and g_sptm is null",
+                      { djh }),
+            1);
+        EXPECT_EQ(
+            row("select gl_je,gl_lr,gl_kc from qmv_goodslist where gl_djh=? and g_sn='00000000'", { djh }), "-8/-8/0");
+    }
+    EXPECT_EQ(number("select count(*) from qmv_kcsp where g_sn='00000000' and ck_sn=?", { W }), 1);
+    EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='00000000' and ck_sn=?", { W }), "0");
+    EXPECT_EQ(number("select g_kc from qmv_goods where g_sn='00000000'"), 0);
 }
 
 TEST_F(QtSheetTest, RestOnAccountRaisesTheReceivable)

@@ -67,5 +67,52 @@ TEST_F(SerialCountTest, ALineBreakAfterTheLastSerialIsNoUnit)
     }
 }
 
+// Three serial numbers typed, then the quantity box changed: each kind keeps
+// what its own editor makes of the two. Most take the serial count (typed 2
+// or 5, three units), a purchase and a production line only raise a smaller
+// quantity to it, an overflow keeps the quantity typed, and a stocktake
+// refuses a quantity below its serial count.
+TEST_F(SerialCountTest, AQuantityTypedAfterTheSerialsIsKeptAsEachKindsEditorSays)
+{
+    receive("A", 10, 5);
+    const QString refused; // the line is not written
+    const struct {
+        const char* name;
+        const kav::DocKind& kind;
+        QString below, above; // stored for a typed 2 and a typed 5
+    } kinds[] = { { "purchase receipt", kav::purchaseReceiptKind(), "3", "5" },
+        { "purchase return", kav::purchaseReturnKind(), "3", "3" },
+        { "purchase order", kav::purchaseOrderKind(), "3", "5" }, { "sales bill", kav::salesBillKind(), "3", "3" },
+        { "sales return", kav::salesReturnKind(), "3", "3" }, { "transfer", kav::stockTransferKind(), "3", "3" },
+        { "loss", kav::lossKind(), "3", "3" }, { "overflow", kav::overflowKind(), "2", "5" },
+        { "stocktake", kav::stocktakeKind(), refused, "5" }, { "requisition", kav::requisitionKind(), "3", "3" },
+        { "production receipt", kav::productionReceiptKind(), "3", "5" },
+        { "production return", kav::productionReturnKind(), "3", "5" } };
+    for (const auto& k : kinds) {
+        for (const int typed : { 2, 5 }) {
+            SCOPED_TRACE(std::string(k.name) + " typed " + std::to_string(typed));
+            kav::DocumentService service(s(), k.kind);
+            kav::LineEditorTarget t;
+            t.mode = kav::LineEditMode::New;
+            t.goods = QStringLiteral("A");
+            t.djh = service.newNumber(today);
+            t.date = today;
+            t.warehouse = W1;
+            t.party = QStringLiteral("100001");
+            kav::LineEditor e(s(), k.kind, t);
+            e.serialsChanged(QStringLiteral("A1\r\nA2\r\nZZ"));
+            EXPECT_EQ(e.figures().qty, 3);
+            e.quantityChanged(typed);
+            kav::ScriptedPrompt p;
+            const QString expected = typed == 2 ? k.below : k.above;
+            EXPECT_EQ(e.confirm(p), !expected.isEmpty()) << p.last().toStdString();
+            EXPECT_EQ(text(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.kind.line.qty, k.kind.lineTable),
+                          { e.djh() }),
+                expected);
+            db().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(k.kind.lineTable), { e.djh() });
+        }
+    }
+}
+
 } // namespace
 } // namespace kavtest

@@ -165,6 +165,19 @@ template <typename F> static bool guardedStep(Db& db, F step)
     }
 }
 
+// The same for a step whose failure the operator is told of: `what` and the
+// database's answer join `failures`.
+template <typename F> static void toldStep(Db& db, QStringList& failures, const QString& what, F step)
+{
+    try {
+        Transaction sp(db);
+        step();
+        sp.commit();
+    } catch (const DbError& e) {
+        failures << what + QStringLiteral("：") + e.message().section(QLatin1Char('\n'), 0, 0);
+    }
+}
+
 static QString addColumnStatement(const QString& table, const QString& column, const QString& type)
 {
     ColumnDef c;
@@ -273,11 +286,15 @@ DefinitionChanges definitionChanges(Db& db)
 // backups on and no folder. It stood for "never configured"; left, it would
 // now mean "no folder, so no backups", and the exit backups those sets have
 // been making would stop without a word. Removed, the first exit stores the
-// defaults and backs up beside the program, as on a new set.
+// defaults and backs up beside the program, as on a new set. That row was
+// made with the set, the table's first row (id 1), and was never replaced:
+// every save of the backup window replaces the row by one of a new id, so a
+// row the operator saved is never taken for it.
 const QString& shippedBackupRow()
 {
-    static const QString sql = QStringLiteral("select count(*) from qmv_backup where back_auto=0 and back_exit<>0 "
-                                              "and back_sj=12 and back_days=15 and coalesce(back_path,'')=''");
+    static const QString sql = QStringLiteral("select count(*) from qmv_backup where id=1 and back_auto=0 "
+                                              "and back_exit<>0 and back_sj=12 and back_days=15 "
+                                              "and coalesce(back_path,'')=''");
     return sql;
 }
 
@@ -295,7 +312,16 @@ bool hasShippedBackupRow(Db& db)
 
 } // namespace
 
-void upgradeDatabase(DataModule& dm)
+QString UpgradeResult::message() const
+{
+    if (failures.isEmpty())
+        return {};
+    return QStringLiteral("帐套数据库升级时，以下步骤未能完成：\r\n\r\n%1\r\n\r\n"
+                          "其余升级已完成，可以继续使用本帐套；请把以上信息告知系统管理员。")
+        .arg(failures.join(QStringLiteral("\r\n")));
+}
+
+UpgradeResult upgradeDatabase(DataModule& dm)
 {
     Db& db = dm.conn();
     const QString stampSql = QStringLiteral("select cs_employdate from qmv_xtcs");
@@ -304,19 +330,31 @@ void upgradeDatabase(DataModule& dm)
     // login does not wait for another copy of the program that is writing.
     if (!(db.value(stampSql) < s.last()) && definitionChanges(db).empty() && indexChanges(db).isEmpty()
         && !hasShippedBackupRow(db))
-        return;
+        return {};
+    UpgradeResult res;
+    QStringList& failed = res.failures;
     Transaction tr(db);
     // Read once, under the lock: the updates below do not change what the
     // later steps compare.
     const QString stamp = db.value(stampSql);
     const auto setStamp
         = [&](const QString& v) { db.exec(QStringLiteral("update qmv_xtcs set cs_employdate=?"), { v }); };
+    const auto addColumnText = [](const QString& table, const QString& column) {
+        return QStringLiteral("表%1增加字段%2").arg(table, column);
+    };
 
+    // Each step's stamp is written before its change, so a change that fails
+    // is not tried again at every login. The change runs on its own: one that
+    // fails is undone and told, and the set stays usable with the rest of
+    // the upgrade done (a failure that undid the whole upgrade, stamp
+    // included, would fail the same way at every login and refuse them all).
     if (stamp < s[0]) {
         setStamp(s[0]);
-        if (probeMissing(db, QStringLiteral("select c_note from qmv_company")))
-            db.exec(addColumnStatement(
-                QStringLiteral("qmv_company"), QStringLiteral("c_note"), QStringLiteral("nvarchar (200)")));
+        toldStep(db, failed, addColumnText(QStringLiteral("qmv_company"), QStringLiteral("c_note")), [&] {
+            if (probeMissing(db, QStringLiteral("select c_note from qmv_company")))
+                db.exec(addColumnStatement(
+                    QStringLiteral("qmv_company"), QStringLiteral("c_note"), QStringLiteral("nvarchar (200)")));
+        });
     }
     if (stamp < s[1]) {
         setStamp(s[1]);
@@ -340,9 +378,9 @@ void upgradeDatabase(DataModule& dm)
     // the lock; each on its own, so one that fails keeps the others.
     const DefinitionChanges defined = definitionChanges(db);
     for (const QString& table : defined.tables)
-        guardedStep(db, [&] { buildTables(db, { table }); });
+        toldStep(db, failed, QStringLiteral("建立表%1").arg(table), [&] { buildTables(db, { table }); });
     for (const QString& statement : defined.columns)
-        guardedStep(db, [&] { db.exec(statement); });
+        toldStep(db, failed, statement, [&] { db.exec(statement); });
     // Files made before an index was defined get it here, read again under
     // the lock. An index on a column an old file lacks is passed over.
     for (const QString& statement : indexChanges(db))
@@ -350,6 +388,7 @@ void upgradeDatabase(DataModule& dm)
     if (hasShippedBackupRow(db))
         db.exec(QStringLiteral("delete from qmv_backup"));
     tr.commit();
+    return res;
 }
 
 void removeDatabaseFile(const QString& path)

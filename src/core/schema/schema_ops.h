@@ -35,11 +35,20 @@ void createAllTables(DataModule& dm);
 // stock rows go as well. One transaction.
 void clearDjData(DataModule& dm);
 
+// What an upgrade could not do: one line a failed step (what it was to do and
+// the database's answer); empty when everything was done.
+struct UpgradeResult {
+    QStringList failures;
+    // The operator's message of the failures; "" when there are none.
+    QString message() const;
+};
+
 // Brings a database of an older release up to the current schema, by the
 // stamp cs_employdate of the settings row. One transaction; only a missing
 // table or column counts as missing, so a busy or locked database changes
-// nothing.
-void upgradeDatabase(DataModule& dm);
+// nothing (and throws). A step that fails is undone on its own, keeps its
+// stamp and is reported; the rest of the upgrade is done.
+UpgradeResult upgradeDatabase(DataModule& dm);
 
 // The stamps of the upgrade steps, in order; the last is the current schema.
 const QStringList& schemaStamps();

@@ -55,7 +55,22 @@ void BarcodeLabels::raise(const QString& goods, int count)
         db.exec(QStringLiteral("insert into qmv_tm (g_sn,tm_sl) values (?,?)"), { goods, count });
 }
 
-bool BarcodeLabels::addByCode(const QString& codeText, int count)
+std::optional<int> BarcodeLabels::count(const QString& countText)
+{
+    // An emptied quantity box is no number of labels: written as it stands
+    // the statement has no number and fails, and stored as 0 the goods would
+    // join the queue to print nothing. It is refused before anything is
+    // written.
+    bool ok = false;
+    const int n = countText.trimmed().toInt(&ok);
+    if (!ok) {
+        prompt_.info(kCountRequired);
+        return std::nullopt;
+    }
+    return n;
+}
+
+bool BarcodeLabels::addByCode(const QString& codeText, const QString& countText)
 {
     const QString typed = codeText.trimmed();
     if (typed.isEmpty()) {
@@ -72,21 +87,28 @@ bool BarcodeLabels::addByCode(const QString& codeText, int count)
         prompt_.info(QStringLiteral("系统中没有所查询的商品，请核对后输入！"));
         return false;
     }
+    const std::optional<int> n = count(countText);
+    if (!n)
+        return false;
     const bool queued = !db.value(QStringLiteral("select id from qmv_tm where g_sn=? limit 1"), { code }).isEmpty();
     if (queued && !prompt_.ask(QStringLiteral("商品编号已经存在，是否累加条码数量？")))
         return false;
     Transaction tx(db);
-    raise(code, count);
+    raise(code, *n);
     tx.commit();
     return true;
 }
 
-void BarcodeLabels::addGoods(const QStringList& codes, int count)
+bool BarcodeLabels::addGoods(const QStringList& codes, const QString& countText)
 {
+    const std::optional<int> n = count(countText);
+    if (!n)
+        return false;
     Transaction tx(session_.db());
     for (const QString& code : codes)
-        raise(code, count);
+        raise(code, *n);
     tx.commit();
+    return true;
 }
 
 bool BarcodeLabels::setCount(qint64 queueId, int count)

@@ -6,10 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kav {
 
 class Prompt;
 class Session;
+
+// The refusal of an empty quantity box of the label window.
+inline const QString kCountRequired = QStringLiteral("请输入打印数量！");
 
 // The barcode label queue ("条码打印"): goods with the number of labels
 // wanted (qmv_tm), kept between sessions and after printing, and the labels
@@ -26,13 +31,15 @@ public:
     // the trimmed key.
     static FilterGroup goodsSearch(const QString& key);
 
-    // "增加(F4)": the goods with the typed code gets `count` more labels (after
-    // the question when it is queued already), or joins the queue with them.
-    // False when refused or answered No.
-    bool addByCode(const QString& codeText, int count);
-    // "确定(F5)" of the goods panel: every goods chosen, in order, gets `count`
-    // more labels without a question.
-    void addGoods(const QStringList& codes, int count);
+    // "增加(F4)": the goods with the typed code gets the number of labels in
+    // `countText` (the quantity box) more (after the question when it is
+    // queued already), or joins the queue with them. False when refused or
+    // answered No.
+    bool addByCode(const QString& codeText, const QString& countText);
+    // "确定(F5)" of the goods panel: every goods chosen, in order, gets the
+    // number in `countText` more labels without a question. False when the
+    // number is refused.
+    bool addGoods(const QStringList& codes, const QString& countText);
     // "保存(F5)" of the number dialog; refused below 0.
     bool setCount(qint64 queueId, int count);
     // "删除": the goods leaves the queue after the question.
@@ -47,6 +54,9 @@ public:
     static QString templateFile() { return QStringLiteral("txm.fr3"); }
 
 private:
+    // The number of the quantity box; nothing (after the message) when the
+    // box holds none.
+    std::optional<int> count(const QString& countText);
     void raise(const QString& goods, int count);
 
     Session& session_;

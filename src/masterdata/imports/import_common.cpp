@@ -3,7 +3,6 @@
 #include "core/codes.h"
 #include "core/db/db.h"
 #include "core/session.h"
-#include "core/text_clean.h"
 #include "masterdata/goods/dictionary.h"
 
 namespace kav {
@@ -17,8 +16,7 @@ ComboList operatorWarehouses(Session& session)
         session, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
 }
 
-void addMissingDictionaryName(
-    Session& session, Prompt& prompt, ImportDictionary kind, const QString& name, DictionaryName form)
+void addMissingDictionaryName(Session& session, ImportDictionary kind, const QString& name)
 {
     if (name.isEmpty())
         return;
@@ -28,21 +26,10 @@ void addMissingDictionaryName(
     const Dictionary::Info& info = Dictionary::info(k);
     const QString stored = name.left(info.nameMaxLength);
     Db& db = session.db();
-    if (form == DictionaryName::AsRead) {
-        if (db.value(
-                  QStringLiteral("select id from %1 where %2=? limit 1").arg(info.table, info.nameColumn), { stored })
-                .isEmpty())
-            db.exec(
-                QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(info.table, info.codeColumn, info.nameColumn),
-                { getNewSn(session, info.table, info.codeColumn), stored });
-        return;
-    }
-    // The dictionary keeps its names cleaned; either form counts as present.
-    const QString found
-        = db.value(QStringLiteral("select id from %1 where %2=? or %2=? limit 1").arg(info.table, info.nameColumn),
-            { stored, toSafeText(stored.trimmed()).left(info.nameMaxLength) });
-    if (found.isEmpty())
-        Dictionary(session, prompt, k).add(stored);
+    if (db.value(QStringLiteral("select id from %1 where %2=? limit 1").arg(info.table, info.nameColumn), { stored })
+            .isEmpty())
+        db.exec(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(info.table, info.codeColumn, info.nameColumn),
+            { getNewSn(session, info.table, info.codeColumn), stored });
 }
 
 } // namespace kav

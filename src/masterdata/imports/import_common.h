@@ -21,12 +21,9 @@ ComboList operatorWarehouses(Session& session);
 
 // The goods dictionaries an import adds a missing name to.
 enum class ImportDictionary { Unit, ModelNo, Colour };
-// How a name goes into its dictionary: cleaned as the dictionary window
-// stores a typed name, or as the sheet gave it (the goods import).
-enum class DictionaryName { Cleaned, AsRead };
-// Adds `name` (cut to 64 characters) to the dictionary when no entry has it.
-// Nothing for an empty name.
-void addMissingDictionaryName(Session& session, Prompt& prompt, ImportDictionary kind, const QString& name,
-    DictionaryName form = DictionaryName::Cleaned);
+// Adds `name` (cut to 64 characters) to the dictionary as the sheet gives it,
+// when no entry has it: the goods and their units name it so. Nothing for an
+// empty name.
+void addMissingDictionaryName(Session& session, ImportDictionary kind, const QString& name);
 
 } // namespace kav

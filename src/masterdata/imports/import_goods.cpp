@@ -240,9 +240,9 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
         if (!isMapped(QString::fromUtf8(f)))
             db.exec(QStringLiteral("update qmv_goods set %1=null where g_sn=?").arg(QString::fromUtf8(f)), { code });
 
-    addMissingDictionaryName(session_, prompt_, ImportDictionary::Unit, g.unit, DictionaryName::AsRead);
-    addMissingDictionaryName(session_, prompt_, ImportDictionary::ModelNo, g.modelNo, DictionaryName::AsRead);
-    addMissingDictionaryName(session_, prompt_, ImportDictionary::Colour, g.colour, DictionaryName::AsRead);
+    addMissingDictionaryName(session_, ImportDictionary::Unit, g.unit);
+    addMissingDictionaryName(session_, ImportDictionary::ModelNo, g.modelNo);
+    addMissingDictionaryName(session_, ImportDictionary::Colour, g.colour);
 
     insertGoodsOpeningEntry(session_, code, warehouse);
     monthKcHook(session_, warehouse, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));

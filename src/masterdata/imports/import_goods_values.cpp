@@ -88,6 +88,8 @@ ExcelStaging::Hooks GoodsValueImport::hooks()
     ExcelStaging::Hooks h;
     h.check = [this](const SheetTable& t, StagedRow& row) { check(t, row); };
     h.write = [this](const SheetTable& t, StagedRow& row) { return write(t, row); };
+    // The check list is emptied once the rows are written.
+    h.after = [this] { clearTempSpxf(session_); };
     return h;
 }
 
@@ -95,15 +97,50 @@ bool GoodsValueImport::read(const QString& path)
 {
     if (!staging_.read(session_.dm(), path, prompt_))
         return false;
-    // A run starts by emptying the operator's check lists.
-    {
-        Transaction tx(session_.db());
-        clearTempSpxf(session_);
-        tx.commit();
-    }
-    if (kind_ == Kind::Unit)
-        addUnitNames();
+    // A run empties the operator's check lists and fills its own, a row for
+    // every sheet row; the auxiliary units add the unit names the sheet uses.
+    Transaction tx(session_.db());
+    clearTempSpxf(session_);
+    for (const StagedRow& row : staging_.rows())
+        writeCheckRow(row);
+    tx.commit();
     return true;
+}
+
+void GoodsValueImport::writeCheckRow(const StagedRow& row)
+{
+    Db& db = session_.db();
+    const QString mark = QString::number(row.mark);
+    // A price or factor that is empty or no number is left out of its
+    // numeric column (null): written as the sheet has it, the insert of the
+    // check row would fail and take the whole reading with it. The row's
+    // message says why.
+    const auto number = [&row](const char* key) {
+        const QString text = row.values.value(QString::fromUtf8(key)).toString();
+        const std::optional<double> v = text.isEmpty() ? std::nullopt : cellNumber(text);
+        return v ? QVariant(*v) : QVariant();
+    };
+    switch (kind_) {
+    case Kind::Price:
+        db.exec(QStringLiteral("insert into qmv_tempspxf (a_name,ghs_sn,g_sn,ts_dj,ts_note,t_zp) values (?,?,?,?,?,?)"),
+            { session_.login.a_name, mark, row.values.value(QStringLiteral("g_sn")), number("price"),
+                row.values.value(QStringLiteral("sheetName")), row.text });
+        return;
+    case Kind::Shelf:
+        db.exec(QStringLiteral("insert into qmv_tempspxf (a_name,ghs_sn,g_sn,ts_note,t_zp) values (?,?,?,?,?)"),
+            { session_.login.a_name, mark, row.values.value(QStringLiteral("g_sn")),
+                row.values.value(QStringLiteral("shelf")), row.text });
+        return;
+    case Kind::Unit:
+        break;
+    }
+    const QString unit = row.values.value(QStringLiteral("unit")).toString();
+    db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,dw_name,g_sptm,a_name) "
+                           "values (?,?,?,?,?,?,?)"),
+        { row.values.value(QStringLiteral("g_sn")), number("factor"), row.text, mark, unit,
+            row.values.value(QStringLiteral("barcode")), session_.login.a_name });
+    // The unit name as the sheet has it, as the goods' unit row keeps it.
+    addMissingDictionaryName(session_, ImportDictionary::Unit, unit);
 }
 
 std::optional<ExcelStaging::Summary> GoodsValueImport::import(Progress* progress)
@@ -139,6 +176,7 @@ void GoodsValueImport::check(const SheetTable& t, StagedRow& row)
     case Kind::Price: {
         const QString price = t.cell(r, 2).trimmed();
         row.values[QStringLiteral("price")] = price;
+        row.values[QStringLiteral("sheetName")] = t.cell(r, 1).trimmed();
         if (!exists)
             row.refuse(QStringLiteral("商品不存在"));
         else if (price.isEmpty())
@@ -205,15 +243,6 @@ void GoodsValueImport::checkUnit(const SheetTable& t, StagedRow& row, bool exist
     if (!db.value(QStringLiteral("select id from qmv_goods where g_sn=? and dw_name=? limit 1"), { code, unit })
              .isEmpty())
         setOutcome(row, StagedRow::Refused, QStringLiteral("单位不能重复"));
-}
-
-void GoodsValueImport::addUnitNames()
-{
-    Transaction tx(session_.db());
-    for (const StagedRow& row : staging_.rows())
-        addMissingDictionaryName(
-            session_, prompt_, ImportDictionary::Unit, row.values.value(QStringLiteral("unit")).toString());
-    tx.commit();
 }
 
 QString GoodsValueImport::write(const SheetTable&, StagedRow& row)

@@ -40,9 +40,10 @@ public:
     bool setPriceColumn(const QString& column);
     const QString& priceColumn() const { return priceColumn_; }
 
-    // Reads the workbook and checks every row. False (with the message) when
-    // it cannot be read. Unit names the sheet uses are added to the unit
-    // list, whatever the row's mark.
+    // Reads the workbook and checks every row into the operator's check list.
+    // False (with the message) when it cannot be read. Unit names the sheet
+    // uses are added to the unit list as it gives them, whatever the row's
+    // mark.
     bool read(const QString& path);
     ExcelStaging& staging() { return staging_; }
     // Writes the correct rows in one transaction and shows the summary.
@@ -55,7 +56,9 @@ private:
     void check(const SheetTable& t, StagedRow& row);
     void checkUnit(const SheetTable& t, StagedRow& row, bool exists, const QString& goodsName);
     QString write(const SheetTable& t, StagedRow& row);
-    void addUnitNames();
+    // The check-list row of a sheet row: qmv_tempspxf (price, shelf) or
+    // qmv_tempspxf2 (auxiliary units) of the operator.
+    void writeCheckRow(const StagedRow& row);
 
     Session& session_;
     Prompt& prompt_;

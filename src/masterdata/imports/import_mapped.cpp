@@ -15,7 +15,7 @@ MappedImport::MappedImport(Session& session, Prompt& prompt, const QString& tabl
               stageRow(t, row);
           },
           [this](const SheetTable& t, StagedRow& row) { return writeRow(t, row); }, QStringLiteral("导入成功"), {},
-          passedOverFail, [this](const SheetTable& t, const StagedRow& row) { return passOverRow(t, row); } })
+          passedOverFail, [this](const SheetTable& t, const StagedRow& row) { return passOverRow(t, row); }, {} })
 { }
 
 bool MappedImport::openFile(const QString& path)

@@ -26,6 +26,8 @@ ExcelStaging::Hooks BomImport::hooks()
     ExcelStaging::Hooks h;
     h.check = [this](const SheetTable& t, StagedRow& row) { check(t, row); };
     h.write = [this](const SheetTable&, StagedRow& row) { return write(row); };
+    // The check list is emptied once the rows are written.
+    h.after = [this] { clearTempSpxf(session_); };
     return h;
 }
 
@@ -33,23 +35,33 @@ bool BomImport::read(const QString& path)
 {
     if (!staging_.read(session_.dm(), path, prompt_))
         return false;
-    // Opening a workbook empties the operator's rows of both check lists.
-    {
-        Transaction tx(session_.db());
-        clearTempSpxf(session_);
-        tx.commit();
-    }
-    if (mode_ == Mode::ManyProducts) {
+    // Opening a workbook empties the operator's rows of both check lists and
+    // fills the import's own, a row for every sheet row: qmv_tempspxf for one
+    // product, qmv_tempspxf2 (with the product code in dw_name) for many.
+    Db& db = session_.db();
+    Transaction tx(db);
+    clearTempSpxf(session_);
+    const bool one = mode_ == Mode::OneProduct;
+    for (const StagedRow& row : staging_.rows()) {
+        Params p { row.values.value(QStringLiteral("component")),
+            cellNumber(row.values.value(QStringLiteral("qty")).toString()).value_or(0), row.mark,
+            row.values.value(QStringLiteral("warehouse")), row.text, session_.login.a_name,
+            row.values.value(QStringLiteral("note")), row.values.value(QStringLiteral("warehouseName")) };
+        if (!one)
+            p.push_back(row.values.value(QStringLiteral("product")));
+        db.exec(QStringLiteral("insert into %1 (g_sn,ts_sl,ts_dzl,ghs_sn,ts_note,a_name,t_ph,t_ddh%2) "
+                               "values (?,?,?,?,?,?,?,?%3)")
+                    .arg(one ? QStringLiteral("qmv_tempspxf") : QStringLiteral("qmv_tempspxf2"),
+                        one ? QString() : QStringLiteral(",dw_name"), one ? QString() : QStringLiteral(",?")),
+            p);
         // Every goods item the sheet names as a product becomes one as soon
         // as the sheet is read, whatever its rows' marks and whether or not
         // the import follows.
-        Db& db = session_.db();
-        Transaction tx(db);
-        for (const StagedRow& row : staging_.rows())
+        if (!one)
             db.exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn=?"),
                 { row.values.value(QStringLiteral("product")) });
-        tx.commit();
     }
+    tx.commit();
     return true;
 }
 

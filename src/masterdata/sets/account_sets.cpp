@@ -163,9 +163,11 @@ QString AccountSets::saveNewOnServer(const Fields& f)
                                               : kZtServerUnreachable + e.message().section(QLatin1Char('\n'), 0, 0));
             return {};
         }
-        if (dm.conn().tableExists(QStringLiteral("qmv_xtcs")))
-            upgradeDatabase(dm);
-        else
+        if (dm.conn().tableExists(QStringLiteral("qmv_xtcs"))) {
+            const UpgradeResult upgrade = upgradeDatabase(dm);
+            if (!upgrade.failures.isEmpty())
+                prompt_.warn(upgrade.message());
+        } else
             buildAccountSet(dm.conn());
     }
     const QString sn = getNewSnZt(session_, QStringLiteral("qmv_xtzt"), QStringLiteral("zt_sn"));

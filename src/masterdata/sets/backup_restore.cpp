@@ -54,6 +54,13 @@ BackupRestore::BackupResult BackupRestore::backup(const BackupOptions& o, const 
         prompt_.warn(kBackupPathRequired);
         return res;
     }
+    // The folder is stored as chosen, never cut or left empty: a folder the
+    // settings lost would stop the backups made on exit without a word. One
+    // longer than its column holds is refused before anything is stored.
+    if (path.size() > kBackupPathStored) {
+        prompt_.warn(kBackupPathTooLong);
+        return res;
+    }
     const int hours = qBound(1, o.hours, 24);
     Db& db = session_.db();
     {
@@ -61,8 +68,7 @@ BackupRestore::BackupResult BackupRestore::backup(const BackupOptions& o, const 
         db.exec(QStringLiteral("delete from qmv_backup"));
         db.exec(QStringLiteral("insert into qmv_backup (back_auto,back_exit,back_sj,back_days,back_path) "
                                "values (?,?,?,?,?)"),
-            { o.autoBackup ? 1 : 0, o.exitBackup ? 1 : 0, hours, o.days.toInt(),
-                path.size() <= kBackupPathStored ? path : QString() });
+            { o.autoBackup ? 1 : 0, o.exitBackup ? 1 : 0, hours, o.days.toInt(), path });
         tr.commit();
     }
     res.saved = true;

@@ -53,7 +53,9 @@ private:
     QString safetyCopy_;
 };
 
-// Longest backup folder the settings keep; a longer one is used but not stored.
-inline constexpr int kBackupPathStored = 128;
+// Longest backup folder the settings keep (the width of back_path); a longer
+// one is refused with kBackupPathTooLong.
+inline constexpr int kBackupPathStored = 200;
+inline const QString kBackupPathTooLong = QStringLiteral("备份路径不能超过200个字符，请重新选择！");
 
 } // namespace kav

@@ -222,6 +222,8 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
                 row.text = refusal;
             }
         }
+        if (hooks_.after)
+            hooks_.after();
         tx.commit();
     } catch (const std::bad_alloc&) {
         // The transaction is undone; the staged rows stay for another try.

@@ -89,6 +89,9 @@ public:
         // Staged rows the import passes over: neither written nor counted,
         // and their status stays as staged.
         std::function<bool(const SheetTable&, const StagedRow&)> passOver;
+        // Runs inside the import's transaction after the last row (a check
+        // list kept in a table emptied, say).
+        std::function<void()> after;
     };
 
     struct Summary {

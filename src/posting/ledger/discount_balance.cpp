@@ -244,7 +244,16 @@ DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double
 
 void addSpxsBalanceLine(Session& session, const QString& djh, double amount)
 {
-    salesKind().insertPseudoLine(session, djh, generalNumber(amount));
+    // The front desk's own balancing line: its columns and values, not those
+    // of the sales bill's balancing above. It marks the line as one without
+    // serial numbers (g_xlh '', ids '0'); unit, barcode, base quantity and
+    // factor are not written.
+    const double t = generalNumber(amount);
+    session.db().exec(
+        QStringLiteral("insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ghs_sn,ls_je,"
+                       "ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_cbj2,g_tmbz,ids) "
+                       "values (?,0,0,?,?,?,1,0,'',?,?,0,0,0,0,0,0,0,'',0,'','0')"),
+        { djh, t, kPseudoGoods, session.login.a_name, getDefaultGhsSn(session), t });
 }
 
 } // namespace kav

@@ -32,7 +32,8 @@ DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double
 
 // Adds to a sales bill the line of the pseudo goods "00000000" that carries
 // `amount` (negative for a discount), whatever the balancing setting: the
-// front desk books the difference of its settlement this way. Runs inside the
+// front desk books the difference of its settlement this way, with the
+// columns of its own line (empty serial numbers, ids "0"). Runs inside the
 // caller's transaction.
 void addSpxsBalanceLine(Session& session, const QString& djh, double amount);
 

@@ -60,7 +60,7 @@ TEST_F(LabelsTest, AddingByCodeAsksBeforeRaisingAQueuedGoods)
 {
     struct Case {
         QString code;
-        int count;
+        QString count; // the quantity box
         kav::Prompt::Answer answer;
         bool added;
         QString message; // the last text shown, "" for none
@@ -68,13 +68,17 @@ TEST_F(LabelsTest, AddingByCodeAsksBeforeRaisingAQueuedGoods)
     };
     using A = kav::Prompt::Answer;
     const Case cases[] = {
-        { "  ", 1, A::Yes, false, "请输入商品编号！", "" },
-        { "X", 1, A::Yes, false, "系统中没有所查询的商品，请核对后输入！", "" },
-        { " a ", 3, A::Yes, true, "", "Ax3" },
-        { "A", 2, A::No, false, "商品编号已经存在，是否累加条码数量？", "Ax3" },
-        { "A", 2, A::Yes, true, "商品编号已经存在，是否累加条码数量？", "Ax5" },
-        { "N", 1, A::Yes, true, "", "Ax5,Nx1" }, // no barcode needed
-        { "HW-1", 2, A::Yes, true, "", "Ax5,Nx1,HW-1x2" },
+        { "  ", "1", A::Yes, false, "请输入商品编号！", "" },
+        { "X", "1", A::Yes, false, "系统中没有所查询的商品，请核对后输入！", "" },
+        { " a ", "3", A::Yes, true, "", "Ax3" },
+        { "A", "2", A::No, false, "商品编号已经存在，是否累加条码数量？", "Ax3" },
+        { "A", "2", A::Yes, true, "商品编号已经存在，是否累加条码数量？", "Ax5" },
+        { "N", "1", A::Yes, true, "", "Ax5,Nx1" }, // no barcode needed
+        { "HW-1", " 2 ", A::Yes, true, "", "Ax5,Nx1,HW-1x2" },
+        // An emptied quantity box is refused before the question, queued
+        // goods or not, and nothing is stored.
+        { "A", "", A::Yes, false, "请输入打印数量！", "Ax5,Nx1,HW-1x2" },
+        { "B", " ", A::Yes, false, "请输入打印数量！", "Ax5,Nx1,HW-1x2" },
     };
     for (const Case& c : cases) {
         prompt.clear();
@@ -87,11 +91,16 @@ TEST_F(LabelsTest, AddingByCodeAsksBeforeRaisingAQueuedGoods)
 
 TEST_F(LabelsTest, PanelAddsWithoutAQuestionAndTheCountDialogRefusesBelowZero)
 {
-    ASSERT_TRUE(labels.addByCode("A", 1));
+    ASSERT_TRUE(labels.addByCode("A", "1"));
     prompt.clear();
-    labels.addGoods({ "B", "A" }, 2);
+    EXPECT_TRUE(labels.addGoods({ "B", "A" }, "2"));
     EXPECT_TRUE(prompt.log.empty());
     EXPECT_EQ(queue(), "Ax3,Bx2");
+    // The panel's 确定 with an emptied quantity box stores nothing.
+    EXPECT_FALSE(labels.addGoods({ "C", "A" }, ""));
+    EXPECT_EQ(prompt.last(), "请输入打印数量！");
+    EXPECT_EQ(queue(), "Ax3,Bx2");
+    prompt.clear();
 
     const qint64 b = db().value("select id from qmv_tm where g_sn='B'").toLongLong();
     EXPECT_FALSE(labels.setCount(b, -1));
@@ -117,9 +126,9 @@ TEST_F(LabelsTest, PanelAddsWithoutAQuestionAndTheCountDialogRefusesBelowZero)
 
 TEST_F(LabelsTest, PrintingMakesALabelForEveryGoodsOfAQueuedBarcode)
 {
-    labels.addGoods({ "A" }, 3);
-    labels.addGoods({ "N" }, 0); // nothing to print, stays queued
-    labels.addGoods({ "B" }, 2);
+    labels.addGoods({ "A" }, "3");
+    labels.addGoods({ "N" }, "0"); // nothing to print, stays queued
+    labels.addGoods({ "B" }, "2");
     for (int pass = 0; pass < 2; ++pass) { // printing keeps the queue
         const kav::Rows r = labels.prepareLabels();
         EXPECT_EQ(column(db().rows("select tm_code from qmv_txm order by id"), "tm_code"),
@@ -135,8 +144,8 @@ TEST_F(LabelsTest, PrintingMakesALabelForEveryGoodsOfAQueuedBarcode)
 
 TEST_F(LabelsTest, LabelsPrintThroughTheShippedTemplate)
 {
-    labels.addGoods({ "A" }, 2);
-    labels.addGoods({ "B" }, 1);
+    labels.addGoods({ "A" }, "2");
+    labels.addGoods({ "B" }, "1");
     kav::Report rep;
     rep.loadFromFile(QDir(QStringLiteral(KAV_SOURCE_DIR))
                          .filePath(QStringLiteral("resources/program/report/") + kav::BarcodeLabels::templateFile()));

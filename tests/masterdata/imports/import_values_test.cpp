@@ -126,6 +126,64 @@ TEST_F(ValueImportTest, ReimportingAUnitReplacesIt)
     EXPECT_EQ(rowsText("select dw_name,g_zhxs from qmv_goodsdw where g_sn='A001'"), "箱/10");
 }
 
+// The check lists are rows of the operator's scratch tables, one a sheet row,
+// from the reading until the import has written the correct rows: the price
+// and shelf lists in qmv_tempspxf, the auxiliary units in qmv_tempspxf2. A
+// price or factor that is empty or no number leaves its column empty.
+TEST_F(ValueImportTest, CheckListsAreRowsOfTheScratchTablesUntilTheImport)
+{
+    const QString op = session().login.a_name;
+    const auto list = [&](const char* table, const char* columns) {
+        return rowsText(
+            QStringLiteral("select %1 from %2 where a_name=? order by id").arg(columns, QString::fromUtf8(table)),
+            { op });
+    };
+    GoodsValueImport price(session(), prompt, Kind::Price);
+    ASSERT_TRUE(price.read(workbook("prices.xlsx", { "商品编号", "商品名称", "单价" },
+        { { "A001", "内存条", 12.345 }, { "X999", "无此商品", 3 }, { "A002", "硬盘", "abc" }, { "A002", "硬盘", -1 },
+            { "A002", "硬盘", QVariant() }, { "A002", "硬盘", 0 } })));
+    EXPECT_EQ(list("qmv_tempspxf", "ghs_sn,g_sn,ts_dj,ts_note,t_zp"),
+        "0/A001/12.345/内存条/可顺利导入,2/X999/3/无此商品/商品不存在,2/A002//硬盘/单价必须为数字,"
+        "2/A002/-1/硬盘/单价不能为负数,2/A002//硬盘/单价不能为空,0/A002/0/硬盘/可顺利导入");
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf where ts_dj is null"), 2);
+    ASSERT_TRUE(price.import());
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf"), 0);
+
+    GoodsValueImport shelf(session(), prompt, Kind::Shelf);
+    ASSERT_TRUE(shelf.read(workbook("shelves.xlsx", { "商品编号", "商品名称", "库位" },
+        { { "A001", "", "A-01" }, { "A002", "", "" }, { "X", "", "B" } })));
+    EXPECT_EQ(list("qmv_tempspxf", "ghs_sn,g_sn,ts_note,t_zp"),
+        "0/A001/A-01/可顺利导入,2/A002//库位不能为空,2/X/B/商品不存在");
+    ASSERT_TRUE(shelf.import());
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf"), 0);
+
+    GoodsValueImport unit(session(), prompt, Kind::Unit);
+    ASSERT_TRUE(unit.read(workbook("units.xlsx", { "商品编号", "商品名称", "单位", "转换系数", "条码" },
+        { { "A001", "内存条", "箱", "12", "6901" }, { "A001", "内存条", "盒", "1", "" },
+            { "A002", "硬盘", "盒", "1.0", "" }, { "A001", "内存条", "个", "5", "" },
+            { "A002", "别的名字", "包", "4", "" }, { "A002", "硬盘", "袋", "两个", "" },
+            { "X01", "", "件", "2", "" } })));
+    EXPECT_EQ(list("qmv_tempspxf2", "ghs_sn,g_sn,dw_name,ts_sl,g_sptm,ts_note"),
+        "0/A001/箱/12/6901/可顺利导入,2/A001/盒/1//转换系数不能为0或1,0/A002/盒/1//可顺利导入,"
+        "2/A001/个/5//单位不能重复,1/A002/包/4//商品名称和编号不一致,2/A002/袋///转换系数必须为数字,"
+        "2/X01/件/2//商品不存在");
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf2 where ts_sl is null"), 1);
+    ASSERT_TRUE(unit.import());
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf2"), 0);
+}
+
+// A unit name is added to the unit list as the sheet gives it, the name the
+// goods' unit row keeps, so both name one unit.
+TEST_F(ValueImportTest, AUnitNameJoinsTheUnitListAsTheSheetGivesIt)
+{
+    GoodsValueImport imp(session(), prompt, Kind::Unit);
+    ASSERT_TRUE(imp.read(workbook("units.xlsx", { "商品编号", "商品名称", "单位", "转换系数", "条码" },
+        { { "A001", "内存条", "新,单位", "6", "" } })));
+    ASSERT_TRUE(imp.import());
+    EXPECT_EQ(value("select dw_name from qmv_goodsdw where g_sn='A001'"), "新,单位");
+    EXPECT_EQ(count("select count(*) from qmv_dw where dw_name=?", { QString::fromUtf8("新,单位") }), 1);
+    EXPECT_EQ(count("select count(*) from qmv_dw where dw_name like '新%'"), 1);
+}
 
 // Every fixed-column goods import empties the operator's rows of the check
 // lists when its workbook opens; another operator's rows stay.
@@ -146,8 +204,13 @@ TEST_F(ValueImportTest, OpeningAWorkbookEmptiesTheOperatorsCheckLists)
             db().exec(QStringLiteral("insert into %1 (g_sn,a_name) values ('P','别人')").arg(QString::fromUtf8(t)));
         }
         ASSERT_TRUE(read()) << name;
+        // Only the check row of the sheet's one row is the operator's now.
         EXPECT_EQ(count("select count(*) from qmv_tempspxf where a_name=?", { op })
                 + count("select count(*) from qmv_tempspxf2 where a_name=?", { op }),
+            1)
+            << name;
+        EXPECT_EQ(count("select count(*) from qmv_tempspxf where a_name=? and g_sn='P'", { op })
+                + count("select count(*) from qmv_tempspxf2 where a_name=? and g_sn='P'", { op }),
             0)
             << name;
         EXPECT_EQ(count("select count(*) from qmv_tempspxf where a_name='别人'")

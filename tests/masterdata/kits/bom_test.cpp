@@ -51,7 +51,17 @@ TEST_F(BomTest, OneProductImportRefusesRepeatsAndKnownComponents)
     // The check list shows a quantity that is no number as "0".
     EXPECT_EQ(imp.staging().rows()[1].values.value("qty").toString(), "3");
     EXPECT_EQ(imp.staging().rows()[5].values.value("qty").toString(), "0");
+    // The check list: a row of qmv_tempspxf for every sheet row, a quantity
+    // that is no number as 0, until the import.
+    EXPECT_EQ(rowsText("select g_sn,ts_sl,ts_dzl,ghs_sn,ts_note,t_ph,t_ddh from qmv_tempspxf where a_name=? "
+                       "order by id",
+                  { session().login.a_name }),
+        "C1/0.001/0/100001/可顺利导入/主料/主仓库,C1/3/2/100001/配料信息不能重复//主仓库,"
+        "C3/1/2/100001/配料信息已存在//主仓库,C9/1/2/100001/配料编号不正确//主仓库,"
+        "C2/0/2//数量不能为零或负数//无此仓库,C2/0/2/100001/数量不能为零或负数//主仓库");
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf2"), 0);
     ASSERT_TRUE(imp.import());
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf"), 0);
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入1条\r\n\r\n失败5条");
     // The quantity as read, not rounded to the quantity decimals.
     EXPECT_EQ(components("P1"), "C3/1/100001/,C1/0.001/100001/主料");
@@ -71,7 +81,15 @@ TEST_F(BomTest, ManyProductImportMarksProductsOnReadingAndTakesAnyProductCode)
         QStringList({ "可顺利导入", "可顺利导入", "配料信息不能重复", "可顺利导入", "配料编号不正确" }));
     for (const char* product : { "P1", "P2", "C3" })
         EXPECT_EQ(productMark(product), "True") << product;
+    // The check list: rows of qmv_tempspxf2 with the product code in dw_name.
+    EXPECT_EQ(rowsText("select dw_name,g_sn,ts_sl,ts_dzl,ghs_sn,ts_note,t_ddh from qmv_tempspxf2 where a_name=? "
+                       "order by id",
+                  { session().login.a_name }),
+        "P1/C1/1/0/100001/可顺利导入/主仓库,P2/C1/2/0/100001/可顺利导入/主仓库,"
+        "P1/C1/3/2/100001/配料信息不能重复/主仓库,NOPE/C2/1/0/100001/可顺利导入/主仓库,"
+        "C3/C9/1/2/100001/配料编号不正确/主仓库");
     ASSERT_TRUE(imp.import());
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf2"), 0);
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入3条\r\n\r\n失败2条");
     EXPECT_EQ(components("P2"), "C1/2/100001/");
     EXPECT_EQ(components("NOPE"), "C2/1/100001/");

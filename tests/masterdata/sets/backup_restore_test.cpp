@@ -1,6 +1,7 @@
 #include "system_tools_fixture.h"
 
 #include "core/db/db_copy.h"
+#include "core/schema/schema_ops.h"
 #include "masterdata/sets/account_sets.h"
 #include "masterdata/sets/backup_restore.h"
 #include "masterdata/sets/backup_service.h"
@@ -130,16 +131,35 @@ TEST_F(BackupRestoreTest, TheFirstBackupOnAFreshProgramFolderIsMade)
     EXPECT_EQ(res.written, backups + QString::fromUtf8("/默认帐套24_03_07_14_05_09.DAT"));
 }
 
-TEST_F(BackupRestoreTest, LongPathIsUsedButNotStoredAndAMissingFolderIsRefused)
+// A folder of more than 128 characters is stored whole, so the backups on
+// exit go on finding it; one longer than the column holds is refused before
+// anything is stored or copied.
+TEST_F(BackupRestoreTest, LongPathIsStoredWholeAndAMissingFolderIsRefused)
 {
     QString dir = programFile("");
-    while (dir.size() <= kav::kBackupPathStored)
+    while (dir.size() <= 128)
         dir += "/abcdefghij";
+    ASSERT_LE(dir.size(), kav::kBackupPathStored);
     QDir().mkpath(dir);
     kav::BackupOptions o;
     o.path = dir;
+    o.exitBackup = true;
     EXPECT_FALSE(logic().backup(o, at).written.isEmpty());
-    EXPECT_EQ(db().value("select back_path from qmv_backup"), "");
+    EXPECT_EQ(db().value("select back_path from qmv_backup"), dir);
+    // The next login leaves the row as saved.
+    kav::upgradeDatabase(session().dm());
+    EXPECT_EQ(db().value("select back_path from qmv_backup"), dir);
+
+    QString longer = dir;
+    while (longer.size() <= kav::kBackupPathStored)
+        longer += "/abcdefghij";
+    QDir().mkpath(longer);
+    o.path = longer;
+    const kav::BackupRestore::BackupResult refused = logic().backup(o, at);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(refused.written, "");
+    EXPECT_EQ(prompt.last(), kav::kBackupPathTooLong);
+    EXPECT_EQ(db().value("select back_path from qmv_backup"), dir);
 
     o.path = programFile("missing");
     const kav::BackupRestore::BackupResult res = logic().backup(o, at);

@@ -123,11 +123,6 @@ bool TF_Tmdy::eventFilter(QObject* watched, QEvent* e)
     return ModalDialog::eventFilter(watched, e);
 }
 
-int TF_Tmdy::count() const
-{
-    return tsl->text().trimmed().toInt();
-}
-
 void TF_Tmdy::tgsnKeyUp()
 {
     // The panel covers the queue grid.
@@ -154,7 +149,7 @@ void TF_Tmdy::afterAdd()
 void TF_Tmdy::btnAddClick()
 {
     RzPanel_Goods->hide();
-    if (logic_.addByCode(tgsn->text(), count()))
+    if (logic_.addByCode(tgsn->text(), tsl->text()))
         afterAdd();
 }
 
@@ -165,8 +160,8 @@ void TF_Tmdy::btnGoodsOKClick()
     QStringList codes;
     for (int row : gridGoods->selectedRows())
         codes << gridGoods->text(row, QStringLiteral("g_sn"));
-    logic_.addGoods(codes, count());
-    afterAdd();
+    if (logic_.addGoods(codes, tsl->text()))
+        afterAdd();
 }
 
 void TF_Tmdy::btnModiClick()

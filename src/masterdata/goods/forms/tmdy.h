@@ -41,7 +41,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    int count() const;
     void afterAdd();
 
     BarcodeLabels logic_;
