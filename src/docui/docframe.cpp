@@ -188,20 +188,36 @@ void DocFrameForm::buildFrame()
 
 void DocFrameForm::setupGrids()
 {
-    gridLines->setColumns(entryColumns());
-    cxGrid2View->setColumns(pendingColumns());
-    cxGrid3View->setColumns(pendingLineColumns());
-    cxGrid31View->setColumns(docViewColumns());
-    cxGrid32View->setColumns(ledgerColumns());
-    cxGrid33View->setColumns(summaryColumns());
-    cxGrid34View->setColumns(summaryLineColumns());
-    cxGrid5View->setColumns(detailColumns());
-    cxGrid36View->setColumns(partyViewColumns());
+    layOutGrids();
+    setQueryView(View::Documents);
+}
+
+void DocFrameForm::layOutGrids()
+{
+    gridLines->refreshColumns(entryColumns());
+    cxGrid2View->refreshColumns(pendingColumns());
+    cxGrid3View->refreshColumns(pendingLineColumns());
+    cxGrid31View->refreshColumns(docViewColumns());
+    cxGrid32View->refreshColumns(ledgerColumns());
+    cxGrid33View->refreshColumns(summaryColumns());
+    cxGrid34View->refreshColumns(summaryLineColumns());
+    cxGrid5View->refreshColumns(detailColumns());
+    cxGrid36View->refreshColumns(partyViewColumns());
     btnImportCl->setVisible(hasKitMaterials());
     // Captions go with the boxes a kind hides.
     lGhsName->setVisible(tGhsName->isVisibleTo(cxTab2));
     lComSort->setVisible(comSort->isVisibleTo(cxTab2));
-    setQueryView(View::Documents);
+    kindLayout();
+}
+
+void DocFrameForm::activationLayout()
+{
+    ModalDialog::activationLayout();
+    // Every showing lays the grids out by the operator and the settings of
+    // the moment: a window kept through a new login shows no column the new
+    // operator may not see, and every format the settings name now.
+    if (gridLines)
+        layOutGrids();
 }
 
 // ----------------------------------------------------------------- formats

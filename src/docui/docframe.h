@@ -538,6 +538,12 @@ protected:
     // above), adds its own controls, then sets the grids' columns.
     void buildFrame();
     void setupGrids();
+    // The grids' columns and the controls that go by the rights and the
+    // settings of the moment, at the build and at every showing
+    // (activationLayout): the frame's, then the kind's (kindLayout).
+    void layOutGrids();
+    void activationLayout() override;
+    virtual void kindLayout() { }
     // Where the picker's lines go: the entry tab's draft or the pending document.
     PickerTarget pickerTarget(bool pending) const;
     // Opens the picker on the entry tab or on the pending document; true

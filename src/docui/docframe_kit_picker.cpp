@@ -33,8 +33,9 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     search->addWidget(new QLabel(QStringLiteral("单击商品即可选中"), this));
     search->addWidget(new QLabel(QStringLiteral("双击确定选择"), this));
     lay->addLayout(search);
-    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
-    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    // Kept by its window: the figures show in the formats of each showing.
+    const CellFormat amount = cellFormat([this] { return session_.settings.numberFormat(); }, setJeColFormat);
+    const CellFormat qty = cellFormat([this] { return session_.settings.numberFormat(); }, setSlColFormat);
     gridProducts = new DataGrid(session_.db(), this);
     gridProducts->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),

@@ -86,27 +86,10 @@ DocPickerDialog::DocPickerDialog(
     ll->addLayout(boxes);
 
     cxPage = new QTabWidget(left);
-    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
-    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
-    auto goodsColumns = [&](const QString& footer) {
-        return std::vector<GridColumn> {
-            GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(footer),
-            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
-            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
-            GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80)
-                .formatted(amount)
-                .allow(session_.settings.canSeeCbj && kind.linesPriced),
-            GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
-        };
-    };
     gridGoods = new DataGrid(session_.db(), cxPage);
-    gridGoods->setColumns(goodsColumns(QStringLiteral("合计：")));
     auto* classPage = new QSplitter(cxPage);
     DBTreeView = new CategoryTree(classPage);
     gridClass = new DataGrid(session_.db(), classPage);
-    gridClass->setColumns(goodsColumns(QStringLiteral("合计数量")));
     classPage->addWidget(DBTreeView);
     classPage->addWidget(gridClass);
     classPage->setStretchFactor(1, 3);
@@ -120,46 +103,7 @@ DocPickerDialog::DocPickerDialog(
     rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
     cxGrid1View = new DataGrid(session_.db(), right);
     keepCurrentRow(cxGrid1View);
-    const PriceRights rights = session_.settings.priceRights();
-    // Kinds whose lines carry no price of their own show quantities only.
-    const bool priced = kind.linesPriced;
-    const bool tax
-        = priced && isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), kind.priceColumnKind, rights);
-    const bool disc
-        = priced && isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights);
-    const CellFormat four
-        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
-    const CellFormat amountSum = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
-    const CellFormat qtySum = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
-    const bool cost = session_.settings.canSeeCbj && priced;
-    // Kinds whose staged rows change only through the line editor show them read-only.
-    const auto typed = [&kind](GridColumn c) { return kind.picker.stagedEditable ? c.edit() : c; };
-    std::vector<GridColumn> staged {
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
-        typed(GridColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 75).formatted(amount).allow(cost)),
-        typed(GridColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65).formatted(qty).sum()),
-        typed(GridColumn(QStringLiteral("ts_tax"), QStringLiteral("税率"), 60).formatted(four).allow(tax)),
-        typed(GridColumn(QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), 75).formatted(amount).allow(tax)),
-        typed(GridColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(disc)),
-        GridColumn(QStringLiteral("g_sj"), QStringLiteral("折后价"), 75).formatted(amount).allow(disc),
-        GridColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 85).formatted(amount).allow(cost).sum(),
-        // Kinds whose lines carry no serial numbers show none.
-        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100).allow(kind.linesCarrySerials),
-    };
-    staged[5].footerFormat = qtySum;
-    staged[10].footerFormat = amountSum;
-    if (!kind.picker.stagedOrder.isEmpty()) {
-        std::vector<GridColumn> ordered;
-        for (const QString& field : kind.picker.stagedOrder)
-            for (const GridColumn& c : staged)
-                if (c.field == field)
-                    ordered.push_back(c);
-        staged = std::move(ordered);
-    }
-    cxGrid1View->setColumns(staged);
+    frameColumns();
     cxGrid1View->setEditHook([this](int row, const QString& field, const QString& text) {
         static const QHash<QString, QString> kinds { { QStringLiteral("ts_dj"), QStringLiteral("dj") },
             { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
@@ -256,6 +200,85 @@ DocPickerDialog::DocPickerDialog(
         for (QWidget* w : findChildren<QWidget*>())
             w->installEventFilter(this);
     resize(1100, kind.picker.clientHeight);
+}
+
+void DocPickerDialog::frameColumns()
+{
+    const DocKind& kind = kind_;
+    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    auto goodsColumns = [&](const QString& footer) {
+        return std::vector<GridColumn> {
+            GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(footer),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+            GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80)
+                .formatted(amount)
+                .allow(session_.settings.canSeeCbj && kind.linesPriced),
+            GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
+        };
+    };
+    gridGoods->setColumns(goodsColumns(QStringLiteral("合计：")));
+    gridClass->setColumns(goodsColumns(QStringLiteral("合计数量")));
+    const PriceRights rights = session_.settings.priceRights();
+    // Kinds whose lines carry no price of their own show quantities only.
+    const bool priced = kind.linesPriced;
+    const bool tax
+        = priced && isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), kind.priceColumnKind, rights);
+    const bool disc
+        = priced && isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights);
+    const CellFormat four
+        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
+    const CellFormat amountSum = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
+    const CellFormat qtySum = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+    const bool cost = session_.settings.canSeeCbj && priced;
+    // Kinds whose staged rows change only through the line editor show them read-only.
+    const auto typed = [&kind](GridColumn c) { return kind.picker.stagedEditable ? c.edit() : c; };
+    std::vector<GridColumn> staged {
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+        typed(GridColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 75).formatted(amount).allow(cost)),
+        typed(GridColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65).formatted(qty).sum()),
+        typed(GridColumn(QStringLiteral("ts_tax"), QStringLiteral("税率"), 60).formatted(four).allow(tax)),
+        typed(GridColumn(QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), 75).formatted(amount).allow(tax)),
+        typed(GridColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(disc)),
+        GridColumn(QStringLiteral("g_sj"), QStringLiteral("折后价"), 75).formatted(amount).allow(disc),
+        GridColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 85).formatted(amount).allow(cost).sum(),
+        // Kinds whose lines carry no serial numbers show none.
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100).allow(kind.linesCarrySerials),
+    };
+    staged[5].footerFormat = qtySum;
+    staged[10].footerFormat = amountSum;
+    if (!kind.picker.stagedOrder.isEmpty()) {
+        std::vector<GridColumn> ordered;
+        for (const QString& field : kind.picker.stagedOrder)
+            for (const GridColumn& c : staged)
+                if (c.field == field)
+                    ordered.push_back(c);
+        staged = std::move(ordered);
+    }
+    cxGrid1View->setColumns(staged);
+}
+
+void DocPickerDialog::activationLayout()
+{
+    ModalDialog::activationLayout();
+    // Each showing lists the columns the operator and the settings of the
+    // moment allow, in the formats the settings name now: the frame's, then
+    // the kind's.
+    frameColumns();
+    if (kindColumns_)
+        kindColumns_(*this);
+}
+
+void DocPickerDialog::setKindColumns(std::function<void(DocPickerDialog&)> columns)
+{
+    kindColumns_ = std::move(columns);
+    kindColumns_(*this);
 }
 
 void DocPickerDialog::fillStagedMenu(QMenu& m)

@@ -44,6 +44,11 @@ public:
     // Set by the opener before each use.
     void setTarget(const PickerTarget& target) { target_ = target; }
     const PickerTarget& target() const { return target_; }
+    // The kind's columns of the goods lists and of the staged rows, set by its
+    // window: applied at once and at every showing after the frame's own
+    // (frameColumns), so that they follow the rights and settings of the
+    // moment; none: the frame's columns.
+    void setKindColumns(std::function<void(DocPickerDialog&)> columns);
     // The line editor of the kind (modes add and modi of the staging rows).
     std::function<bool(const LineEditorTarget&)> openEditor;
     // After closing: the number the lines went to, "" when nothing was copied.
@@ -125,6 +130,7 @@ public:
     DataGrid* activeList() const;
 
 protected:
+    void activationLayout() override;
     bool extraKey(QKeyEvent* e) override;
     void saveKey() override { btnOKClick(); }
     void reject() override;
@@ -132,6 +138,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The goods lists' and the staged rows' columns as the frame has them,
+    // by the rights and settings of the moment.
+    void frameColumns();
     void reloadStaging(qint64 focusId = 0);
     // Enter in the search box: the search, and the focus into the list.
     void searchEnter();
@@ -139,6 +148,7 @@ private:
     bool closeQuestion();
 
     const DocKind& kind_;
+    std::function<void(DocPickerDialog&)> kindColumns_;
     GoodsPicker logic_;
     PickerTarget target_;
     QString confirmed_;

@@ -272,9 +272,14 @@ void TradeDocForm::buildEntryBottom(QGridLayout* g)
     tyfje->setReadOnly(true);
     tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
     tsfje = amountBox(cxTab1);
-    g->addWidget(new QLabel(options_.payableLabel, cxTab1), 0, 0);
+    // The captions hide with their boxes (the sale-price right hides both).
+    auto* payable = new QLabel(options_.payableLabel, cxTab1);
+    payable->setBuddy(tyfje);
+    auto* paid = new QLabel(options_.paidLabel, cxTab1);
+    paid->setBuddy(tsfje);
+    g->addWidget(payable, 0, 0);
     g->addWidget(tyfje, 0, 1);
-    g->addWidget(new QLabel(options_.paidLabel, cxTab1), 0, 2);
+    g->addWidget(paid, 0, 2);
     g->addWidget(tsfje, 0, 3);
     if (!options_.settlementKind.isEmpty()) {
         comJsfs = new QComboBox(cxTab1);

@@ -573,11 +573,15 @@ DocKind makeGiftKind()
     k.picker.list = giftList;
     k.picker.listKeepsBoxes = false;
     k.picker.searchAsTyped = true;
+    // The gift picker's staged side is wider than the bill's.
+    k.picker.stagedWidth = 509;
     // A gift line keeps its staged stock-out link beside the bill's columns.
     k.stagedCopy << qMakePair(QStringLiteral("idck"), QStringLiteral("idck"));
     // The gift editor offers no photo and shows no prices to format.
     k.editorBoxes.photo = false;
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = false;
+    // Its quotes show 报价 to every operator; 预设售价 keeps to the right.
+    k.editorBoxes.quotePriceRight = false;
     // Its unit combo keeps to the auxiliary-units setting.
     k.editorBoxes.unitsBySetting = true;
     return k;

@@ -194,6 +194,40 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
     applyColumns();
 }
 
+void DataGrid::refreshColumns(std::vector<GridColumn> columns)
+{
+    if (model_->columns().empty()) {
+        setColumns(std::move(columns));
+        return;
+    }
+    const GridLayoutState was = layoutState();
+    const QHeaderView* h = view_->horizontalHeader();
+    bool moved = false;
+    for (int v = 0; v < h->count(); ++v)
+        moved = moved || h->logicalIndex(v) != v;
+    for (GridColumn& c : columns) {
+        const int at = model_->columnOf(c.field);
+        if (at < 0)
+            continue;
+        c.visible = !was.hidden.contains(c.field, Qt::CaseInsensitive);
+        // A width the operator dragged stays; a column that was not shown
+        // takes the width it is built with.
+        if (!view_->isColumnHidden(at) && !autoWidths_)
+            c.width = h->sectionSize(at);
+    }
+    setColumns(std::move(columns));
+    if (!moved)
+        return;
+    QHeaderView* header = view_->horizontalHeader();
+    int visual = 0;
+    for (const QString& f : was.order) {
+        const int c = model_->columnOf(f);
+        if (c >= 0 && header->visualIndex(c) >= visual)
+            header->moveSection(header->visualIndex(c), visual++);
+    }
+    syncFooter();
+}
+
 void DataGrid::setQuery(const QString& sql, const Params& params)
 {
     model_->setQuery(sql, params);

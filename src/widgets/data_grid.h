@@ -29,6 +29,10 @@ public:
     QTableView* view() const { return view_; }
 
     void setColumns(std::vector<GridColumn> columns);
+    // The columns anew by the rights and settings of the moment (a kept
+    // window shown again): what each column allows and how it formats follow
+    // `columns`; the order, widths and hidden columns the operator chose stay.
+    void refreshColumns(std::vector<GridColumn> columns);
     void setQuery(const QString& sql, const Params& params = {});
     void reload();
 

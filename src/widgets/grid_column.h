@@ -8,6 +8,7 @@
 namespace kav {
 
 struct DisplayFormat;
+struct NumberFormatSettings;
 
 // Text of a cell value. The number formats of the settings plug in here; the
 // default shows the stored value as the program reads it ("12.5", "True").
@@ -17,6 +18,12 @@ using CellFormat = std::function<QString(const QVariant&)>;
 // setSlSumFormat, ...): numbers show in its pattern, empty cells stay empty,
 // texts stay as they are.
 CellFormat cellFormat(const DisplayFormat& format);
+
+// The same by a number-format routine over the number settings `settings`
+// gives when a cell shows, not when the column was made: the columns of a
+// window kept for the run show the decimals and currency sign the settings
+// name at each showing.
+CellFormat cellFormat(std::function<NumberFormatSettings()> settings, DisplayFormat (*routine)(const NumberFormatSettings&));
 
 // A list of names as the program stores it, each name followed by a comma
 // ("默认员工,张三,"), shown without the comma after the last name.

@@ -65,6 +65,14 @@ CellFormat cellFormat(const DisplayFormat& format)
     };
 }
 
+CellFormat cellFormat(
+    std::function<NumberFormatSettings()> settings, DisplayFormat (*routine)(const NumberFormatSettings&))
+{
+    return [settings = std::move(settings), routine](const QVariant& v) -> QString {
+        return cellFormat(routine(settings()))(v);
+    };
+}
+
 GridModel::GridModel(Db& db, QObject* parent)
     : QAbstractTableModel(parent)
     , db_(db)

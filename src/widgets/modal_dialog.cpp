@@ -103,6 +103,23 @@ ModalDialog::ModalDialog(Session& session, QWidget* parent, Prompt* prompt)
 
 ModalDialog::~ModalDialog() = default;
 
+void ModalDialog::activationLayout()
+{
+    // The font size of the settings applies when a form is made and each time
+    // it is activated.
+    if (!fontFollowsSettings_ || font().pointSize() == session_.settings.formFontSize)
+        return;
+    QFont f = font();
+    f.setPointSize(session_.settings.formFontSize);
+    setFont(f);
+}
+
+void ModalDialog::keepFont(const QFont& font)
+{
+    fontFollowsSettings_ = false;
+    setFont(font);
+}
+
 void ModalDialog::refuseSearchChars(QLineEdit* edit)
 {
     edit->setValidator(new SearchTextValidator(edit));
@@ -188,6 +205,7 @@ void ModalDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     activating_ = true;
+    activationLayout();
     FormActivate();
     activating_ = false;
     captionsFollowFields(this);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QFont;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
@@ -63,6 +64,10 @@ public:
     // that deletes a row of the dialog rather than a character of the box.
     void previewKeys(QWidget* box);
 
+    // The dialog keeps `font` whatever font size the settings name (a window
+    // shown in the application's font).
+    void keepFont(const QFont& font);
+
     // A dialog closed by its own activation closes once its loop runs: closed
     // while it is still being shown, exec() would wait on a hidden window.
     void done(int r) override;
@@ -71,6 +76,12 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Each time the dialog shows, before its activation: what the rights and
+    // the settings of the moment lay out (the font size here; a window adds
+    // its grids' columns, their formats and the captions and boxes the rights
+    // or settings show or hide). A window kept for the run thus shows after a
+    // new login or a change of the settings what one built fresh would.
+    virtual void activationLayout();
     // Each time the dialog shows (the activation).
     virtual void FormActivate() { }
     virtual void saveKey() { }
@@ -85,6 +96,7 @@ private:
     std::unique_ptr<Prompt> ownPrompt_;
     bool activating_ = false;
     bool enterMovesFocus_ = true;
+    bool fontFollowsSettings_ = true;
     std::optional<int> closedWhileActivating_;
 };
 

@@ -73,23 +73,7 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
 
     cxGrid1View = new DataGrid(session.db(), this);
-    const QByteArray party = kind.partyCaption.toUtf8();
-    const QByteArray amount = kind.amountCaption.toUtf8();
-    std::vector<GridColumn> cols { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 110).count(),
-        GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
-        GridColumn(partyTable(kind.party).name, kind.partyCaption, 160) };
-    if (kind.payment) {
-        cols.push_back(moneyColumn(session, "k_sfje", amount.constData()));
-        cols.push_back(moneyColumn(session, "k_mlje", "抹零金额"));
-        cols.push_back(GridColumn(QStringLiteral("k_fkfs"), kind.methodCaption, 90));
-    } else {
-        cols.push_back(moneyColumn(session, "k_yfje", amount.constData()));
-    }
-    cols.push_back(GridColumn(QStringLiteral("k_check"), QStringLiteral("审核"), 50));
-    cols.push_back(GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70));
-    cols.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
-    cols.push_back(GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 180));
-    cxGrid1View->setColumns(cols);
+    layOutGrid();
     keepCurrentRow(cxGrid1View);
     connect(cxGrid1View, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
 
@@ -135,6 +119,34 @@ QString AccountDocList::party() const
 void AccountDocList::setParty(const QString& code)
 {
     partySlot(session_, logic_.kind()) = code;
+}
+
+void AccountDocList::layOutGrid()
+{
+    const AccountDocKind& kind = logic_.kind();
+    const QByteArray amount = kind.amountCaption.toUtf8();
+    std::vector<GridColumn> cols { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 110).count(),
+        GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
+        GridColumn(partyTable(kind.party).name, kind.partyCaption, 160) };
+    if (kind.payment) {
+        cols.push_back(moneyColumn(session_, "k_sfje", amount.constData()));
+        cols.push_back(moneyColumn(session_, "k_mlje", "抹零金额"));
+        cols.push_back(GridColumn(QStringLiteral("k_fkfs"), kind.methodCaption, 90));
+    } else {
+        cols.push_back(moneyColumn(session_, "k_yfje", amount.constData()));
+    }
+    cols.push_back(GridColumn(QStringLiteral("k_check"), QStringLiteral("审核"), 50));
+    cols.push_back(GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70));
+    cols.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
+    cols.push_back(GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 180));
+    cxGrid1View->refreshColumns(cols);
+}
+
+void AccountDocList::activationLayout()
+{
+    ModalDialog::activationLayout();
+    // Each showing formats the amounts by the settings of the moment.
+    layOutGrid();
 }
 
 void AccountDocList::FormActivate()

@@ -63,12 +63,15 @@ public:
     void prinDj(const QString& number);
 
 protected:
+    void activationLayout() override;
     void FormActivate() override;
     void saveKey() override;
     void escapeKey() override;
     bool extraKey(QKeyEvent* e) override;
 
 private:
+    // The list's columns in the formats of the settings of the moment.
+    void layOutGrid();
     void setParty(const QString& code);
     void preparePopup();
     QString current() const;

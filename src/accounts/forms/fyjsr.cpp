@@ -31,9 +31,6 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("费用及收入"));
-    auto col = [](const char* field, const char* caption, int width) {
-        return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width);
-    };
     comFylx = new QComboBox(this);
     comDept = new QComboBox(this);
     bar1->addField(QStringLiteral("项目类型："), comFylx);
@@ -48,10 +45,6 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
     btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
     gridPending = new DataGrid(session.db(), this);
-    gridPending->setColumns(
-        { col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120), moneyColumn("fy_je", "金额"),
-            col("de_name", "部门", 90), col("fy_kmmc", "账户名称", 90), col("fy_lx", "费用类型", 90),
-            col("u_name", "经办人", 70), col("a_name", "操作员", 70), col("fy_note", "备注", 160) });
     connect(gridPending, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
     popupPending = new QMenu(this);
     connect(popupPending->addAction(QStringLiteral("审核(&Z)")), &QAction::triggered, this, [this] { btnRChkClick(); });
@@ -72,13 +65,7 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
     cxButton2 = button(QStringLiteral("打印"), [this] { cxButton2Click(); });
     btn_Exit2 = button(QStringLiteral("退出"), [this] { reject(); });
     gridDetail = new DataGrid(session.db(), this);
-    gridDetail->setColumns(
-        { col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120), moneyColumn("fy_je", "金额"),
-            col("de_name", "部门名称", 90), col("fy_kmmc", "账户名称", 90), col("fy_lx", "费用类型", 90),
-            col("a_name", "操作员", 70), col("u_name", "经办人", 70), col("fy_note", "备注", 160) });
     gridSummary = new DataGrid(session.db(), this);
-    gridSummary->setColumns({ col("de_name", "部门名称", 120).count(), col("fy_lx", "项目名称", 120),
-        moneyColumn("fyje", "总金额"), col("fy_note", "附加说明", 200) });
     popupDetail = new QMenu(this);
     connect(popupDetail->addAction(QStringLiteral("取消审核(&Z)")), &QAction::triggered, this,
         [this] { btn_UnChkClick(); });
@@ -86,6 +73,24 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
     buildPages(QStringLiteral("费用及收入"), QStringLiteral("费用及收入统计"), gridPending, gridDetail, gridSummary,
         { btn_Zjsr, btn_Zjfy, btn_Modi, btn_Dele, btn_Check, btn_ChaKan, btn_Export0, btn_Prin, btn_Exit },
         { btn_UnChk, btn_ChaKan2, btn_Export, cxButton2, btn_Exit2 });
+    layOutGrids();
+}
+
+void TF_Fyjsr::layOutGrids()
+{
+    auto col = [](const char* field, const char* caption, int width) {
+        return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width);
+    };
+    gridPending->refreshColumns(
+        { col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120), moneyColumn("fy_je", "金额"),
+            col("de_name", "部门", 90), col("fy_kmmc", "账户名称", 90), col("fy_lx", "费用类型", 90),
+            col("u_name", "经办人", 70), col("a_name", "操作员", 70), col("fy_note", "备注", 160) });
+    gridDetail->refreshColumns(
+        { col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120), moneyColumn("fy_je", "金额"),
+            col("de_name", "部门名称", 90), col("fy_kmmc", "账户名称", 90), col("fy_lx", "费用类型", 90),
+            col("a_name", "操作员", 70), col("u_name", "经办人", 70), col("fy_note", "备注", 160) });
+    gridSummary->refreshColumns({ col("de_name", "部门名称", 120).count(), col("fy_lx", "项目名称", 120),
+        moneyColumn("fyje", "总金额"), col("fy_note", "附加说明", 200) });
 }
 
 void TF_Fyjsr::FormActivate()

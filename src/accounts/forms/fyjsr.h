@@ -63,6 +63,7 @@ public:
     void cxButton2Click();
 
 protected:
+    void layOutGrids() override;
     void FormActivate() override;
     SqlQuery pendingQuery() const override;
     SqlQuery detailQuery() const override;

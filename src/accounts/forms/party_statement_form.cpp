@@ -54,8 +54,6 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
 {
     setObjectName(kind.formName);
     setWindowTitle(kind.caption);
-    const PartyTable p = partyTable(kind.party);
-    const bool customer = kind.party == PartyKind::Customer;
     bar = new PeriodBar(this, [this] { btnSearch1Click(); });
     tParty = new QLineEdit(this);
     refuseSearchChars(tParty);
@@ -94,68 +92,13 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
         [this] { exportGridDialog(*currentGrid(), *prompt_, this, WorkbookKinds::XlsOnly, EmptyGrid::Exported); });
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
 
-    const QString name = p.name;
-    auto partyCols = [&] {
-        return std::vector<GridColumn> { col(QStringLiteral("k_ghskh"), kind.partyCodeCaption, 80).count(),
-            col(name, kind.partyCaption, 160) };
-    };
     gridDoc = new DataGrid(session.db(), this);
-    std::vector<GridColumn> doc = partyCols();
-    for (GridColumn c : { col(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
-             col(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
-             col(QStringLiteral("k_fkfs"), kind.methodCaption, 80),
-             col(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 130), // "增加应收款(抹零)" whole
-             money(session, QStringLiteral("k_qcje"), kind.openingCaption),
-             money(session, QStringLiteral("k_yfje"), kind.dueCaption),
-             money(session, QStringLiteral("k_sfje"), kind.paidCaption),
-             money(session, QStringLiteral("k_ljje"), kind.owedCaption, false),
-             col(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-             col(QStringLiteral("k_note"), QStringLiteral("备注"), 160) })
-        doc.push_back(c);
-    gridDoc->setColumns(doc);
     gridDoc->setRedRows([](const GridRowView& r) { return r.number(QStringLiteral("k_ljje")) != 0; });
     connect(gridDoc, &DataGrid::activated, this, [this](int) { btn_ChaKanClick(); });
-
     gridSum = new DataGrid(session.db(), this);
-    std::vector<GridColumn> sum = partyCols();
-    for (GridColumn c : { money(session, QStringLiteral("qcje"), kind.openingCaption),
-             money(session, QStringLiteral("yfje"), kind.dueCaption),
-             money(session, QStringLiteral("sfje"), kind.paidCaption),
-             money(session, QStringLiteral("wfje"), kind.owedCaption) })
-        sum.push_back(c);
-    gridSum->setColumns(sum);
     gridSum->setRedRows([](const GridRowView& r) { return r.number(QStringLiteral("wfje")) != 0; });
-
-    const NumberFormatSettings nf = session.settings.numberFormat();
-    const bool tax = customer ? isTrueValue(session.settings.text(QStringLiteral("cs_hs")))
-                              : isPriceColVisible(session.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"),
-                                  session.settings.priceRights());
-    const bool discount = isTrueValue(session.settings.text(QStringLiteral("cs_jhzk")));
-    GridColumn qty = col(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).sum();
-    qty.format = cellFormat(setSlColFormat(nf));
-    qty.footerFormat = cellFormat(setSlSumFormat(nf));
     gridDetail = new DataGrid(session.db(), this);
-    std::vector<GridColumn> detail = partyCols();
-    for (GridColumn c : { col(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
-             col(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
-             col(QStringLiteral("djlx"), QStringLiteral("单据类型"), 80),
-             col(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-             col(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140),
-             col(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-             col(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
-             col(QStringLiteral("dw_name"), QStringLiteral("单位"), 40),
-             money(session, QStringLiteral("gl_dj"), QStringLiteral("单价"), false),
-             col(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 50).allow(discount), qty,
-             money(session, QStringLiteral("gl_je"), QStringLiteral("金额")).allow(tax),
-             col(QStringLiteral("gl_tax"), QStringLiteral("税率"), 50).allow(tax),
-             money(session, QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), false).allow(tax),
-             money(session, QStringLiteral("gl_taxje"), QStringLiteral("税额")).allow(tax),
-             money(session, QStringLiteral("gl_zje"), kind.amountCaption, false),
-             col(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-             col(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-             col(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) })
-        detail.push_back(c);
-    gridDetail->setColumns(detail);
+    layOutGrids();
 
     views = new QStackedWidget(this);
     for (DataGrid* g : { gridDoc, gridSum, gridDetail }) {
@@ -203,6 +146,77 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     layout->addLayout(tools);
     layout->addWidget(views, 1);
     resize(1150, 640);
+}
+
+void PartyStatementForm::layOutGrids()
+{
+    const StatementKind& kind = logic_.kind();
+    const PartyTable p = partyTable(kind.party);
+    const bool customer = kind.party == PartyKind::Customer;
+    const QString name = p.name;
+    auto partyCols = [&] {
+        return std::vector<GridColumn> { col(QStringLiteral("k_ghskh"), kind.partyCodeCaption, 80).count(),
+            col(name, kind.partyCaption, 160) };
+    };
+    std::vector<GridColumn> doc = partyCols();
+    for (GridColumn c : { col(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
+             col(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
+             col(QStringLiteral("k_fkfs"), kind.methodCaption, 80),
+             col(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 130), // "增加应收款(抹零)" whole
+             money(session_, QStringLiteral("k_qcje"), kind.openingCaption),
+             money(session_, QStringLiteral("k_yfje"), kind.dueCaption),
+             money(session_, QStringLiteral("k_sfje"), kind.paidCaption),
+             money(session_, QStringLiteral("k_ljje"), kind.owedCaption, false),
+             col(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             col(QStringLiteral("k_note"), QStringLiteral("备注"), 160) })
+        doc.push_back(c);
+    gridDoc->refreshColumns(doc);
+
+    std::vector<GridColumn> sum = partyCols();
+    for (GridColumn c : { money(session_, QStringLiteral("qcje"), kind.openingCaption),
+             money(session_, QStringLiteral("yfje"), kind.dueCaption),
+             money(session_, QStringLiteral("sfje"), kind.paidCaption),
+             money(session_, QStringLiteral("wfje"), kind.owedCaption) })
+        sum.push_back(c);
+    gridSum->refreshColumns(sum);
+
+    const NumberFormatSettings nf = session_.settings.numberFormat();
+    const bool tax = customer ? isTrueValue(session_.settings.text(QStringLiteral("cs_hs")))
+                              : isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"),
+                                  session_.settings.priceRights());
+    const bool discount = isTrueValue(session_.settings.text(QStringLiteral("cs_jhzk")));
+    GridColumn qty = col(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).sum();
+    qty.format = cellFormat(setSlColFormat(nf));
+    qty.footerFormat = cellFormat(setSlSumFormat(nf));
+    std::vector<GridColumn> detail = partyCols();
+    for (GridColumn c : { col(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
+             col(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
+             col(QStringLiteral("djlx"), QStringLiteral("单据类型"), 80),
+             col(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+             col(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140),
+             col(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+             col(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
+             col(QStringLiteral("dw_name"), QStringLiteral("单位"), 40),
+             money(session_, QStringLiteral("gl_dj"), QStringLiteral("单价"), false),
+             col(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 50).allow(discount), qty,
+             money(session_, QStringLiteral("gl_je"), QStringLiteral("金额")).allow(tax),
+             col(QStringLiteral("gl_tax"), QStringLiteral("税率"), 50).allow(tax),
+             money(session_, QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), false).allow(tax),
+             money(session_, QStringLiteral("gl_taxje"), QStringLiteral("税额")).allow(tax),
+             money(session_, QStringLiteral("gl_zje"), kind.amountCaption, false),
+             col(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             col(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             col(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) })
+        detail.push_back(c);
+    gridDetail->refreshColumns(detail);
+}
+
+void PartyStatementForm::activationLayout()
+{
+    ModalDialog::activationLayout();
+    // Each showing formats the amounts and shows the tax and discount
+    // columns by the settings of the moment.
+    layOutGrids();
 }
 
 QString PartyStatementForm::party() const

@@ -66,12 +66,15 @@ public:
     void btn_PrinClick();
 
 protected:
+    void activationLayout() override;
     void FormActivate() override;
     void saveKey() override;
     void escapeKey() override;
     bool extraKey(QKeyEvent* e) override;
 
 private:
+    // The three lists' columns by the settings of the moment.
+    void layOutGrids();
     PartyStatement::Filter filter() const;
     void chooseView();
 

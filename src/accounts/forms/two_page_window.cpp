@@ -95,6 +95,12 @@ void TwoPageWindow::enableApproval(bool on, const QList<QWidget*>& buttons, cons
         m->actions().at(0)->setEnabled(on);
 }
 
+void TwoPageWindow::activationLayout()
+{
+    ModalDialog::activationLayout();
+    layOutGrids();
+}
+
 bool TwoPageWindow::extraKey(QKeyEvent* e)
 {
     if (e->key() != Qt::Key_F2)

@@ -59,6 +59,10 @@ protected:
     // The approval items are enabled by one right.
     void enableApproval(bool on, const QList<QWidget*>& buttons, const QList<QMenu*>& menus);
     bool extraKey(QKeyEvent* e) override;
+    // The grids' columns in the formats of the settings of the moment: at the
+    // build (the window calls it) and at every showing.
+    virtual void layOutGrids() = 0;
+    void activationLayout() override;
 
     GridColumn moneyColumn(const char* field, const char* caption) const;
     GridColumn balanceColumn(const char* field, const char* caption) const;

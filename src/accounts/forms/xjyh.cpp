@@ -45,9 +45,6 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("现金银行"));
-    auto col = [](const char* field, const char* caption, int width) {
-        return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width);
-    };
 
     comYhzh = new QComboBox(this);
     tKey1 = keyBox(this);
@@ -65,10 +62,6 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
     btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
     cxGrid2View = new DataGrid(session.db(), this);
-    cxGrid2View->setColumns(
-        { col("xj_rq", "日期", 120).count(), col("gl_djh", "单据号", 110), col("xj_dlx", "单据类型", 90),
-            moneyColumn("xj_je", "发生金额"), col("xj_kmmc", "账户名称", 90), col("ghs_name", "往来单位", 120),
-            col("u_name", "经办人", 70), col("a_name", "操作员", 70), col("xj_note", "备注", 160) });
     connect(cxGrid2View, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
 
     comYhzh2 = new QComboBox(this);
@@ -83,13 +76,7 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
     btn_Prin2 = button(QStringLiteral("打印"), [this] { btn_Prin2Click(); });
     btn_Exit2 = button(QStringLiteral("退出"), [this] { reject(); });
     cxGrid3View = new DataGrid(session.db(), this);
-    cxGrid3View->setColumns({ col("xj_rq", "日期", 120).count(), col("gl_djh", "单据号", 110),
-        col("xj_dlx", "单据类型", 90), moneyColumn("xj_je", "发生金额"), balanceColumn("xj_ljje", "累计余额"),
-        col("xj_kmmc", "账户名称", 90), col("ghs_name", "往来单位", 120), col("u_name", "经办人", 70),
-        col("a_name", "操作员", 70), col("xj_note", "备注", 160) });
     cxGrid1View = new DataGrid(session.db(), this);
-    cxGrid1View->setColumns(
-        { col("xj_kmmc", "账户名称", 160).count(), moneyColumn("sfje", "发生金额"), moneyColumn("ljje", "累计余额") });
 
     buildPages(QStringLiteral("现金银行"), QStringLiteral("现金银行统计"), cxGrid2View, cxGrid3View, cxGrid1View,
         { btn_ChaKan, btn_Chuk, btn_Rukuan, btn_Yhzz, btn_Modi, btn_Dele, btn_Check, btn_Qcjz, btn_Export0, btn_Prin,
@@ -99,6 +86,24 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
         cxGrid2View, QStringLiteral("审核(&Z)"), [this] { btn_CheckClick(); }, QStringLiteral("xjyh"));
     barPopupMenu2 = popup(
         cxGrid3View, QStringLiteral("取消审核(&Z)"), [this] { btn_UnChkClick(); }, QStringLiteral("xjyhtj"));
+    layOutGrids();
+}
+
+void TF_Xjyh::layOutGrids()
+{
+    auto col = [](const char* field, const char* caption, int width) {
+        return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width);
+    };
+    cxGrid2View->refreshColumns(
+        { col("xj_rq", "日期", 120).count(), col("gl_djh", "单据号", 110), col("xj_dlx", "单据类型", 90),
+            moneyColumn("xj_je", "发生金额"), col("xj_kmmc", "账户名称", 90), col("ghs_name", "往来单位", 120),
+            col("u_name", "经办人", 70), col("a_name", "操作员", 70), col("xj_note", "备注", 160) });
+    cxGrid3View->refreshColumns({ col("xj_rq", "日期", 120).count(), col("gl_djh", "单据号", 110),
+        col("xj_dlx", "单据类型", 90), moneyColumn("xj_je", "发生金额"), balanceColumn("xj_ljje", "累计余额"),
+        col("xj_kmmc", "账户名称", 90), col("ghs_name", "往来单位", 120), col("u_name", "经办人", 70),
+        col("a_name", "操作员", 70), col("xj_note", "备注", 160) });
+    cxGrid1View->refreshColumns(
+        { col("xj_kmmc", "账户名称", 160).count(), moneyColumn("sfje", "发生金额"), moneyColumn("ljje", "累计余额") });
 }
 
 QMenu* TF_Xjyh::popup(DataGrid* grid, const QString& item, std::function<void()> run, const QString& layoutName)

@@ -64,6 +64,7 @@ public:
     void btn_Prin2Click();
 
 protected:
+    void layOutGrids() override;
     void FormActivate() override;
     SqlQuery pendingQuery() const override;
     SqlQuery detailQuery() const override;

@@ -65,7 +65,7 @@ const QStringList kSettleStates { QStringLiteral("所有状态"), QStringLiteral
 // differently and adds the pickup time.
 std::vector<GridColumn> orderColumns(const Session& session, bool archived)
 {
-    const CellFormat money = cellFormat(setJeColFormat(session.settings.numberFormat()));
+    const CellFormat money = cellFormat([&session] { return session.settings.numberFormat(); }, setJeColFormat);
     std::vector<GridColumn> c {
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("维修单编号"), 120).count(),
         GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 120),
@@ -99,7 +99,7 @@ std::vector<GridColumn> orderColumns(const Session& session, bool archived)
 
 std::vector<GridColumn> lineColumns(const Session& session)
 {
-    const CellFormat money = cellFormat(setJeColFormat(session.settings.numberFormat()));
+    const CellFormat money = cellFormat([&session] { return session.settings.numberFormat(); }, setJeColFormat);
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("维修单编号"), 120),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("配件编号"), 90),
         GridColumn(QStringLiteral("wx_xmmc"), QStringLiteral("名称"), 140),
@@ -343,7 +343,7 @@ QWidget* TF_Wxgl::buildArchivedTab()
     wxdbh = label(QString(), lines);
     lv->addWidget(wxdbh);
     cxGrid22View = new DataGrid(session_.db(), lines);
-    const CellFormat money = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const CellFormat money = cellFormat([this] { return session_.settings.numberFormat(); }, setJeColFormat);
     cxGrid22View->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("编号"), 90),
         GridColumn(QStringLiteral("wx_xmmc"), QStringLiteral("名称"), 140),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),

@@ -395,23 +395,25 @@ void TF_Cgth::configurePicker(DocPickerDialog* picker)
         QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
         DocPickerDialog::StepLabel::Hide);
     picker->btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8"));
-    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
-    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
-    const std::vector<GridColumn> goods {
-        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(QStringLiteral("合计数量")),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
-        GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80)
-            .formatted(amount)
-            .allow(session_.settings.canSeeCbj),
-        GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
-    };
-    picker->gridGoods->setColumns(goods);
-    picker->gridClass->setColumns(goods);
-    // The colour columns show whatever cs_cs026 says.
-    picker->cxGrid1View->setColumnAllowed(QStringLiteral("color_name"), true);
+    picker->setKindColumns([this](DocPickerDialog& p) {
+        const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+        const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+        const std::vector<GridColumn> goods {
+            GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(QStringLiteral("合计数量")),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+            GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80)
+                .formatted(amount)
+                .allow(session_.settings.canSeeCbj),
+            GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
+        };
+        p.gridGoods->setColumns(goods);
+        p.gridClass->setColumns(goods);
+        // The colour columns show whatever cs_cs026 says.
+        p.cxGrid1View->setColumnAllowed(QStringLiteral("color_name"), true);
+    });
     // Enter in a goods list adds nothing; after "确定" the focus stays where it was.
     picker->enterAddsFromList = false;
     picker->confirmFocusesHandler = false;

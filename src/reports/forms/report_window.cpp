@@ -168,44 +168,46 @@ QString ReportWindow::warehouseCode() const
     return comCk && comCk->count() > 0 ? currentComSn(comCk) : QStringLiteral("-1");
 }
 
+// The formats read the settings when a cell shows: a kept window formats by
+// the settings of its showing.
 CellFormat ReportWindow::amountFormat() const
 {
-    return cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    return cellFormat([this] { return session_.settings.numberFormat(); }, setJeColFormat);
 }
 
 CellFormat ReportWindow::amountSumFormat() const
 {
-    return cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
+    return cellFormat([this] { return session_.settings.numberFormat(); }, setHjjeSumFormat);
 }
 
 CellFormat ReportWindow::quantityFormat() const
 {
-    return cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    return cellFormat([this] { return session_.settings.numberFormat(); }, setSlColFormat);
 }
 
 CellFormat ReportWindow::quantitySumFormat() const
 {
-    return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+    return cellFormat([this] { return session_.settings.numberFormat(); }, setSlSumFormat);
 }
 
 CellFormat ReportWindow::bandAmountFormat() const
 {
-    return cellFormat(setJeBandColFormat(session_.settings.numberFormat()));
+    return cellFormat([this] { return session_.settings.numberFormat(); }, setJeBandColFormat);
 }
 
 CellFormat ReportWindow::bandAmountSumFormat() const
 {
-    return cellFormat(setJeBandSumFormat(session_.settings.numberFormat()));
+    return cellFormat([this] { return session_.settings.numberFormat(); }, setJeBandSumFormat);
 }
 
 CellFormat ReportWindow::bandQuantityFormat() const
 {
-    return cellFormat(setSlBandColFormat(session_.settings.numberFormat()));
+    return cellFormat([this] { return session_.settings.numberFormat(); }, setSlBandColFormat);
 }
 
 CellFormat ReportWindow::bandQuantitySumFormat() const
 {
-    return cellFormat(setSlBandSumFormat(session_.settings.numberFormat()));
+    return cellFormat([this] { return session_.settings.numberFormat(); }, setSlBandSumFormat);
 }
 
 void ReportWindow::previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars, bool dataSet,

@@ -140,7 +140,7 @@ void TF_Spdd::applyKindRights()
 void TF_Spdd::configurePicker(DocPickerDialog* picker)
 {
     // The order's staged prices may always be changed.
-    configureSalesOrderPicker(*picker, columnRules());
+    picker->setKindColumns([this](DocPickerDialog& p) { configureSalesOrderPicker(p, columnRules()); });
     salesOrderPickerTexts(*picker);
     // The warehouse box is shown by cs_kc alone; its tick is the one a fresh
     // window has (picker()).
@@ -149,7 +149,7 @@ void TF_Spdd::configurePicker(DocPickerDialog* picker)
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     picker->warehouseBoxByNegativeStock = true;
     // The window keeps the program's font size, not the forms' setting.
-    picker->setFont(QApplication::font());
+    picker->keepFont(QApplication::font());
 }
 
 DocPickerDialog* TF_Spdd::picker()

@@ -305,7 +305,10 @@ DocPickerDialog* TF_Spxs::picker()
 
 void TF_Spxs::configurePicker(DocPickerDialog* picker)
 {
-    configureSalesPicker(*picker, columnRules(), session_.settings.flag(QStringLiteral("cs_xgdj")));
+    // The staged prices take changes in place by cs_xgdj of the moment.
+    picker->setKindColumns([this](DocPickerDialog& p) {
+        configureSalesPicker(p, columnRules(), session_.settings.flag(QStringLiteral("cs_xgdj")));
+    });
     salesPickerTexts(*picker);
     // The warehouse box is shown by cs_kc alone and keeps its tick; new goods
     // need no right, and the lists reload after the goods dialog however it closed.

@@ -308,7 +308,7 @@ void TF_Xsth::configurePicker(DocPickerDialog* picker)
     // What is offered follows the return setting (cs_xt), not these boxes.
     picker->chkCk->hide();
     picker->chkGhs->hide();
-    configureSalesReturnPicker(*picker, columnRules());
+    picker->setKindColumns([this](DocPickerDialog& p) { configureSalesReturnPicker(p, columnRules()); });
     // Enter in a goods list adds nothing; its staged list's menu offers
     // "删除全部" before "删除".
     picker->enterAddsFromList = false;

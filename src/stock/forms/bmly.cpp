@@ -82,17 +82,11 @@ TF_Bmly::TF_Bmly(Session& session, QWidget* parent, Prompt* prompt)
 
 TF_Bmly::~TF_Bmly() = default;
 
-void TF_Bmly::buildCombinedTab()
+void TF_Bmly::kindLayout()
 {
-    btn_ChaKan4 = new QPushButton(QStringLiteral("查看单据"));
-    btn_Prin4 = new QPushButton(QStringLiteral("打印"));
-    buildFourthTab(QStringLiteral("综合查询"), QStringLiteral("单据号/商品信息/备注："), { btn_ChaKan4, btn_Prin4 })
-        ->addWidget(cxGrid41, 1);
-    tBmmc4->setMaxLength(16);
-    connect(btn_ChaKan4, &QPushButton::clicked, this, &TF_Bmly::btn_ChaKan4Click);
-    connect(btn_Prin4, &QPushButton::clicked, this, &TF_Bmly::btn_Prin4Click);
+    // The combined query's columns by the cost right and the formats of the moment.
     const bool cost = session_.settings.canSeeCbj;
-    cxGrid41->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+    cxGrid41->refreshColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
         GridColumn(QStringLiteral("ly_rq"), QStringLiteral("领用日期"), 120),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
@@ -110,6 +104,17 @@ void TF_Bmly::buildCombinedTab()
         GridColumn(QStringLiteral("ly_checker"), QStringLiteral("审核人"), 70),
         GridColumn(QStringLiteral("ly_chkrq"), QStringLiteral("审核日期"), 90),
         GridColumn(QStringLiteral("ly_note"), QStringLiteral("单据备注"), 150) });
+}
+
+void TF_Bmly::buildCombinedTab()
+{
+    btn_ChaKan4 = new QPushButton(QStringLiteral("查看单据"));
+    btn_Prin4 = new QPushButton(QStringLiteral("打印"));
+    buildFourthTab(QStringLiteral("综合查询"), QStringLiteral("单据号/商品信息/备注："), { btn_ChaKan4, btn_Prin4 })
+        ->addWidget(cxGrid41, 1);
+    tBmmc4->setMaxLength(16);
+    connect(btn_ChaKan4, &QPushButton::clicked, this, &TF_Bmly::btn_ChaKan4Click);
+    connect(btn_Prin4, &QPushButton::clicked, this, &TF_Bmly::btn_Prin4Click);
     connect(cxGrid41, &DataGrid::activated, this, &TF_Bmly::btn_ChaKan4Click);
 }
 
@@ -186,7 +191,9 @@ QString TF_Bmly::kitRemark(const QString& productName, const QString& kits) cons
 void TF_Bmly::configurePicker(DocPickerDialog* picker)
 {
     // Staged rows show their note last.
-    setCostedPickerColumns(picker, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120));
+    picker->setKindColumns([this](DocPickerDialog& p) {
+        setCostedPickerColumns(&p, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120));
+    });
     // The frame's help texts; the add button has no hint.
     picker->setFrameHelpTexts();
     picker->btnSele->setToolTip(QString());

@@ -34,6 +34,7 @@ public:
 
 protected:
     bool openLineEditor(const LineEditorTarget& target) override;
+    void kindLayout() override;
     bool hasKitMaterials() const override { return true; }
     std::vector<GridColumn> partyViewColumns() const override;
     QString kitRemark(const QString& productName, const QString& kits) const override;

@@ -103,6 +103,32 @@ TF_Bmth::TF_Bmth(Session& session, QWidget* parent, Prompt* prompt)
 
 TF_Bmth::~TF_Bmth() = default;
 
+void TF_Bmth::kindLayout()
+{
+    // The open lines' columns by the cost right and the formats of the moment.
+    const bool cost = session_.settings.canSeeCbj;
+    cxGrid41->refreshColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("ly_rq"), QStringLiteral("领用日期"), 120), qtySum("zsl", "领用数量"),
+        qtySum("hhsl", "已退回数量"), qtySum("dtsl", "剩余数量"),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("ly_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("ly_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("ly_note"), QStringLiteral("备注"), 150) });
+    cxGrid42->refreshColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), qtySum("ly_sl", "领用数量"),
+        qtySum("ly_hhsl", "退回数量"),
+        GridColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
+        amountSum("ly_zje", "总金额", cost), GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 120),
+        GridColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120) });
+}
+
 TF_Bmth_Add* TF_Bmth::returnPicker()
 {
     if (!picker_) {
@@ -181,27 +207,6 @@ void TF_Bmth::buildOpenTab()
     lv->addLayout(linesBar);
     split->addWidget(lines);
     v->addWidget(split, 1);
-    const bool cost = session_.settings.canSeeCbj;
-    cxGrid41->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
-        GridColumn(QStringLiteral("ly_rq"), QStringLiteral("领用日期"), 120), qtySum("zsl", "领用数量"),
-        qtySum("hhsl", "已退回数量"), qtySum("dtsl", "剩余数量"),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
-        GridColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 90),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("ly_checker"), QStringLiteral("审核人"), 70),
-        GridColumn(QStringLiteral("ly_chkrq"), QStringLiteral("审核日期"), 90),
-        GridColumn(QStringLiteral("ly_note"), QStringLiteral("备注"), 150) });
-    cxGrid42->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
-        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), qtySum("ly_sl", "领用数量"),
-        qtySum("ly_hhsl", "退回数量"),
-        GridColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
-        amountSum("ly_zje", "总金额", cost), GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 120),
-        GridColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120) });
     connect(btn_Zdrk4, &QPushButton::clicked, this, &TF_Bmth::btn_Zdrk4Click);
     connect(btn_Qxck, &QPushButton::clicked, this, &TF_Bmth::btn_QxckClick);
     connect(cxGrid41, &DataGrid::currentRowChanged, this, &TF_Bmth::setDjcx);
@@ -312,31 +317,7 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
     v->addLayout(buttonRow({ btnModi, btnDel, btnOK, btnCancel }));
-    const bool cost = session_.settings.canSeeCbj;
-    const CellFormat qtyFormat = cellFormat(setSlColFormat(session_.settings.numberFormat()));
-    for (DataGrid* g : { cxGridView, cxGridGoods2View })
-        g->setColumns(
-            { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("记录数")),
-                GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QString()),
-                GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-                GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-                GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-                GridColumn(QStringLiteral("ly_sl"), QStringLiteral("领用数"), 70).formatted(qtyFormat),
-                GridColumn(QStringLiteral("ly_hhsl"), QStringLiteral("退回数"), 70).formatted(qtyFormat),
-                GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-                GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) });
-    // Staged prices and amounts in the amount format, quantities in the
-    // quantity format; the footer sums in their own formats.
-    const CellFormat amountFormat = cellFormat(setJeColFormat(session_.settings.numberFormat()));
-    GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70);
-    qty.formatted(qtyFormat).sum().footerFormat = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
-    GridColumn total(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 90);
-    total.formatted(amountFormat).allow(cost).sum().footerFormat
-        = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
-    cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat).allow(cost), qty,
-        total, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
+    layOutColumns();
     // The search follows every change unless it waits for Enter (cs_hcj).
     connect(tkey, &QLineEdit::textChanged, this, [this] {
         if (!session_.settings.cs_hcj())
@@ -386,6 +367,43 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
         m.exec(cxGrid1View->view()->viewport()->mapToGlobal(p));
     });
     resize(1100, 560);
+}
+
+void TF_Bmth_Add::layOutColumns()
+{
+    const CellFormat qtyFormat = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    for (DataGrid* g : { cxGridView, cxGridGoods2View })
+        g->setColumns(
+            { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("记录数")),
+                GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QString()),
+                GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+                GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+                GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+                GridColumn(QStringLiteral("ly_sl"), QStringLiteral("领用数"), 70).formatted(qtyFormat),
+                GridColumn(QStringLiteral("ly_hhsl"), QStringLiteral("退回数"), 70).formatted(qtyFormat),
+                GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+                GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) });
+    // Staged prices and amounts in the amount format, quantities in the
+    // quantity format; the footer sums in their own formats. The staged cost
+    // price and total are listed whatever the rights: the staged rows are
+    // the requisition's own lines given back at their cost.
+    const CellFormat amountFormat = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70);
+    qty.formatted(qtyFormat).sum().footerFormat = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+    GridColumn total(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 90);
+    total.formatted(amountFormat).sum().footerFormat
+        = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
+    cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat), qty,
+        total, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
+}
+
+void TF_Bmth_Add::activationLayout()
+{
+    ModalDialog::activationLayout();
+    // Each showing formats the lists by the settings of the moment.
+    layOutColumns();
 }
 
 TF_Bmth_Add::~TF_Bmth_Add() = default;

@@ -48,6 +48,7 @@ public:
 
 protected:
     bool openLineEditor(const LineEditorTarget& target) override;
+    void kindLayout() override;
     bool hasBarcodePanel() const override { return false; }
     bool extraKey(QKeyEvent* e) override;
 
@@ -103,11 +104,14 @@ public:
     void reject() override;
 
 protected:
+    void activationLayout() override;
     void saveKey() override { btnOKClick(); }
     bool extraKey(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The lists' and the staged rows' columns in the formats of the settings.
+    void layOutColumns();
     void reloadStaged();
 
     GoodsPicker logic_;

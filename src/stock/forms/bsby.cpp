@@ -383,7 +383,7 @@ DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
     p->openEditor = [this, &k](const LineEditorTarget& t) {
         return openEditorOf(k, t, caption(kindAt(comDjlx->currentIndex())));
     };
-    setPickerColumns(*p);
+    p->setKindColumns([this](DocPickerDialog& d) { setPickerColumns(d); });
     // One hint, no step three, no hint on the add button; the keys are
     // Del, F9, F5 and Esc.
     p->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"), QString(),

@@ -73,50 +73,103 @@ TF_Kccx::TF_Kccx(Session& session, QWidget* parent, Prompt* prompt)
     for (QLineEdit* box : { tsplb, tsplb2, tsplb3 })
         box->installEventFilter(this);
     connect(pcMain, &QTabWidget::currentChanged, this, &TF_Kccx::tabChanged);
+    layOutGrids();
     resize(1180, 680);
+}
+
+void TF_Kccx::layOutGrids()
+{
+    {
+        const NumberFormatSettings nf = session_.settings.numberFormat();
+        const CellFormat je = cellFormat(setJeColFormat(nf));
+        const CellFormat sl = cellFormat(setSlColFormat(nf));
+        const CellFormat slSum = cellFormat(setSlSumFormat(nf));
+        const CellFormat jeSum = cellFormat(setHjjeSumFormat(nf));
+        auto qty = [&](const char* f, const char* c) {
+            GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 70);
+            col.format = sl;
+            col.footerFormat = slSum;
+            return col.sum();
+        };
+        auto money = [&](const char* f, const char* c, bool summed) {
+            GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 80);
+            col.format = je;
+            if (summed) {
+                col.footerFormat = jeSum;
+                col.sum();
+            }
+            return col;
+        };
+        // The maker is listed only when the operator shows it.
+        GridColumn maker(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 80);
+        maker.visible = false;
+        grid1->refreshColumns(
+            { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("合计：")),
+                GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QString()),
+                GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 80), qty("kcsl", "当前库存"),
+                qty("kczsl", "帐面库存"), qty("xssl", "销售总数"), money("g_scjj", "上次进价", false),
+                money("cbjj", "平均成本", false), money("kczje", "库存总值", true), money("g_sj", "预设售价", false),
+                money("xszje", "售价总值", true), GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+                GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+                GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
+                maker,
+                GridColumn(QStringLiteral("g_jy"), QStringLiteral("禁用"), 45),
+                GridColumn(QStringLiteral("dw_name2"), QStringLiteral("单位2"), 45), qty("fzkc", "单位2库存"),
+                GridColumn(QStringLiteral("g_zhxs"), QStringLiteral("转换系数"), 60),
+                GridColumn(QStringLiteral("hj_name"), QStringLiteral("所在货架"), 70),
+                GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) });
+    }
+    {
+        const NumberFormatSettings nf = session_.settings.numberFormat();
+        GridColumn kc(QStringLiteral("gl_kc"), QStringLiteral("库存数量"), 80);
+        kc.format = cellFormat(setSlColFormat(nf));
+        kc.footerFormat = cellFormat(setSlSumFormat(nf));
+        GridColumn kczje(QStringLiteral("gl_kczje"), QStringLiteral("库存总值"), 90);
+        kczje.format = cellFormat(setJeColFormat(nf));
+        kczje.footerFormat = cellFormat(setHjjeSumFormat(nf));
+        grid2->refreshColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+            GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 80),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
+            GridColumn(QStringLiteral("gl_pjjj"), QStringLiteral("商品均价"), 80).formatted(cellFormat(setJeColFormat(nf))),
+            kc.sum(), kczje.sum() });
+    }
+    {
+        const NumberFormatSettings nf = session_.settings.numberFormat();
+        const CellFormat je = cellFormat(setJeColFormat(nf));
+        const CellFormat sl = cellFormat(setSlColFormat(nf));
+        grid3->refreshColumns(
+            { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(QStringLiteral("合计：")),
+                GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+                GridColumn(QStringLiteral("t_xlh"), QStringLiteral("串号"), 130),
+                GridColumn(QStringLiteral("t_sl"), QStringLiteral("数量"), 50).formatted(sl),
+                GridColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 70).formatted(sl),
+                GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+                GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+                GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
+                GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70).formatted(je),
+                GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je),
+                GridColumn(QStringLiteral("ck_name"), QStringLiteral("所在仓库"), 80),
+                GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 120),
+                GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100) });
+    }
+}
+
+void TF_Kccx::activationLayout()
+{
+    ModalDialog::activationLayout();
+    // Each showing formats the lists by the settings of the moment; the
+    // activation then applies the rights and the settings' columns.
+    layOutGrids();
 }
 
 QWidget* TF_Kccx::buildStockTab()
 {
     auto* page = new QWidget;
-    const NumberFormatSettings nf = session_.settings.numberFormat();
-    const CellFormat je = cellFormat(setJeColFormat(nf));
-    const CellFormat sl = cellFormat(setSlColFormat(nf));
-    const CellFormat slSum = cellFormat(setSlSumFormat(nf));
-    const CellFormat jeSum = cellFormat(setHjjeSumFormat(nf));
-    auto qty = [&](const char* f, const char* c) {
-        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 70);
-        col.format = sl;
-        col.footerFormat = slSum;
-        return col.sum();
-    };
-    auto money = [&](const char* f, const char* c, bool summed) {
-        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 80);
-        col.format = je;
-        if (summed) {
-            col.footerFormat = jeSum;
-            col.sum();
-        }
-        return col;
-    };
     grid1 = new DataGrid(session_.db(), page);
     keepCurrentRow(grid1);
-    grid1->setColumns(
-        { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("合计：")),
-            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QString()),
-            GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 80), qty("kcsl", "当前库存"),
-            qty("kczsl", "帐面库存"), qty("xssl", "销售总数"), money("g_scjj", "上次进价", false),
-            money("cbjj", "平均成本", false), money("kczje", "库存总值", true), money("g_sj", "预设售价", false),
-            money("xszje", "售价总值", true), GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
-            GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 80),
-            GridColumn(QStringLiteral("g_jy"), QStringLiteral("禁用"), 45),
-            GridColumn(QStringLiteral("dw_name2"), QStringLiteral("单位2"), 45), qty("fzkc", "单位2库存"),
-            GridColumn(QStringLiteral("g_zhxs"), QStringLiteral("转换系数"), 60),
-            GridColumn(QStringLiteral("hj_name"), QStringLiteral("所在货架"), 70),
-            GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) });
-    grid1->setColumnVisible(QStringLiteral("g_sccs"), false);
     grid1->setRedRows(
         [](const GridRowView& r) { return r.number(QStringLiteral("kcsl")) < r.number(QStringLiteral("g_zdkc")); },
         kBelowMinimum);
@@ -202,22 +255,7 @@ QWidget* TF_Kccx::buildStockTab()
 QWidget* TF_Kccx::buildAsOfTab()
 {
     auto* page = new QWidget;
-    const NumberFormatSettings nf = session_.settings.numberFormat();
-    GridColumn kc(QStringLiteral("gl_kc"), QStringLiteral("库存数量"), 80);
-    kc.format = cellFormat(setSlColFormat(nf));
-    kc.footerFormat = cellFormat(setSlSumFormat(nf));
-    GridColumn kczje(QStringLiteral("gl_kczje"), QStringLiteral("库存总值"), 90);
-    kczje.format = cellFormat(setJeColFormat(nf));
-    kczje.footerFormat = cellFormat(setHjjeSumFormat(nf));
     grid2 = new DataGrid(session_.db(), page);
-    grid2->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
-        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 80),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
-        GridColumn(QStringLiteral("gl_pjjj"), QStringLiteral("商品均价"), 80).formatted(cellFormat(setJeColFormat(nf))),
-        kc.sum(), kczje.sum() });
     comCk2 = new QComboBox;
     tdate1 = new QDateEdit;
     tdate1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -250,25 +288,8 @@ QWidget* TF_Kccx::buildAsOfTab()
 QWidget* TF_Kccx::buildSerialTab()
 {
     auto* page = new QWidget;
-    const NumberFormatSettings nf = session_.settings.numberFormat();
-    const CellFormat je = cellFormat(setJeColFormat(nf));
-    const CellFormat sl = cellFormat(setSlColFormat(nf));
     grid3 = new DataGrid(session_.db(), page);
     keepCurrentRow(grid3);
-    grid3->setColumns(
-        { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(QStringLiteral("合计：")),
-            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
-            GridColumn(QStringLiteral("t_xlh"), QStringLiteral("串号"), 130),
-            GridColumn(QStringLiteral("t_sl"), QStringLiteral("数量"), 50).formatted(sl),
-            GridColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 70).formatted(sl),
-            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
-            GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70).formatted(je),
-            GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je),
-            GridColumn(QStringLiteral("ck_name"), QStringLiteral("所在仓库"), 80),
-            GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 120),
-            GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100) });
     comCk3 = new QComboBox;
     tsplb3 = categoryBox();
     tName3 = new QLineEdit;

@@ -82,11 +82,14 @@ public:
     void chooseCategory();
 
 protected:
+    void activationLayout() override;
     void FormActivate() override;
     bool extraKey(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The three lists' columns in the formats of the settings of the moment.
+    void layOutGrids();
     QWidget* buildStockTab();
     QWidget* buildAsOfTab();
     QWidget* buildSerialTab();

@@ -183,9 +183,10 @@ std::vector<GridColumn> TF_Kcdb::lineColumns(bool unitFirst) const
     const CellFormat a = amountFormat(), q = qtyFormat();
     std::vector<GridColumn> c { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) };
+    // The transfer lists the colour whatever the colour setting says.
     const std::vector<GridColumn> unit { GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()) };
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) };
     if (unitFirst)
         c.insert(c.end(), unit.begin(), unit.end());
     c.push_back(GridColumn(QStringLiteral("db_dj"), QStringLiteral("单价"), 80).formatted(a).allow(costShown()));
@@ -252,7 +253,7 @@ std::vector<GridColumn> TF_Kcdb::summaryColumns() const
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160), qty, total,
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
         GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
 }
 
@@ -301,7 +302,7 @@ DocPickerDialog* TF_Kcdb::picker()
     picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(库存调拨)"), this, prompt_);
     picker_->setObjectName(QStringLiteral("TF_Kcdb_Add"));
     picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    setPickerColumns(*picker_);
+    picker_->setKindColumns([this](DocPickerDialog& d) { setPickerColumns(d); });
     // The texts of the goods picker frame, no hint on the add button;
     // the keys are Del, F9, F5 and Esc.
     picker_->setFrameHelpTexts();

@@ -290,17 +290,19 @@ DocPickerDialog* TF_Kcpd::picker()
     picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("盘点商品添加"), this, prompt_);
     picker_->setObjectName(QStringLiteral("TF_Kcpd_Add"));
     picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    picker_->setStockGoodsColumns(QStringLiteral("记录数："));
-    // Staged counts beside the book quantity they were made against
-    // (kept in ts_dj); they change through the line editor only.
-    const CellFormat q = qtyFormat();
-    GridColumn book(QStringLiteral("ts_dj"), QStringLiteral("库存数量"), 80);
-    book.formatted(q).sum().footerFormat = qtySumFormat();
-    GridColumn counted(QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), 80);
-    counted.formatted(q).sum().footerFormat = qtySumFormat();
-    picker_->cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50), book, counted });
+    picker_->setKindColumns([this](DocPickerDialog& p) {
+        p.setStockGoodsColumns(QStringLiteral("记录数："));
+        // Staged counts beside the book quantity they were made against
+        // (kept in ts_dj); they change through the line editor only.
+        const CellFormat q = qtyFormat();
+        GridColumn book(QStringLiteral("ts_dj"), QStringLiteral("库存数量"), 80);
+        book.formatted(q).sum().footerFormat = qtySumFormat();
+        GridColumn counted(QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), 80);
+        counted.formatted(q).sum().footerFormat = qtySumFormat();
+        p.cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50), book, counted });
+    });
     // The form takes its lines back with no move of the focus.
     picker_->confirmFocusesHandler = false;
     // A goods row is added by the button, F8, its menu item or a double click; Enter in the list does nothing.

@@ -242,7 +242,9 @@ void TF_Scrk::configurePicker(DocPickerDialog* picker)
 {
     // The stock is the goods' over all warehouses for a receipt, the
     // warehouse's for a return; staged rows show their serials last.
-    setCostedPickerColumns(picker, GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 120));
+    picker->setKindColumns([this](DocPickerDialog& p) {
+        setCostedPickerColumns(&p, GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 120));
+    });
     picker->setFrameHelpTexts();
     // The form takes its lines back with no move of the focus.
     picker->confirmFocusesHandler = false;

@@ -254,10 +254,11 @@ TF_Spxxgl::~TF_Spxxgl() = default;
 
 void TF_Spxxgl::buildGrid()
 {
-    const NumberFormatSettings nf = session_.settings.numberFormat();
-    const CellFormat je = cellFormat(setJeColFormat(nf));
-    const CellFormat sl = cellFormat(setSlColFormat(nf));
-    const CellFormat slSum = cellFormat(setSlSumFormat(nf));
+    // Kept for the run: the figures show in the formats of each showing.
+    const auto nf = [this] { return session_.settings.numberFormat(); };
+    const CellFormat je = cellFormat(nf, setJeColFormat);
+    const CellFormat sl = cellFormat(nf, setSlColFormat);
+    const CellFormat slSum = cellFormat(nf, setSlSumFormat);
     std::vector<GridColumn> c;
     c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编码"), 90).label(QStringLiteral("商品合计:")));
     c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()));
