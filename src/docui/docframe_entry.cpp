@@ -704,6 +704,7 @@ void DocFrameForm::printDraft(bool preview)
     const SqlQuery q = getPrinSpSql(session_, djh(), kind_->printLines());
     bindPrintRows(*report_, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
+    report_->setExportName(djh());
     if (preview || previewHook)
         showReport(*report_);
     else
