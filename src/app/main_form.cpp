@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -47,7 +48,10 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
     setObjectName(QStringLiteral("TF_MainForm"));
     const ProductInfo& p = productInfo();
     setWindowTitle(p.productBrand + QStringLiteral("电脑Qomiva管理系统 ") + p.productVersion);
-    resize(1100, 720);
+    // Shown maximised; where the window system does not maximise it, it
+    // keeps this size, within the screen (退出系统 at its right end stays
+    // in sight on the smallest screen the program is made for, 1024 x 768).
+    resize(QSize(1100, 720).boundedTo(screen()->availableGeometry().size()));
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainCentral"));

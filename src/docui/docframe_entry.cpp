@@ -293,7 +293,9 @@ QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setStyleSheet(QStringLiteral("#RzPanel_Tm{background:#fff8dc;border:1px solid #c8a040}"));
     auto* l = new QHBoxLayout(panel);
-    l->setContentsMargins(6, 3, 6, 3);
+    // Low enough to stand above the lines grid's footer at its place, 150
+    // pixels above the bottom of the entry tab.
+    l->setContentsMargins(6, 1, 6, 1);
     // The panel is dragged by its two images, one at each end.
     auto image = [panel](const QString& name, QStyle::StandardPixmap icon) {
         auto* img = new QLabel(panel);
@@ -702,6 +704,7 @@ void DocFrameForm::printDraft(bool preview)
     const SqlQuery q = getPrinSpSql(session_, djh(), kind_->printLines());
     bindPrintRows(*report_, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
+    report_->setExportName(djh());
     if (preview || previewHook)
         showReport(*report_);
     else

@@ -321,13 +321,15 @@ DocPickerDialog::~DocPickerDialog() = default;
 void DocPickerDialog::setStockGoodsColumns(const QString& footer)
 {
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    // Every column, 库存数 the last, in sight beside the staged lines on the
+    // smallest screen (1024 x 768).
     const std::vector<GridColumn> columns {
-        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(footer),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(footer),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140).count(QString()),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
         // Listed whatever cs_cs026 says.
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
         GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
     };
     gridGoods->setColumns(columns);

@@ -27,6 +27,7 @@ void bindStoredDocument(Report& report, Session& session, const DocumentPrint& d
     const SqlQuery lines = getPrinSpSql(session, doc.number, doc.lineKind);
     bindPrintRows(report, session.db().rows(lines.sql, lines.params));
     report.applyVariables(setPrinDjHead(session, doc.number, doc.headerKind));
+    report.setExportName(doc.number);
 }
 
 void printStoredDocument(Session& session, Prompt& prompt, QWidget* parent, DocumentPrint doc, bool direct,

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace kav {
@@ -272,6 +273,9 @@ void TradeDocForm::buildEntryBottom(QGridLayout* g)
     tyfje->setReadOnly(true);
     tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
     tsfje = amountBox(cxTab1);
+    // The rows close together: the barcode panel stands 150 pixels above the
+    // bottom of the tab, and the lines grid's footer with 记录数 ends above it.
+    g->setVerticalSpacing(3);
     // The captions hide with their boxes (the sale-price right hides both).
     auto* payable = new QLabel(options_.payableLabel, cxTab1);
     payable->setBuddy(tyfje);
@@ -296,9 +300,14 @@ void TradeDocForm::buildEntryBottom(QGridLayout* g)
     g->addLayout(note, 1, 1, 1, 4);
     buildBottomExtras(g);
 
-    // The account panel floats beside the amounts while one of them is entered.
+    // The account panel floats above the paid amount while one of the
+    // amounts is entered. It is no row of the layout: a row taking its room
+    // from the lines grid moved the grid's footer under the barcode panel,
+    // which stands at its own place, over 记录数 and the totals.
     accountPanel = new QFrame(cxTab1);
+    accountPanel->setObjectName(QStringLiteral("RzPanel_Yhzh"));
     accountPanel->setFrameShape(QFrame::StyledPanel);
+    accountPanel->setAutoFillBackground(true);
     auto* al = new QHBoxLayout(accountPanel);
     al->setContentsMargins(4, 2, 4, 2);
     al->addWidget(new QLabel(options_.accountLabel, accountPanel));
@@ -307,9 +316,13 @@ void TradeDocForm::buildEntryBottom(QGridLayout* g)
     auto* x = new QToolButton(accountPanel);
     x->setText(QStringLiteral("X"));
     al->addWidget(x);
-    g->addWidget(accountPanel, 2, options_.accountOnPayable ? 2 : 4, 1, options_.accountOnPayable ? 4 : 3);
     accountPanel->hide();
     connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
+    // It follows the grid and the amounts as the window changes size, and
+    // the barcode panel as it is shown, hidden or dragged.
+    for (QWidget* w : { static_cast<QWidget*>(gridLines), static_cast<QWidget*>(tsfje),
+             static_cast<QWidget*>(RzPanel_Tm), static_cast<QWidget*>(accountPanel) })
+        w->installEventFilter(this);
     // The lines grid takes the focus in its table, not in its frame.
     for (QWidget* w : { static_cast<QWidget*>(tyfje), static_cast<QWidget*>(tsfje), static_cast<QWidget*>(comCk),
              static_cast<QWidget*>(comUser), static_cast<QWidget*>(tnote), static_cast<QWidget*>(gridLines->view()),
@@ -638,8 +651,44 @@ void TradeDocForm::escapeKey()
         reject();
 }
 
+void TradeDocForm::placeAccountPanel()
+{
+    if (!accountPanel || !accountPanel->isVisible())
+        return;
+    accountPanel->adjustSize();
+    const QSize size = accountPanel->size();
+    // Above the paid amount, over the lowest lines of the grid: the grid's
+    // footer (记录数 and the sums) and its scroll bar stay in sight.
+    const QRect paid(tsfje->mapTo(cxTab1, QPoint(0, 0)), tsfje->size());
+    QWidget* cells = gridLines->view()->viewport();
+    const int cellsBottom = cells->mapTo(cxTab1, QPoint(0, cells->height())).y();
+    int y = std::min(paid.top(), cellsBottom) - size.height() - 2;
+    int x = std::clamp(paid.left(), 0, std::max(0, cxTab1->width() - size.width()));
+    QRect bar(QPoint(x, y), size);
+    // Beside the barcode panel where it would cover it, else above it.
+    if (RzPanel_Tm && RzPanel_Tm->isVisible()) {
+        const QRect tm = RzPanel_Tm->geometry().adjusted(-2, -2, 2, 2);
+        if (bar.intersects(tm)) {
+            if (tm.right() + 1 + size.width() <= cxTab1->width() && tm.right() + 1 <= paid.right())
+                bar.moveLeft(tm.right() + 1);
+            else
+                bar.moveBottom(tm.top() - 1);
+        }
+    }
+    accountPanel->move(bar.topLeft());
+    accountPanel->raise();
+}
+
 bool TradeDocForm::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == gridLines || o == tsfje || o == RzPanel_Tm || o == accountPanel) {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::Resize || t == QEvent::Move || t == QEvent::Show || t == QEvent::Hide)
+            if (o != accountPanel || t == QEvent::Show)
+                placeAccountPanel();
+        if (o != tsfje)
+            return DocFrameForm::eventFilter(o, e);
+    }
     if (e->type() == QEvent::KeyPress && o == tparty && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down
         && partyPanel->isVisible()) {
         partyPanel->grid->view()->setFocus();

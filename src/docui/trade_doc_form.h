@@ -216,6 +216,8 @@ protected:
 
 private:
     QString& partySlot() const;
+    // Puts the floating account bar above the paid amount (see the source).
+    void placeAccountPanel();
 
     DocPickerDialog* sharedPicker_ = nullptr;
     double paidFollowed_ = 0; // the amount due the paid box took last

@@ -49,6 +49,10 @@ public:
     const ReportTemplate& reportTemplate() const { return tpl_; }
     // The file the template came from (empty when set in code).
     const QString& fileName() const { return fileName_; }
+    // The name an export offers for its file: the number of the document
+    // printed; empty for a list, which offers its template's title.
+    void setExportName(const QString& name) { exportName_ = name; }
+    const QString& exportName() const { return exportName_; }
 
     // Variables hold plain text that is printed as it is.
     void clearVariables();
@@ -93,6 +97,7 @@ private:
 
     ReportTemplate tpl_;
     QString fileName_;
+    QString exportName_;
     VariableList vars_;
     DataSetMap data_;
     CapitalsFunction capitals_;

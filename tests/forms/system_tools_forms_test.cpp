@@ -16,7 +16,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +139,60 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
     EXPECT_EQ(QDir(folder).entryList({ "*.DAT" }).size(), 2);
     EXPECT_EQ(value("select back_sj from qmv_backup"), "3");
     form.reject();
+}
+
+// The folder chooser of 备份路径, the file chooser of 恢复文件 and the
+// choosers of the account-set list's backup and restore open in the set's
+// backup folder while nothing is typed: 数据备份 beside the program on a set
+// never configured, the stored folder once there is one.
+TEST_F(SystemToolsFormsTest, TheBackupAndRestoreChoosersOpenInTheBackupFolder)
+{
+    const QString backups = QDir(set.path(QString::fromUtf8("数据备份"))).absolutePath();
+    const QString bk = QDir(set.path("bk")).absolutePath();
+    QDir().mkpath(backups);
+    QDir().mkpath(bk);
+    // Clicks `button` and answers the folder its file dialog opened in.
+    auto opened = [](QAbstractButton* button) {
+        QString dir;
+        QTimer::singleShot(0, [&dir] {
+            auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (fd) {
+                dir = fd->directory().absolutePath();
+                fd->reject();
+            }
+        });
+        button->click();
+        return dir;
+    };
+    for (const QString& stored : { QString(), bk }) {
+        set.db().exec("delete from qmv_backup");
+        if (!stored.isEmpty())
+            set.db().exec("insert into qmv_backup (back_auto,back_exit,back_sj,back_days,back_path) "
+                          "values (0,1,12,15,?)",
+                { QDir::toNativeSeparators(stored) + QDir::separator() });
+        const QString expected = stored.isEmpty() ? backups : stored;
+        kav::TF_Backup form(set.session(), nullptr, &prompt);
+        form.show();
+        form.tPath->clear();
+        EXPECT_EQ(form.backupChooserFolder(), expected);
+        EXPECT_EQ(opened(form.btnPath), expected);
+        form.pages->setCurrentIndex(1);
+        EXPECT_EQ(form.restoreChooserFolder(), expected);
+        EXPECT_EQ(opened(form.btnPath1), expected);
+        form.reject();
+        QString id;
+        for (const kav::AccountSetRow& r : kav::AccountSets(set.session(), prompt).list())
+            if (r.zt_dbname == QLatin1String("qmv.mdb"))
+                id = r.id;
+        ASSERT_FALSE(id.isEmpty());
+        for (auto mode : { kav::ZtglFileForm::Mode::Backup, kav::ZtglFileForm::Mode::Restore }) {
+            kav::ZtglFileForm file(set.session(), nullptr, &prompt, id, mode);
+            file.show();
+            EXPECT_EQ(file.chooserFolder(), expected);
+            EXPECT_EQ(opened(file.btnPath), expected);
+            file.reject();
+        }
+    }
 }
 
 // The message boxes are modal and the bar ticks on under them: a backup or

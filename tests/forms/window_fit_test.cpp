@@ -687,9 +687,10 @@ TEST_F(NamedWindowsFitTest, QueryWindowsShowTheirTextsWhole)
     QStringList failed;
     QStringList unopened;
     // The eight statistics windows of the stock ledger, the sales window
-    // with its query, and other query windows and the reminders.
+    // with its query, and other query windows and the reminders; the cash
+    // journal and the repair orders.
     const QStringList names { "TF_Cktj", "TF_Cktktj", "TF_Rktj", "TF_Rkthtj", "TF_Fhdzd", "TF_Shdzd", "TF_Fhcb",
-        "TF_Xsmltj", "TF_Spxs", "TF_Xsdjcx", "TF_Qmvhz", "TF_Yskgl", "TF_Kcbj" };
+        "TF_Xsmltj", "TF_Spxs", "TF_Xsdjcx", "TF_Qmvhz", "TF_Yskgl", "TF_Kcbj", "TF_Xjyh", "TF_Wxgl" };
     for (const QString& name : names) {
         std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
         if (!d) {

@@ -15,11 +15,14 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,6 +38,11 @@ QLineEdit* keyBox(QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setPlaceholderText(QStringLiteral("单据号、单据类型、往来单位、备注信息进行查询"));
     ModalDialog::refuseSearchChars(e);
+    // Its hint shows whole, also on the smallest screen (1024 x 768).
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    const int text = e->fontMetrics().horizontalAdvance(e->placeholderText()) + 2 * 2 + 4;
+    e->setMinimumWidth(e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, 0), e).width());
     return e;
 }
 
@@ -47,6 +55,7 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("现金银行"));
 
     comYhzh = new QComboBox(this);
+    comYhzh->setSizeAdjustPolicy(QComboBox::AdjustToContents); // "全部账户" whole
     tKey1 = keyBox(this);
     bar1->addField(QStringLiteral("账户名称："), comYhzh);
     bar1->addField(QStringLiteral("单号/单据类型等："), tKey1, 1);
@@ -65,9 +74,13 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
     connect(cxGrid2View, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
 
     comYhzh2 = new QComboBox(this);
+    comYhzh2->setSizeAdjustPolicy(QComboBox::AdjustToContents); // "全部账户" whole
     tKey2 = keyBox(this);
     bar2->addField(QStringLiteral("账户名称："), comYhzh2);
     bar2->addField(QStringLiteral("单号/单据类型等："), tKey2, 1);
+    // Closer together, so that the boxes' hints have their room on a small screen.
+    for (PeriodBar* bar : { bar1, bar2 })
+        bar->layout()->setSpacing(3);
     btn_UnChk = button(QStringLiteral("取消审核"), [this] { btn_UnChkClick(); });
     btn_Cxjs = button(QStringLiteral("重新计算"), [this] { btn_CxjsClick(); });
     btn_Export = button(QStringLiteral("导出"), [this] {

@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace kav {
 
 namespace {
@@ -66,21 +68,23 @@ const QStringList kSettleStates { QStringLiteral("所有状态"), QStringLiteral
 std::vector<GridColumn> orderColumns(const Session& session, bool archived)
 {
     const CellFormat money = cellFormat([&session] { return session.settings.numberFormat(); }, setJeColFormat);
+    // Narrow enough that the fees up to 合计费用 are in sight without
+    // scrolling on the smallest screen (1024 x 768).
     std::vector<GridColumn> c {
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("维修单编号"), 120).count(),
-        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 120),
-        GridColumn(QStringLiteral("wx_spmc"), QStringLiteral("维修产品名称"), 110),
-        GridColumn(QStringLiteral("wx_ggxh"), QStringLiteral("品牌型号"), 90),
-        GridColumn(QStringLiteral("wx_lxr"), QStringLiteral("联系人"), 70),
-        GridColumn(QStringLiteral("wx_tele"), QStringLiteral("联系电话"), 90),
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("维修单编号"), 100).count(),
+        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 90),
+        GridColumn(QStringLiteral("wx_spmc"), QStringLiteral("维修产品名称"), 88),
+        GridColumn(QStringLiteral("wx_ggxh"), QStringLiteral("品牌型号"), 65),
+        GridColumn(QStringLiteral("wx_lxr"), QStringLiteral("联系人"), 60),
+        GridColumn(QStringLiteral("wx_tele"), QStringLiteral("联系电话"), 85),
         GridColumn(QStringLiteral("wx_wxrq"), QStringLiteral("维修日期"), 110),
     };
     if (archived)
         c.push_back(GridColumn(QStringLiteral("wx_qjrq"), QStringLiteral("取机日期"), 130));
-    for (const auto& [field, caption] : std::initializer_list<std::pair<const char*, const char*>> {
-             { "wx_wxfy", "维修费用" }, { "wx_pjfy", "配件费用" }, { "wx_clje", "自购材料金额" },
-             { "wx_gsje", "工时费" }, { "wx_hjfy", "合计费用" }, { "wx_sfje", "实收金额" } })
-        c.push_back(GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), 80).formatted(money).sum());
+    for (const auto& [field, caption, width] : std::initializer_list<std::tuple<const char*, const char*, int>> {
+             { "wx_wxfy", "维修费用", 70 }, { "wx_pjfy", "配件费用", 70 }, { "wx_clje", "自购材料金额", 88 },
+             { "wx_gsje", "工时费", 65 }, { "wx_hjfy", "合计费用", 70 }, { "wx_sfje", "实收金额", 70 } })
+        c.push_back(GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width).formatted(money).sum());
     const std::initializer_list<std::pair<const char*, const char*>> rest { { "wx_clmc", "自购材料名称" },
         { "wx_address", "联系地址" }, { "wx_bxlx", "保修类型" }, { "wx_wxlx", archived ? "接修方式" : "维修类型" },
         { "wx_gdlx", "工单类型" }, { "wx_bxqx", "保修期限" }, { "wx_wxcs", "维修次数" }, { "wx_cppz", "产品配置" },
@@ -188,6 +192,7 @@ QWidget* TF_Wxgl::buildOpenTab()
     f2->addWidget(comJszt);
     f2->addWidget(label(QStringLiteral("维修人员："), page));
     comWxry = new QComboBox(page);
+    comWxry->setSizeAdjustPolicy(QComboBox::AdjustToContents); // "所有人员" whole
     f2->addWidget(comWxry);
     btnSearch1 = button(QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); });
     f2->addWidget(btnSearch1);
@@ -308,6 +313,7 @@ QWidget* TF_Wxgl::buildArchivedTab()
     f2->addWidget(comJszt2);
     f2->addWidget(label(QStringLiteral("维修人员："), page));
     comWxry2 = new QComboBox(page);
+    comWxry2->setSizeAdjustPolicy(QComboBox::AdjustToContents); // "所有人员" whole
     f2->addWidget(comWxry2);
     rDjb = new QRadioButton(QStringLiteral("单据表"), page);
     rMxb = new QRadioButton(QStringLiteral("配件明细表"), page);
@@ -402,6 +408,9 @@ void TF_Wxgl::fillTechnicians()
         QStringLiteral("cs_sn"), QStringLiteral("id"), QStringLiteral("where cs_flag='5'"), QStringLiteral("所有人员"));
     fillCombo(comWxry, techs, 0);
     fillCombo(comWxry2, techs, 0);
+    // Their rows give them no less than their longest name ("所有人员").
+    for (QComboBox* c : { comWxry, comWxry2 })
+        c->setMinimumWidth(c->sizeHint().width());
 }
 
 void TF_Wxgl::FormActivate()

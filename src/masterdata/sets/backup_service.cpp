@@ -181,6 +181,44 @@ bool BackupService::isAccountSetFile(const QString& path)
     }
 }
 
+QString BackupService::storedFolder(const QString& live)
+{
+    try {
+        Db& open = session_.db();
+        if (open.isOpen()
+            && (Db::isServerLocation(live) ? open.path() == live : !open.isServer() && sameFile(open.path(), live)))
+            return QDir::fromNativeSeparators(open.value(QStringLiteral("select back_path from qmv_backup")).trimmed());
+        Db other;
+        other.open(live, true);
+        return QDir::fromNativeSeparators(other.value(QStringLiteral("select back_path from qmv_backup")).trimmed());
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+QString BackupService::chooserFolder(const QString& dbName, const QString& typed)
+{
+    auto existing = [](const QString& path) -> QString {
+        const QString p = QDir::fromNativeSeparators(path.trimmed());
+        if (p.isEmpty())
+            return {};
+        const QFileInfo info(p);
+        if (info.isDir())
+            return QDir(p).absolutePath();
+        return info.isFile() ? info.absolutePath() : QString();
+    };
+    QString folder = existing(typed);
+    // A server set not open here is not asked: the chooser would wait for it.
+    if (folder.isEmpty() && !dbName.isEmpty()) {
+        const bool openServer = session_.db().isOpen() && session_.db().path() == dbName;
+        if (!Db::isServerLocation(dbName) && isPlainFileName(dbName))
+            folder = existing(storedFolder(session_.dm().dataFile(dbName)));
+        else if (openServer)
+            folder = existing(storedFolder(dbName));
+    }
+    return folder.isEmpty() ? QDir(session_.programDir()).filePath(QStringLiteral("数据备份")) : folder;
+}
+
 QString BackupService::safetyFolder(const QString& livePath)
 {
     // Beside the set's own backups when it has a backup folder, else in the

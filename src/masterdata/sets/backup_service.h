@@ -52,6 +52,12 @@ public:
     // The folder beside the program that backups go to while none is
     // chosen, as stored: "<program>\数据备份\" (native separators).
     static QString defaultFolder(const Session& session);
+    // Where a chooser of a backup folder or of a backup file to restore
+    // opens: the folder `typed` names (or holds, for a file) when it exists,
+    // else the backup folder stored in the account set data/<dbName> (or the
+    // server set at that location, when it is the one open) when it exists,
+    // else the folder beside the program that backups go to by default.
+    QString chooserFolder(const QString& dbName, const QString& typed);
     // Backups are on the program's defaults while neither automatic nor exit
     // backups are set (a set never configured): a backup on exit into
     // defaultFolder(), 12 hours between automatic ones, 15 days kept.
@@ -72,6 +78,9 @@ private:
     // after the safety copy; tells and logs a failure.
     bool replaceLive(const QString& live, const QString& source, const QString& ztName, const QDateTime& now);
     QString safetyFolder(const QString& livePath);
+    // back_path of the set at `live` (a file, or the server location of the
+    // open set); "" when it has none or cannot be read.
+    QString storedFolder(const QString& live);
     void fail(const QString& why);
 
     Session& session_;

@@ -233,13 +233,22 @@ void ReportPreview::printClick()
     }
 }
 
-void ReportPreview::pdfClick()
+QString ReportPreview::pdfFileOffered() const
 {
-    QString name = report_.reportTemplate().title;
+    // A document goes out under its number (XS26121610001.pdf): every
+    // document of a kind shares the template's title.
+    QString name = report_.exportName();
+    if (name.isEmpty())
+        name = report_.reportTemplate().title;
     if (name.isEmpty())
         name = QFileInfo(report_.fileName()).completeBaseName();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"),
-        QDir::home().filePath(name + QStringLiteral(".pdf")), QStringLiteral("PDF 文件 (*.pdf)"));
+    return QDir::home().filePath(name + QStringLiteral(".pdf"));
+}
+
+void ReportPreview::pdfClick()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出PDF"), pdfFileOffered(), QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     try {

@@ -45,6 +45,8 @@ public:
     Report& report() { return report_; }
     // 0 < zoom: a factor; the two fits follow the window's size.
     void setZoomText(const QString& text);
+    // The file PDF export offers: the document's number, else the report's title, in the home folder.
+    QString pdfFileOffered() const;
 
     QToolButton* btnPrint;
     QToolButton* btnPdf;

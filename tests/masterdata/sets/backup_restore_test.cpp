@@ -65,6 +65,45 @@ TEST_F(BackupRestoreTest, TheRestoreChooserOffersBackupFilesAndEveryFile)
         QStringList({ QStringLiteral("(*.dat)"), QStringLiteral("(*.*)") }));
 }
 
+// The backup window's folder chooser and its restore file chooser open in
+// the folder typed, else in the set's backup folder: the stored one, else
+// 数据备份 beside the program (neither the working folder nor home).
+TEST_F(BackupRestoreTest, TheChoosersOpenInTheSetsBackupFolder)
+{
+    const QString dbName = session().login.zt_dbname;
+    kav::BackupService service(session());
+    const QString backups = QDir(programFile(QString::fromUtf8("数据备份"))).absolutePath();
+    const QString bk = QDir(folder("bk")).absolutePath();
+    const QString typed = QDir(folder("typed")).absolutePath();
+    QFile copy(QDir(typed).filePath("A24_03_01_10_00_00.DAT"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    const QString missing = programFile("none such");
+    struct Case {
+        const char* what;
+        QString stored; // back_path; null: no row
+        QString typed;
+        QString opens;
+    };
+    const Case cases[] = {
+        { "a set never configured", QString(), QString(), backups },
+        { "an empty stored folder", QString(""), QString(), backups },
+        { "the stored folder", QDir::toNativeSeparators(bk) + QDir::separator(), QString(), bk },
+        { "a stored folder that is gone", missing, QString(), backups },
+        { "a typed folder", QDir::toNativeSeparators(bk), typed, typed },
+        { "a typed backup file", QString(), copy.fileName(), typed },
+        { "a typed folder that is gone", QDir::toNativeSeparators(bk), missing, bk },
+        { "blanks typed", QString(), QString("  "), backups },
+    };
+    for (const Case& c : cases) {
+        db().exec("delete from qmv_backup");
+        if (!c.stored.isNull())
+            db().exec("insert into qmv_backup (back_auto,back_exit,back_sj,back_days,back_path) values (0,0,3,5,?)",
+                { c.stored });
+        EXPECT_EQ(service.chooserFolder(dbName, c.typed), c.opens) << c.what;
+    }
+}
+
 TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
 {
     // The window shows what is stored: nothing on a fresh set, and a row

@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "masterdata/sets/backup_service.h"
 #include "masterdata/sets/forms/progress_ticker.h"
 
 #include <QCheckBox>
@@ -32,7 +33,8 @@ TF_Backup::TF_Backup(Session& session, QWidget* parent, Prompt* prompt)
     auto* backupPage = new QWidget;
     tPath = new QLineEdit;
     btnPath = button(QStringLiteral("..."), [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+        const QString dir
+            = QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), backupChooserFolder());
         if (!dir.isEmpty())
             tPath->setText(QDir::toNativeSeparators(dir));
     });
@@ -86,7 +88,7 @@ TF_Backup::TF_Backup(Session& session, QWidget* parent, Prompt* prompt)
     tPath1 = new QLineEdit;
     btnPath1 = button(QStringLiteral("..."), [this] {
         const QString file
-            = QFileDialog::getOpenFileName(this, QString(), QString(), BackupRestore::restoreFileFilter());
+            = QFileDialog::getOpenFileName(this, QString(), restoreChooserFolder(), BackupRestore::restoreFileFilter());
         if (!file.isEmpty())
             tPath1->setText(QDir::toNativeSeparators(file));
     });
@@ -125,6 +127,16 @@ void TF_Backup::FormActivate()
     tsj->setValue(o.hours);
     comDays->setCurrentText(o.days);
     tsj->setEnabled(o.autoBackup);
+}
+
+QString TF_Backup::backupChooserFolder()
+{
+    return BackupService(session_).chooserFolder(session_.login.zt_dbname, tPath->text());
+}
+
+QString TF_Backup::restoreChooserFolder()
+{
+    return BackupService(session_).chooserFolder(session_.login.zt_dbname, tPath1->text());
 }
 
 void TF_Backup::escapeKey()

@@ -44,6 +44,10 @@ public:
     QPushButton* btnExit = nullptr;
 
     void btnOKClick();
+    // Where the folder chooser of 备份路径 and the file chooser of 恢复文件
+    // open: the folder typed, else the set's backup folder (数据备份).
+    QString backupChooserFolder();
+    QString restoreChooserFolder();
 
 protected:
     void FormActivate() override;

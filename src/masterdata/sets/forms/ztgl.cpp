@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
+#include "masterdata/sets/backup_service.h"
 #include "masterdata/sets/forms/progress_ticker.h"
 #include "widgets/data_grid.h"
 
@@ -265,12 +266,18 @@ ZtglFileForm::ZtglFileForm(Session& session, QWidget* parent, Prompt* prompt, co
 
 void ZtglFileForm::btnPathClick()
 {
+    const QString start = chooserFolder();
     const QString chosen = mode_ == Mode::Backup
-        ? QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"))
+        ? QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), start)
         : QFileDialog::getOpenFileName(
-            this, QString(), QString(), QStringLiteral("备份文件 (*.dat *.DAT);;所有文件 (*)"));
+            this, QString(), start, QStringLiteral("备份文件 (*.dat *.DAT);;所有文件 (*)"));
     if (!chosen.isEmpty())
         tPath->setText(QDir::toNativeSeparators(chosen));
+}
+
+QString ZtglFileForm::chooserFolder()
+{
+    return BackupService(session_).chooserFolder(logic_.row(id_).zt_dbname, tPath->text());
 }
 
 void ZtglFileForm::btnOKClick()

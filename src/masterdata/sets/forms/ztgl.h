@@ -103,6 +103,8 @@ public:
 
     void btnOKClick();
     void btnPathClick();
+    // Where the chooser opens: the folder typed, else the set's backup folder.
+    QString chooserFolder();
 
 protected:
     void saveKey() override { btnOKClick(); }
