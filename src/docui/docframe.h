@@ -110,9 +110,10 @@ public:
         // while the selected document has lines (false: whenever a document
         // is selected, "删除商品" as "删除单据" is; without lines they do nothing).
         bool pendingLineButtonsNeedLines = true;
-        // Above the pending document's lines: "单据编号：" and its number
-        // (false: the party caption and name).
-        bool pendingLinesShowNumber = false;
+        // Above the pending document's lines: the party caption and name,
+        // "单据编号：" and its number, or no label at all.
+        enum class PendingLinesLabel { Party, Number, None };
+        PendingLinesLabel pendingLinesLabel = PendingLinesLabel::Party;
         // The pending list's menu: all its commands, or (`pendingMenuShort`)
         // approve and delete only.
         bool pendingMenuShort = false;

@@ -114,12 +114,17 @@ void DocFrameForm::buildPendingTab()
     linesBox->setContentsMargins(0, 0, 0, 0);
     linesBox->setSpacing(0);
     auto* linesBar = new QHBoxLayout;
-    lShParty
-        = new QLabel(captions_.pendingLinesShowNumber ? QStringLiteral("单据编号：") : captions_.partyLabel, cxTab2);
+    using LinesLabel = Captions::PendingLinesLabel;
+    lShParty = new QLabel(
+        captions_.pendingLinesLabel == LinesLabel::Number ? QStringLiteral("单据编号：") : captions_.partyLabel, cxTab2);
     linesBar->addWidget(lShParty);
     lShPartyName = new QLabel(cxTab2);
     lShPartyName->setStyleSheet(QStringLiteral("color:#1f3f8f;font-weight:bold"));
     linesBar->addWidget(lShPartyName);
+    if (captions_.pendingLinesLabel == LinesLabel::None) {
+        lShParty->hide();
+        lShPartyName->hide();
+    }
     linesBar->addStretch();
     btnAdd = new QPushButton(QStringLiteral("新增商品"), cxTab2);
     btnTab2Modi = new QPushButton(QStringLiteral("修改商品"), cxTab2);
@@ -162,8 +167,11 @@ void DocFrameForm::buildPendingTab()
 
     cxGrid2View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid2View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (!cxGrid2View->selectRowAt(p))
+        // With documents listed the menu opens anywhere over the list; over
+        // a row, that row becomes the one its commands act on.
+        if (cxGrid2View->rowCount() == 0)
             return;
+        cxGrid2View->selectRowAt(p);
         QMenu m;
         fillPendingMenu(m);
         m.exec(cxGrid2View->view()->viewport()->mapToGlobal(p));
@@ -246,9 +254,9 @@ void DocFrameForm::setShspList()
         return;
     }
     const PartyTable p = partyTable(kind_->party);
-    if (captions_.pendingLinesShowNumber)
+    if (captions_.pendingLinesLabel == Captions::PendingLinesLabel::Number)
         lShPartyName->setText(doc);
-    else if (!p.name.isEmpty())
+    else if (captions_.pendingLinesLabel == Captions::PendingLinesLabel::Party && !p.name.isEmpty())
         lShPartyName->setText(cxGrid2View->currentText(p.name));
     const SqlQuery q = pendingLinesQuery(doc);
     cxGrid3View->setQuery(q.sql, q.params);

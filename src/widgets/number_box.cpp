@@ -68,6 +68,9 @@ private:
 
 // The box's text as typed or filled in, kept while it shows another form.
 const char* const kOwnTextProperty = "kavOwnText";
+// The other form the box shows for it; none while the box shows the text
+// itself.
+const char* const kShownFormProperty = "kavShownForm";
 // The display pattern of such a box.
 const char* const kShownPatternProperty = "kavShownPattern";
 // The characters the operator may type into such a box.
@@ -120,6 +123,7 @@ protected:
     {
         if (o == box_ && e->type() == QEvent::FocusIn) {
             focused_ = true;
+            box_->setProperty(kShownFormProperty, QVariant());
             put(box_->property(kOwnTextProperty).toString());
         } else if (o == box_ && e->type() == QEvent::FocusOut) {
             focused_ = false;
@@ -134,7 +138,11 @@ private:
         box_->setProperty(kOwnTextProperty, text);
         bool number = false;
         const double v = text.trimmed().toDouble(&number);
-        put(number ? formatNumber(v, box_->property(kShownPatternProperty).toString()) : text);
+        const QString shown = number ? formatNumber(v, box_->property(kShownPatternProperty).toString()) : text;
+        // Set before it shows, so that a handler of the change it makes
+        // already reads the text behind it.
+        box_->setProperty(kShownFormProperty, shown);
+        put(shown);
     }
     void put(const QString& text)
     {
@@ -207,8 +215,15 @@ void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped)
 
 QString numberBoxText(const QLineEdit* box)
 {
+    // The kept text stands for the box only while the box shows the form
+    // made of it. A box emits textEdited before textChanged, from which the
+    // kept text follows: a handler of textEdited (or of a textChanged
+    // connected before the box was made to show another form) that took the
+    // kept text computed from the text before the keystroke: a repair fee of
+    // 80 typed gave a total of 8.
     const QVariant own = box->property(kOwnTextProperty);
-    return own.isValid() ? own.toString() : box->text();
+    const QVariant shown = box->property(kShownFormProperty);
+    return own.isValid() && shown.isValid() && box->text() == shown.toString() ? own.toString() : box->text();
 }
 
 double numberBoxValue(const QLineEdit* box)

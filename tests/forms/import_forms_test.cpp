@@ -1,4 +1,5 @@
 #include "forms_test.h"
+#include "app/register_forms.h"
 #include "masterdata/goods/forms/bulk_forms.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/imports/forms/import_goods_form.h"
@@ -28,6 +29,10 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QMenu>
+#include <QAction>
 #include <QTreeWidgetItem>
 
 #include <functional>
@@ -334,3 +339,42 @@ TEST_F(ImportFormsTest, BillOfMaterialsEditorAndImportCaptions)
 }
 
 } // namespace
+
+// "产品配料" and the imports under "其他导入操作" open only while the goods
+// list shows goods.
+TEST_F(ImportFormsTest, TheGoodsListToolsOpenOnlyWithGoodsListed)
+{
+    kav::registerForms();
+    set.session().settings.values.insert("cs_fzdw", "1"); // 导入辅助单位 shown
+    // Whether the command opened a modal window (which is closed again).
+    auto opens = [](const std::function<void()>& command) {
+        auto opened = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [opened] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                *opened = true;
+                d->reject();
+            }
+        });
+        command();
+        QApplication::processEvents();
+        return *opened;
+    };
+    for (const bool goods : { false, true }) {
+        if (goods)
+            set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,gc_sn,g_jy) select 'A1','甲','个',gc_sn,0 "
+                          "from qmv_goodsclass where gc_pid<>0 order by gc_key limit 1");
+        kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+        list.show();
+        ASSERT_EQ(list.grid->rowCount(), goods ? 1 : 0);
+        EXPECT_EQ(opens([&] { list.btnCppl->click(); }), goods) << "产品配料";
+        int shown = 0;
+        for (QAction* a : list.btnOtherImport->menu()->actions()) {
+            if (!a->isVisible())
+                continue; // 导入商品库位 is never offered
+            ++shown;
+            ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+            EXPECT_EQ(opens([a] { a->trigger(); }), goods) << a->text().toStdString();
+        }
+        EXPECT_EQ(shown, 2);
+    }
+}

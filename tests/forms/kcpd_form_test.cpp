@@ -223,3 +223,14 @@ TEST_F(KcpdFormTest, Screenshots)
 #endif
 
 } // namespace
+
+// The pending stocktake's lines carry no label over them.
+TEST_F(KcpdFormTest, ThePendingLinesHaveNoLabel)
+{
+    kav::TF_Kcpd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    EXPECT_FALSE(f.lShParty->isVisible());
+    EXPECT_FALSE(f.lShPartyName->isVisible());
+    EXPECT_TRUE(f.linkMx->isVisible());
+}

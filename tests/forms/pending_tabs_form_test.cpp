@@ -20,10 +20,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -50,6 +53,9 @@ struct PendingWindow {
     const char* askApproveAll;
     bool allTickSearches;
     bool lineButtonsWithoutLines;
+    // The caption over the pending document's lines, followed by its party's
+    // name (nullptr: no label there).
+    const char* linesLabel;
 };
 
 void PrintTo(const PendingWindow& w, std::ostream* os)
@@ -65,10 +71,11 @@ template <class W> std::function<kav::TradeDocForm*(kav::Session&, kav::Prompt*)
 const char kAskAll[] = "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
 
 const PendingWindow kPendingWindows[] = {
-    { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "全部供货商", true, kAskAll, true, true },
+    { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "全部供货商", true, kAskAll, true, true, "供货商：" },
     { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "全部供货商", false,
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??", true, true },
-    { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "全部客户", false, kAskAll, false, false },
+        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??", true, true,
+        "供货商：" },
+    { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "全部客户", false, kAskAll, false, false, nullptr },
 };
 
 // A pending document of the window's kind, of 2 pieces at 12.00, for the
@@ -166,6 +173,63 @@ TEST_P(PendingTabsTest, EnteringTheTab)
     w->tGhsName->setText(QString::fromUtf8(p.allText));
     w->btnSearch2Click();
     EXPECT_EQ(w->cxGrid2View->rowCount(), 1);
+}
+
+// Over the pending document's lines: the party's caption and name where the
+// window has that label, nothing where it has none.
+TEST_P(PendingTabsTest, TheLabelOverThePendingLines)
+{
+    const PendingWindow& p = GetParam();
+    w->cxPage->setCurrentIndex(1);
+    w->tchkKey->clear();
+    w->btnSearch2Click();
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    ASSERT_GT(w->cxGrid3View->rowCount(), 0);
+    if (p.linesLabel) {
+        EXPECT_TRUE(w->lShParty->isVisible());
+        EXPECT_EQ(w->lShParty->text(), QString::fromUtf8(p.linesLabel));
+        EXPECT_EQ(w->lShPartyName->text(), partyName(QStringLiteral("100001")));
+    } else {
+        EXPECT_FALSE(w->lShParty->isVisible());
+        EXPECT_FALSE(w->lShPartyName->isVisible());
+        EXPECT_TRUE(w->lShPartyName->text().isEmpty());
+    }
+}
+
+// The right button over the pending list opens its menu while the list has
+// documents, over a row or below the last one; over an empty list nothing.
+TEST_P(PendingTabsTest, ThePendingMenuOpensOverAListWithDocuments)
+{
+    w->cxPage->setCurrentIndex(1);
+    w->tchkKey->clear();
+    w->tGhsName->clear();
+    w->btnSearch2Click();
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    QTableView* view = w->cxGrid2View->view();
+    const QPoint below(5, view->viewport()->height() - 5);
+    ASSERT_FALSE(view->indexAt(below).isValid());
+    // The menu items shown by a right click at `at`, the menu closed again.
+    auto menuAt = [&](const QPoint& at) {
+        QStringList items;
+        QTimer::singleShot(0, [&items] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : m->actions())
+                    items << a->text();
+                m->close();
+            }
+        });
+        Q_EMIT view->customContextMenuRequested(at);
+        QApplication::processEvents();
+        return items;
+    };
+    const QStringList items = menuAt(below);
+    EXPECT_FALSE(items.isEmpty());
+    EXPECT_TRUE(items.contains(QString::fromUtf8("查看单据(&X)"))) << items.join('|').toStdString();
+    EXPECT_EQ(w->cxGrid2View->currentRow(), 0);
+    w->tchkKey->setText(QStringLiteral("NOSUCHDOCUMENT"));
+    w->btnSearch2Click();
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 0);
+    EXPECT_TRUE(menuAt(below).isEmpty());
 }
 
 // 审核全部 asks the window's own question.

@@ -426,3 +426,32 @@ TEST_F(ScrkFormTest, TheActivationEmptiesTheQueryDepartmentBox)
 }
 
 } // namespace
+
+// The pending document's lines carry no label of the department: only the
+// grid, the serial link and the three line buttons.
+TEST_F(ScrkFormTest, ThePendingLinesHaveNoDepartmentLabel)
+{
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+    for (const bool ret : { false, true }) {
+        const QString number = ret ? "ST0001" : "SC0001";
+        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
+                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,0,?,'admin','','','' "
+                      "from qmv_dept order by id limit 1",
+            { number, now, ret ? -1 : 1 });
+        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
+                      "(?,'20010001',1,80,80,?,'admin')",
+            { number, ret ? -1 : 1 });
+        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->show();
+        f->FormActivate();
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1) << ret;
+        EXPECT_EQ(f->cxGrid3View->rowCount(), 1) << ret;
+        EXPECT_FALSE(f->lShParty->isVisible()) << ret;
+        EXPECT_FALSE(f->lShPartyName->isVisible()) << ret;
+        EXPECT_TRUE(f->linkMx->isVisible()) << ret;
+        EXPECT_TRUE(f->btnAdd->isVisible() && f->btnTab2Modi->isVisible() && f->btnDele->isVisible()) << ret;
+        f->hide();
+    }
+}

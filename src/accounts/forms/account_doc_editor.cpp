@@ -35,7 +35,7 @@ AccountDocEditor::AccountDocEditor(
     lparty = new QLabel(this);
     lbalance = new QLabel(this);
     comUser = new QComboBox(this);
-    tgsj = makeNumberEdit(session.settings.amountDecimals, this);
+    tgsj = makeAmountEdit(session.settings.numberFormat(), this);
     tgsj->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
     tnote = lineEdit(64);
     chkDy = new QCheckBox(QStringLiteral("保存后打印"), this);
@@ -54,7 +54,7 @@ AccountDocEditor::AccountDocEditor(
     }
     form->addRow(k.amountCaption + QStringLiteral("："), tgsj);
     if (k.payment) {
-        tmlje = makeNumberEdit(session.settings.amountDecimals, this);
+        tmlje = makeAmountEdit(session.settings.numberFormat(), this);
         form->addRow(QStringLiteral("抹零金额："), tmlje);
     }
     form->addRow(QStringLiteral("备注："), tnote);

@@ -57,7 +57,7 @@ CashPaymentEditor::CashPaymentEditor(
     const QString word = out ? QStringLiteral("出款") : QStringLiteral("进款");
     setWindowTitle(word);
     comYhzh = new QComboBox(this);
-    tfyje = makeNumberEdit(session.settings.amountDecimals, this);
+    tfyje = makeAmountEdit(session.settings.numberFormat(), this);
     comUser = new QComboBox(this);
     dateCg = dateBox(this);
     tnote = noteBox(this);
@@ -156,7 +156,7 @@ TF_Xjyh_Zz::TF_Xjyh_Zz(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("转账"));
     comYhzh = new QComboBox(this);
     comYhzh1 = new QComboBox(this);
-    tfyje = makeNumberEdit(session.settings.amountDecimals, this);
+    tfyje = makeAmountEdit(session.settings.numberFormat(), this);
     comUser = new QComboBox(this);
     dateCg = dateBox(this);
     tnote = noteBox(this);

@@ -88,7 +88,7 @@ YhzhEditForm::YhzhEditForm(Session& session, qint64 id, QWidget* parent, Prompt*
     setWindowTitle(id > 0 ? QStringLiteral("修改银行账户") : QStringLiteral("增加银行账户"));
     ttype = lineEdit(32);
     tname = lineEdit(16);
-    tzje = makeNumberEdit(session.settings.amountDecimals, this);
+    tzje = makeAmountEdit(session.settings.numberFormat(), this);
     dateCg = new QDateEdit(this);
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);
@@ -148,7 +148,7 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(Session& session, qint64 id, QWidget* parent, Prompt*
 {
     setWindowTitle(QStringLiteral("期初金额"));
     yhzh = label(QString(), this);
-    tfyje = makeNumberEdit(session.settings.amountDecimals, this);
+    tfyje = makeAmountEdit(session.settings.numberFormat(), this);
     btnOk = button(QStringLiteral("确定(F5)"), [this] { btnOkClick(); });
     btnExit = button(QStringLiteral("退出(Esc)"), [this] { reject(); });
     auto* form = new QFormLayout;

@@ -1,5 +1,7 @@
 #include "masterdata/forms/form_fields.h"
 
+#include "widgets/pattern_spin_box.h"
+
 namespace kav {
 
 QDoubleSpinBox* makeNumberEdit(int decimals, QWidget* parent)
@@ -11,6 +13,18 @@ QDoubleSpinBox* makeNumberEdit(int decimals, QWidget* parent)
     e->setAlignment(Qt::AlignRight);
     e->setGroupSeparatorShown(false);
     return e;
+}
+
+QDoubleSpinBox* makeAmountEdit(const NumberFormatSettings& s, QWidget* parent)
+{
+    const DisplayFormat f = setJeEditFormat(s);
+    return new PatternSpinBox(f.displayFormat.value_or(QString()), f.decimalPlaces.value_or(s.amountDecimals), parent);
+}
+
+QDoubleSpinBox* makeQtyEdit(const NumberFormatSettings& s, QWidget* parent)
+{
+    const DisplayFormat f = setSlEditFormat(s);
+    return new PatternSpinBox(f.displayFormat.value_or(QString()), f.decimalPlaces.value_or(s.qtyDecimals), parent);
 }
 
 } // namespace kav

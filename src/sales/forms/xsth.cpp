@@ -49,6 +49,8 @@ DocFrameForm::Captions captions()
     // its boxes.
     c.pendingLinesMenu.clear();
     c.pendingEntryClearsBoxes = false;
+    // The pending return's lines carry no label of their customer.
+    c.pendingLinesLabel = DocFrameForm::Captions::PendingLinesLabel::None;
     // F2 opens the goods picker whatever tab shows.
     c.f2PickerOnEveryTab = true;
     // Enter moves no focus and acts on no row (a double click does): the

@@ -42,7 +42,7 @@ DocFrameForm::Captions captions()
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.summaryLinesLabel = QStringLiteral("商品明细：");
     c.detailSearchFocusesList = false;
-    c.pendingLinesShowNumber = true;
+    c.pendingLinesLabel = DocFrameForm::Captions::PendingLinesLabel::Number;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     // Enter moves no focus and acts on no row (a double click does): the

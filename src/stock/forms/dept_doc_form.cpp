@@ -40,7 +40,7 @@ DocFrameForm::Captions DeptDocForm::departmentCaptions(const QString& window, co
     c.pendingNotes = Captions::approvalNotes(c.entryTab);
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.summaryByParty = true;
-    c.pendingLinesShowNumber = true;
+    c.pendingLinesLabel = Captions::PendingLinesLabel::Number;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     c.dateButton = QStringLiteral("更改");

@@ -1,6 +1,7 @@
 #include "stock/forms/kccx_jj.h"
 
 #include "core/session.h"
+#include "masterdata/forms/form_fields.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -23,9 +24,7 @@ TF_Kccx_Jj::TF_Kccx_Jj(Session& session, QWidget* parent, Prompt* prompt, const 
     f.setPointSize(12);
     f.setBold(true);
     ck->setFont(f);
-    tjj = new QDoubleSpinBox;
-    tjj->setDecimals(session.settings.amountDecimals);
-    tjj->setRange(-1e12, 1e12);
+    tjj = makeAmountEdit(session.settings.numberFormat());
     tjj->setValue(average);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号："), label(goods));

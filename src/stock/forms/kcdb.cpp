@@ -37,7 +37,7 @@ DocFrameForm::Captions captions()
     c.hidePanelItem = QStringLiteral("隐藏条码输入面板(&T)");
     c.showPanelItem = QStringLiteral("显示条码输入面板(&T)");
     c.approveItem = QStringLiteral("审核单据(&Y)");
-    c.pendingLinesShowNumber = true;
+    c.pendingLinesLabel = DocFrameForm::Captions::PendingLinesLabel::Number;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     // Entering the pending tab keeps its search box.

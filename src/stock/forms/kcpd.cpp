@@ -37,6 +37,7 @@ DocFrameForm::Captions captions()
     c.pendingKeyLabel = QStringLiteral("单据编号：");
     c.dateButton = QStringLiteral("更改日期");
     c.serialLink = QStringLiteral("查看串号");
+    c.pendingLinesLabel = DocFrameForm::Captions::PendingLinesLabel::None;
     c.pendingMenuViewDeleteApprove = true;
     c.entryPrintPreviewOnly = true;
     // Enter moves no focus and acts on no row (a double click does): the

@@ -36,6 +36,8 @@ DocFrameForm::Captions captions(bool ret)
     c.barcodePanelTop = 380;
     c.barcodePanelGap = 160;
     c.pendingKeyFilterOnly = true;
+    // The pending document's lines carry no label of their department.
+    c.pendingLinesLabel = DocFrameForm::Captions::PendingLinesLabel::None;
     c.pendingBatchPrint = false;
     if (!ret)
         c.importForm = QStringLiteral("TF_Scrk_Import");

@@ -95,7 +95,6 @@ GoodsEditForm::GoodsEditForm(
 
 void GoodsEditForm::build()
 {
-    const int money = session_.settings.amountDecimals;
     pageControl = new QTabWidget;
 
     // ---- first tab
@@ -146,7 +145,7 @@ void GoodsEditForm::build()
     tzdkc->setButtonSymbols(QAbstractSpinBox::NoButtons);
     addRow(QStringLiteral("库存下限："), tzdkc);
     if (adding_) {
-        tqckc = makeNumberEdit(session_.settings.qtyDecimals);
+        tqckc = makeQtyEdit(session_.settings.numberFormat());
         lblQckc = addRow(QStringLiteral("期初库存："), tqckc);
         comCk = new QComboBox;
         lblCk = addRow(QStringLiteral("期初仓库："), comCk);
@@ -186,20 +185,20 @@ void GoodsEditForm::build()
     // Prices and the photo on the right.
     const int lastLeftRow = row;
     row = 0;
-    tjj = makeNumberEdit(money);
+    tjj = makeAmountEdit(session_.settings.numberFormat());
     QLabel* lJj = addRow(QStringLiteral("预设进价："), tjj, nullptr, 2);
-    tsj = makeNumberEdit(money);
+    tsj = makeAmountEdit(session_.settings.numberFormat());
     QLabel* lSj = addRow(QStringLiteral("预设售价："), tsj, nullptr, 2);
     const bool levels = session_.settings.cs_cs013();
     for (int i = 0; i < 5; ++i) {
-        tsjLevels[size_t(i)] = makeNumberEdit(money);
+        tsjLevels[size_t(i)] = makeAmountEdit(session_.settings.numberFormat());
         addRow(kLevelCaptions[i], tsjLevels[size_t(i)], nullptr, 2)->setVisible(levels);
         tsjLevels[size_t(i)]->setVisible(levels);
     }
     lblLevelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。"));
     lblLevelNote->setVisible(levels);
     g->addWidget(lblLevelNote, row++, 3);
-    tlsj = makeNumberEdit(money);
+    tlsj = makeAmountEdit(session_.settings.numberFormat());
     QLabel* lLsj = addRow(QStringLiteral("零  售  价："), tlsj, nullptr, 2);
     lblLsjNote = new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。"));
     g->addWidget(lblLsjNote, row++, 3);

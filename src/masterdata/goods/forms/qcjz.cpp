@@ -400,7 +400,7 @@ TF_Qcjz_Pl::TF_Qcjz_Pl(Session& session, QWidget* parent, Prompt* prompt, const 
     lCk = label(session.db().value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { warehouse }));
     comFw = new QComboBox;
     comFw->addItems({ QStringLiteral("当前类别"), QStringLiteral("全部商品") });
-    tsl = makeNumberEdit(session.settings.qtyDecimals, this);
+    tsl = makeQtyEdit(session.settings.numberFormat(), this);
     tsl->setValue(1);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("当前类别："), lClass);

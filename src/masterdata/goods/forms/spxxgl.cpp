@@ -111,8 +111,10 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
         QAction* a = importMenu->addAction(caption);
         a->setObjectName(form);
         a->setEnabled(FormRegistry::instance().has(form));
+        // Each import changes goods the list shows: nothing to do while it
+        // shows none.
         connect(a, &QAction::triggered, this, [this, form = form] {
-            if (openTool(form))
+            if (grid->rowCount() > 0 && openTool(form))
                 reloadGoods();
         });
     }
@@ -222,7 +224,10 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
         }
     });
     btnImport->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Import")));
-    connect(btnCppl, &QPushButton::clicked, this, [this] { openTool(QStringLiteral("TF_Cppl")); });
+    connect(btnCppl, &QPushButton::clicked, this, [this] {
+        if (grid->rowCount() > 0)
+            openTool(QStringLiteral("TF_Cppl"));
+    });
     btnCppl->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Cppl")));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(tkey, &QLineEdit::returnPressed, this, &TF_Spxxgl::tkeyEnter);

@@ -33,7 +33,6 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(
     , goodsPrices_(goodsPrices)
 {
     setWindowTitle(QStringLiteral("辅助单位设置"));
-    const int money = session.settings.amountDecimals;
     comDw = new QComboBox;
     comDw->setEditable(true);
     comDw->lineEdit()->setMaxLength(32);
@@ -41,11 +40,11 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(
     tzhxs->setRange(-99999, 99999);
     tsptm = new QLineEdit;
     tsptm->setMaxLength(64);
-    tjj = makeNumberEdit(money);
-    tsj = makeNumberEdit(money);
+    tjj = makeAmountEdit(session.settings.numberFormat());
+    tsj = makeAmountEdit(session.settings.numberFormat());
     for (auto& e : tsjLevels)
-        e = makeNumberEdit(money);
-    tlsj = makeNumberEdit(money);
+        e = makeAmountEdit(session.settings.numberFormat());
+    tlsj = makeAmountEdit(session.settings.numberFormat());
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("单        位："), comDw);
     form->addRow(QStringLiteral("转换系数："), tzhxs);

@@ -666,7 +666,7 @@ TF_Cppl_Sele::TF_Cppl_Sele(Session& session, QWidget* parent, Prompt* prompt, Bo
     comCk = new QComboBox;
     form->addRow(QStringLiteral("配料所在仓库："), comCk);
     form->addRow(new QLabel(QStringLiteral("注：配料所在仓库选择后，生产产品时配料数量将从选择的仓库中减去")));
-    tsl = makeNumberEdit(session.settings.qtyDecimals);
+    tsl = makeQtyEdit(session.settings.numberFormat());
     form->addRow(QStringLiteral("配料数量："), tsl);
     tnote = new QLineEdit;
     tnote->setMaxLength(200);

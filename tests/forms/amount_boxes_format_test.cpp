@@ -1,0 +1,126 @@
+#include "forms_test.h"
+
+#include "accounts/account_docs.h"
+#include "accounts/forms/account_doc_editor.h"
+#include "accounts/forms/xjyh_entries.h"
+#include "accounts/forms/yhzh.h"
+#include "masterdata/goods/forms/qcjz.h"
+#include "masterdata/goods/forms/spxxgl_add.h"
+#include "masterdata/goods/forms/spxxgl_dw.h"
+#include "stock/forms/kccx_jj.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The amount boxes of the account, cash, goods and stock dialogs show their
+// value in the set's amount format (currency symbol, thousands separators,
+// amount decimals) while the operator is not typing in them, and the plain
+// number while they are.
+class AmountBoxesFormatTest : public kavtest::FormsTest {
+protected:
+    struct Box {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> open;
+        std::function<QDoubleSpinBox*(QDialog*)> box;
+    };
+
+    // Types "12345.6", takes the 6 back and types 67 in its place, and
+    // leaves the box: it holds 12345.67 and shows it as an amount.
+    void typeAndLeave(QDialog* d, QDoubleSpinBox* box)
+    {
+        d->show();
+        QApplication::setActiveWindow(d);
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("12345.6"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("67"));
+        EXPECT_EQ(box->text(), QStringLiteral("12345.67"));
+        EXPECT_DOUBLE_EQ(box->value(), 12345.67);
+        d->findChild<QPushButton*>()->setFocus();
+        ASSERT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->text(), QString::fromUtf8("￥12,345.67"));
+        box->setValue(-1234.5);
+        EXPECT_EQ(box->text(), QString::fromUtf8("-￥1,234.50"));
+        box->setFocus();
+        EXPECT_EQ(box->text(), QStringLiteral("-1234.50"));
+    }
+};
+
+TEST_F(AmountBoxesFormatTest, AmountBoxesShowTheAmountFormat)
+{
+    auto& db = set.db();
+    const qint64 account = db.value("select id from qmv_yhzh where yh_name='工行帐号'").toLongLong();
+    kav::AccountDocs receivables(set.session(), prompt, kav::receivableKind());
+    kav::AccountDocs receipts(set.session(), prompt, kav::receiptKind());
+    auto accountDoc = [&](kav::AccountDocs& logic) {
+        return [&] {
+            set.session().dlg.openMode = QStringLiteral("add");
+            return std::unique_ptr<QDialog>(new kav::AccountDocEditor(set.session(), logic, "100001", nullptr, &prompt));
+        };
+    };
+    const Box boxes[] = {
+        { "期初余额", [&] { return std::unique_ptr<QDialog>(new kav::TF_Yhzh_Add(set.session(), nullptr, &prompt)); },
+            [](QDialog* d) { return static_cast<kav::TF_Yhzh_Add*>(d)->tzje; } },
+        { "期初金额",
+            [&] { return std::unique_ptr<QDialog>(new kav::TF_Yhzh_Qcjz(set.session(), account, nullptr, &prompt)); },
+            [](QDialog* d) { return static_cast<kav::TF_Yhzh_Qcjz*>(d)->tfyje; } },
+        { "出款金额", [&] { return std::unique_ptr<QDialog>(new kav::TF_Xjyh_Ck(set.session(), -1, nullptr, &prompt)); },
+            [](QDialog* d) { return static_cast<kav::TF_Xjyh_Ck*>(d)->tfyje; } },
+        { "转账金额", [&] { return std::unique_ptr<QDialog>(new kav::TF_Xjyh_Zz(set.session(), nullptr, &prompt)); },
+            [](QDialog* d) { return static_cast<kav::TF_Xjyh_Zz*>(d)->tfyje; } },
+        { "应收金额", accountDoc(receivables), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tgsj; } },
+        { "收款金额", accountDoc(receipts), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tgsj; } },
+        { "抹零金额", accountDoc(receipts), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tmlje; } },
+        { "新均价",
+            [&] {
+                return std::unique_ptr<QDialog>(new kav::TF_Kccx_Jj(
+                    set.session(), nullptr, &prompt, "00000001", "商品", "100001", "默认仓库", 12));
+            },
+            [](QDialog* d) { return static_cast<kav::TF_Kccx_Jj*>(d)->tjj; } },
+        { "预设进价", [&] { return std::unique_ptr<QDialog>(new kav::TF_Spxxgl_Add(set.session(), nullptr, &prompt)); },
+            [](QDialog* d) { return static_cast<kav::TF_Spxxgl_Add*>(d)->tjj; } },
+        { "预设售价", [&] { return std::unique_ptr<QDialog>(new kav::TF_Spxxgl_Add(set.session(), nullptr, &prompt)); },
+            [](QDialog* d) { return static_cast<kav::TF_Spxxgl_Add*>(d)->tsj; } },
+        { "辅助单位预设售价",
+            [&] {
+                set.session().dlg.openMode = QStringLiteral("spxxgl_add");
+                return std::unique_ptr<QDialog>(
+                    new kav::TF_Spxxgl_Dw(set.session(), nullptr, &prompt, kav::ExtraRowContext {}, kav::UnitPrices {}));
+            },
+            [](QDialog* d) { return static_cast<kav::TF_Spxxgl_Dw*>(d)->tsj; } },
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        std::unique_ptr<QDialog> d = b.open();
+        typeAndLeave(d.get(), b.box(d.get()));
+        d->hide();
+        set.session().dlg.openMode.clear();
+    }
+}
+
+// The opening stock of a new goods item and the quantity of the batch
+// set-up show in the quantity format ("#0.00;-#.00" with two decimals).
+TEST_F(AmountBoxesFormatTest, OpeningQuantitiesShowTheQuantityFormat)
+{
+    kav::TF_Spxxgl_Add add(set.session(), nullptr, &prompt);
+    kav::TF_Qcjz_Pl batch(set.session(), nullptr, &prompt, "100001");
+    for (QDoubleSpinBox* box : { add.tqckc, batch.tsl }) {
+        box->window()->show();
+        box->setValue(-0.5);
+        EXPECT_EQ(box->text(), QStringLiteral("-.50"));
+        box->setValue(1234.5);
+        EXPECT_EQ(box->text(), QStringLiteral("1234.50"));
+    }
+}
+
+} // namespace
