@@ -81,6 +81,8 @@ void DataModule::connectDb(const QString& fileName)
     // write.
     if (!whole)
         checkSetInBackground(path);
+    else
+        *setCheckRunningFlag(path) = false; // known sound now, whatever an earlier check still waits for
     conn_.open(path, true);
 }
 

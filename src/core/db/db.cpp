@@ -309,9 +309,6 @@ void Db::fail(const QString& sql) const
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
     if (code == SQLITE_CONSTRAINT_COMMITHOOK && cache_->gate.isStopped())
         throw DbError(unusableSetText(path_, SetFault::Damaged, true), code);
-    // The set's check could give no verdict (another program held the file).
-    if (code == SQLITE_CONSTRAINT_COMMITHOOK && cache_->gate.isRunning())
-        throw DbError(kAccountSetBusy, code);
     // SQLite's text says neither what is full nor where.
     if ((code & 0xff) == SQLITE_FULL)
         throw DbError(diskFullText(path_), code);

@@ -128,18 +128,17 @@ void WriteGate::await()
 }
 
 // Every commit that writes into the set itself (a commit of the connection's
-// own temporary tables writes nothing of it) waits here for a check still
-// running, and is refused when the set was found damaged. The program's
-// writes wait before they take the write lock (await); this is for any that
-// did not.
+// own temporary tables writes nothing of it) is refused once the set was
+// found damaged. It does not wait for a check still running: holding its
+// locks, the connection could keep the check from reading (a set in
+// exclusive locking mode); the program's writes waited for the verdict
+// before they took the write lock (await).
 int WriteGate::commitHook(void* p)
 {
     auto* gate = static_cast<WriteGate*>(p);
     if (sqlite3_txn_state(gate->db->handle(), "main") != SQLITE_TXN_WRITE)
         return 0;
-    if (gate->isRunning())
-        waitForSetCheck(gate->db->path());
-    return gate->isStopped() || gate->isRunning() ? 1 : 0;
+    return gate->isStopped() ? 1 : 0;
 }
 
 void whenChecked(Db& db, std::function<void()> write)
