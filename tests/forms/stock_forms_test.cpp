@@ -285,6 +285,22 @@ TEST_F(StockFormsTest, TheCheckListAndTheRemindersShowTheirFiguresAsStored)
     sjtx.hide();
 }
 
+// The document query's two search boxes drop what search boxes never take,
+// as they are typed: ! " % & ' , = ? @ [ \ ] ^
+TEST_F(StockFormsTest, TheDocumentQueryBoxesDropTheSearchCharacters)
+{
+    kav::TF_Djcx w(acc.session(), nullptr, &prompt);
+    w.show();
+    for (QLineEdit* box : { w.txlh, w.tkey2 }) {
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1("S!N\"1%&'2,=?@[\\]^3"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("4"));
+        EXPECT_EQ(box->text(), "SN124");
+    }
+    w.hide();
+}
+
 TEST_F(StockFormsTest, DocumentQueryBySerialNumber)
 {
     acc.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,g_xlh,ghs_name) "
