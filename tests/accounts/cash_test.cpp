@@ -259,7 +259,8 @@ TEST_F(CashTest, AnEntryApprovedMeanwhileIsNeitherDeletedNorModified)
     prompt.yes();
     EXPECT_TRUE(journal.remove(out));
     EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=? and xj_chk='1'", { out }), "1");
-    EXPECT_TRUE(entries.modifyPayment(id, { kav::CashEntries::Direction::Out, "微信", 70, "王五", day("2024-03-09"), "改" }));
+    EXPECT_TRUE(
+        entries.modifyPayment(id, { kav::CashEntries::Direction::Out, "微信", 70, "王五", day("2024-03-09"), "改" }));
     EXPECT_EQ(value("select xj_kmmc from qmv_xjyh where id=?", { id }), "现金");
     EXPECT_EQ(value("select xj_je from qmv_xjyh where id=?", { id }), "-100");
     EXPECT_EQ(chain("现金"), approvedChain);
@@ -267,7 +268,8 @@ TEST_F(CashTest, AnEntryApprovedMeanwhileIsNeitherDeletedNorModified)
     // Still pending, the same entry is changed and deleted.
     prompt.yes();
     ASSERT_TRUE(journal.unapprove(out));
-    EXPECT_TRUE(entries.modifyPayment(id, { kav::CashEntries::Direction::Out, "微信", 70, "王五", day("2024-03-09"), "改" }));
+    EXPECT_TRUE(
+        entries.modifyPayment(id, { kav::CashEntries::Direction::Out, "微信", 70, "王五", day("2024-03-09"), "改" }));
     EXPECT_EQ(value("select xj_kmmc from qmv_xjyh where id=?", { id }), "微信");
     EXPECT_EQ(value("select xj_je from qmv_xjyh where id=?", { id }), "-70");
     prompt.yes();
@@ -302,14 +304,16 @@ TEST_F(CashTest, AFailedStepLeavesTheJournalAsItWas)
 
     const auto snapshot = [&] {
         QStringList out;
-        const kav::Rows r = db().rows("select id,xj_rq,gl_djh,xj_je,xj_ljje,xj_chk,xj_kmmc,xj_note from qmv_xjyh order by id");
+        const kav::Rows r
+            = db().rows("select id,xj_rq,gl_djh,xj_je,xj_ljje,xj_chk,xj_kmmc,xj_note from qmv_xjyh order by id");
         for (int i = 0; i < r.size(); ++i)
             out << r.text(i, "id") + "|" + r.text(i, "xj_rq") + "|" + r.text(i, "gl_djh") + "|" + r.text(i, "xj_je")
                     + "|" + r.text(i, "xj_ljje") + "|" + r.text(i, "xj_chk") + "|" + r.text(i, "xj_kmmc") + "|"
                     + r.text(i, "xj_note");
         const kav::Rows a = db().rows("select yh_name,yh_type,yh_zje,yh_note from qmv_yhzh order by id");
         for (int i = 0; i < a.size(); ++i)
-            out << a.text(i, "yh_name") + "|" + a.text(i, "yh_type") + "|" + a.text(i, "yh_zje") + "|" + a.text(i, "yh_note");
+            out << a.text(i, "yh_name") + "|" + a.text(i, "yh_type") + "|" + a.text(i, "yh_zje") + "|"
+                    + a.text(i, "yh_note");
         return out;
     };
     const struct {
@@ -330,7 +334,9 @@ TEST_F(CashTest, AFailedStepLeavesTheJournalAsItWas)
             } },
         { "opening amount", "现金", [&] { accounts.setOpeningAmount(accountId("现金"), 700); } },
         { "modify an account", "微信钱包",
-            [&] { accounts.modify(accountId("微信"), { "微信 ", "微信钱包", "新", 5, {} }); } },
+            [&] {
+                accounts.modify(accountId("微信"), { "微信 ", "微信钱包", "新", 5, {} });
+            } },
     };
     // A wrong balance that only a replay would put right.
     db().exec("update qmv_xjyh set xj_ljje=999 where gl_djh=?", { approvedIn });

@@ -31,7 +31,7 @@ void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QSt
 // Nothing is printed for an empty list. A window that carries a design of
 // its own passes it as `builtInDesign`: it prints when the file is missing.
 void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,
-    const QDate& from, const QDate& to, const QString& dataSet,
-    std::vector<std::pair<QString, QString>> variables = {}, const QByteArray& builtInDesign = {});
+    const QDate& from, const QDate& to, const QString& dataSet, std::vector<std::pair<QString, QString>> variables = {},
+    const QByteArray& builtInDesign = {});
 
 } // namespace kav
