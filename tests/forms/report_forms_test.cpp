@@ -9,6 +9,7 @@
 #include "reports/forms/qmvhz.h"
 #include "reports/forms/qmvmx.h"
 #include "reports/forms/ywyxstj.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_model.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -276,6 +278,52 @@ TEST_F(ReportFormsTest, TheSummaryGridTakesTheBandedFormats)
     for (const char* f : { "gl_kczje", "rkzje", "ckzje", "glkczje" })
         EXPECT_TRUE(twoDecimals.match(hz.grid->footerText(f)).hasMatch()) << f << " " << hz.grid->footerText(f).toStdString();
     hz.hide();
+}
+
+// The trees of the sales gross profit and the stock-in and stock-out
+// statistics draw their images and the current node in bold red; the other
+// statistics trees draw every node alike.
+TEST_F(ReportFormsTest, OnlyThreeStatisticsTreesMarkTheirNodes)
+{
+    for (const char* form : { "TF_Fhcb", "TF_Xsmltj", "TF_Fhdzd", "TF_Shdzd", "TF_Rktj", "TF_Cktj" }) {
+        const kav::LedgerStatsKind* kind = kav::findLedgerStatsKind(QString::fromLatin1(form));
+        ASSERT_NE(kind, nullptr) << form;
+        kav::LedgerStatsForm w(set.session(), *kind, nullptr, &prompt);
+        w.show();
+        ASSERT_NE(w.DBTreeView, nullptr) << form;
+        QTreeWidgetItem* current = w.DBTreeView->currentItem();
+        ASSERT_NE(current, nullptr) << form;
+        const QString f = QString::fromLatin1(form);
+        const bool marks = f == "TF_Xsmltj" || f == "TF_Rktj" || f == "TF_Cktj";
+        EXPECT_EQ(current->font(0).bold(), marks) << form;
+        EXPECT_EQ(current->icon(0).isNull(), !marks) << form;
+        w.hide();
+    }
+}
+
+// The detail's grid is banded too: with 0 quantity decimals the zero
+// quantity of the other side shows nothing, and its amount footers keep the
+// amount decimals whatever the decimals of totals.
+TEST_F(ReportFormsTest, TheDetailGridTakesTheBandedFormats)
+{
+    set.session().settings.qtyDecimals = 0;
+    set.session().settings.amountDecimals = 2;
+    set.session().settings.values.insert(QStringLiteral("cs_jews"), QStringLiteral("0"));
+    kav::TF_Qmvmx mx(set.session(), nullptr, &prompt);
+    mx.show();
+    ASSERT_GT(mx.grid->rowCount(), 0);
+    kav::GridModel* m = mx.grid->model();
+    int in = -1;
+    for (int i = 0; i < mx.grid->rowCount() && in < 0; ++i)
+        if (mx.grid->text(i, "dnote") == QString::fromUtf8("采购入库单"))
+            in = i;
+    ASSERT_GE(in, 0);
+    ASSERT_EQ(mx.grid->text(in, "cksl"), "0");
+    EXPECT_EQ(m->displayText(in, m->columnOf("cksl")), "");
+    const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+    for (const char* f : { "rkje", "ckje" })
+        EXPECT_TRUE(twoDecimals.match(mx.grid->footerText(f)).hasMatch()) << f << " " << mx.grid->footerText(f).toStdString();
+    mx.hide();
 }
 
 // The tax columns follow the tax option alone, also for an operator without
