@@ -434,6 +434,12 @@ TEST_F(ReportFormsTest, SalespersonFilterDialogNarrowsTheDocuments)
         EXPECT_EQ(d->comDj->count(), 3);
         EXPECT_EQ(d->comDj->currentText(), QString("所有单据"));
         EXPECT_FALSE(d->RzPanel_Kh->isVisible());
+        // The button beside the customer box shows the list, every customer
+        // while the box is empty.
+        d->btnSearch->click();
+        EXPECT_TRUE(d->RzPanel_Kh->isVisible());
+        EXPECT_GE(d->khGrid->rowCount(), 1);
+        d->RzPanel_Kh->hide();
         // Typing shows the customer list filtered by the text; characters of
         // the refused set do not get in.
         QTest::keyClicks(d->tKh, "'");
