@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -299,6 +300,23 @@ TEST_F(ReportFormsTest, OnlyThreeStatisticsTreesMarkTheirNodes)
         EXPECT_EQ(current->icon(0).isNull(), !marks) << form;
         w.hide();
     }
+}
+
+// The date presets drop down at the button's left edge, 26 pixels under its
+// top, and each sets the period and runs the query.
+TEST_F(ReportFormsTest, DatePresetsDropDownUnderTheButton)
+{
+    kav::TF_Qmvhz hz(set.session(), nullptr, &prompt);
+    hz.show();
+    hz.btnMenu->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(hz.PopupMenu_Date->isVisible());
+    EXPECT_EQ(hz.PopupMenu_Date->pos(), hz.btnMenu->mapToGlobal(QPoint(0, 26)));
+    hz.PopupMenu_Date->hide();
+    hz.PopupMenu_Date->actions().last()->trigger(); // 所有时间(&A)
+    EXPECT_EQ(hz.tdate1->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(hz.tdate2->date(), QDate(9999, 12, 31));
+    hz.hide();
 }
 
 // The detail's grid is banded too: with 0 quantity decimals the zero

@@ -290,12 +290,13 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     }
     auto* btnMenu1 = new QToolButton(this);
     btnMenu1->setText(QStringLiteral("▼"));
-    btnMenu1->setPopupMode(QToolButton::InstantPopup);
-    btnMenu1->setMenu(datePresetMenu(this, [this](const QDate& from, const QDate& to) {
+    QMenu* dates = datePresetMenu(this, [this](const QDate& from, const QDate& to) {
         tdate3->setDate(from);
         tdate4->setDate(to);
         btnSearch2Click();
-    }));
+    });
+    connect(btnMenu1, &QToolButton::clicked, this,
+        [btnMenu1, dates] { dates->popup(btnMenu1->mapToGlobal(QPoint(0, 26))); });
     comUser1 = new QComboBox;
     comTcfs = new QComboBox;
     comTcfs->addItems(
