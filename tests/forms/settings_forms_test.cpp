@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -136,6 +137,23 @@ TEST_F(SettingsFormsTest, ThePasswordWindowOfTheMainWindowChangesThePassword)
     pwd->btnOKClick(); // the built-in operator starts without a password
     EXPECT_EQ(prompt.last(), "密码修改成功！");
     EXPECT_TRUE(kav::checkPassword("abc", value("select a_pwd from qmv_admin where a_sn='100001'")));
+}
+
+// The operators' key box searches on F2 (and the button) only: Enter runs no search.
+TEST_F(SettingsFormsTest, EnterInTheOperatorKeyBoxRunsNoSearch)
+{
+    set.db().exec("insert into qmv_admin (a_sn,a_name,r_sn,a_jy,a_jyt) values ('100002','zhang','100001',0,0)");
+    kav::TF_Admin admin(set.session(), nullptr, &prompt);
+    admin.show();
+    ASSERT_EQ(admin.grid->rowCount(), 2);
+    admin.tkey->setFocus();
+    QTest::keyClicks(admin.tkey, "zhx");
+    QTest::keyClick(admin.tkey, Qt::Key_Backspace);
+    QTest::keyClick(admin.tkey, Qt::Key_Return);
+    EXPECT_EQ(admin.grid->rowCount(), 2);
+    QTest::keyClick(admin.tkey, Qt::Key_F2);
+    ASSERT_EQ(admin.grid->rowCount(), 1);
+    EXPECT_EQ(admin.grid->text(0, "a_name"), "zhang");
 }
 
 } // namespace

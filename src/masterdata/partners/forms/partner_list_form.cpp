@@ -94,7 +94,6 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
     connect(btnImport, &QPushButton::clicked, this, &PartnerListForm::btnImportClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnQuery, &QPushButton::clicked, this, &PartnerListForm::btnQueryClick);
-    connect(tkey, &QLineEdit::returnPressed, this, &PartnerListForm::btnQueryClick);
     connect(grid, &DataGrid::activated, this, [this](int) { btnModiClick(); });
     resize(1000, 560);
 }

@@ -47,7 +47,6 @@ TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
     search->addWidget(tkey, 1);
     btnSearch2 = button(QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
     search->addWidget(btnSearch2);
-    connect(tkey, &QLineEdit::returnPressed, this, &TF_Admin::btnSearch2Click);
 
     body->insertLayout(1, search);
     grid->setColumns({ GridColumn(QStringLiteral("a_sn"), QStringLiteral("编号"), 80).count(QStringLiteral("数量：")),
