@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,26 @@ TEST_F(SettingsFormsTest, TheParametersWindowClampsTheDecimalsAndCouplesTheBindi
     EXPECT_EQ(xsws->text(), "8");
     EXPECT_EQ(value("select cs_xsws||'/'||cs_cgdj from qmv_xtcs"), "8/0");
     EXPECT_EQ(set.session().settings.amountDecimals, 8);
+}
+
+// The tax rate box takes more than six digits: the page tests no range.
+TEST_F(SettingsFormsTest, TheTaxRateTakesAnyTypedValue)
+{
+    kav::TF_Xtcs form(set.session(), nullptr, &prompt);
+    form.show();
+    auto* hs = qobject_cast<QCheckBox*>(form.controls.value("cs_hs"));
+    auto* tax = qobject_cast<QDoubleSpinBox*>(form.controls.value("cs_tax"));
+    ASSERT_TRUE(hs && tax);
+    if (!hs->isChecked())
+        hs->click();
+    tax->setFocus();
+    tax->selectAll();
+    QTest::keyClicks(tax, "12345679");
+    QTest::keyClick(tax, Qt::Key_Backspace);
+    QTest::keyClicks(tax, "8.5");
+    form.btnOKClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select cs_tax from qmv_xtcs"), "12345678.5");
 }
 
 // Records the window's page and company name at the moment it is told.
