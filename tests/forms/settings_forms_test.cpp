@@ -177,6 +177,22 @@ TEST_F(SettingsFormsTest, EnterInTheOperatorKeyBoxRunsNoSearch)
     EXPECT_EQ(admin.grid->text(0, "a_name"), "zhang");
 }
 
+// The rounding-off amount takes six typed characters, whatever value they make.
+TEST_F(SettingsFormsTest, TheRoundingOffAmountTakesSixTypedCharacters)
+{
+    kav::TF_Admin_Add add(set.session(), nullptr, &prompt);
+    add.show();
+    add.tname->setText("li");
+    add.tzreoje->setFocus();
+    add.tzreoje->selectAll();
+    QTest::keyClicks(add.tzreoje, "12345");
+    QTest::keyClick(add.tzreoje, Qt::Key_Backspace);
+    QTest::keyClicks(add.tzreoje, "567"); // the seventh character is not taken
+    add.btnOKClick();
+    EXPECT_EQ(add.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select a_zreoje from qmv_admin where a_name='li'"), "123456");
+}
+
 } // namespace
 
 namespace {
