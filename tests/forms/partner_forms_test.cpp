@@ -185,6 +185,27 @@ TEST_F(PartnerFormsTest, EnterInTheKeyBoxRunsNoSearch)
     EXPECT_EQ(list.grid->text(0, "kh_name"), "AB");
 }
 
+// With no customer listed the short-code command opens nothing: there is
+// no row its statement could name.
+TEST_F(PartnerFormsTest, ShortCodeCommandNeedsAListedCustomer)
+{
+    kav::TF_Khgl list(set.session(), nullptr, &prompt);
+    list.show();
+    list.tkey->setText("nobody");
+    list.btnQueryClick();
+    ASSERT_EQ(list.grid->rowCount(), 0);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            d->reject();
+        }
+    });
+    list.actJmClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+}
+
 // Two customer types may come to share a name (the rename checks none): the
 // modify dialog shows a customer's own type, found by its code, and saving
 // leaves the customer in it.

@@ -190,6 +190,9 @@ void PartnerListForm::actForbidClick()
 
 void PartnerListForm::actJmClick()
 {
+    // With no party listed there is no row to take the short code: its
+    // statement would name no id (an SQL error after the dialog was filled
+    // in), so the command does nothing.
     if (grid->rowCount() == 0)
         return;
     session_.dlg.seleSn.clear();
