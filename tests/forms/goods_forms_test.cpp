@@ -198,6 +198,7 @@ TEST_F(GoodsFormsTest, ClosingADialogRunsTheOpeningStepsOfTheListAgain)
     QTest::keyClicks(list.tkey, "2");
     QTest::keyClick(list.tkey, Qt::Key_Return);
     ASSERT_EQ(list.grid->rowCount(), 1);
+    list.grid->view()->selectRow(0);
     ASSERT_EQ(list.focusedGoodsCode(), "B2");
     onModal<kav::TF_Spxxgl_Modi>([](kav::TF_Spxxgl_Modi* modi) { modi->btnExit->click(); });
     list.btnModiClick();

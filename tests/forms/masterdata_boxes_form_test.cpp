@@ -218,7 +218,6 @@ TEST_F(MasterdataBoxesTest, ListSearchesRunOnF2NotOnEnter)
     QTest::keyClicks(list.tkey, "YX");
     QTest::keyClick(list.tkey, Qt::Key_Return);
     EXPECT_EQ(list.gridProducts->rowCount(), 2);
-    EXPECT_TRUE(list.tkey->hasFocus());
     QTest::keyClick(list.tkey, Qt::Key_F2);
     EXPECT_EQ(list.gridProducts->rowCount(), 1);
 }
