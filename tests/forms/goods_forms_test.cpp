@@ -3,6 +3,8 @@
 #include "masterdata/goods/forms/register_masterdata_forms.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
+#include "masterdata/goods/forms/spxxgl_modi.h"
+#include "masterdata/goods/goods_photos.h"
 #include "masterdata/goods/forms/spxxgl_pic.h"
 #include "qt_print.h"
 #include "widgets/category_tree.h"
@@ -12,12 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -171,6 +178,59 @@ TEST_F(GoodsFormsTest, TypedOpeningStockIsSavedFromEitherTab)
         EXPECT_EQ(prompt.said(QStringLiteral("建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\r\n\r\n"
                                              "点击“是”保存数据，点击“否”修改预设进价。")),
             c.asksAboutThePrice);
+    }
+}
+
+// A dialog of the goods list closes and the list shows again: its opening
+// steps run once more, so a search typed before is dropped, the root
+// category is selected and the whole list shows, the modified goods focused.
+TEST_F(GoodsFormsTest, ClosingADialogRunsTheOpeningStepsOfTheListAgain)
+{
+    for (const char* sn : { "A1", "B2", "C3" })
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,g_jy,dw_name,gc_sn,gc_cid) "
+                      "values (?,?,'',1,0,'个','1000',1)",
+            { QString::fromUtf8(sn), QStringLiteral("商品") + QString::fromUtf8(sn) });
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 3);
+    QTest::keyClicks(list.tkey, "B3");
+    QTest::keyClick(list.tkey, Qt::Key_Backspace);
+    QTest::keyClicks(list.tkey, "2");
+    QTest::keyClick(list.tkey, Qt::Key_Return);
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    list.grid->view()->selectRow(0);
+    ASSERT_EQ(list.focusedGoodsCode(), "B2");
+    onModal<kav::TF_Spxxgl_Modi>([](kav::TF_Spxxgl_Modi* modi) { modi->btnExit->click(); });
+    list.btnModiClick();
+    EXPECT_TRUE(list.tkey->text().isEmpty());
+    EXPECT_EQ(list.grid->rowCount(), 3);
+    EXPECT_EQ(list.tvClass->currentItem(), list.tvClass->topLevelItem(0));
+    EXPECT_EQ(list.focusedGoodsCode(), "B2");
+}
+
+// With "单击显示图片" ticked a click on a goods cell shows its photo, also a
+// second click on the same row after the photo was put away.
+TEST_F(GoodsFormsTest, AClickOnAGoodsCellShowsItsPhoto)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,g_jy,dw_name,gc_sn,gc_cid) "
+                  "values ('P1','有图',' ',1,0,'个','1000',1)");
+    kav::GoodsPhotos photos(set.session());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(photos.photoPath("P1")).path()));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(photos.photoPath("P1"), "JPG"));
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    QTest::mouseClick(list.cbShowPic, Qt::LeftButton);
+    ASSERT_TRUE(list.cbShowPic->isChecked());
+    QTableView* view = list.grid->view();
+    const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+        EXPECT_TRUE(list.imgPhoto->isVisible()) << "click " << i + 1;
+        QTest::mouseClick(list.imgPhoto, Qt::LeftButton); // puts it away
+        EXPECT_FALSE(list.imgPhoto->isVisible());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "forms_test.h"
 #include "masterdata/goods/forms/bulk_forms.h"
+#include "masterdata/goods/forms/ckgl.h"
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/goods/forms/spxxgl_dw.h"
@@ -201,6 +202,37 @@ TEST_F(MasterdataBoxesTest, BillOfMaterialsLayoutAndFooters)
     ASSERT_EQ(editor.gridPicker->rowCount(), 1);
     EXPECT_EQ(editor.gridPicker->text(0, "g_sn"), "P2");
     EXPECT_EQ(editor.gridCandidates->footerText("g_name"), QString::number(editor.gridCandidates->rowCount()));
+}
+
+// The warehouse list and the bill-of-materials list search on F2 (and
+// their search buttons) only: Enter in the search box runs nothing.
+TEST_F(MasterdataBoxesTest, ListSearchesRunOnF2NotOnEnter)
+{
+    auto& db = set.db();
+    db.exec("insert into qmv_ckxx (ck_sn,ck_name,ck_jm) values ('100002','二号库','EHK')");
+    kav::TF_Ckgl warehouses(set.session(), nullptr, &prompt);
+    warehouses.show();
+    ASSERT_EQ(warehouses.grid->rowCount(), 2);
+    warehouses.tkey->setFocus();
+    QTest::keyClicks(warehouses.tkey, "EHX");
+    QTest::keyClick(warehouses.tkey, Qt::Key_Backspace);
+    QTest::keyClicks(warehouses.tkey, "K");
+    QTest::keyClick(warehouses.tkey, Qt::Key_Return);
+    EXPECT_EQ(warehouses.grid->rowCount(), 2);
+    QTest::keyClick(warehouses.tkey, Qt::Key_F2);
+    EXPECT_EQ(warehouses.grid->rowCount(), 1);
+
+    db.exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,g_tssp,g_jy) values ('P1','主机','ZJ','台',1,0)");
+    db.exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,g_tssp,g_jy) values ('P2','音箱','YX','对',1,0)");
+    kav::TF_Cppl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.gridProducts->rowCount(), 2);
+    list.tkey->setFocus();
+    QTest::keyClicks(list.tkey, "YX");
+    QTest::keyClick(list.tkey, Qt::Key_Return);
+    EXPECT_EQ(list.gridProducts->rowCount(), 2);
+    QTest::keyClick(list.tkey, Qt::Key_F2);
+    EXPECT_EQ(list.gridProducts->rowCount(), 1);
 }
 
 // The bill-of-materials imports number their check-list rows from 1.

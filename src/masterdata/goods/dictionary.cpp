@@ -63,14 +63,15 @@ ComboList Dictionary::comboItems()
         i.newestFirst ? QStringLiteral("id desc") : QStringLiteral("id"), QString(), i.extraItem);
 }
 
-QString Dictionary::add(const QString& typedName)
+std::optional<QString> Dictionary::add(const QString& typedName)
 {
     const Info& i = info();
-    const QString name = toSafeText(typedName.trimmed());
-    if (name.isEmpty()) {
+    // The name typed is tested, the cleaned one stored.
+    if (typedName.trimmed().isEmpty()) {
         prompt_.info(i.emptyNameMessage);
-        return {};
+        return std::nullopt;
     }
+    const QString name = toSafeText(typedName.trimmed());
     Db& db = session_.db();
     Transaction tx(db);
     const QString code = getNewSn(session_, i.table, i.codeColumn);

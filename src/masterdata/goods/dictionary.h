@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/combo_lists.h"
 #include "core/db/db.h"
 
@@ -48,9 +50,9 @@ public:
     // entry first where the kind has one.
     ComboList comboItems();
 
-    // "保存(F5)" of the add dialog: the new entry's name as stored, or an
-    // empty text when refused.
-    QString add(const QString& typedName);
+    // "保存(F5)" of the add dialog: the new entry's name as stored (empty
+    // when the cleaning took every character), nothing when refused.
+    std::optional<QString> add(const QString& typedName);
     // "删除" of the entry with that code; asks first.
     bool remove(const QString& code);
 

@@ -59,7 +59,12 @@ QStringList GoodsUsage::documentTables()
         return tables_;
     Db& db = session_.db();
     // Receipts and sales first, so the number shown is the one the operator
-    // most likely looks for; then every other kind.
+    // most likely looks for; then every other kind. Looking at receipt and
+    // sales lines only would delete a goods item that a pending return,
+    // order or stock document still holds: its lines would name a goods
+    // item that no longer exists, and approving the document would post
+    // stock for it. A goods item in a bill of materials is kept for the
+    // same reason (find below).
     QStringList first { QStringLiteral("qmv_jhsp"), QStringLiteral("qmv_lsxssp") };
     const QStringList names = db.tableNames().filter(QRegularExpression(QStringLiteral("^qmv_")));
     QStringList rest;

@@ -114,6 +114,10 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
         db.exec(QStringLiteral("update qmv_goods set g_tclb=?,g_tc=? where gc_sn=?"), { tclb, tc, categorySn() });
     tx.commit();
 
+    // The photo follows the committed update: stored before it, as the steps
+    // run one by one, a failed update would leave the photo under a new code
+    // that no goods item got (or replace the goods' own photo for a change
+    // that never happened).
     if (!f.photoFile.isEmpty())
         GoodsPhotos(session_).savePic(f.photoFile, code + QStringLiteral(".jpg"));
     return true;

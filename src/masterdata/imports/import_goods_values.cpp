@@ -99,6 +99,9 @@ bool GoodsValueImport::read(const QString& path)
         return false;
     // A run empties the operator's check lists and fills its own, a row for
     // every sheet row; the auxiliary units add the unit names the sheet uses.
+    // One transaction: written row by row, a failure part way would leave
+    // the operator's check list half filled and the unit names of its first
+    // rows added to the unit list, for a sheet that was never read in full.
     Transaction tx(session_.db());
     clearTempSpxf(session_);
     for (const StagedRow& row : staging_.rows())

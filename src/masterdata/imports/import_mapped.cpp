@@ -4,6 +4,12 @@
 
 namespace kav {
 
+// The mapping and the staged rows live with the dialog, not in the shared
+// tables qmv_importchk and qmv_importdata: those are emptied as a whole when
+// one operator opens a mapping panel, stages a sheet or closes the dialog,
+// so a second operator importing at the same time would lose his mapping
+// and staged rows under his hands, and his import would write nothing or
+// rows of the other sheet.
 MappedImport::MappedImport(Session& session, Prompt& prompt, const QString& table, bool passedOverFail)
     : session_(session)
     , prompt_(prompt)

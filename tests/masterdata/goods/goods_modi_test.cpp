@@ -1,8 +1,11 @@
 #include "goods_fixture.h"
 #include "test_data.h"
 
+#include "masterdata/goods/goods_photos.h"
 #include "masterdata/goods/spxxgl_add.h"
 #include "masterdata/goods/spxxgl_modi.h"
+
+#include <QImage>
 
 namespace kavtest {
 
@@ -97,6 +100,31 @@ TEST_F(GoodsTest, ModifyStoresThePricesAsTyped)
     EXPECT_EQ(kavtest::rowsText(db(),
                   "select g_jj,g_scjj,g_pjjj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj from qmv_goods where g_sn='P1'"),
         "1.23456/1.23456/1.23456/2.005/3.1415/4.0001/5.12345/6.999/7.0049/8.5555");
+}
+
+// A browsed photo is stored only once the goods row is saved: a save that
+// fails stores none, one that succeeds stores it under the code saved.
+TEST_F(GoodsTest, ModifyStoresTheBrowsedPhotoOnlyWithASavedRow)
+{
+    addGoods("P1", "有图");
+    db().exec("delete from qmv_kcsp where g_sn='P1'");
+    QImage png(20, 10, QImage::Format_RGB32);
+    png.fill(Qt::blue);
+    const QString source = set.path("browsed.png");
+    ASSERT_TRUE(png.save(source, "PNG"));
+    kav::GoodsPhotos photos(session());
+    kav::SpxxglModi modi(session(), prompt);
+    kav::GoodsFields f;
+    ASSERT_TRUE(modi.load(value("select id from qmv_goods where g_sn='P1'").toLongLong(), f));
+    f.code = "P2";
+    f.photoFile = source;
+    db().exec("create temp trigger fail_goods before update on qmv_goods begin select raise(abort,'boom'); end");
+    EXPECT_ANY_THROW(modi.saveValue(f));
+    db().exec("drop trigger fail_goods");
+    EXPECT_FALSE(photos.hasPhoto("P2"));
+    EXPECT_EQ(value("select count(*) from qmv_goods where g_sn='P1'"), "1");
+    ASSERT_TRUE(modi.saveValue(f));
+    EXPECT_TRUE(photos.hasPhoto("P2"));
 }
 
 TEST_F(GoodsTest, ModifyMayChangeTheCodeOfUnusedGoods)

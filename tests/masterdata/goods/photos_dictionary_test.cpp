@@ -72,21 +72,27 @@ TEST_F(GoodsTest, CameraPhotoWaitsAsQmvUntilTheGoodsIsSaved)
 TEST_F(GoodsTest, DictionaryEntries)
 {
     kav::Dictionary units(session(), prompt, kav::Dictionary::Kind::Unit);
-    EXPECT_EQ(units.add("  千克,kg "), "千克，kg");
+    EXPECT_EQ(units.add("  千克,kg "), QStringLiteral("千克，kg"));
     EXPECT_EQ(value("select dw_sn from qmv_dw where dw_name='千克，kg'"), "100006");
     const kav::ComboList items = units.comboItems();
     ASSERT_GE(items.size(), 2u);
     EXPECT_EQ(items[0].text, "增加新单位...");
     EXPECT_EQ(items[1].text, "千克，kg"); // newest first
-    EXPECT_EQ(units.add("  "), "");
+    prompt.clear();
+    EXPECT_FALSE(units.add("  "));
     EXPECT_EQ(prompt.last(), "单位名称必须填写！");
+    // Only the typed name is tested: one the cleaning empties is stored so.
+    prompt.clear();
+    EXPECT_EQ(units.add(" ^` "), QString());
+    EXPECT_TRUE(prompt.log.empty());
+    EXPECT_EQ(value("select count(*) from qmv_dw where dw_name=''"), "1");
 
     prompt.yes();
     EXPECT_TRUE(units.remove("100001")); // units may lose their first entry
     kav::Dictionary shelves(session(), prompt, kav::Dictionary::Kind::Shelf);
     EXPECT_FALSE(shelves.remove("100001"));
     EXPECT_EQ(prompt.last(), "默认库位不能删除！");
-    EXPECT_EQ(shelves.add("二号架"), "二号架");
+    EXPECT_EQ(shelves.add("二号架"), QStringLiteral("二号架"));
     EXPECT_EQ(shelves.list().text(1, "hj_name"), "二号架"); // shelves by id
 }
 

@@ -64,6 +64,23 @@ TEST_F(GoodsImportTest, ThreeRowsOneRefusedGivesTwoGoodsWithOpeningRows)
     EXPECT_EQ(count("select count(*) from qmv_color where color_name='绿'"), 1);
 }
 
+// Two imports staged at the same time (two operators) keep their own
+// mapping and rows: staging the second sheet leaves the first one's rows.
+TEST_F(GoodsImportTest, TwoImportsAtOnceKeepTheirOwnStagedRows)
+{
+    GoodsImport& first = open(workbook("a.xlsx", { "商品名称", "单位" }, { { "鼠标", "个" }, { "音箱", "对" } }));
+    auto second = std::make_unique<GoodsImport>(session(), prompt);
+    ASSERT_EQ(second->clickCategory(defaultClassKey()), GoodsImport::Pick::Chosen);
+    second->warehouses();
+    ASSERT_TRUE(second->openFile(workbook("b.xlsx", { "商品名称", "单位" }, { { "键盘", "个" } })));
+    second->stage();
+    ASSERT_EQ(first.staging().rows().size(), 2u);
+    ASSERT_TRUE(first.import());
+    EXPECT_EQ(rowsText("select g_name from qmv_goods where g_sn<>'00000000' order by g_sn"), "鼠标,音箱");
+    ASSERT_TRUE(second->import());
+    EXPECT_EQ(rowsText("select g_name from qmv_goods where g_sn<>'00000000' order by g_sn"), "鼠标,音箱,键盘");
+}
+
 TEST_F(GoodsImportTest, ASecondImportDoesNotWriteTheSameRowsAgain)
 {
     GoodsImport& g = open(workbook("goods.xlsx", { "商品名称", "单位" }, { { "鼠标", "个" }, { "音箱", "对" } }));

@@ -185,6 +185,20 @@ TEST_F(ValueImportTest, AUnitNameJoinsTheUnitListAsTheSheetGivesIt)
     EXPECT_EQ(count("select count(*) from qmv_dw where dw_name like '新%'"), 1);
 }
 
+// Reading a sheet writes its check list and the new unit names together or
+// not at all.
+TEST_F(ValueImportTest, AReadingThatFailsAddsNoUnitName)
+{
+    db().exec("create temp trigger fail_second after insert on qmv_tempspxf2 when "
+              "(select count(*) from qmv_tempspxf2)>1 begin select raise(abort,'boom'); end");
+    GoodsValueImport imp(session(), prompt, Kind::Unit);
+    EXPECT_ANY_THROW(imp.read(workbook("units.xlsx", { "商品编号", "商品名称", "单位", "转换系数", "条码" },
+        { { "A001", "内存条", "新箱", "6", "" }, { "A002", "硬盘", "新盒", "4", "" } })));
+    db().exec("drop trigger fail_second");
+    EXPECT_EQ(count("select count(*) from qmv_dw where dw_name like '新%'"), 0);
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf2"), 0);
+}
+
 // Every fixed-column goods import empties the operator's rows of the check
 // lists when its workbook opens; another operator's rows stay.
 TEST_F(ValueImportTest, OpeningAWorkbookEmptiesTheOperatorsCheckLists)

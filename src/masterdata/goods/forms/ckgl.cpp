@@ -81,7 +81,6 @@ TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnPrint, &QPushButton::clicked, this, &TF_Ckgl::btnPrintClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnQuery, &QPushButton::clicked, this, &TF_Ckgl::btnQueryClick);
-    connect(tkey, &QLineEdit::returnPressed, this, &TF_Ckgl::btnQueryClick);
     connect(grid, &DataGrid::activated, this, [this](int) { btnModiClick(); });
     resize(900, 480);
 }
@@ -98,6 +97,7 @@ bool TF_Ckgl::extraKey(QKeyEvent* e)
         btnQueryClick();
         return true;
     }
+    // The list has no Enter key: the quick search runs on F2 and "查询(F2)".
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 

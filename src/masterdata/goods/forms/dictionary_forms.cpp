@@ -115,9 +115,10 @@ void DictionaryAddForm::FormActivate()
 
 void DictionaryAddForm::btnOKClick()
 {
-    saved_ = dict_.add(tname->text());
-    if (!saved_.isEmpty())
+    if (const auto saved = dict_.add(tname->text())) {
+        saved_ = *saved;
         accept();
+    }
 }
 
 QString pickFromDictionary(

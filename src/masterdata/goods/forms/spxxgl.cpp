@@ -82,10 +82,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
                     prompt_->info(QStringLiteral("请选择类别！"));
                 return;
             }
-            if (openTool(QStringLiteral("TF_Spxxgl_Move"))) {
-                reloadTree();
-                reloadGoods();
-            }
+            openTool(QStringLiteral("TF_Spxxgl_Move"));
         });
         move->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Move")));
     }
@@ -114,8 +111,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
         // Each import changes goods the list shows: nothing to do while it
         // shows none.
         connect(a, &QAction::triggered, this, [this, form = form] {
-            if (grid->rowCount() > 0 && openTool(form))
-                reloadGoods();
+            if (grid->rowCount() > 0)
+                openTool(form);
         });
     }
     btnOtherImport->setMenu(importMenu);
@@ -182,8 +179,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
         { QStringLiteral("修改最低库存(&R)"), QStringLiteral("TF_Spxxgl_Zdkc") } };
     for (const auto& [caption, form] : bulk)
         add(caption, [this, form = form] {
-            if (hasRows() && openTool(form))
-                reloadGoods();
+            if (hasRows())
+                openTool(form);
         })->setEnabled(FormRegistry::instance().has(form));
     gridMenu->addSeparator();
     actDisable_ = add(QStringLiteral("禁用(&S)"), &TF_Spxxgl::disableGoods);
@@ -191,13 +188,13 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     add(QStringLiteral("批量禁用(&T)"), &TF_Spxxgl::batchDisable);
     gridMenu->addSeparator();
     add(QStringLiteral("修改简码(&U)"), [this] {
-        if (hasRows() && openTool(QStringLiteral("TF_Spxxgl_JmModi")))
-            reloadGoods();
+        if (hasRows())
+            openTool(QStringLiteral("TF_Spxxgl_JmModi"));
     })->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_JmModi")));
     add(QStringLiteral("显示该类别商品(&V)"), &TF_Spxxgl::showClassGoods);
     add(QStringLiteral("批量定义批发价(&W)"), [this] {
-        if (hasRows() && openTool(QStringLiteral("TF_Spxxgl_Pfj")))
-            reloadGoods();
+        if (hasRows())
+            openTool(QStringLiteral("TF_Spxxgl_Pfj"));
     })->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Pfj")));
     add(QStringLiteral("预设进价作为销售成本价(&G)"), [this] { setFixedCost(true); });
     add(QStringLiteral("取消预设进价作为销售成本价(&H)"), [this] { setFixedCost(false); });
@@ -218,10 +215,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnDele, &QPushButton::clicked, this, &TF_Spxxgl::btnDeleClick);
     connect(btnExport, &QPushButton::clicked, this, &TF_Spxxgl::btnExportClick);
     connect(btnImport, &QPushButton::clicked, this, [this] {
-        if (openTool(QStringLiteral("TF_Spxxgl_Import"))) {
-            reloadTree();
-            reloadGoods();
-        }
+        openTool(QStringLiteral("TF_Spxxgl_Import"));
     });
     btnImport->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Import")));
     connect(btnCppl, &QPushButton::clicked, this, [this] {
@@ -243,7 +237,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnClassSearch, &QPushButton::clicked, this, &TF_Spxxgl::btnClassSearchClick);
     connect(classMenu_, &ClassTreeMenu::changed, this, [this] { reloadGoods(); });
     connect(grid, &DataGrid::activated, this, [this](int) { btnModiClick(); });
-    connect(grid, &DataGrid::currentRowChanged, this, [this](int) {
+    // A click on a goods cell shows its photo (moving by keys does not).
+    connect(grid->view(), &QAbstractItemView::clicked, this, [this] {
         if (cbShowPic->isChecked())
             showPhotoBox();
     });
@@ -474,7 +469,16 @@ bool TF_Spxxgl::openTool(const QString& formName)
     if (!dlg)
         return false;
     dlg->exec();
+    dialogClosed();
     return true;
+}
+
+void TF_Spxxgl::dialogClosed()
+{
+    // The window shows again once a dialog it opened closes, and every
+    // showing runs the opening steps: the search and the copied goods are
+    // dropped, the root category is selected and the whole list loaded.
+    FormActivate();
 }
 
 void TF_Spxxgl::btnAddClick()
@@ -488,8 +492,7 @@ void TF_Spxxgl::btnAddClick()
         dlg.exec();
     }
     session_.dlg.djContext.clear();
-    reloadTree();
-    reloadGoods();
+    dialogClosed();
 }
 
 void TF_Spxxgl::btnModiClick()
@@ -502,8 +505,7 @@ void TF_Spxxgl::btnModiClick()
         TF_Spxxgl_Modi dlg(session_, this, prompt_, focusedGoodsId());
         dlg.exec();
     }
-    reloadTree();
-    reloadGoods();
+    dialogClosed();
     grid->locate(QStringLiteral("g_sn"), session_.dlg.openMode);
     session_.dlg.djContext.clear();
     session_.dlg.openMode.clear();
@@ -541,8 +543,7 @@ void TF_Spxxgl::pasteGoods()
     }
     session_.dlg.callerMode.clear();
     session_.dlg.djContext.clear();
-    copiedId_.clear();
-    reloadGoods();
+    dialogClosed();
 }
 
 void TF_Spxxgl::updateMenu()
@@ -607,8 +608,10 @@ void TF_Spxxgl::changeClass()
 
 void TF_Spxxgl::viewPhoto()
 {
-    if (hasRows())
-        showGoodsPhoto(session_, this, prompt_, focusedGoodsCode());
+    if (!hasRows())
+        return;
+    showGoodsPhoto(session_, this, prompt_, focusedGoodsCode());
+    dialogClosed();
 }
 
 void TF_Spxxgl::placePhotoBox()

@@ -98,6 +98,7 @@ private:
     void showPhotoBox();
     void updateMenu();
     void placePhotoBox();
+    void dialogClosed();
 
     Spxxgl logic_;
     ClassTreeMenu* classMenu_ = nullptr;

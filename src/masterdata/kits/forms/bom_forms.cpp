@@ -78,6 +78,9 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
 {
     setWindowTitle(QStringLiteral("产品配料"));
     resize(900, 650);
+    // The list's keys are F2 (search) and Esc: Enter neither searches nor
+    // moves on.
+    setEnterMovesFocus(false);
     const NumberFormatSettings nf = session.settings.numberFormat();
     const CellFormat sl = cellFormat(setSlColFormat(nf));
     const CellFormat slSum = cellFormat(setSlSumFormat(nf));
@@ -185,7 +188,6 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     });
 
     connect(btnSearch, &QPushButton::clicked, this, &TF_Cppl::btnSearchClick);
-    connect(tkey, &QLineEdit::returnPressed, this, &TF_Cppl::btnSearchClick);
     connect(gridProducts, &DataGrid::currentRowChanged, this, [this] { loadComponents(); });
     connect(gridProducts, &DataGrid::activated, this, [this] { btnAddClick(); });
     connect(gridComponents, &DataGrid::activated, this, [this] { btnTab2ModiClick(); });
