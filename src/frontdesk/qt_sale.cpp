@@ -91,16 +91,17 @@ ApproveResult post(Session& session, Prompt& prompt, const QString& djh, Route r
 
     // The front desk also writes the base cost, barcode mark and serial
     // flag of the lines; a saved sheet's submission leaves them unwritten.
-    // Neither writes the lines' second number or remark.
-    db.exec(QStringLiteral(
-                "insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_zp,ls_je,ls_tax,"
-                "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs%1) "
-                "select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,a.a_name,'',a.pz_zje,0,"
-                "a.pz_dj,0,0,a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,coalesce(a.g_xlh,''),a.pz_sl,c.dw_name,c.g_sptm,1"
-                "%2 from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
-                "a.g_sn=c.g_sn and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id")
-                .arg(frontDesk ? QStringLiteral(",ls_cbj2,g_tmbz,ids") : QString(),
-                    frontDesk ? QStringLiteral(",b.kc_cbj,'','0'") : QString()),
+    // Neither writes the lines' second number or remark. The serial numbers
+    // are the sheet line's as they stand (never filled: NULL).
+    db.exec(
+        QStringLiteral("insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_zp,ls_je,ls_tax,"
+                       "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs%1) "
+                       "select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,a.a_name,'',a.pz_zje,0,"
+                       "a.pz_dj,0,0,a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,a.g_xlh,a.pz_sl,c.dw_name,c.g_sptm,1"
+                       "%2 from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
+                       "a.g_sn=c.g_sn and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id")
+            .arg(frontDesk ? QStringLiteral(",ls_cbj2,g_tmbz,ids") : QString(),
+                frontDesk ? QStringLiteral(",b.kc_cbj,'','0'") : QString()),
         { djh, warehouse });
     const QString date = sheet.text(0, "pz_xsrq");
     // The front desk settles what its dialog said; a saved sheet is settled in full.
