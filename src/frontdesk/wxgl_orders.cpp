@@ -228,6 +228,8 @@ bool RepairOrders::deleteOrder(const QString& number)
     if (!p_.ask(t::askDelete))
         return false;
     Db& db = s_.db();
+    // One transaction: a failure after the header would leave the order's
+    // lines behind without their order.
     Transaction tx(db);
     // Only an open order has no postings; an archived one is withdrawn first.
     if (!isOpen(number)) {
@@ -278,7 +280,10 @@ RepairOrders::Outcome RepairOrders::saveState(
     // A cancellation is never a pickup, in the pickup dialog neither: taken
     // as one, the order would be archived as cancelled and its payment and
     // parts sale posted all the same, billing a repair that was called off.
-    const bool pickup = pickupAllowed && !cancel && st.qz.trimmed() == t::pickupDone;
+    // The pickup state and time are written as chosen, the cancellation's too;
+    // only the posting is left out.
+    const bool done = pickupAllowed && st.qz.trimmed() == t::pickupDone;
+    const bool pickup = done && !cancel;
     if (cancel && !p_.ask(t::askCancel))
         return Outcome::Declined;
 
@@ -290,7 +295,7 @@ RepairOrders::Outcome RepairOrders::saveState(
         return Outcome::Refused; // picked up or deleted meanwhile: nothing written
     db.exec(QStringLiteral("update qmv_wxd set wx_zt=?,wx_qz=?,wx_jszt=?,wx_jsrq=? where gl_djh=?"),
         { zt, t::pickupOpen, st.jszt.trimmed(), st.jsrq.trimmed(), number });
-    if (pickup)
+    if (done)
         db.exec(QStringLiteral("update qmv_wxd set wx_qjrq=?,wx_qz=? where gl_djh=?"),
             { st.qjrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), t::pickupDone, number });
     if (cancel) {
