@@ -209,6 +209,8 @@ bool RepairLines::deleteStaged(qint64 id)
 bool RepairLines::confirm(const QString& number)
 {
     Db& db = s_.db();
+    // One transaction: a failure part way would leave the order with lines
+    // its fees do not count, or the collected lines both copied and kept.
     Transaction tx(db);
     if (!orderOpen(number))
         return false;
