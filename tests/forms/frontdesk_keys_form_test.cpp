@@ -9,11 +9,14 @@
 #include "frontdesk/forms/mbgl_forms.h"
 #include "frontdesk/forms/pjxz_forms.h"
 #include "frontdesk/forms/qt_main_form.h"
+#include "frontdesk/forms/wxgl.h"
 #include "frontdesk/forms/wxgl_add2.h"
+#include "frontdesk/wxgl_editor.h"
 #include "widgets/data_grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +126,35 @@ TEST_F(FrontDeskKeysTest, TheWarrantyNoteListHasItsButtonsInOrder)
         if (own.contains(b->text()))
             captions << b->text();
     EXPECT_EQ(captions, QStringList({ "增加", "删除", "确定", "退出", "修改" }));
+}
+
+// The archived orders' boxes carry no hint and take no Enter of their own:
+// Enter moves on, F2 searches.
+TEST_F(FrontDeskKeysTest, ArchivedOrderBoxesLeaveEnterToTheWindow)
+{
+    TF_Wxgl w(set.session(), nullptr, &prompt);
+    w.show();
+    QApplication::processEvents();
+    w.tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(w.cxGrid21View->rowCount(), 0);
+    // An order archived meanwhile (cancelled).
+    RepairOrderEditor editor(set.session(), prompt);
+    RepairOrderFields f = editor.newOrder();
+    f.spmc = "笔记本电脑";
+    f.clerk = "100001";
+    ASSERT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
+    set.db().exec("update qmv_wxd set wx_status=2 where gl_djh=?", { f.number });
+    EXPECT_TRUE(w.tdjh2->placeholderText().isEmpty());
+    EXPECT_TRUE(w.tdjh2->toolTip().isEmpty());
+    w.tdjh2->setFocus();
+    QTest::keyClick(w.tdjh2, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 0);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(w.cxGrid21View->rowCount(), 1);
+    w.reject();
 }
 
 } // namespace
