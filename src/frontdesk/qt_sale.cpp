@@ -43,13 +43,15 @@ QString stockRefusal(Session& session, const QString& djh, const QString& wareho
     // summed. Tested line by line, two lines of 3 on a stock of 5 would pass
     // and sell 6, below zero, although the setting forbids selling beyond
     // the stock.
+    // The list names each goods item as its line in the buffer shows it.
     const Rows shortage = db.rows(
         QStringLiteral(
-            "select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,round(sum(pz_sl),8) as sl,min(pz_order) "
-            "as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
+            "select coalesce((select t.g_name from qmv_pzzctmp t where t.gl_djh=? and t.a_name=? and t.g_sn=a.g_sn "
+            "order by t.pz_order,t.id limit 1),g.g_name,a.g_sn) as g_name from (select g_sn,round(sum(pz_sl),8) as sl,"
+            "min(pz_order) as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
             "left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? left join qmv_goods g on g.g_sn=a.g_sn "
             "where coalesce(b.kc_sl,0)<a.sl order by a.o,a.i"),
-        { djh, warehouse });
+        { djh, session.login.a_name, djh, warehouse });
     if (shortage.empty())
         return {};
     QString list;

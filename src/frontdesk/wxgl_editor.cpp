@@ -157,6 +157,8 @@ RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
     Transaction tx(db);
     QString oldNumber;
     if (f.id != 0) {
+        // Deleted on another PC meanwhile: nothing to update. Picked up or
+        // cancelled there: its fees are posted and must not change.
         const Rows r = db.rows(QStringLiteral("select gl_djh,wx_status from qmv_wxd where id=?"), { f.id });
         if (r.empty()) {
             p_.info(t::gone);

@@ -252,6 +252,8 @@ bool RepairOrders::deleteLine(qint64 lineId)
     const QString number = db.value(QStringLiteral("select gl_djh from qmv_wxsp where id=?"), { lineId });
     if (number.isEmpty())
         return false;
+    // A line of an order picked up on another PC meanwhile stays: its fees
+    // and parts sale are posted (see RepairLines::orderOpen).
     if (!isOpen(number)) {
         p_.info(t::notOpen);
         return false;
@@ -266,6 +268,9 @@ RepairOrders::Outcome RepairOrders::saveState(
     const QString& number, const RepairState& st, bool pickupAllowed, const QDateTime& now)
 {
     Db& db = s_.db();
+    // The order was read when the dialog opened. Deleted on another PC since,
+    // there is nothing to save; picked up or cancelled there, saving would
+    // reopen its states over a posted pickup, or post it a second time.
     Rows order = orderRow(db, number);
     if (order.empty()) {
         p_.info(t::gone);
@@ -525,8 +530,8 @@ RepairOrders::Sheet RepairOrders::sheet(const QString& number) const
     } capitals[] = { { "wxfy", "wx_wxfy" }, { "pjfy", "wx_pjfy" }, { "zjfy", "wx_hjfy" }, { "sfje", "wx_sfje" },
         { "clje", "wx_clje" }, { "gsje", "wx_gsje" } };
     for (const auto& cap : capitals)
-        out.variables.push_back({ QString::fromUtf8(cap.name),
-            getJeDxOfAmount(num(o.text(0, QString::fromUtf8(cap.column)))) });
+        out.variables.push_back(
+            { QString::fromUtf8(cap.name), getJeDxOfAmount(num(o.text(0, QString::fromUtf8(cap.column)))) });
     return out;
 }
 
