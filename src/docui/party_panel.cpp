@@ -240,7 +240,36 @@ private:
     std::function<void()> show_;
 };
 
+class PartyBoxKeyRelease : public QObject {
+public:
+    PartyBoxKeyRelease(QLineEdit* box, std::function<void()> show, const QList<int>& except)
+        : QObject(box)
+        , show_(std::move(show))
+        , except_(except)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyRelease && !except_.contains(static_cast<QKeyEvent*>(e)->key()))
+            show_();
+        return false;
+    }
+
+private:
+    std::function<void()> show_;
+    QList<int> except_;
+};
+
 } // namespace
+
+void showListOnKeyRelease(QLineEdit* box, std::function<void()> show, const QList<int>& except)
+{
+    new PartyBoxKeyRelease(box, show, except);
+    QObject::connect(box, &QLineEdit::textEdited, box, [show] { show(); });
+}
 
 void showListOnKeys(QLineEdit* box, std::function<void()> show)
 {

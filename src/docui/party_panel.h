@@ -120,4 +120,10 @@ private:
 // a release that opened the list again would undo them.
 void showListOnKeys(QLineEdit* box, std::function<void()> show);
 
+// Runs `show` after every key released in a party box but the keys in
+// `except` (whatever the key: an arrow or Shift as much as a letter), and
+// after every text typed into it (an input method's text comes without a
+// key). A key whose press moved the focus on is released in the next box.
+void showListOnKeyRelease(QLineEdit* box, std::function<void()> show, const QList<int>& except = {});
+
 } // namespace kav

@@ -29,6 +29,8 @@ bool WarrantyNotes::save(qint64 id, const QString& text, bool isDefault)
         return false;
     }
     Db& db = s_.db();
+    // One transaction: a failure after the flags were cleared would leave no
+    // note marked as the default one.
     Transaction tx(db);
     if (isDefault)
         db.exec(QStringLiteral("update qmv_bxsm set bx_mr=0"));

@@ -52,12 +52,13 @@ bool TemplateManager::headerRefused(const TemplateHeader& h)
     return false;
 }
 
-QString TemplateManager::add(const TemplateHeader& h)
+QString TemplateManager::add(const TemplateHeader& h, const LinesStep& lines)
 {
     if (headerRefused(h))
         return {};
     // One transaction: a failure after the old default was cleared would
-    // leave the operator with no default template.
+    // leave the operator with no default template, and one after the header
+    // a template saved from the front desk without its lines.
     Transaction tx(db_);
     if (h.mr)
         db_.exec(
@@ -67,6 +68,8 @@ QString TemplateManager::add(const TemplateHeader& h)
                             "values (?,?,?,?,?,?,?,0,0)"),
         { djh, toSafeName(h.name.trimmed()), toSafeName(h.note.trimmed()),
             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), h.gy ? 1 : 0, h.mr ? 1 : 0, s_.login.a_name });
+    if (lines)
+        lines(djh);
     tx.commit();
     p_.info(QStringLiteral("模板创建成功！"));
     return djh;
@@ -80,12 +83,18 @@ TemplateHeader TemplateManager::header(const QString& djh)
     return { r.text(0, "mb_name"), r.text(0, "mb_note"), r.integer(0, "mb_gy") != 0, r.integer(0, "mb_mr") != 0 };
 }
 
-bool TemplateManager::modify(const QString& djh, const TemplateHeader& h)
+bool TemplateManager::modify(const QString& djh, const TemplateHeader& h, const LinesStep& lines)
 {
     if (headerRefused(h))
         return false;
+    // One transaction: a failure after the header would leave the template
+    // renamed over its old lines, the editor's lines lost.
+    Transaction tx(db_);
     db_.exec(QStringLiteral("update qmv_pzmb set mb_name=?,mb_note=?,mb_gy=?,mb_mr=? where gl_djh=?"),
         { toSafeName(h.name.trimmed()), toSafeName(h.note.trimmed()), h.gy ? 1 : 0, h.mr ? 1 : 0, djh });
+    if (lines)
+        lines(djh);
+    tx.commit();
     return true;
 }
 

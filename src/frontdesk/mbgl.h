@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -38,11 +39,16 @@ public:
     // Asks whether the template may replace the front desk's sheet.
     bool confirmImport();
 
-    // A new template header without lines; its number, "" when refused.
-    // Marked as default it is the operator's only default.
-    QString add(const TemplateHeader& h);
-    // The header of an existing template; false when refused.
-    bool modify(const QString& djh, const TemplateHeader& h);
+    // The lines a header dialog's caller stores with the header, given the
+    // template's number; run in the header's transaction.
+    using LinesStep = std::function<void(const QString& djh)>;
+    // A new template header, with the lines of `lines` when given; its
+    // number, "" when refused. Marked as default it is the operator's only
+    // default.
+    QString add(const TemplateHeader& h, const LinesStep& lines = {});
+    // The header of an existing template, with the lines of `lines` when
+    // given; false when refused.
+    bool modify(const QString& djh, const TemplateHeader& h, const LinesStep& lines = {});
     TemplateHeader header(const QString& djh);
     bool remove(const QString& djh);
     // A copy of template `copied` named after it with " 粘贴"; the new number.

@@ -43,13 +43,15 @@ QString stockRefusal(Session& session, const QString& djh, const QString& wareho
     // summed. Tested line by line, two lines of 3 on a stock of 5 would pass
     // and sell 6, below zero, although the setting forbids selling beyond
     // the stock.
+    // The list names each goods item as its line in the buffer shows it.
     const Rows shortage = db.rows(
         QStringLiteral(
-            "select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,round(sum(pz_sl),8) as sl,min(pz_order) "
-            "as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
+            "select coalesce((select t.g_name from qmv_pzzctmp t where t.gl_djh=? and t.a_name=? and t.g_sn=a.g_sn "
+            "order by t.pz_order,t.id limit 1),g.g_name,a.g_sn) as g_name from (select g_sn,round(sum(pz_sl),8) as sl,"
+            "min(pz_order) as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
             "left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? left join qmv_goods g on g.g_sn=a.g_sn "
             "where coalesce(b.kc_sl,0)<a.sl order by a.o,a.i"),
-        { djh, warehouse });
+        { djh, session.login.a_name, djh, warehouse });
     if (shortage.empty())
         return {};
     QString list;
@@ -91,16 +93,17 @@ ApproveResult post(Session& session, Prompt& prompt, const QString& djh, Route r
 
     // The front desk also writes the base cost, barcode mark and serial
     // flag of the lines; a saved sheet's submission leaves them unwritten.
-    // Neither writes the lines' second number or remark.
-    db.exec(QStringLiteral(
-                "insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_zp,ls_je,ls_tax,"
-                "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs%1) "
-                "select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,a.a_name,'',a.pz_zje,0,"
-                "a.pz_dj,0,0,a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,coalesce(a.g_xlh,''),a.pz_sl,c.dw_name,c.g_sptm,1"
-                "%2 from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
-                "a.g_sn=c.g_sn and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id")
-                .arg(frontDesk ? QStringLiteral(",ls_cbj2,g_tmbz,ids") : QString(),
-                    frontDesk ? QStringLiteral(",b.kc_cbj,'','0'") : QString()),
+    // Neither writes the lines' second number or remark. The serial numbers
+    // are the sheet line's as they stand (never filled: NULL).
+    db.exec(
+        QStringLiteral("insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_zp,ls_je,ls_tax,"
+                       "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs%1) "
+                       "select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,a.a_name,'',a.pz_zje,0,"
+                       "a.pz_dj,0,0,a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,a.g_xlh,a.pz_sl,c.dw_name,c.g_sptm,1"
+                       "%2 from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
+                       "a.g_sn=c.g_sn and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id")
+            .arg(frontDesk ? QStringLiteral(",ls_cbj2,g_tmbz,ids") : QString(),
+                frontDesk ? QStringLiteral(",b.kc_cbj,'','0'") : QString()),
         { djh, warehouse });
     const QString date = sheet.text(0, "pz_xsrq");
     // The front desk settles what its dialog said; a saved sheet is settled in full.

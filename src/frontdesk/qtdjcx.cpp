@@ -94,6 +94,8 @@ bool SavedSheets::remove(const QString& djh)
     }
     if (flag(djh) != 0 || !p_.ask(QStringLiteral("您确定要删除该模板信息吗！")))
         return false;
+    // One transaction: a failure after the header would leave the sheet's
+    // lines behind without their sheet.
     Transaction tx(db_);
     db_.exec(QStringLiteral("delete from qmv_pzzc where gl_djh=? and pz_flag=0"), { djh });
     if (db_.changes() == 0) {

@@ -152,9 +152,13 @@ RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
     const bool cancel = f.zt.trimmed() == t::stateCancelled;
 
     Db& db = s_.db();
+    // One transaction: a failure after the header would leave a new order
+    // without its log line, or a renumbered one apart from its lines.
     Transaction tx(db);
     QString oldNumber;
     if (f.id != 0) {
+        // Deleted on another PC meanwhile: nothing to update. Picked up or
+        // cancelled there: its fees are posted and must not change.
         const Rows r = db.rows(QStringLiteral("select gl_djh,wx_status from qmv_wxd where id=?"), { f.id });
         if (r.empty()) {
             p_.info(t::gone);
@@ -182,13 +186,14 @@ RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
         "wx_lxr,wx_tele,wx_address,wx_bxlx,wx_wxlx,wx_gdlx,wx_gzms,wx_wxqk,wx_cppz,wx_sjfj,wx_bxqx,wx_wxcs,wx_gmrq,"
         "wx_wxry,wx_kmmc,wx_bxdh,wx_clmc,wx_wxrdh,wx_jsrq,wx_clje,wx_jszt");
     if (f.id == 0) {
-        values.insert(values.end(),
-            { s_.login.a_name, f.zt, t::notTaken, 0, QString(), QString(), QString(), QString(), 1, QString() });
+        // The number of a pickup's sale stays unwritten until a pickup.
+        values.insert(
+            values.end(), { s_.login.a_name, f.zt, t::notTaken, 0, QString(), QString(), QString(), QString(), 1 });
         QStringList marks;
         for (size_t i = 0; i < values.size(); ++i)
             marks << QStringLiteral("?");
         db.exec(QStringLiteral("insert into qmv_wxd (%1,a_name,wx_zt,wx_qz,wx_status,wx_checker,wx_chkrq,wx_qjrq,"
-                               "gl_djh2,wx_jsfs,wx_bcxx) values (%2)")
+                               "gl_djh2,wx_jsfs) values (%2)")
                     .arg(columns, marks.join(QLatin1Char(','))),
             values);
         f.id = db.insertId();

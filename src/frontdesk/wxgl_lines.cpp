@@ -172,6 +172,10 @@ void RepairLines::updateStaged(qint64 id, const RepairPart& part, const QString&
     tx.commit();
 }
 
+// Lines change only on an open order. One picked up or cancelled on another
+// PC meanwhile has posted its fees and parts sale: a line written now would
+// change fees the posting no longer follows, and the withdrawal would take
+// back a sale other than the one its lines show.
 bool RepairLines::orderOpen(const QString& number)
 {
     if (s_.db().value(QStringLiteral("select wx_status from qmv_wxd where gl_djh=? order by id limit 1"), { number })
@@ -209,6 +213,8 @@ bool RepairLines::deleteStaged(qint64 id)
 bool RepairLines::confirm(const QString& number)
 {
     Db& db = s_.db();
+    // One transaction: a failure part way would leave the order with lines
+    // its fees do not count, or the collected lines both copied and kept.
     Transaction tx(db);
     if (!orderOpen(number))
         return false;

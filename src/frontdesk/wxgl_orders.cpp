@@ -228,6 +228,8 @@ bool RepairOrders::deleteOrder(const QString& number)
     if (!p_.ask(t::askDelete))
         return false;
     Db& db = s_.db();
+    // One transaction: a failure after the header would leave the order's
+    // lines behind without their order.
     Transaction tx(db);
     // Only an open order has no postings; an archived one is withdrawn first.
     if (!isOpen(number)) {
@@ -250,6 +252,8 @@ bool RepairOrders::deleteLine(qint64 lineId)
     const QString number = db.value(QStringLiteral("select gl_djh from qmv_wxsp where id=?"), { lineId });
     if (number.isEmpty())
         return false;
+    // A line of an order picked up on another PC meanwhile stays: its fees
+    // and parts sale are posted (see RepairLines::orderOpen).
     if (!isOpen(number)) {
         p_.info(t::notOpen);
         return false;
@@ -264,6 +268,9 @@ RepairOrders::Outcome RepairOrders::saveState(
     const QString& number, const RepairState& st, bool pickupAllowed, const QDateTime& now)
 {
     Db& db = s_.db();
+    // The order was read when the dialog opened. Deleted on another PC since,
+    // there is nothing to save; picked up or cancelled there, saving would
+    // reopen its states over a posted pickup, or post it a second time.
     Rows order = orderRow(db, number);
     if (order.empty()) {
         p_.info(t::gone);
@@ -278,7 +285,10 @@ RepairOrders::Outcome RepairOrders::saveState(
     // A cancellation is never a pickup, in the pickup dialog neither: taken
     // as one, the order would be archived as cancelled and its payment and
     // parts sale posted all the same, billing a repair that was called off.
-    const bool pickup = pickupAllowed && !cancel && st.qz.trimmed() == t::pickupDone;
+    // The pickup state and time are written as chosen, the cancellation's too;
+    // only the posting is left out.
+    const bool done = pickupAllowed && st.qz.trimmed() == t::pickupDone;
+    const bool pickup = done && !cancel;
     if (cancel && !p_.ask(t::askCancel))
         return Outcome::Declined;
 
@@ -290,7 +300,7 @@ RepairOrders::Outcome RepairOrders::saveState(
         return Outcome::Refused; // picked up or deleted meanwhile: nothing written
     db.exec(QStringLiteral("update qmv_wxd set wx_zt=?,wx_qz=?,wx_jszt=?,wx_jsrq=? where gl_djh=?"),
         { zt, t::pickupOpen, st.jszt.trimmed(), st.jsrq.trimmed(), number });
-    if (pickup)
+    if (done)
         db.exec(QStringLiteral("update qmv_wxd set wx_qjrq=?,wx_qz=? where gl_djh=?"),
             { st.qjrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), t::pickupDone, number });
     if (cancel) {
@@ -520,8 +530,8 @@ RepairOrders::Sheet RepairOrders::sheet(const QString& number) const
     } capitals[] = { { "wxfy", "wx_wxfy" }, { "pjfy", "wx_pjfy" }, { "zjfy", "wx_hjfy" }, { "sfje", "wx_sfje" },
         { "clje", "wx_clje" }, { "gsje", "wx_gsje" } };
     for (const auto& cap : capitals)
-        out.variables.push_back({ QString::fromUtf8(cap.name),
-            getJeDxOfAmount(num(o.text(0, QString::fromUtf8(cap.column)))) });
+        out.variables.push_back(
+            { QString::fromUtf8(cap.name), getJeDxOfAmount(num(o.text(0, QString::fromUtf8(cap.column)))) });
     return out;
 }
 

@@ -27,7 +27,9 @@ qint64 RepairPhrases::add(int list)
 {
     Db& db = s_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("insert into qmv_wxcs (cs_sn,cs_name,cs_flag) values (?,'',?)"),
+    // The phrase itself is typed into the grid afterwards; until then the
+    // row has none.
+    db.exec(QStringLiteral("insert into qmv_wxcs (cs_sn,cs_flag) values (?,?)"),
         { getNewSn(s_, QStringLiteral("qmv_wxcs"), QStringLiteral("cs_sn")), QString::number(list) });
     const qint64 id = db.insertId();
     tx.commit();

@@ -38,8 +38,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -130,7 +130,7 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
     }
 
     onModal<TF_Fukuan>([](TF_Fukuan* p) {
-        EXPECT_EQ(p->yfje->text(), "5108.00");
+        EXPECT_EQ(p->yfje->text(), "5108");
         EXPECT_EQ(p->tsfje->text(), "￥5,108.00");
         p->tsfje->setText("5100");
         p->tyhje->setText("8");
@@ -236,19 +236,23 @@ TEST_F(QtMainFormTest, SettlementHoldsTheWholeTotal)
 {
     TF_Fukuan p(set.session(), nullptr, &prompt);
     // The amount boxes show the currency form and hold the whole value.
+    // 应收金额 shows the total as the sum reads.
     const struct {
         double total;
         const char* held;
         const char* shown;
-    } cases[] = { { 12345.68, "12345.68", "￥12,345.68" }, { 99999999.99, "99999999.99", "￥99,999,999.99" },
-        { 1234567890123.45, "1234567890123.45", "￥1,234,567,890,123.45" }, { 7755.5, "7755.50", "￥7,755.50" },
-        { 5108, "5108.00", "￥5,108.00" }, { 12345.678, "12345.678", "￥12,345.68" } };
+        const char* label;
+    } cases[] = { { 12345.68, "12345.68", "￥12,345.68", "12345.68" },
+        { 99999999.99, "99999999.99", "￥99,999,999.99", "99999999.99" },
+        { 1234567890123.45, "1234567890123.45", "￥1,234,567,890,123.45", "1234567890123.45" },
+        { 7755.5, "7755.50", "￥7,755.50", "7755.5" }, { 5108, "5108.00", "￥5,108.00", "5108" },
+        { 12345.678, "12345.678", "￥12,345.68", "12345.678" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         p.start(c.total);
         EXPECT_DOUBLE_EQ(p.settlement().settled, c.total);
         EXPECT_DOUBLE_EQ(p.settlement().onAccount(), 0);
-        EXPECT_EQ(p.yfje->text(), c.held);
+        EXPECT_EQ(p.yfje->text(), c.label);
         EXPECT_EQ(p.tsfje->text(), c.shown);
         EXPECT_EQ(numberBoxText(p.tsfje), c.held);
         EXPECT_EQ(p.tyhje->text(), "￥0.00");

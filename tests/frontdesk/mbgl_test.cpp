@@ -9,6 +9,7 @@
 #include "frontdesk/qt_sheet.h"
 
 #include <functional>
+#include <stdexcept>
 
 using namespace kav;
 
@@ -255,6 +256,40 @@ TEST_F(TemplateTest, OneNoteAtMostIsTheDefault)
     EXPECT_EQ(buffer.defaultNote(), "一年保修,一月保换");
     db().exec("delete from qmv_bxsm where bx_mc<>?", { ConfigBuffer::kAddNoteItem });
     EXPECT_EQ(buffer.defaultNote(), "");
+}
+
+} // namespace
+} // namespace kavtest
+
+namespace kavtest {
+namespace {
+
+// The header dialog's save and the lines its caller stores with it are one
+// action: when storing the lines fails, the new template is not left behind
+// without them, nor an edited one renamed over its old lines.
+TEST_F(TemplateTest, AHeaderAndItsLinesAreStoredTogetherOrNotAtAll)
+{
+    TemplateManager m(s(), prompt);
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    const QString before = text("select count(*) from qmv_pzmb");
+    auto failing = [&](const QString& tmpl) {
+        sheet.saveAsTemplate(tmpl);
+        throw std::runtime_error("disk full");
+    };
+    EXPECT_THROW(m.add({ "新模板", "说明", true, false }, failing), std::runtime_error);
+    EXPECT_EQ(text("select count(*) from qmv_pzmb"), before);
+    EXPECT_EQ(text("select count(*) from qmv_pzmbnr where gl_djh not in (select gl_djh from qmv_pzmb)"), "0");
+
+    EXPECT_THROW(m.modify("MB1", { "改名", "n9", true, true }, failing), std::runtime_error);
+    EXPECT_EQ(row("select mb_name,mb_note from qmv_pzmb where gl_djh='MB1'"), "办公/n1");
+    EXPECT_EQ(text("select count(*) from qmv_pzmbnr where gl_djh='MB1'"), "3");
+
+    // Without a failure both are stored.
+    const QString djh = m.add({ "新模板", "说明", true, false }, [&](const QString& t) { sheet.saveAsTemplate(t); });
+    ASSERT_FALSE(djh.isEmpty());
+    EXPECT_EQ(text("select count(*) from qmv_pzmbnr where gl_djh=?", { djh }), "3");
+    EXPECT_EQ(prompt.last(), "模板创建成功！");
 }
 
 } // namespace

@@ -293,12 +293,16 @@ TEST_F(RepairOrdersTest, CancellationInThePickupDialogPostsNothing)
         prompt.clear();
         prompt.answers = { kav::ScriptedPrompt::Answer::Yes };
         const RepairState st { texts::stateCancelled, c.qz, texts::settled, at.date().toString("yyyy-MM-dd"), at };
+        // The pickup dialog's "已完成" is written with its time; only the
+        // posting is left out.
+        const bool taken = c.pickupMode && c.qz == texts::pickupDone;
         ASSERT_EQ(orders.saveState(n, st, c.pickupMode, at), Outcome::Cancelled)
             << prompt.texts().join('\n').toStdString();
         EXPECT_EQ(prompt.texts(), QStringList { texts::askCancel });
         EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz,wx_jszt,wx_checker,wx_chkrq,wx_qjrq from qmv_wxd where gl_djh=?",
                       { n }),
-            "2|已取消|未完成|无|admin|" + at.date().toString("yyyy-MM-dd") + "|");
+            "2|已取消|" + (taken ? texts::pickupDone : texts::pickupOpen) + "|无|admin|"
+                + at.date().toString("yyyy-MM-dd") + "|" + (taken ? at.toString("yyyy-MM-dd HH:mm:ss") : QString()));
         EXPECT_DOUBLE_EQ(cash(n), 0);
         EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=?", { n }), "0");
         EXPECT_EQ(text("select wx_bcxx from qmv_wxd where gl_djh=?", { n }), "");

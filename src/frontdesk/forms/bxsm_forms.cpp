@@ -27,10 +27,9 @@ TF_Bxsm::TF_Bxsm(Session& session, qint64 line, QWidget* parent, Prompt* prompt)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(grid, 1);
     lay->addLayout(buttonRow({ button(QStringLiteral("增加"), [this] { btnAddClick(); }),
-        button(QStringLiteral("修改"), [this] { btnModiClick(); }),
         button(QStringLiteral("删除"), [this] { btnDeleClick(); }),
-        button(QStringLiteral("确定"), [this] { btnOkClick(); }),
-        button(QStringLiteral("退出"), [this] { reject(); }) }));
+        button(QStringLiteral("确定"), [this] { btnOkClick(); }), button(QStringLiteral("退出"), [this] { reject(); }),
+        button(QStringLiteral("修改"), [this] { btnModiClick(); }) }));
     connect(grid, &DataGrid::activated, this, &TF_Bxsm::btnOkClick);
     resize(420, 360);
 }

@@ -238,11 +238,11 @@ void TF_Mbgl_Add::btnOkClick()
 {
     const TemplateHeader h { tname->text(), tnote->toPlainText(), chkGy->isChecked(), chkMr->isChecked() };
     if (existing_) {
-        if (logic_.modify(djh_, h))
+        if (logic_.modify(djh_, h, lines_))
             accept();
         return;
     }
-    djh_ = logic_.add(h);
+    djh_ = logic_.add(h, lines_);
     if (!djh_.isEmpty())
         accept();
 }
@@ -266,7 +266,7 @@ TF_Mbgl_Modi::TF_Mbgl_Modi(Session& session, const QString& djh, QWidget* parent
     info->addStretch(1);
     cxGrid1View = new DataGrid(session.db(), this);
     setupConfigGrid(
-        cxGrid1View, session_, { QStringLiteral("记录数："), true },
+        cxGrid1View, session_, { QStringLiteral("记录数："), true, false },
         [this](int row, const QString& field, const QString& text) {
             const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
             if (field == QLatin1String("pz_dj"))
@@ -358,9 +358,9 @@ void TF_Mbgl_Modi::btnSaveClick()
     if (logic_.lineCount() == 0)
         return;
     TF_Mbgl_Add header(session_, this, prompt_, logic_.number());
+    header.setLinesStep([this](const QString&) { logic_.save(); });
     if (header.exec() != QDialog::Accepted)
         return;
-    logic_.save();
     accept();
 }
 

@@ -59,6 +59,8 @@ public:
 
     // The new template's number after a save.
     const QString& number() const { return djh_; }
+    // Lines the caller stores with the header, in the header's transaction.
+    void setLinesStep(TemplateManager::LinesStep lines) { lines_ = std::move(lines); }
     void btnOkClick();
 
     QLineEdit* tname = nullptr;
@@ -73,6 +75,7 @@ private:
     TemplateManager logic_;
     QString djh_;
     bool existing_;
+    TemplateManager::LinesStep lines_;
 };
 
 // "模板修改": the lines of one template, edited in the buffer and saved as a

@@ -157,12 +157,13 @@ void setupConfigGrid(DataGrid* grid, Session& session, const ConfigGridLook& loo
     grid->view()->setItemDelegateForColumn(5, new NoteDelegate(session, grid));
     grid->view()->setEditTriggers(
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    // A double-click chooses the part on a 规格型号 cell and does nothing on
-    // any other column.
-    QObject::connect(grid->view(), &QTableView::doubleClicked, grid, [choosePart](const QModelIndex& i) {
-        if (i.column() == 1)
-            choosePart();
-    });
+    // Where a double-click chooses, it does so on a 规格型号 cell and does
+    // nothing on any other column.
+    if (look.partOnDoubleClick)
+        QObject::connect(grid->view(), &QTableView::doubleClicked, grid, [choosePart](const QModelIndex& i) {
+            if (i.column() == 1)
+                choosePart();
+        });
 }
 
 } // namespace kav

@@ -13,17 +13,20 @@ class Session;
 CellFormat moneyFormat(bool minusAfterSign = false);
 
 // What differs between the lines grids of a configuration: the text before
-// the row count in the footer of 配件名称 and whether 金额 shows in red.
+// the row count in the footer of 配件名称, whether 金额 shows in red, and
+// whether a double-click on 规格型号 chooses the part as its ellipsis button
+// does (the front desk's sheet) or does nothing (the template editor).
 struct ConfigGridLook {
     QString countLabel;
-    bool redAmount = false;
+    bool redAmount;
+    bool partOnDoubleClick;
 };
 
 // The lines grid of a configuration (the front desk's sheet and the template
 // editor): 配件名称, 规格型号, 单价, 数量, 金额, 保修说明, with the price,
 // quantity (1 to 100) and warranty-note drop-down edited in place through
-// `edit`, and `choosePart` on a double-click on 规格型号 or a click on its
-// ellipsis button.
+// `edit`, and `choosePart` on a click on the ellipsis button of 规格型号 (and
+// on a double-click on that cell when the look says so).
 void setupConfigGrid(DataGrid* grid, Session& session, const ConfigGridLook& look, GridModel::EditHook edit,
     std::function<void()> choosePart);
 

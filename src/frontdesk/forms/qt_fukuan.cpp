@@ -43,7 +43,8 @@ TF_Fukuan::TF_Fukuan(Session& session, QWidget* parent, Prompt* prompt)
 void TF_Fukuan::start(double total)
 {
     total_ = total;
-    yfje->setText(wxgl_fields::amountText(session_, total));
+    // 应收金额 is the sheet's total as the sum reads, not a formatted figure.
+    yfje->setText(numberText(total));
     tsfje->setText(wxgl_fields::amountText(session_, total));
     tyhje->setText(wxgl_fields::amountText(session_, 0));
     recompute();

@@ -171,7 +171,8 @@ void TF_QtMainForm::buildHeader(QWidget* host)
     for (int c : { 1, 3, 5 })
         g->setColumnStretch(c, 1);
     connect(btnSeleKh, &QToolButton::clicked, this, &TF_QtMainForm::showCustomerPanel);
-    connect(tkh, &QLineEdit::textEdited, this, &TF_QtMainForm::showCustomerPanel);
+    // Any key released in the customer box shows the list, an arrow key too.
+    showListOnKeyRelease(tkh, [this] { showCustomerPanel(); });
     connect(dateCg, &QDateTimeEdit::dateTimeChanged, this, &TF_QtMainForm::dateCgChange);
 }
 
@@ -180,7 +181,7 @@ void TF_QtMainForm::buildGrid()
     cxGrid1View = new DataGrid(session_.db(), this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     setupConfigGrid(
-        cxGrid1View, session_, { QStringLiteral("配件数："), false },
+        cxGrid1View, session_, { QStringLiteral("配件数："), false, true },
         [this](int row, const QString& field, const QString& text) { return editLine(row, field, text); },
         [this] { choosePartClick(); });
     // A price below the goods' average cost shows in red.
@@ -461,9 +462,8 @@ void TF_QtMainForm::btn_MbClick()
 void TF_QtMainForm::btnRMbClick()
 {
     TF_Mbgl_Add d(session_, this, prompt_);
-    if (d.exec() != QDialog::Accepted || d.number().isEmpty())
-        return;
-    logic_.saveAsTemplate(d.number());
+    d.setLinesStep([this](const QString& tmpl) { logic_.saveAsTemplate(tmpl); });
+    d.exec();
 }
 
 void TF_QtMainForm::editSlotsClick()

@@ -293,12 +293,12 @@ QWidget* TF_Wxgl::buildArchivedTab()
         btnSearch2Click();
     }));
     f1->addWidget(btnMenu2);
-    auto searchBox = [this, page](QHBoxLayout* row, const QString& caption) {
+    // Unlike the first tab's, these boxes carry no hint and take no Enter of
+    // their own: Enter moves on, F2 and 查询(F2) search.
+    auto searchBox = [page](QHBoxLayout* row, const QString& caption) {
         row->addWidget(label(caption, page));
         auto* e = new QLineEdit(page);
-        e->setPlaceholderText(QStringLiteral("回车键开始查询"));
         refuseSearchChars(e);
-        connect(e, &QLineEdit::returnPressed, this, &TF_Wxgl::btnSearch2Click);
         row->addWidget(e);
         return e;
     };

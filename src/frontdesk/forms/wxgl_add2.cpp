@@ -183,8 +183,11 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     RzPanelKh->btnModi->hide();
     RzPanelKh->resize(600, 230);
     RzPanelKh->hide();
-    connect(tkhname, &QLineEdit::textEdited, this,
-        [this](const QString& t) { RzPanelKh->showBelow(tkhname, t.trimmed()); });
+    // Each key released in the name box shows the list filtered by the name;
+    // Esc and F5 belong to the list's own buttons (退出, 确定), and their
+    // release must not open it again.
+    showListOnKeyRelease(
+        tkhname, [this] { RzPanelKh->showBelow(tkhname, tkhname->text().trimmed()); }, { Qt::Key_Escape, Qt::Key_F5 });
     connect(RzPanelKh, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         fields_.customer = code;
         tkhname->setText(name);
