@@ -51,6 +51,10 @@ TF_Djbz::TF_Djbz(Session& session, QWidget* parent, Prompt* prompt)
     connect(gridPresets, &DataGrid::activated, this, [this] { btnOKClick(); });
     gridHistory = new DataGrid(session.db(), this);
     gridHistory->setColumns({ GridColumn(QStringLiteral("j_note"), QStringLiteral("内容"), 480) });
+    // The recent remarks show their row numbers beside them, and the column
+    // of the current cell its header in bold red.
+    gridHistory->setRowNumbersShown(true);
+    gridHistory->setCurrentColumnHeaderMarked(true);
     tabs = new QTabWidget(this);
     tabs->addTab(gridPresets, QStringLiteral("单据常用备注信息"));
     tabs->addTab(gridHistory, QStringLiteral("单据备注录入历史"));

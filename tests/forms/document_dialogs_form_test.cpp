@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -203,6 +205,26 @@ TEST_F(DocumentDialogsFormTest, RemarkDialogWritesTheChosenPresetIntoTheNote)
     other.btnOKClick();
     EXPECT_EQ(other.chosenText(), QStringLiteral("送货上门"));
     EXPECT_EQ(tnote->text(), QStringLiteral("自提"));
+}
+
+// The remark history numbers its rows beside them and draws the header of
+// the current cell's column bold in red; the preset list does neither.
+TEST_F(DocumentDialogsFormTest, RemarkHistoryNumbersItsRowsAndMarksTheCurrentColumn)
+{
+    db().exec("insert into qmv_jhd (gl_djh,j_note) values ('CJ1','送货上门'),('CJ2','自提')");
+    kav::TF_Djbz dlg(s(), nullptr, &prompt);
+    dlg.show();
+    dlg.tabs->setCurrentIndex(1);
+    QTableView* view = dlg.gridHistory->view();
+    EXPECT_TRUE(view->verticalHeader()->isVisible());
+    EXPECT_EQ(view->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
+    const QVariant colour = view->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole);
+    ASSERT_TRUE(colour.canConvert<QColor>());
+    EXPECT_EQ(colour.value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(view->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    QTableView* presets = dlg.gridPresets->view();
+    EXPECT_FALSE(presets->verticalHeader()->isVisible());
+    EXPECT_FALSE(presets->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).isValid());
 }
 
 TEST_F(DocumentDialogsFormTest, TemplateChoiceStaysAfterEsc)
