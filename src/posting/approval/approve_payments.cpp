@@ -147,6 +147,11 @@ ApproveResult approvePayment(Session& s, Prompt& p, const PaymentKind& k, const 
     Db& db = s.db();
     if (const ApproveResult r = checkPostable(db, p, k, djh); r != ApproveResult::Posted)
         return r;
+    // One transaction: posted step by step, a failure part way would leave a
+    // party row without its cash row (the account's balance short of the
+    // money received or paid), a rounding-off row without its pseudo-goods
+    // row, or an approved document whose posting is missing, which its
+    // un-approval could not take back.
     Transaction tx(db);
     const Rows doc = markApproved(s, k, djh);
     if (doc.empty())
