@@ -24,6 +24,8 @@ TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, 
     , logic_(session, *prompt_, number)
 {
     setObjectName(QStringLiteral("TF_ModiDateLy"));
+    // The keys are F5 and Esc: Enter does not move the focus.
+    setEnterMovesFocus(false);
     comCk2 = new QComboBox(this);
     comUser = new QComboBox(this);
     comDept = new QComboBox(this);

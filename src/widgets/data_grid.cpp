@@ -106,10 +106,6 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
     // across reloads.
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
-        if (markCurrentColumnHeader_)
-            model_->setMarkedHeader(cur.isValid() ? cur.column() : -1, view_->horizontalHeader()->font());
-    });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this](const QItemSelection& sel, const QItemSelection& desel) {
             const auto at = [this](int row) {
@@ -328,18 +324,6 @@ int DataGrid::currentRow() const
 {
     const QModelIndex i = view_->currentIndex();
     return i.isValid() ? i.row() : -1;
-}
-
-void DataGrid::setRowNumbersShown(bool on)
-{
-    view_->verticalHeader()->setVisible(on);
-}
-
-void DataGrid::setCurrentColumnHeaderMarked(bool on)
-{
-    markCurrentColumnHeader_ = on;
-    const QModelIndex cur = view_->currentIndex();
-    model_->setMarkedHeader(on && cur.isValid() ? cur.column() : -1, view_->horizontalHeader()->font());
 }
 
 void DataGrid::setCurrentRow(int row)

@@ -96,10 +96,6 @@ public:
     void applyLayout(const GridLayoutState& state);
     // Columns fill the width while on; a layout is edited with it off.
     void setAutoColumnWidths(bool on);
-    // The row numbers (from 1) in the indicator column beside the rows.
-    void setRowNumbersShown(bool on);
-    // The header of the column holding the current cell drawn bold in red.
-    void setCurrentColumnHeaderMarked(bool on);
 
     // The shown columns in their order, all rows of the list and the footer:
     // numbers stay numbers, everything else is the text the grid shows.
@@ -135,7 +131,6 @@ private:
     bool autoWidths_ = false;
     bool enterActivates_ = true;
     bool doubleClickActsOnEditable_ = false;
-    bool markCurrentColumnHeader_ = false;
 };
 
 } // namespace kav

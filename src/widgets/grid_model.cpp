@@ -3,9 +3,6 @@
 #include "core/number_format.h"
 #include "core/text_helpers.h"
 
-#include <QColor>
-#include <QFont>
-
 #include <algorithm>
 #include <numeric>
 
@@ -331,26 +328,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
         const GridColumn& c = columns_[size_t(section)];
         return c.band.isEmpty() ? c.caption : c.band + QLatin1Char('\n') + c.caption;
     }
-    if (section == markedHeader_ && role == Qt::ForegroundRole)
-        return QColor(Qt::red);
-    if (section == markedHeader_ && role == Qt::FontRole)
-        return markedFont_;
     return {};
-}
-
-void GridModel::setMarkedHeader(int column, const QFont& font)
-{
-    QFont bold = font;
-    bold.setBold(true);
-    if (column == markedHeader_ && bold == markedFont_)
-        return;
-    const int before = markedHeader_;
-    markedHeader_ = column;
-    markedFont_ = bold;
-    for (int c : { before, column }) {
-        if (c >= 0 && c < columnCount())
-            emit headerDataChanged(Qt::Horizontal, c, c);
-    }
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const

@@ -4,7 +4,6 @@
 #include "widgets/grid_column.h"
 
 #include <QAbstractTableModel>
-#include <QFont>
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -83,10 +82,6 @@ public:
     void setCellColor(CellColor f) { cellColor_ = std::move(f); }
     void setEditHook(EditHook f) { editHook_ = std::move(f); }
     void setBlockSize(int n) { blockSize_ = qMax(1, n); }
-    // The header of this column is drawn bold in red (-1: none), in the bold
-    // form of `font` (the header's own).
-    void setMarkedHeader(int column, const QFont& font = {});
-    int markedHeader() const { return markedHeader_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -127,8 +122,6 @@ private:
     RowColor rowColor_;
     CellColor cellColor_;
     EditHook editHook_;
-    int markedHeader_ = -1;
-    QFont markedFont_;
 };
 
 } // namespace kav

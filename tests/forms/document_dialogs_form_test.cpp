@@ -218,13 +218,60 @@ TEST_F(DocumentDialogsFormTest, RemarkHistoryNumbersItsRowsAndMarksTheCurrentCol
     QTableView* view = dlg.gridHistory->view();
     EXPECT_TRUE(view->verticalHeader()->isVisible());
     EXPECT_EQ(view->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
-    const QVariant colour = view->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole);
-    ASSERT_TRUE(colour.canConvert<QColor>());
-    EXPECT_EQ(colour.value<QColor>(), QColor(Qt::red));
-    EXPECT_TRUE(view->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    ASSERT_TRUE(view->currentIndex().isValid());
+    const QString marked = view->horizontalHeader()->styleSheet();
+    EXPECT_TRUE(marked.contains(QLatin1String("color: red")) && marked.contains(QLatin1String("bold"))) << marked;
     QTableView* presets = dlg.gridPresets->view();
     EXPECT_FALSE(presets->verticalHeader()->isVisible());
-    EXPECT_FALSE(presets->model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(presets->horizontalHeader()->styleSheet().isEmpty());
+}
+
+// Enter is no key of the shared document dialogs: it neither chooses the
+// row of a list nor moves the focus to the next box.
+TEST_F(DocumentDialogsFormTest, EnterIsNoKeyOfTheSharedDialogs)
+{
+    db().exec("insert into qmv_djbz (dj_sn,dj_name) values ('100001','送货上门')");
+    {
+        kav::TF_User2 dlg(s(), nullptr, &prompt);
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_GT(dlg.grid->rowCount(), 0);
+        dlg.grid->view()->setFocus();
+        QTest::keyClick(dlg.grid->view(), Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), 0);
+        dlg.tKey->setFocus();
+        QTest::keyClick(dlg.tKey, Qt::Key_Return);
+        EXPECT_EQ(dlg.focusWidget(), dlg.tKey);
+    }
+    {
+        kav::TF_Djbz dlg(s(), nullptr, &prompt);
+        dlg.show();
+        dlg.activateWindow();
+        dlg.gridPresets->view()->setFocus();
+        QTest::keyClick(dlg.gridPresets->view(), Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.chosenText(), QString());
+    }
+    {
+        kav::TF_Djbz_Add dlg(s(), nullptr, &prompt, QStringLiteral("1"));
+        dlg.show();
+        dlg.activateWindow();
+        dlg.tname->setFocus();
+        QTest::keyClick(dlg.tname, Qt::Key_Return);
+        EXPECT_EQ(dlg.focusWidget(), dlg.tname);
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    {
+        kav::TF_ModiDate dlg(s(), nullptr, &prompt);
+        dlg.setDocument(QStringLiteral("BS23010510001"), QStringLiteral("2023-01-05 09:00"), QString());
+        dlg.show();
+        dlg.activateWindow();
+        dlg.tnote->setFocus();
+        QTest::keyClick(dlg.tnote, Qt::Key_Return);
+        EXPECT_EQ(dlg.focusWidget(), dlg.tnote);
+        EXPECT_TRUE(dlg.isVisible());
+    }
 }
 
 TEST_F(DocumentDialogsFormTest, TemplateChoiceStaysAfterEsc)
