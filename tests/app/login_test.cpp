@@ -466,7 +466,8 @@ TEST_F(MemberTest, AFailedRunBooksNothingAndTheNextRunBooksTheGifts)
               "begin select raise(abort,'injected fault'); end");
     EXPECT_NO_THROW(kav::grantHyZs(s(), QDate(2024, 4, 20)));
     EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs<0"), "0");
-    EXPECT_EQ(db().value("select xf_zsrq||'/'||hs_zsje from qmv_hyxf where hs_zsfs=1"), "2024-01-15/40");
+    EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=1"), "2024-01-15");
+    EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=1"), "40");
     EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx where hy_sn='H1'"), "50");
     db().exec("drop trigger temp.injected_fault");
     kav::grantHyZs(s(), QDate(2024, 4, 20));
