@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "docui/ckxlh.h"
 #include "docui/djbz.h"
+#include "docui/djbz_add.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_picker.h"
 #include "docui/modi_date.h"
@@ -220,7 +221,8 @@ TEST_F(DocumentDialogsFormTest, RemarkHistoryNumbersItsRowsAndMarksTheCurrentCol
     EXPECT_EQ(view->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
     ASSERT_TRUE(view->currentIndex().isValid());
     const QString marked = view->horizontalHeader()->styleSheet();
-    EXPECT_TRUE(marked.contains(QLatin1String("color: red")) && marked.contains(QLatin1String("bold"))) << marked;
+    EXPECT_TRUE(marked.contains(QLatin1String("color: red")) && marked.contains(QLatin1String("bold")))
+        << marked.toStdString();
     QTableView* presets = dlg.gridPresets->view();
     EXPECT_FALSE(presets->verticalHeader()->isVisible());
     EXPECT_TRUE(presets->horizontalHeader()->styleSheet().isEmpty());
