@@ -111,6 +111,24 @@ TEST_F(DocumentDialogsFormTest, ModiDateLyMovesARequisitionWithItsLines)
     EXPECT_TRUE(prompt.log.empty());
 }
 
+// A handler of the document who is no longer listed (not flagged for
+// sales) leaves the handler box without a choice: the save keeps the
+// document's own handler.
+TEST_F(DocumentDialogsFormTest, ModiDateLyKeepsAHandlerNoLongerListed)
+{
+    db().exec("insert into qmv_user (u_sn,u_name,u_jy,u_xs,ck_sn) values ('100009','老王',0,0,'-1')");
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_note) values "
+              "('LY23010510001','100001','100001','100009','2023-01-05 09:15','')");
+    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_zsl) values ('LY23010510001','G1',1)");
+    db().exec("insert into qmv_kcsp (ck_sn,g_sn,kc_sl) values ('100001','G1',5)");
+    kav::TF_ModiDateLy dlg(s(), nullptr, &prompt, QStringLiteral("LY23010510001"));
+    dlg.show();
+    EXPECT_EQ(dlg.comUser->currentIndex(), -1);
+    dlg.btnSaveClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select u_sn from qmv_bmlyd"), QStringLiteral("100009"));
+}
+
 TEST_F(DocumentDialogsFormTest, StaffAddAndRenameCarryThrough)
 {
     kav::TF_User_Add add(s(), nullptr, &prompt);
