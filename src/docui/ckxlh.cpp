@@ -16,6 +16,8 @@ TF_Ckxlh::TF_Ckxlh(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Ckxlh"));
+    // Esc is its one key; Enter only breaks a line in the serial numbers.
+    setEnterMovesFocus(false);
     setWindowTitle(QStringLiteral("查看序列号"));
     resize(420, 420);
     lSn = new QLabel(this);

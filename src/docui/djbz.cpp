@@ -5,10 +5,13 @@
 #include "widgets/data_grid.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -49,8 +52,21 @@ TF_Djbz::TF_Djbz(Session& session, QWidget* parent, Prompt* prompt)
     gridPresets->setColumns({ GridColumn(QStringLiteral("dj_sn"), QStringLiteral("编号"), 80),
         GridColumn(QStringLiteral("dj_name"), QStringLiteral("内容"), 400) });
     connect(gridPresets, &DataGrid::activated, this, [this] { btnOKClick(); });
+    // A double click on a preset chooses it; Enter does nothing here.
+    gridPresets->setEnterActivates(false);
+    setEnterMovesFocus(false);
     gridHistory = new DataGrid(session.db(), this);
     gridHistory->setColumns({ GridColumn(QStringLiteral("j_note"), QStringLiteral("内容"), 480) });
+    // The recent remarks show their row numbers beside them, and the header
+    // of the column holding the current cell (the list's one column) is
+    // drawn bold in red.
+    QTableView* history = gridHistory->view();
+    history->verticalHeader()->show();
+    connect(history->selectionModel(), &QItemSelectionModel::currentChanged, this, [history](const QModelIndex& cur) {
+        history->horizontalHeader()->setStyleSheet(cur.isValid()
+                ? QStringLiteral("QHeaderView::section { color: red; font-weight: bold; }")
+                : QString());
+    });
     tabs = new QTabWidget(this);
     tabs->addTab(gridPresets, QStringLiteral("单据常用备注信息"));
     tabs->addTab(gridHistory, QStringLiteral("单据备注录入历史"));

@@ -17,6 +17,8 @@ TF_Djbz_Add::TF_Djbz_Add(
     , text_(text)
 {
     setObjectName(QStringLiteral("TF_Djbz_Add"));
+    // The keys are F5 and Esc: Enter does not move the focus.
+    setEnterMovesFocus(false);
     tname = new QLineEdit(this);
     tname->setMaxLength(RemarkPresets::kMaxLength);
     refuseSearchChars(tname);

@@ -391,10 +391,12 @@ void DocFrameForm::btn_DateClick()
     btnSearch2Click();
     if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
         setShspList();
-    // The transfer, loss and overflow, department and return forms give the
-    // entry tab a number of today; the others one of the entry tab's date.
+    // The transfer, loss and overflow, department, production and return
+    // forms give the entry tab a number of today; the others one of the
+    // entry tab's date.
     static const QStringList ofToday { QStringLiteral("DB"), QStringLiteral("BS"), QStringLiteral("BY"),
-        QStringLiteral("LY"), QStringLiteral("LT"), QStringLiteral("CT"), QStringLiteral("XT") };
+        QStringLiteral("LY"), QStringLiteral("LT"), QStringLiteral("SC"), QStringLiteral("ST"), QStringLiteral("CT"),
+        QStringLiteral("XT") };
     jsn->setText(service_->newNumber(ofToday.contains(kind_->code) ? today() : docDate()));
     openGridViewData(djh());
 }

@@ -11,6 +11,8 @@ TF_ModiDate::TF_ModiDate(Session& session, QWidget* parent, Prompt* prompt)
     : DateChangeDialog(session, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_ModiDate"));
+    // The keys are F5 and Esc: Enter does not move the focus.
+    setEnterMovesFocus(false);
     resize(380, 150);
 }
 

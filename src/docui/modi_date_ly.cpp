@@ -11,7 +11,11 @@ namespace kav {
 
 namespace {
 
-// The chosen code, or the stored one when nothing is chosen.
+// The chosen code, or the stored one when nothing is chosen: a warehouse,
+// department or handler of the document that is no longer listed (a handler
+// no longer flagged for sales, a warehouse the operator is no longer bound
+// to) leaves its box without a choice, and reading the code of no item would
+// fail the save (or write an empty code into the header).
 QString codeOr(const QComboBox* box, const QString& stored)
 {
     return box->currentIndex() >= 0 ? currentComSn(box) : stored;
@@ -24,6 +28,8 @@ TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, 
     , logic_(session, *prompt_, number)
 {
     setObjectName(QStringLiteral("TF_ModiDateLy"));
+    // The keys are F5 and Esc: Enter does not move the focus.
+    setEnterMovesFocus(false);
     comCk2 = new QComboBox(this);
     comUser = new QComboBox(this);
     comDept = new QComboBox(this);

@@ -14,6 +14,8 @@ TF_PrinSele::TF_PrinSele(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_PrinSele"));
+    // F5 and Esc close it; Enter does not move the focus.
+    setEnterMovesFocus(false);
     setWindowTitle(QStringLiteral("选择打印单据样式"));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(label(QStringLiteral("请选择需要的单据样式：")));

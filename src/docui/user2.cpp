@@ -38,6 +38,10 @@ TF_User2::TF_User2(Session& session, QWidget* parent, Prompt* prompt)
             GridColumn(QStringLiteral("u_address"), QStringLiteral("联系地址"), 160),
             GridColumn(QStringLiteral("u_note"), QStringLiteral("备注"), 120) });
     connect(grid, &DataGrid::activated, this, [this] { btnOKClick(); });
+    // The keys are F5, F8, F9 and Esc, and a double click on a row: Enter
+    // neither chooses nor moves the focus.
+    grid->setEnterActivates(false);
+    setEnterMovesFocus(false);
 
     btnAdd = button(QStringLiteral("添加(F8)"), [this] { btnAddClick(); });
     btnModi = button(QStringLiteral("修改(F9)"), [this] { btnModiClick(); });

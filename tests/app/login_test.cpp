@@ -456,6 +456,25 @@ TEST_F(MemberTest, MonthlyPlanGetsTheInstalmentsItStillCovers)
     EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs<0"), "1");
 }
 
+// A run that fails at its last step (the cards) books nothing: the plans
+// keep their last-gift date and remaining gift, no gift row stays, and the
+// login is not stopped; the next run books the gifts.
+TEST_F(MemberTest, AFailedRunBooksNothingAndTheNextRunBooksTheGifts)
+{
+    plan("CZ24010110001", 1, "2024-01-15", 20, 40);
+    db().exec("create temp trigger injected_fault before update on qmv_hyxx "
+              "begin select raise(abort,'injected fault'); end");
+    EXPECT_NO_THROW(kav::grantHyZs(s(), QDate(2024, 4, 20)));
+    EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs<0"), "0");
+    EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=1"), "2024-01-15");
+    EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=1"), "40");
+    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx where hy_sn='H1'"), "50");
+    db().exec("drop trigger temp.injected_fault");
+    kav::grantHyZs(s(), QDate(2024, 4, 20));
+    EXPECT_EQ(db().value("select xf_je from qmv_hyxf where hs_zsfs=-1"), "40");
+    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx where hy_sn='H1'"), "90");
+}
+
 TEST_F(MemberTest, BeforeTheTenthNoMonthlyGiftButDailyGiftsAndForfeits)
 {
     plan("CZ1", 1, "2024-01-15", 20, 100);

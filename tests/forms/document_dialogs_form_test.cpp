@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "docui/ckxlh.h"
 #include "docui/djbz.h"
+#include "docui/djbz_add.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_picker.h"
 #include "docui/modi_date.h"
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -108,6 +111,24 @@ TEST_F(DocumentDialogsFormTest, ModiDateLyMovesARequisitionWithItsLines)
     EXPECT_TRUE(value("select ly_rq from qmv_bmlyd").startsWith(QLatin1String("2023-01-20 ")));
     EXPECT_EQ(value("select count(*) from qmv_bmlysp where gl_djh='LY23012010001'"), QStringLiteral("2"));
     EXPECT_TRUE(prompt.log.empty());
+}
+
+// A handler of the document who is no longer listed (not flagged for
+// sales) leaves the handler box without a choice: the save keeps the
+// document's own handler.
+TEST_F(DocumentDialogsFormTest, ModiDateLyKeepsAHandlerNoLongerListed)
+{
+    db().exec("insert into qmv_user (u_sn,u_name,u_jy,u_xs,ck_sn) values ('100009','老王',0,0,'-1')");
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_note) values "
+              "('LY23010510001','100001','100001','100009','2023-01-05 09:15','')");
+    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_zsl) values ('LY23010510001','G1',1)");
+    db().exec("insert into qmv_kcsp (ck_sn,g_sn,kc_sl) values ('100001','G1',5)");
+    kav::TF_ModiDateLy dlg(s(), nullptr, &prompt, QStringLiteral("LY23010510001"));
+    dlg.show();
+    EXPECT_EQ(dlg.comUser->currentIndex(), -1);
+    dlg.btnSaveClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select u_sn from qmv_bmlyd"), QStringLiteral("100009"));
 }
 
 TEST_F(DocumentDialogsFormTest, StaffAddAndRenameCarryThrough)
@@ -205,6 +226,74 @@ TEST_F(DocumentDialogsFormTest, RemarkDialogWritesTheChosenPresetIntoTheNote)
     other.btnOKClick();
     EXPECT_EQ(other.chosenText(), QStringLiteral("送货上门"));
     EXPECT_EQ(tnote->text(), QStringLiteral("自提"));
+}
+
+// The remark history numbers its rows beside them and draws the header of
+// the current cell's column bold in red; the preset list does neither.
+TEST_F(DocumentDialogsFormTest, RemarkHistoryNumbersItsRowsAndMarksTheCurrentColumn)
+{
+    db().exec("insert into qmv_jhd (gl_djh,j_note) values ('CJ1','送货上门'),('CJ2','自提')");
+    kav::TF_Djbz dlg(s(), nullptr, &prompt);
+    dlg.show();
+    dlg.tabs->setCurrentIndex(1);
+    QTableView* view = dlg.gridHistory->view();
+    EXPECT_TRUE(view->verticalHeader()->isVisible());
+    EXPECT_EQ(view->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
+    ASSERT_TRUE(view->currentIndex().isValid());
+    const QString marked = view->horizontalHeader()->styleSheet();
+    EXPECT_TRUE(marked.contains(QLatin1String("color: red")) && marked.contains(QLatin1String("bold")))
+        << marked.toStdString();
+    QTableView* presets = dlg.gridPresets->view();
+    EXPECT_FALSE(presets->verticalHeader()->isVisible());
+    EXPECT_TRUE(presets->horizontalHeader()->styleSheet().isEmpty());
+}
+
+// Enter is no key of the shared document dialogs: it neither chooses the
+// row of a list nor moves the focus to the next box.
+TEST_F(DocumentDialogsFormTest, EnterIsNoKeyOfTheSharedDialogs)
+{
+    db().exec("insert into qmv_djbz (dj_sn,dj_name) values ('100001','送货上门')");
+    {
+        kav::TF_User2 dlg(s(), nullptr, &prompt);
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_GT(dlg.grid->rowCount(), 0);
+        dlg.grid->view()->setFocus();
+        QTest::keyClick(dlg.grid->view(), Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), 0);
+        dlg.tKey->setFocus();
+        QTest::keyClick(dlg.tKey, Qt::Key_Return);
+        EXPECT_EQ(dlg.focusWidget(), dlg.tKey);
+    }
+    {
+        kav::TF_Djbz dlg(s(), nullptr, &prompt);
+        dlg.show();
+        dlg.activateWindow();
+        dlg.gridPresets->view()->setFocus();
+        QTest::keyClick(dlg.gridPresets->view(), Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.chosenText(), QString());
+    }
+    {
+        kav::TF_Djbz_Add dlg(s(), nullptr, &prompt, QStringLiteral("1"));
+        dlg.show();
+        dlg.activateWindow();
+        dlg.tname->setFocus();
+        QTest::keyClick(dlg.tname, Qt::Key_Return);
+        EXPECT_EQ(dlg.focusWidget(), dlg.tname);
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    {
+        kav::TF_ModiDate dlg(s(), nullptr, &prompt);
+        dlg.setDocument(QStringLiteral("BS23010510001"), QStringLiteral("2023-01-05 09:00"), QString());
+        dlg.show();
+        dlg.activateWindow();
+        dlg.tnote->setFocus();
+        QTest::keyClick(dlg.tnote, Qt::Key_Return);
+        EXPECT_EQ(dlg.focusWidget(), dlg.tnote);
+        EXPECT_TRUE(dlg.isVisible());
+    }
 }
 
 TEST_F(DocumentDialogsFormTest, TemplateChoiceStaysAfterEsc)

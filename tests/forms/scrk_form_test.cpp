@@ -7,6 +7,7 @@
 #include "core/system_settings.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/modi_date_ly.h"
 #include "docui/party_panel.h"
 #include "forms_test.h"
 #include "stock/forms/scrk.h"
@@ -455,3 +456,41 @@ TEST_F(ScrkFormTest, ThePendingLinesHaveNoDepartmentLabel)
         f->hide();
     }
 }
+
+namespace {
+
+// A saved change from the pending tab gives the entry tab the next number of
+// today, whatever day the entry tab shows, in the receipt and the return
+// window alike.
+TEST_F(ScrkFormTest, ASavedChangeFromThePendingTabNumbersTheEntryTabByToday)
+{
+    const QDate today = QDate::currentDate();
+    const QString now = today.toString("yyyy-MM-dd") + " 08:00";
+    set.db().exec("update qmv_kcsp set kc_sl=5 where g_sn='20010001'");
+    for (const bool ret : { false, true }) {
+        const QString number = ret ? "ST0001" : "SC0001";
+        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
+                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,0,?,'admin','','','' "
+                      "from qmv_dept order by id limit 1",
+            { number, now, ret ? -1 : 1 });
+        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
+                      "(?,'20010001',1,80,80,?,'admin')",
+            { number, ret ? -1 : 1 });
+        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->show();
+        f->FormActivate();
+        f->dateCg->setDate(today.addDays(-1));
+        ASSERT_EQ(f->jsn->text().mid(2, 6), today.addDays(-1).toString("yyMMdd")) << ret;
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1) << ret;
+        f->btn_Date->setEnabled(true);
+        onModal<kav::TF_ModiDateLy>([](kav::TF_ModiDateLy* d) { d->btnSaveClick(); });
+        f->btn_DateClick();
+        EXPECT_EQ(f->jsn->text().left(8), (ret ? "ST" : "SC") + today.toString("yyMMdd")) << ret;
+        EXPECT_EQ(f->dateCg->date(), today.addDays(-1)) << ret;
+        f->hide();
+    }
+}
+
+} // namespace

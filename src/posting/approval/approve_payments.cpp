@@ -151,10 +151,11 @@ ApproveResult approvePayment(Session& s, Prompt& p, const PaymentKind& k, const 
     Db& db = s.db();
     if (const ApproveResult r = checkPostable(db, p, k, djh); r != ApproveResult::Posted)
         return r;
-    // One transaction: run statement by statement, a failure part way would
-    // leave the receipt or payment approved with its account row but without
-    // its cash row (the money missing from the journal), or a rounding-off
-    // written off the party without its stock-ledger row.
+    // One transaction: posted step by step, a failure part way would leave a
+    // party row without its cash row (the account's balance short of the
+    // money received or paid), a rounding-off row without its pseudo-goods
+    // row, or an approved document whose posting is missing, which its
+    // un-approval could not take back.
     Transaction tx(db);
     const Rows doc = markApproved(s, k, djh);
     if (doc.empty())

@@ -126,6 +126,11 @@ void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, Memb
 void grantHyZs(Session& session, const QDate& today)
 {
     Db& db = session.db();
+    // One transaction, and an error books nothing: the plans move their
+    // last-gift date to today before the gifts reach the cards (the last
+    // step), so a run stopped part way and kept as written would have
+    // members lose the instalments it took off their plans, and a run
+    // stopped after the gift rows would leave rows no card ever received.
     try {
         Transaction tr(db);
         const QString td = ymd(today);
@@ -184,7 +189,8 @@ void grantHyZs(Session& session, const QDate& today)
             { x, x });
         tr.commit();
     } catch (const std::exception&) {
-        // Nothing is booked when any step fails; the next login tries again.
+        // Nothing is booked when any step fails (rolled back whole); the next
+        // login books the gifts still due. The login goes on either way.
     }
 }
 

@@ -282,8 +282,12 @@ Reversal productionReturnReversal(const QString& prefix)
     };
 }
 
-// The approval resets the returned quantities of the lines: while approved
-// returns count against them, the requisition stays approved.
+// While approved returns count against its lines, a requisition stays
+// approved. Taken back, its whole quantity would come back into stock beside
+// the goods the approved return already brought back (stock counted twice,
+// under a return whose requisition no longer exists), and approved again its
+// lines would start with nothing returned (the approval resets the returned
+// quantities), so the same goods could be returned a second time.
 Step approvedReturnsBlock(Session& s, Prompt& p, const Doc& d)
 {
     const QString ret = s.db().value(

@@ -24,7 +24,8 @@ QString getKcbzMsg(Session& session, const QString& djh, const QString& warehous
     // there and is reported like any other: joined only to the stock rows
     // there are, the check would pass it, and a sale of goods never held in
     // the warehouse would go through as "enough in stock" while negative
-    // stock is not allowed.
+    // stock is not allowed, or, where it is allowed, take the stock below
+    // zero without the question every other goods item gets.
     const QString goods = session.db().value(
         QStringLiteral(
             "select a.g_sn from (select g_sn,round(sum(%1),8) as sl from %2 where gl_djh=? and g_sn<>'00000000' "

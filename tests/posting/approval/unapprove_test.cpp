@@ -350,6 +350,34 @@ TEST_F(UnapproveTest, ApproverRule)
 
 // Every refusal and No writes nothing, the log row included; batch asks no
 // confirmation but still asks the stock question.
+// An un-approval takes back the rows posted under the document's number and
+// no others: a cash entry or an expense of another document whose note
+// happens to name the number stays, for a trading and a stock document.
+TEST_F(UnapproveTest, AnotherDocumentsRowsNamingTheNumberStay)
+{
+    const QString n = purchase("CJ", "2025-03-01 09:00", { { "A", 5, 60 } }, 300, "1",
+        { { "j_yf", 5 }, { "j_yffs", "我方付运费" } });
+    ASSERT_EQ(checkCgjh(s(), prompt, n), ApproveResult::Posted);
+    const QString bs = stockDoc("BS", "2025-03-01 10:00", {},
+        { { { "g_sn", "A" }, { "bs_sl", 2 }, { "bs_dj", 5 }, { "bs_zje", 10 }, { "bs_note", "" } } });
+    ASSERT_EQ(approveStock(bs), ApproveResult::Posted);
+    ASSERT_NE(text("select count(*) from qmv_yyfy where gl_djh=?", { bs }), "0");
+    insert("qmv_xjyh",
+        { { "gl_djh", "XJ1" }, { "xj_rq", "2025-03-02 09:00" }, { "xj_je", -7 }, { "xj_kmmc", "现金" },
+            { "xj_chk", "1" }, { "xj_note", "补付" + n + "的运费" }, { "xj_ljje", 0 } });
+    insert("qmv_yyfy", { { "gl_djh", "FY1" }, { "fy_je", -7 }, { "fy_note", "采购单" + n + "的运费补差" } });
+    insert("qmv_yyfy", { { "gl_djh", "FY2" }, { "fy_je", -3 }, { "fy_note", "报损单" + bs + "的搬运费" } });
+
+    prompt.yes();
+    EXPECT_EQ(unCheckSpbs(s(), prompt, bs), UnapproveResult::Done);
+    prompt.yes();
+    EXPECT_EQ(unCheckCgjh(s(), prompt, n), UnapproveResult::Done);
+    EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh=?", { n }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_yyfy where gl_djh=? or gl_djh=?", { n, bs }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh='XJ1'"), "1");
+    EXPECT_EQ(text("select count(*) from qmv_yyfy where gl_djh in ('FY1','FY2')"), "2");
+}
+
 TEST_F(UnapproveTest, RefusalsAndNoWriteNothing)
 {
     const QString n = purchase("CJ", "2025-03-01 09:00", { { "A", 5, 60 } }, 300);

@@ -61,6 +61,9 @@ TEST_F(StockChecksTest, GoodsNeverInTheWarehouseHasNothingInStock)
     saleLine("A", 1);
     EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W", "XS"), kHead + "A”：销售将会出现负库存，是否继续？");
     EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W2", "XS").left(kHead.size() + 1), kHead + "A"); // first in code order
+    // Refused alike where negative stock is not allowed.
+    setting("cs_kc", "False");
+    EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W", "XS"), kHead + "A”：不能销售！");
 }
 
 TEST_F(StockChecksTest, EveryKindComparesBaseUnitsWithItsOwnWording)
