@@ -343,11 +343,20 @@ TEST_F(CashTest, AFailedStepLeavesTheJournalAsItWas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList before = snapshot();
-        db().exec(QStringLiteral("create temp trigger fail_replay before update of xj_ljje on qmv_xjyh "
-                                 "when new.xj_kmmc='%1' or old.xj_kmmc='%1' begin select raise(abort,'boom'); end")
-                      .arg(QString::fromUtf8(c.failingAccount)));
+        const QString account = QString::fromUtf8(c.failingAccount);
+        if (!db().isServer()) {
+            db().exec(QStringLiteral("create temp trigger fail_replay before update of xj_ljje on qmv_xjyh "
+                                     "when new.xj_kmmc='%1' or old.xj_kmmc='%1' begin select raise(abort,'boom'); end")
+                          .arg(account));
+        } else {
+            db().exec("create or replace function kav_fail_replay() returns trigger language plpgsql as "
+                      "$$ begin raise exception 'boom'; end $$");
+            db().exec(QStringLiteral("create trigger fail_replay before update of xj_ljje on qmv_xjyh for each row "
+                                     "when (new.xj_kmmc='%1' or old.xj_kmmc='%1') execute function kav_fail_replay()")
+                          .arg(account));
+        }
         EXPECT_ANY_THROW(c.run());
-        db().exec("drop trigger fail_replay");
+        db().exec(db().isServer() ? "drop trigger fail_replay on qmv_xjyh" : "drop trigger fail_replay");
         EXPECT_EQ(snapshot(), before);
     }
 }
