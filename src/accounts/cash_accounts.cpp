@@ -92,6 +92,8 @@ bool CashAccounts::add(const Fields& f)
     const QString name = cleanedText(f.name), note = cleanedText(f.note);
     const QString date = f.date.toString(QStringLiteral("yyyy-MM-dd"));
     Db& db = session_.db();
+    // One transaction: an account without its opening row would keep its
+    // opening amount out of every balance.
     Transaction tx(db);
     db.exec(QStringLiteral("insert into qmv_yhzh (yh_sn,yh_type,yh_name,yh_zje,yh_note) values (?,?,?,?,?)"),
         { getNewSn(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_sn")), cleanedText(f.type), name, f.amount,
@@ -99,8 +101,11 @@ bool CashAccounts::add(const Fields& f)
     db.exec(QStringLiteral("insert into qmv_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,xj_ljje,xj_chk,u_name,ghs_name,ghs_sn,"
                            "ck_name,xj_kmmc,xj_note,a_name) values (?,'',?,?,?,'1','','','','',?,?,?)"),
         { date, kOpeningKind, f.amount, f.amount, name, note, session_.login.a_name });
-    // Rows left under this name (an account once deleted or renamed away)
-    // join the new chain.
+    // Rows may already stand under this name: a document approved under an
+    // account's old name, un-approved and approved again after the rename,
+    // posts under the old name. Left as they are, their
+    // balances would not hold the opening amount, and the account's current
+    // balance would be short of it; so they join the new chain.
     recalcXjyhLjje(session_, name, date);
     tx.commit();
     return true;
@@ -173,6 +178,8 @@ bool CashAccounts::remove(qint64 id)
     if (!prompt_.ask(QStringLiteral("您确定要删除该银行账户吗！")))
         return false;
     Transaction tx(db);
+    // Read again inside the transaction: an entry saved on the account since
+    // the question would be deleted with the opening row.
     if (hasBusiness(name)) {
         prompt_.info(QStringLiteral("该账户已发生过业务，不能删除！"));
         return false;
@@ -195,6 +202,9 @@ bool CashAccounts::confirmOpeningChange(qint64 id)
 void CashAccounts::setOpeningAmount(qint64 id, double amount)
 {
     Db& db = session_.db();
+    // One transaction: step by step, a failure part way would leave the new
+    // opening amount on the account or its opening row while the balances
+    // after it still rest on the old one.
     Transaction tx(db);
     const QString name = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
     db.exec(QStringLiteral("update qmv_yhzh set yh_zje=? where id=?"), { amount, id });

@@ -78,6 +78,10 @@ SqlQuery CashJournal::summaryQuery(const Filter& f) const
 void CashJournal::checkDj(const QString& number)
 {
     Db& db = session_.db();
+    // One transaction: row by row, a failure part way would leave rows
+    // approved whose accounts were not replayed (their balances and every
+    // later one short of the entry), or a transfer approved on one account
+    // only.
     Transaction tx(db);
     const Rows rows
         = db.rows(QStringLiteral("select xj_kmmc,xj_rq from qmv_xjyh where gl_djh=? order by id"), { number });
@@ -105,6 +109,8 @@ bool CashJournal::unapprove(const QString& number)
     if (!prompt_.ask(QStringLiteral("您确定要取消审核当前信息吗！")))
         return false;
     Db& db = session_.db();
+    // One transaction: step by step, a failure part way would leave the entry
+    // pending while its accounts' later balances still count it.
     Transaction tx(db);
     db.exec(QStringLiteral("update qmv_xjyh set xj_chk='0' where gl_djh=?"), { number });
     const Rows rows
@@ -146,6 +152,8 @@ bool CashJournal::recompute(const QString& account, const QDate& from)
             + QStringLiteral("\r\n\r\n") + QStringLiteral("并且不可恢复。现在是否重新计算？")))
         return false;
     Db& db = session_.db();
+    // One transaction: account by account, a failure part way would leave
+    // some accounts recomputed and others not, with no word of which.
     Transaction tx(db);
     const Rows accounts = account == kAllAccounts
         ? db.rows(QStringLiteral("select yh_name from qmv_yhzh order by id"))

@@ -117,8 +117,10 @@ void Expenses::checkDj(const QString& number)
         if (account == kNoAccount)
             continue;
         const QString date = r.text(i, QStringLiteral("fy_rq"));
+        // The row names no party and no warehouse: ghs_sn and ck_name are not
+        // written.
         db.exec(QStringLiteral("insert into qmv_xjyh (gl_djh,xj_rq,xj_chk,xj_dlx,u_name,xj_je,xj_ljje,xj_kmmc,ghs_name,"
-                               "xj_note,a_name,ghs_sn,ck_name) values (?,?,'1',?,?,?,0,?,?,?,?,'','')"),
+                               "xj_note,a_name) values (?,?,'1',?,?,?,0,?,?,?,?)"),
             { number, date, cashKind(r.text(i, QStringLiteral("fy_flag"))), r.text(i, QStringLiteral("u_name")),
                 r.number(i, QStringLiteral("fy_je")), account, r.text(i, QStringLiteral("de_name")),
                 r.text(i, QStringLiteral("fy_note")), session_.login.a_name });

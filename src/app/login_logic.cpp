@@ -111,7 +111,11 @@ void LoginLogic::loginSequence(const QString& typedPassword, const QString& stor
     }
     // An older set whose tables must be upgraded first waits for the check.
     // A step of the upgrade that fails is told; the login goes on with the
-    // rest of the upgrade done.
+    // rest of the upgrade done. Stopping here with the confirm button off
+    // would leave a login already logged (and, at a re-login, the set
+    // already switched) while the operator could not enter a set that is
+    // usable: at the first start only Esc would be left, ending the program,
+    // for a step whose stamp is written and which is never tried again.
     const UpgradeResult upgrade = upgradeDatabase(session_.dm());
     if (!upgrade.failures.isEmpty())
         prompt_.warn(upgrade.message());

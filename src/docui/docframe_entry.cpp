@@ -7,6 +7,7 @@
 #include "core/combo_lists.h"
 #include "core/lookups.h"
 #include "core/number_format.h"
+#include "widgets/number_box.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -613,7 +614,8 @@ void DocFrameForm::btnImportClClick()
         return;
     session_.dlg.callerMode.clear();
     const QString product = kept->gsn->text();
-    const QString kits = kept->tsl->text();
+    // The number as typed: the box shows it as "0.00" once it loses the focus.
+    const QString kits = numberBoxText(kept->tsl);
     const DocContext doc { djh(), docDate(), headerInput().party, warehouseCode() };
     if (kind_->lines.kitCheck && !kind_->lines.kitCheck(session_, *prompt_, doc, product, kits.toDouble()))
         return;

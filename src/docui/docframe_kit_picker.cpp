@@ -55,9 +55,10 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     auto* kits = new QLabel(QStringLiteral("出库套数："), this);
     kits->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
     chosen->addWidget(kits, 0, 4);
-    // The number of kits: two decimals, nine characters at most.
+    // The number of kits: two decimals, nine characters at most, shown as
+    // "0.00" while it is not being typed.
     tsl = newNumberBox(2, this);
-    tsl->setMaxLength(9);
+    showNumberFormatted(tsl, QStringLiteral("0.00"), 9);
     chosen->addWidget(tsl, 0, 5);
     lay->addLayout(chosen);
     lay->addWidget(new QLabel(QStringLiteral("商品配料信息："), this));

@@ -393,9 +393,16 @@ void DocLineEditorDialog::formatBoxes(const DocKind::EditorBoxes& boxes)
         { tdzl, boxes.discount, false }, { ttax, boxes.tax, false }, { ttaxdj, boxes.taxPrice, boxes.amounts },
         { tzje, boxes.total, boxes.amounts }, { tgsj, boxes.salePrice, boxes.amounts },
         { tcbj, 0, boxes.costRetailAmounts }, { tlsj, 0, boxes.costRetailAmounts } };
+    const QString qty = !boxes.qtyPattern.isEmpty() ? boxes.qtyPattern
+        : boxes.qtyFormat ? setSlEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString())
+                          : QString();
     for (const auto& b : shown) {
-        if (b.amount)
-            showNumberFormatted(b.box, amount, b.chars > 0 ? b.chars : numberBoxLength(kNumberBoxDecimals));
+        const QString pattern = b.amount ? amount
+            : b.box == tsl ? qty
+            : b.box == tdzl ? boxes.discountPattern
+                            : QString();
+        if (!pattern.isEmpty())
+            showNumberFormatted(b.box, pattern, b.chars > 0 ? b.chars : numberBoxLength(kNumberBoxDecimals));
         else if (b.chars > 0)
             limitTyping(b.box, b.chars);
     }

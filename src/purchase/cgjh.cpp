@@ -140,6 +140,8 @@ DocKind makeKind()
     k.editorBoxes.enterMovesFocus = false;
     // The unit label hides with the unit combo when auxiliary units are off.
     k.editorBoxes.unitLabelWithCombo = true;
+    // The quantity shows with two decimals while it is not being typed.
+    k.editorBoxes.qtyPattern = QStringLiteral("0.00");
     return k;
 }
 

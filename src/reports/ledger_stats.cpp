@@ -95,6 +95,7 @@ std::vector<LedgerStatsKind> makeKinds()
                 { "lrl", "毛利率", F::Rate, R::Always }, { "kh_address", "客户地址" } },
             "xsmlhzb.fr3", "xsmlhzb", true },
         R::Both, StatsPrintParty::None, true, false };
+    xsml.marksTreeNodes = true;
     v.push_back(xsml);
 
     LedgerStatsKind fhdzd { "TF_Fhdzd", "发货对帐单", StatsParty::CustomersAndDepartments, { "xs", "xt" },
@@ -129,6 +130,7 @@ std::vector<LedgerStatsKind> makeKinds()
         { { "CJ", "cgjh", "CJ", nullptr, &ReportFiles::cgjh }, { "SC", "SC", "SC", nullptr, &ReportFiles::scrk } },
         { stockColumns("入库日期", R::Cbj, R::Always, true, true), "rktjb.fr3", "rktjb", true }, std::nullopt, R::Cbj,
         StatsPrintParty::None, false, true };
+    rktj.marksTreeNodes = true;
     v.push_back(rktj);
 
     LedgerStatsKind rkth { "TF_Rkthtj", "退货统计表", StatsParty::SuppliersAndDepartments, { "ct" }, { "st" },
@@ -155,6 +157,7 @@ std::vector<LedgerStatsKind> makeKinds()
               { "kh_address", "客户地址" }, { "z_name", "所属地区" }, { "gl_bz", "备注" }, { "gl_note", "单据备注" } },
             "cktjb.fr3", "cktjb", false },
         std::nullopt, R::Both, StatsPrintParty::None, false, false };
+    cktj.marksTreeNodes = true;
     v.push_back(cktj);
 
     LedgerStatsKind cktk { "TF_Cktktj", "退库统计表", StatsParty::CustomersAndDepartments, { "xt" }, { "lt" },

@@ -100,6 +100,8 @@ struct LedgerStatsKind {
     StatsPrintParty printParty;
     bool xlsOnly; // export offers .xls only
     bool serials; // "查看序列号(&Y)" in the pop-up menu
+    // The category tree draws its images and the current node in bold red.
+    bool marksTreeNodes = false;
 };
 
 const std::vector<LedgerStatsKind>& ledgerStatsKinds();

@@ -55,7 +55,7 @@ SqlQuery SalespersonStats::documents(const SalespersonFilter& f) const
         conditions(QStringLiteral("ls_xsrq"));
     }
     if (f.docType.isEmpty())
-        q.sql += QStringLiteral(" union all ");
+        q.sql += QStringLiteral(" union ");
     if (f.docType != kBill) {
         q.sql += QStringLiteral(
             "select a.gl_djh as djh,a.th_xsrq as rq,c.u_name as uname,d.ck_name as ckname,'退货支出' as fktype,"

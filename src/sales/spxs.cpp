@@ -533,6 +533,7 @@ DocKind makeKind()
     // price, price with tax, cost and total show as amounts; the colour
     // always shows; the goods photo is offered; the history sums its quantity.
     k.editorBoxes.discount = 6;
+    k.editorBoxes.discountPattern = QStringLiteral("0.0000;0.0000");
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
     k.editorBoxes.colourAlways = true;
     k.editorBoxes.photo = true;
@@ -580,6 +581,7 @@ DocKind makeGiftKind()
     // The gift editor offers no photo and shows no prices to format.
     k.editorBoxes.photo = false;
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = false;
+    k.editorBoxes.discountPattern.clear();
     // Its quotes show 报价 to every operator; 预设售价 keeps to the right.
     k.editorBoxes.quotePriceRight = false;
     // Its unit combo keeps to the auxiliary-units setting.

@@ -305,6 +305,8 @@ DocKind makeRequisition()
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
+    // The quantity shows in the quantity format while it is not being typed.
+    k.editorBoxes.qtyFormat = true;
     return k;
 }
 

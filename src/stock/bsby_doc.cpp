@@ -328,6 +328,7 @@ DocKind makeKind(const Names& n)
     // The quantity with two decimals; the sales history and the quotes show
     // their prices to everyone.
     k.editorBoxes.qtyDecimals = 2;
+    k.editorBoxes.qtyPattern = QStringLiteral("0.00;-0.00");
     k.editorBoxes.historySaleRight = false;
     k.editorBoxes.quoteRights = false;
     // The quote in yuan with two decimals, whatever the amount settings say.

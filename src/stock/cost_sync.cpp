@@ -150,6 +150,9 @@ bool CostSync::checkDifferences(const std::vector<DifferenceRow>& rows, int curr
     } else {
         warehouses << warehouse;
     }
+    // One transaction: goods by goods, a failure part way would leave some
+    // cards replayed at cost (their opening rows gone, their outgoing rows and
+    // documents revalued) and the others as they were.
     const bool done = runInOneTransaction(session_, progress, [&] {
         if (progress)
             progress->begin(QStringLiteral("正在核对差额..."), int(goods.size() * size_t(warehouses.size())));

@@ -326,6 +326,8 @@ DocKind makeKind()
     k.editorBoxes.qtyRefusesMinus = false;
     // The unit combo shows whether auxiliary units are on or off.
     k.editorBoxes.unitsBySetting = false;
+    // The quantity shows in the quantity format while it is not being typed.
+    k.editorBoxes.qtyFormat = true;
     return k;
 }
 

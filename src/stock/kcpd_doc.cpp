@@ -283,6 +283,8 @@ DocKind makeKind()
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
+    // The counted quantity shows in the quantity format while not typed.
+    k.editorBoxes.qtyFormat = true;
     return k;
 }
 

@@ -274,6 +274,8 @@ DocKind makeKind(int flag)
     // colour whatever cs_cs026 says.
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;
+    // The quantity shows in the quantity format while it is not being typed.
+    k.editorBoxes.qtyFormat = true;
     return k;
 }
 

@@ -271,8 +271,30 @@ void CategoryTree::dropEvent(QDropEvent* e)
         emit moved(dragged, to);
 }
 
+void CategoryTree::setMarksNodes(bool on)
+{
+    marksNodes_ = on;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QFont f = (*it)->font(0);
+        f.setBold(false);
+        (*it)->setFont(0, f);
+        (*it)->setForeground(0, QBrush());
+    }
+    if (on && currentItem()) {
+        QFont f = currentItem()->font(0);
+        f.setBold(true);
+        currentItem()->setFont(0, f);
+        currentItem()->setForeground(0, QColor(255, 0, 0));
+    }
+    updateImages();
+}
+
 void CategoryTree::markCurrent(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
 {
+    if (!marksNodes_) {
+        emit currentKeyChanged(keyOf(cur));
+        return;
+    }
     if (prev) {
         QFont f = prev->font(0);
         f.setBold(false);
@@ -293,7 +315,7 @@ void CategoryTree::updateImages()
     const QIcon inner = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        (*it)->setIcon(0, (*it)->childCount() ? inner : leaf);
+        (*it)->setIcon(0, !marksNodes_ ? QIcon() : (*it)->childCount() ? inner : leaf);
 }
 
 } // namespace kav

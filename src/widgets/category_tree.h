@@ -27,7 +27,8 @@ struct TreeFields {
 
 // A tree over key/parent rows: the goods categories, or, as a check tree, the
 // rights, warehouses or salesmen an operator is given. The current node is
-// drawn bold in red; leaves and inner nodes have their own images. Renaming
+// drawn bold in red and leaves and inner nodes have their own images, unless
+// the window turns that off. Renaming
 // and moving by drag and drop are reported, not written: the window's logic
 // stores them and reloads.
 class CategoryTree : public QTreeWidget {
@@ -61,6 +62,10 @@ public:
     QStringList checkedKeys() const;
     void setCheckedKeys(const QStringList& keys);
 
+    // Off: the current node is drawn as the others, and no node has an
+    // image (the trees of windows that do not mark their nodes).
+    void setMarksNodes(bool on);
+
     void setRenamable(bool on);
     void renameCurrent();
     // Dragging nodes onto others; `accept(dragged, target)` decides a drop.
@@ -84,6 +89,7 @@ private:
 
     bool checkable_ = false;
     bool loading_ = false;
+    bool marksNodes_ = true;
     std::function<bool(const QString&, const QString&)> acceptDrop_;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 
+#include <functional>
 #include <random>
 
 namespace kavtest {
@@ -244,6 +245,120 @@ TEST_F(CashTest, ApprovalAndUnapprovalChainsRestoreBalances)
     prompt.yes();
     ASSERT_TRUE(journal.remove(*t));
     EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=?", { *t }), "0");
+}
+
+// An entry approved by another operator between listing and deleting or
+// modifying it stays as approved: its rows and amount are part of the
+// balances, which neither a deletion nor a change in place would replay.
+TEST_F(CashTest, AnEntryApprovedMeanwhileIsNeitherDeletedNorModified)
+{
+    const QString out = payOut("现金", 100, "2024-03-01");
+    const qint64 id = value("select id from qmv_xjyh where gl_djh=?", { out }).toLongLong();
+    journal.checkDj(out);
+    const QStringList approvedChain = chain("现金");
+    prompt.yes();
+    EXPECT_TRUE(journal.remove(out));
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=? and xj_chk='1'", { out }), "1");
+    EXPECT_TRUE(
+        entries.modifyPayment(id, { kav::CashEntries::Direction::Out, "微信", 70, "王五", day("2024-03-09"), "改" }));
+    EXPECT_EQ(value("select xj_kmmc from qmv_xjyh where id=?", { id }), "现金");
+    EXPECT_EQ(value("select xj_je from qmv_xjyh where id=?", { id }), "-100");
+    EXPECT_EQ(chain("现金"), approvedChain);
+
+    // Still pending, the same entry is changed and deleted.
+    prompt.yes();
+    ASSERT_TRUE(journal.unapprove(out));
+    EXPECT_TRUE(
+        entries.modifyPayment(id, { kav::CashEntries::Direction::Out, "微信", 70, "王五", day("2024-03-09"), "改" }));
+    EXPECT_EQ(value("select xj_kmmc from qmv_xjyh where id=?", { id }), "微信");
+    EXPECT_EQ(value("select xj_je from qmv_xjyh where id=?", { id }), "-70");
+    prompt.yes();
+    EXPECT_TRUE(journal.remove(out));
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=?", { out }), "0");
+}
+
+// Journal rows may be left under a name no account carries (a document posted
+// to an account that was renamed since). A new account of that name takes
+// them into its balance chain after its opening row.
+TEST_F(CashTest, ANewAccountTakesRowsLeftUnderItsNameIntoItsChain)
+{
+    db().exec("insert into qmv_xjyh (gl_djh,xj_rq,xj_dlx,xj_je,xj_ljje,xj_chk,xj_kmmc) "
+              "values ('XS24020110001','2024-02-01 10:00','商品销售',50,50,'1','农行')");
+    ASSERT_TRUE(accounts.add({ "农行合计", "农行", "", 1000, day("2024-01-01") }));
+    EXPECT_EQ(chain("农行"), (QStringList { "1000", "1050" }));
+    EXPECT_DOUBLE_EQ(balance("农行"), 1050);
+}
+
+// Each action on the journal and the accounts is written whole or not at all:
+// a step that fails part way (here the replay of the second account) leaves
+// everything as it was, not an entry approved on one account only or an
+// account renamed without its rows.
+TEST_F(CashTest, AFailedStepLeavesTheJournalAsItWas)
+{
+    accounts.setOpeningAmount(accountId("现金"), 1000);
+    const auto transfer = entries.addTransfer({ "现金", "工行帐号", 400, "王五", day("2024-03-10"), "" });
+    ASSERT_TRUE(transfer);
+    const QString approvedIn = payIn("微信", 30, "2024-03-02");
+    journal.checkDj(approvedIn);
+    journal.checkDj(payIn("微信", 20, "2024-03-05"));
+
+    const auto snapshot = [&] {
+        QStringList out;
+        const kav::Rows r
+            = db().rows("select id,xj_rq,gl_djh,xj_je,xj_ljje,xj_chk,xj_kmmc,xj_note from qmv_xjyh order by id");
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, "id") + "|" + r.text(i, "xj_rq") + "|" + r.text(i, "gl_djh") + "|" + r.text(i, "xj_je")
+                    + "|" + r.text(i, "xj_ljje") + "|" + r.text(i, "xj_chk") + "|" + r.text(i, "xj_kmmc") + "|"
+                    + r.text(i, "xj_note");
+        const kav::Rows a = db().rows("select yh_name,yh_type,yh_zje,yh_note from qmv_yhzh order by id");
+        for (int i = 0; i < a.size(); ++i)
+            out << a.text(i, "yh_name") + "|" + a.text(i, "yh_type") + "|" + a.text(i, "yh_zje") + "|"
+                    + a.text(i, "yh_note");
+        return out;
+    };
+    const struct {
+        const char* name;
+        const char* failingAccount; // whose balance cannot be written
+        std::function<void()> run;
+    } cases[] = {
+        { "approve a transfer", "工行帐号", [&] { journal.checkDj(*transfer); } },
+        { "un-approve an entry", "微信",
+            [&] {
+                prompt.yes();
+                journal.unapprove(approvedIn);
+            } },
+        { "recompute every account", "微信",
+            [&] {
+                prompt.yes();
+                journal.recompute("全部账户", day("2024-01-01"));
+            } },
+        { "opening amount", "现金", [&] { accounts.setOpeningAmount(accountId("现金"), 700); } },
+        { "modify an account", "微信钱包",
+            [&] {
+                accounts.modify(accountId("微信"), { "微信 ", "微信钱包", "新", 5, {} });
+            } },
+    };
+    // A wrong balance that only a replay would put right.
+    db().exec("update qmv_xjyh set xj_ljje=999 where gl_djh=?", { approvedIn });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = snapshot();
+        const QString account = QString::fromUtf8(c.failingAccount);
+        if (!db().isServer()) {
+            db().exec(QStringLiteral("create temp trigger fail_replay before update of xj_ljje on qmv_xjyh "
+                                     "when new.xj_kmmc='%1' or old.xj_kmmc='%1' begin select raise(abort,'boom'); end")
+                          .arg(account));
+        } else {
+            db().exec("create or replace function kav_fail_replay() returns trigger language plpgsql as "
+                      "$$ begin raise exception 'boom'; end $$");
+            db().exec(QStringLiteral("create trigger fail_replay before update of xj_ljje on qmv_xjyh for each row "
+                                     "when (new.xj_kmmc='%1' or old.xj_kmmc='%1') execute function kav_fail_replay()")
+                          .arg(account));
+        }
+        EXPECT_ANY_THROW(c.run());
+        db().exec(db().isServer() ? "drop trigger fail_replay on qmv_xjyh" : "drop trigger fail_replay");
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 TEST_F(CashTest, OpeningAmountMovesEveryLaterBalance)

@@ -46,6 +46,9 @@ TEST_F(ExpensesTest, ExpenseAndIncomeAreBookedSignedIntoTheJournal)
     EXPECT_EQ(c.text(0, "xj_chk"), "1");
     EXPECT_EQ(c.text(0, "u_name"), "王五");
     EXPECT_EQ(c.text(0, "ghs_name"), "默认部门");
+    // The row names no party and no warehouse: those columns are not written.
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=? and ghs_sn is null and ck_name is null", { *fy }),
+        "1");
     EXPECT_DOUBLE_EQ(kav::getXjyhLjje(session(), "现金"), -100);
 
     // A second approval books nothing more.

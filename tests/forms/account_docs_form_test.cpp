@@ -158,6 +158,25 @@ TEST_F(AccountDocsFormTest, ARegistrationIsAddedApprovedAndUnapproved)
     EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
 }
 
+// Two staff members of one name: a document of the second keeps him when it
+// is changed, as the handler is found by its code, not by its name.
+TEST_F(AccountDocsFormTest, AChangedDocumentKeepsItsHandlerAmongNamesakes)
+{
+    set.db().exec("insert into qmv_user (u_sn,u_name,u_jy) values ('100002','张三',0),('100003','张三',0)");
+    set.db().exec("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_fkfs,k_yfje,k_flag,k_type,k_djlx,k_djtxt,k_note,k_check,"
+                  "u_sn,a_name,k_ghskh) values ('YS26010110001','2026-01-01 10:00','应收款',50,1,'kh','YS',"
+                  "'增加应收款','',0,'100003','op','100001')");
+    kav::AccountDocs logic(set.session(), prompt, kav::receivableKind());
+    set.session().dlg.openMode = "modi";
+    kav::AccountDocEditor e(set.session(), logic, "YS26010110001", nullptr, &prompt);
+    e.show();
+    EXPECT_EQ(e.comUser->currentText(), "张三");
+    EXPECT_EQ(e.comUser->currentData().toString(), "100003");
+    e.btnOK->click();
+    EXPECT_EQ(value("select u_sn from qmv_ysyfk_dj where gl_djh='YS26010110001'"), "100003");
+    set.session().dlg.openMode.clear();
+}
+
 // The number of a new document follows its date at every change of the
 // date: typed, stepped or chosen in the calendar.
 TEST_F(AccountDocsFormTest, ANewDocumentsNumberFollowsEveryChangeOfItsDate)

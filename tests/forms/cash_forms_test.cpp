@@ -1,6 +1,8 @@
 #include "forms_test.h"
 #include "screenshots.h"
 
+#include "accounts/cash_entries.h"
+#include "accounts/cash_journal.h"
 #include "accounts/forms/dept.h"
 #include "accounts/forms/fyjsr.h"
 #include "accounts/forms/fyjsr_add.h"
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -245,6 +248,61 @@ TEST_F(CashFormsTest, PaymentEditorsPreviewTheirOwnVoucherWithoutATemplate)
                  QStringLiteral("操作员：admin") })
             EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join('|').toStdString();
         e.reject();
+    }
+}
+
+// Without their template files the journal's three lists print the designs
+// the window carries: titles, columns and the footer "金额合计：".
+TEST_F(CashFormsTest, JournalListsPrintTheirOwnDesignsWithoutATemplate)
+{
+    for (const char* f : { "xjyhdsh.fr3", "xjyhmxb.fr3", "xjyhhzb.fr3" })
+        ASSERT_FALSE(QFile::exists(set.path(QStringLiteral("report/") + QString::fromUtf8(f))));
+    kav::CashEntries entries(set.session(), prompt);
+    kav::CashJournal journal(set.session(), prompt);
+    const QDate today = QDate::currentDate();
+    ASSERT_TRUE(entries.addPayment({ kav::CashEntries::Direction::In, "现金", 120, "王五", today, "房租" }));
+    const auto approved = entries.addPayment({ kav::CashEntries::Direction::In, "微信", 80, "王五", today, "" });
+    ASSERT_TRUE(approved);
+    journal.checkDj(*approved);
+
+    kav::TF_Xjyh w(set.session(), nullptr, &prompt);
+    w.show();
+    const auto printed = [&](QPushButton* button) {
+        QStringList texts;
+        prompt.clear();
+        onModal<kav::ReportPreview>([&](kav::ReportPreview* pv) {
+            texts = pv->report().pageTexts(0);
+            pv->reject();
+        });
+        button->click();
+        EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.last().toStdString();
+        return texts;
+    };
+    const struct {
+        int page;
+        bool detail;
+        QStringList shown;
+    } cases[] = {
+        { 0, true,
+            { "待审核现金银行明细表", "日期", "单据号", "单据类型", "备注", "金额", "经办人", "往来单位", "账户名称",
+                "房租", "金额合计：" } },
+        { 1, true,
+            { "现金银行明细表", "日期", "单据号", "单据类型", "备注", "发生金额", "往来单位", "账户名称", "累计余额",
+                "微信", "金额合计：" } },
+        { 1, false, { "现金及银行存款", "账户名称", "发生金额", "累计余额", "微信", "金额合计：" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.front().toStdString());
+        w.tabs->setCurrentIndex(c.page);
+        if (c.page == 1) {
+            (c.detail ? w.rMxb : w.rHzb)->click();
+        }
+        const QStringList texts = printed(c.page == 0 ? w.btn_Prin : w.btn_Prin2);
+        for (const QString& t : c.shown)
+            EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join('|').toStdString();
+        const bool period = std::any_of(
+            texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(QStringLiteral("统计日期：")); });
+        EXPECT_EQ(period, c.page == 0 || c.detail);
     }
 }
 

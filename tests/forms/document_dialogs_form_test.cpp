@@ -13,6 +13,7 @@
 #include "posting/approval/date_change.h"
 #include "stock/bsby_doc.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include "qt_print.h"
 
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -245,7 +247,21 @@ TEST_F(DocumentDialogsFormTest, TheKitPickerShowsItsHintsAndItsKitsBox)
     EXPECT_TRUE(texts.contains(QStringLiteral("单击商品即可选中")));
     EXPECT_TRUE(texts.contains(QStringLiteral("双击确定选择")));
     EXPECT_EQ(d.tsl->text(), QStringLiteral("1.00"));
-    EXPECT_EQ(d.tsl->maxLength(), 9);
+    // Typed, it takes nine characters and shows as "0.00" once left; the
+    // number read is the one typed.
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(d.tsl, &in);
+    d.tsl->selectAll();
+    QTest::keyClicks(d.tsl, "12345678901");
+    EXPECT_EQ(kav::numberBoxText(d.tsl), QStringLiteral("123456789"));
+    d.tsl->selectAll();
+    QTest::keyClicks(d.tsl, "2.4");
+    QTest::keyClick(d.tsl, Qt::Key_Backspace);
+    QTest::keyClicks(d.tsl, "5");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(d.tsl, &out);
+    EXPECT_EQ(d.tsl->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(kav::numberBoxText(d.tsl), QStringLiteral("2.5"));
 }
 
 // The goods picker titles its lists "查询商品列表" and its staged rows "所选商品".

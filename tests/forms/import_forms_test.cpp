@@ -316,6 +316,24 @@ TEST_F(ImportFormsTest, BillOfMaterialsQuantityDialog)
 }
 
 
+// The bill-of-materials imports take F2, F5 and Esc: the letters N and P
+// move no step (the buttons' Alt keys do).
+TEST_F(ImportFormsTest, BillOfMaterialsImportHasNoLetterStepKeys)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name) values ('C1','内存','条')");
+    kav::BomImportForm dlg(set.session(), nullptr, &prompt, kav::BomImport::Mode::ManyProducts);
+    dlg.show();
+    ASSERT_TRUE(dlg.openWorkbook(workbook({ "产品编号", "产品名称", "配料编号", "配料名称", "数量", "仓库" },
+        { { "P1", "主机", "C1", "内存", 2, "主仓库" } })));
+    ASSERT_TRUE(dlg.btnNext->isEnabled());
+    QTest::keyClick(&dlg, Qt::Key_N);
+    EXPECT_EQ(dlg.pages->currentIndex(), 0);
+    dlg.btnNext->click();
+    ASSERT_EQ(dlg.pages->currentIndex(), 1);
+    QTest::keyClick(&dlg, Qt::Key_P);
+    EXPECT_EQ(dlg.pages->currentIndex(), 1);
+}
+
 // The editor's two lists are headed by the product's name; the imports'
 // check list by its own title.
 TEST_F(ImportFormsTest, BillOfMaterialsEditorAndImportCaptions)

@@ -229,6 +229,47 @@ TEST_F(LineEditorBoxesTest, EachKindsUnitComboAndUnitLabel)
     }
 }
 
+// The quantity and the discount rate as each kind's editor shows them once
+// the operator has typed them and left the box: in the kind's own display
+// pattern, the quantity format of the settings, or as typed; the figure
+// taken is the one typed.
+TEST_F(LineEditorBoxesTest, EachKindShowsTheTypedQuantityAndDiscountInItsFormat)
+{
+    const struct {
+        KindFn kind;
+        const char* qty; // shown of "2.5" typed
+        const char* discount; // shown of "0.95" typed
+    } cases[] = { { kav::purchaseReceiptKind, "2.50", "0.95" }, { kav::purchaseOrderKind, "2.5", "0.95" },
+        { kav::purchaseReturnKind, "2.5", "0.95" }, { kav::salesReturnKind, "2.5", "0.95" },
+        { kav::salesBillKind, "2.5", "0.9500" }, { kav::salesOrderKind, "2.5", "0.95" },
+        { kav::lossKind, "2.50", nullptr }, { kav::overflowKind, "2.50", nullptr },
+        { kav::stockTransferKind, "2.500", nullptr }, { kav::stocktakeKind, "2.500", nullptr },
+        { kav::requisitionKind, "2.500", nullptr }, { kav::productionReceiptKind, "2.500", nullptr },
+        { kav::productionReturnKind, "2.500", nullptr } };
+    set.session().settings.qtyDecimals = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        // A digit typed, taken back and typed again as the operator does.
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(d->tsl, &in);
+        d->tsl->selectAll();
+        QTest::keyClicks(d->tsl, "2.4");
+        QTest::keyClick(d->tsl, Qt::Key_Backspace);
+        QTest::keyClicks(d->tsl, "5");
+        EXPECT_EQ(kav::numberBoxText(d->tsl), "2.5");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(d->tsl, &out);
+        EXPECT_EQ(d->tsl->text(), QString::fromLatin1(c.qty));
+        EXPECT_EQ(d->logic().figures().qty, 2.5);
+        if (!c.discount)
+            continue;
+        EXPECT_EQ(typed(d->tdzl, "0.95"), "0.95");
+        EXPECT_EQ(d->tdzl->text(), QString::fromLatin1(c.discount));
+        EXPECT_EQ(d->logic().figures().discount, 0.95);
+    }
+}
+
 // The minus key typed into each kind's quantity box: swallowed where the
 // kind's editor says so, typed (and taken as the quantity) everywhere else.
 TEST_F(LineEditorBoxesTest, EachKindsQuantityBoxTakesOrSwallowsTheMinusKey)
@@ -305,7 +346,7 @@ TEST_F(LineEditorBoxesTest, EachKindsHistoryQuotesAndQuantityDecimals)
         const char* qty;
     };
     const Case cases[] = {
-        { kav::purchaseReceiptKind, nullptr, false, false, nullptr, "1.000" },
+        { kav::purchaseReceiptKind, nullptr, false, false, nullptr, "1.00" },
         { kav::purchaseReturnKind, nullptr, true, false, "000", "1.000" },
         { kav::salesReturnKind, "th_", false, false, nullptr, "1.000" },
         { kav::salesBillKind, "ls_", true, false, "000", "1.000" },

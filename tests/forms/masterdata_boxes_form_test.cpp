@@ -1,5 +1,6 @@
 #include "forms_test.h"
 #include "masterdata/goods/forms/bulk_forms.h"
+#include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/goods/forms/spxxgl_dw.h"
 #include "masterdata/kits/forms/bom_forms.h"
@@ -84,6 +85,18 @@ TEST_F(MasterdataBoxesTest, NumberBoxesTakeTheCharactersTheirDialogsAllow)
                 kav::TF_Spxxgl_Zdkc d(s, nullptr, &prompt, kav::GoodsSelection {});
                 d.show();
                 check(d.tzdkc);
+            } },
+        { "opening stock: quantity", 9,
+            [&](const auto& check) {
+                kav::TF_Qcjz_Add d(s, nullptr, &prompt, QString(), QString());
+                d.show();
+                check(d.tsl);
+            } },
+        { "opening stock: cost", 9,
+            [&](const auto& check) {
+                kav::TF_Qcjz_Add d(s, nullptr, &prompt, QString(), QString());
+                d.show();
+                check(d.tcbj);
             } },
         { "customer add: opening amount", 10,
             [&](const auto& check) {

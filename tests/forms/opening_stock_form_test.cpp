@@ -221,6 +221,25 @@ TEST_F(MasterdataWindowsTest, StaffListFromTheMainWindow)
     EXPECT_EQ(list.grid->rowCount(), 2);
 }
 
+// The staff list's quick search runs on F2 and its button, not on Enter.
+TEST_F(MasterdataWindowsTest, StaffQuickSearchRunsOnF2NotOnEnter)
+{
+    set.db().exec("insert into qmv_user (u_sn,u_name,u_jm,u_jy) values ('100002','张三','ZS',0)");
+    kav::TF_User list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 2);
+    list.tkey->setFocus();
+    QTest::keyClicks(list.tkey, "ZX");
+    QTest::keyClick(list.tkey, Qt::Key_Backspace);
+    QTest::keyClicks(list.tkey, "S");
+    ASSERT_EQ(list.tkey->text(), "ZS");
+    QTest::keyClick(list.tkey, Qt::Key_Return);
+    EXPECT_EQ(list.grid->rowCount(), 2);
+    QTest::keyClick(list.tkey, Qt::Key_F2);
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->currentText("u_name"), "张三");
+}
+
 // The quantity box typed as the operator does: a digit, both deleted, the
 // code added with the box empty is refused and stores nothing; a digit typed
 // again is stored.

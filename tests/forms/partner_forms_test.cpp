@@ -17,6 +17,7 @@
 #include "masterdata/partners/partner_list.h"
 #include "qt_print.h"
 #include "report/report.h"
+#include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -164,6 +166,59 @@ TEST_F(PartnerFormsTest, SearchDialogJmDialogAndTypeChoice)
     set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn) values ('100003','乙','1000')");
     kav::TF_Khgl_Modi modi(set.session(), "100003", nullptr, &prompt);
     modi.exec();
+}
+
+// The key box searches on F2 (and the button) only: Enter runs no search.
+TEST_F(PartnerFormsTest, EnterInTheKeyBoxRunsNoSearch)
+{
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kt_sn) values ('100002','AB','AB','1000')");
+    kav::TF_Khgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 2);
+    list.tkey->setFocus();
+    QTest::keyClicks(list.tkey, "ABX");
+    QTest::keyClick(list.tkey, Qt::Key_Backspace);
+    QTest::keyClick(list.tkey, Qt::Key_Return);
+    EXPECT_EQ(list.grid->rowCount(), 2);
+    QTest::keyClick(list.tkey, Qt::Key_F2);
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->text(0, "kh_name"), "AB");
+}
+
+// With no customer listed the short-code command opens nothing: there is
+// no row its statement could name.
+TEST_F(PartnerFormsTest, ShortCodeCommandNeedsAListedCustomer)
+{
+    kav::TF_Khgl list(set.session(), nullptr, &prompt);
+    list.show();
+    list.tkey->setText("nobody");
+    list.btnQueryClick();
+    ASSERT_EQ(list.grid->rowCount(), 0);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            d->reject();
+        }
+    });
+    list.actJmClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+}
+
+// Two customer types may come to share a name (the rename checks none): the
+// modify dialog shows a customer's own type, found by its code, and saving
+// leaves the customer in it.
+TEST_F(PartnerFormsTest, TypeOfAModifiedCustomerIsFoundByItsCode)
+{
+    set.db().exec("update qmv_khtype set kt_name='一级' where kt_sn='1003'");
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,ck_sn,ck_name) values ('100002','丙','1003','-1','所有仓库')");
+    kav::TF_Khgl_Modi modi(set.session(), "100002", nullptr, &prompt);
+    modi.show();
+    EXPECT_EQ(kav::currentComSn(modi.comType), "1003");
+    EXPECT_EQ(modi.comType->currentText(), "一级");
+    modi.btnOK->click();
+    EXPECT_EQ(value("select kt_sn from qmv_khxx where kh_sn='100002'"), "1003");
 }
 
 TEST_F(PartnerFormsTest, SupplierListAddsThroughTheAreaPicker)

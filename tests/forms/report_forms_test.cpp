@@ -9,6 +9,7 @@
 #include "reports/forms/qmvhz.h"
 #include "reports/forms/qmvmx.h"
 #include "reports/forms/ywyxstj.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_model.h"
@@ -35,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -278,6 +281,69 @@ TEST_F(ReportFormsTest, TheSummaryGridTakesTheBandedFormats)
     hz.hide();
 }
 
+// The trees of the sales gross profit and the stock-in and stock-out
+// statistics draw their images and the current node in bold red; the other
+// statistics trees draw every node alike.
+TEST_F(ReportFormsTest, OnlyThreeStatisticsTreesMarkTheirNodes)
+{
+    for (const char* form : { "TF_Fhcb", "TF_Xsmltj", "TF_Fhdzd", "TF_Shdzd", "TF_Rktj", "TF_Cktj" }) {
+        const kav::LedgerStatsKind* kind = kav::findLedgerStatsKind(QString::fromLatin1(form));
+        ASSERT_NE(kind, nullptr) << form;
+        kav::LedgerStatsForm w(set.session(), *kind, nullptr, &prompt);
+        w.show();
+        ASSERT_NE(w.DBTreeView, nullptr) << form;
+        QTreeWidgetItem* current = w.DBTreeView->currentItem();
+        ASSERT_NE(current, nullptr) << form;
+        const QString f = QString::fromLatin1(form);
+        const bool marks = f == "TF_Xsmltj" || f == "TF_Rktj" || f == "TF_Cktj";
+        EXPECT_EQ(current->font(0).bold(), marks) << form;
+        EXPECT_EQ(current->icon(0).isNull(), !marks) << form;
+        w.hide();
+    }
+}
+
+// The date presets drop down at the button's left edge, 26 pixels under its
+// top, and each sets the period and runs the query.
+TEST_F(ReportFormsTest, DatePresetsDropDownUnderTheButton)
+{
+    kav::TF_Qmvhz hz(set.session(), nullptr, &prompt);
+    hz.show();
+    hz.btnMenu->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(hz.PopupMenu_Date->isVisible());
+    EXPECT_EQ(hz.PopupMenu_Date->pos(), hz.btnMenu->mapToGlobal(QPoint(0, 26)));
+    hz.PopupMenu_Date->hide();
+    hz.PopupMenu_Date->actions().last()->trigger(); // 所有时间(&A)
+    EXPECT_EQ(hz.tdate1->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(hz.tdate2->date(), QDate(9999, 12, 31));
+    hz.hide();
+}
+
+// The detail's grid is banded too: with 0 quantity decimals the zero
+// quantity of the other side shows nothing, and its amount footers keep the
+// amount decimals whatever the decimals of totals.
+TEST_F(ReportFormsTest, TheDetailGridTakesTheBandedFormats)
+{
+    set.session().settings.qtyDecimals = 0;
+    set.session().settings.amountDecimals = 2;
+    set.session().settings.values.insert(QStringLiteral("cs_jews"), QStringLiteral("0"));
+    kav::TF_Qmvmx mx(set.session(), nullptr, &prompt);
+    mx.show();
+    ASSERT_GT(mx.grid->rowCount(), 0);
+    kav::GridModel* m = mx.grid->model();
+    int in = -1;
+    for (int i = 0; i < mx.grid->rowCount() && in < 0; ++i)
+        if (mx.grid->text(i, "dnote") == QString::fromUtf8("采购入库单"))
+            in = i;
+    ASSERT_GE(in, 0);
+    ASSERT_EQ(mx.grid->text(in, "cksl"), "0");
+    EXPECT_EQ(m->displayText(in, m->columnOf("cksl")), "");
+    const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+    for (const char* f : { "rkje", "ckje" })
+        EXPECT_TRUE(twoDecimals.match(mx.grid->footerText(f)).hasMatch()) << f << " " << mx.grid->footerText(f).toStdString();
+    mx.hide();
+}
+
 // The tax columns follow the tax option alone, also for an operator without
 // the sale-price right; the detail view keeps its colour hidden and shows
 // 毛利, 毛利率(%) and 规格型号 in that order.
@@ -386,6 +452,12 @@ TEST_F(ReportFormsTest, SalespersonFilterDialogNarrowsTheDocuments)
         EXPECT_EQ(d->comDj->count(), 3);
         EXPECT_EQ(d->comDj->currentText(), QString("所有单据"));
         EXPECT_FALSE(d->RzPanel_Kh->isVisible());
+        // The button beside the customer box shows the list, every customer
+        // while the box is empty.
+        d->btnSearch->click();
+        EXPECT_TRUE(d->RzPanel_Kh->isVisible());
+        EXPECT_GE(d->khGrid->rowCount(), 1);
+        d->RzPanel_Kh->hide();
         // Typing shows the customer list filtered by the text; characters of
         // the refused set do not get in.
         QTest::keyClicks(d->tKh, "'");

@@ -13,10 +13,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -84,6 +86,26 @@ TEST_F(SettingsFormsTest, TheParametersWindowClampsTheDecimalsAndCouplesTheBindi
     EXPECT_EQ(set.session().settings.amountDecimals, 8);
 }
 
+// The tax rate box takes more than six digits: the page tests no range.
+TEST_F(SettingsFormsTest, TheTaxRateTakesAnyTypedValue)
+{
+    kav::TF_Xtcs form(set.session(), nullptr, &prompt);
+    form.show();
+    auto* hs = qobject_cast<QCheckBox*>(form.controls.value("cs_hs"));
+    auto* tax = qobject_cast<QDoubleSpinBox*>(form.controls.value("cs_tax"));
+    ASSERT_TRUE(hs && tax);
+    if (!hs->isChecked())
+        hs->click();
+    tax->setFocus();
+    tax->selectAll();
+    QTest::keyClicks(tax, "12345679");
+    QTest::keyClick(tax, Qt::Key_Backspace);
+    QTest::keyClicks(tax, "8.5");
+    form.btnOKClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select cs_tax from qmv_xtcs"), "12345678.5");
+}
+
 // Records the window's page and company name at the moment it is told.
 struct WatchingPrompt : kav::ScriptedPrompt {
     std::function<void()> onInfo;
@@ -136,6 +158,39 @@ TEST_F(SettingsFormsTest, ThePasswordWindowOfTheMainWindowChangesThePassword)
     pwd->btnOKClick(); // the built-in operator starts without a password
     EXPECT_EQ(prompt.last(), "密码修改成功！");
     EXPECT_TRUE(kav::checkPassword("abc", value("select a_pwd from qmv_admin where a_sn='100001'")));
+}
+
+// The operators' key box searches on F2 (and the button) only: Enter runs no search.
+TEST_F(SettingsFormsTest, EnterInTheOperatorKeyBoxRunsNoSearch)
+{
+    set.db().exec("insert into qmv_admin (a_sn,a_name,r_sn,a_jy,a_jyt) values ('100002','zhang','100001',0,0)");
+    kav::TF_Admin admin(set.session(), nullptr, &prompt);
+    admin.show();
+    ASSERT_EQ(admin.grid->rowCount(), 2);
+    admin.tkey->setFocus();
+    QTest::keyClicks(admin.tkey, "zhx");
+    QTest::keyClick(admin.tkey, Qt::Key_Backspace);
+    QTest::keyClick(admin.tkey, Qt::Key_Return);
+    EXPECT_EQ(admin.grid->rowCount(), 2);
+    QTest::keyClick(admin.tkey, Qt::Key_F2);
+    ASSERT_EQ(admin.grid->rowCount(), 1);
+    EXPECT_EQ(admin.grid->text(0, "a_name"), "zhang");
+}
+
+// The rounding-off amount takes six typed characters, whatever value they make.
+TEST_F(SettingsFormsTest, TheRoundingOffAmountTakesSixTypedCharacters)
+{
+    kav::TF_Admin_Add add(set.session(), nullptr, &prompt);
+    add.show();
+    add.tname->setText("li");
+    add.tzreoje->setFocus();
+    add.tzreoje->selectAll();
+    QTest::keyClicks(add.tzreoje, "12345");
+    QTest::keyClick(add.tzreoje, Qt::Key_Backspace);
+    QTest::keyClicks(add.tzreoje, "567"); // the seventh character is not taken
+    add.btnOKClick();
+    EXPECT_EQ(add.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select a_zreoje from qmv_admin where a_name='li'"), "123456");
 }
 
 } // namespace

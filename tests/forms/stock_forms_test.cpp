@@ -12,6 +12,7 @@
 #include "stock/forms/register_stock_forms.h"
 #include "stock/forms/reminders_form.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_model.h"
 #include "widgets/progress_dialog.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,54 @@ TEST_F(StockFormsTest, SynchronisationFromTheCheckWindowClearsTheList)
     EXPECT_EQ(hd.grid->rowCount(), 0);
     EXPECT_EQ(prompt.last(), QString::fromUtf8("同步完成！"));
     EXPECT_EQ(acc.db().value("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "8");
+}
+
+// The check list and the reminders show their quantities and amounts as
+// stored: no column format of their own, only the footer sums take the
+// quantity style.
+TEST_F(StockFormsTest, TheCheckListAndTheRemindersShowTheirFiguresAsStored)
+{
+    acc.db().exec("update qmv_kcsp set kc_sl=10.5 where g_sn='A' and ck_sn='100001'");
+    acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values ('K7',?,0,'1000','-1')",
+        { QString::fromUtf8("七号客户") });
+    acc.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_type,k_ghskh,k_yfje,k_sfje,k_ljje,k_fkfs,k_djtxt,u_sn) "
+                  "values ('XS1','2026-03-01 09:00','kh','K7',50.5,0,50.5,'','','100001')");
+    const auto shown = [](kav::DataGrid* grid, const char* field) {
+        const kav::GridModel* m = grid->model();
+        return m->data(m->index(0, m->columnOf(QString::fromLatin1(field))), Qt::DisplayRole).toString();
+    };
+    kav::TF_kccx_Hd hd(acc.session(), nullptr, &prompt);
+    hd.show();
+    ASSERT_EQ(hd.grid->rowCount(), 1);
+    EXPECT_EQ(shown(hd.grid, "kc_sl"), "10.5");
+    EXPECT_EQ(shown(hd.grid, "gl_kc"), "8");
+    hd.hide();
+
+    kav::TF_Sjtx sjtx(acc.session(), nullptr, &prompt);
+    sjtx.show();
+    ASSERT_EQ(sjtx.gridKc->rowCount(), 1); // B: 2 below its minimum 5
+    EXPECT_EQ(shown(sjtx.gridKc, "kc"), "2");
+    EXPECT_EQ(shown(sjtx.gridKc, "g_zdkc"), "5");
+    sjtx.pcMain->setCurrentWidget(sjtx.tabKh);
+    ASSERT_EQ(sjtx.gridKh->rowCount(), 1);
+    EXPECT_EQ(shown(sjtx.gridKh, "k_ljje"), "50.5");
+    sjtx.hide();
+}
+
+// The document query's two search boxes drop what search boxes never take,
+// as they are typed: ! " % & ' , = ? @ [ \ ] ^
+TEST_F(StockFormsTest, TheDocumentQueryBoxesDropTheSearchCharacters)
+{
+    kav::TF_Djcx w(acc.session(), nullptr, &prompt);
+    w.show();
+    for (QLineEdit* box : { w.txlh, w.tkey2 }) {
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1("S!N\"1%&'2,=?@[\\]^3"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("4"));
+        EXPECT_EQ(box->text(), "SN124");
+    }
+    w.hide();
 }
 
 TEST_F(StockFormsTest, DocumentQueryBySerialNumber)

@@ -321,4 +321,22 @@ TEST_F(SystemToolsFormsTest, TheYearEndListShowsTheSettlementUnderItsMessage)
     EXPECT_TRUE(form.btn_OK->isEnabled());
 }
 
+// The settlement list's export has no condition: an empty list is exported too.
+TEST_F(SystemToolsFormsTest, EmptySettlementListIsExportedToo)
+{
+    kav::TF_Nzjs form(set.session(), nullptr, &prompt);
+    form.show();
+    ASSERT_EQ(form.grid->rowCount(), 0);
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            fd->reject();
+        }
+    });
+    form.btnExport->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked);
+}
+
 } // namespace

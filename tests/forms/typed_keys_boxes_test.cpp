@@ -1,6 +1,6 @@
 // Which search boxes take every key typed. Their values reach the database as
 // bound parameters, so most take quotes, commas and percent signs as they
-// are; the stock-alarm key box keeps its refusal of them.
+// are; the stock-alarm key box and the serial query's two boxes refuse them.
 #include "forms_test.h"
 #include "accounts/account_docs.h"
 #include "accounts/forms/account_doc_list.h"
@@ -62,9 +62,9 @@ TEST_F(TypedKeysBoxesTest, SearchBoxesTakeWhatTheirWindowsLetThemTake)
         { "reminders stock alarm key",
             [](S& s, P* p, K& k) { return make<kav::TF_Kcbj>(k, s, nullptr, p)->tkey; }, true },
         { "serial query serial",
-            [](S& s, P* p, K& k) { return make<kav::TF_Djcx>(k, s, nullptr, p)->txlh; }, false },
+            [](S& s, P* p, K& k) { return make<kav::TF_Djcx>(k, s, nullptr, p)->txlh; }, true },
         { "serial query party",
-            [](S& s, P* p, K& k) { return make<kav::TF_Djcx>(k, s, nullptr, p)->tkey2; }, false },
+            [](S& s, P* p, K& k) { return make<kav::TF_Djcx>(k, s, nullptr, p)->tkey2; }, true },
         { "part picker",
             [line](S& s, P* p, K& k) { return make<kav::TF_Pjxz>(k, s, line, nullptr, p)->tkey; },
             false },

@@ -68,6 +68,23 @@ protected:
     std::unique_ptr<TradeDocQuery> query_;
 };
 
+// Receipts and returns are joined by a union, which lists a document that
+// the joins repeat (a supplier code entered twice) once; one kind alone is
+// no union and lists it as often as the joins give it.
+TEST_F(JthcxTest, ReceiptsAndReturnsAreJoinedByAUnion)
+{
+    const QString receipt = receive(5, 20, 100);
+    const QString back = giveBack(1, 20);
+    db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_tele) "
+             "select ghs_sn,ghs_name,ghs_jm,ghs_tele from qmv_ghsxx where ghs_sn='100001'");
+    QStringList both = numbers(query_->documents(period()));
+    both.sort();
+    QStringList expected { receipt, back };
+    expected.sort();
+    EXPECT_EQ(both, expected);
+    EXPECT_EQ(numbers(query_->documents(period("cj"))), (QStringList { receipt, receipt }));
+}
+
 TEST_F(JthcxTest, PayingTheOpenAmountOfAReceiptTakesItOutOfTheUnpaidView)
 {
     const QString receipt = receive(50, 20, 600);

@@ -240,4 +240,20 @@ TEST_F(CommissionTest, SalespersonStatisticsListBillsAndReturns)
     EXPECT_EQ(db().rows(q.sql, q.params).size(), 5);
 }
 
+// Bills and returns are joined by a union, which lists a row that the joins
+// repeat (a customer code entered twice) once; a single part is not a union.
+TEST_F(CommissionTest, SalespersonDocumentsOfBothKindsAreAUnion)
+{
+    insert("qmv_khxx", { { "kh_sn", "K1" }, { "kh_name", "客户一" } });
+    kav::SalespersonStats stats(s());
+    kav::SalespersonFilter f;
+    f.period = { QDate(2025, 3, 1), QDate(2025, 3, 31) };
+    f.salesperson = "甲";
+    kav::SqlQuery q = stats.documents(f);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 1);
+    f.docType = "销售单";
+    q = stats.documents(f);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 2);
+}
+
 } // namespace

@@ -14,7 +14,8 @@ void previewVoucher(
 }
 
 void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,
-    const QDate& from, const QDate& to, const QString& dataSet, std::vector<std::pair<QString, QString>> variables)
+    const QDate& from, const QDate& to, const QString& dataSet, std::vector<std::pair<QString, QString>> variables,
+    const QByteArray& builtInDesign)
 {
     Rows rows = shownRows(grid);
     if (rows.empty())
@@ -22,7 +23,7 @@ void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const 
     variables.insert(variables.begin(),
         { { QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")) },
             { QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")) } });
-    previewListReport(session, prompt, parent, file, std::move(rows), variables, dataSet);
+    previewListReport(session, prompt, parent, file, std::move(rows), variables, dataSet, true, builtInDesign);
 }
 
 } // namespace kav

@@ -28,9 +28,10 @@ void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QSt
 
 // Previews a list template over the rows the grid shows, under the data-set
 // name the template reads, with the period as the variables date1 and date2.
-// Nothing is printed for an empty list.
+// Nothing is printed for an empty list. A window that carries a design of
+// its own passes it as `builtInDesign`: it prints when the file is missing.
 void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,
-    const QDate& from, const QDate& to, const QString& dataSet,
-    std::vector<std::pair<QString, QString>> variables = {});
+    const QDate& from, const QDate& to, const QString& dataSet, std::vector<std::pair<QString, QString>> variables = {},
+    const QByteArray& builtInDesign = {});
 
 } // namespace kav

@@ -1,6 +1,7 @@
 #include "accounts/forms/xjyh.h"
 
 #include "accounts/forms/accounts_print.h"
+#include "accounts/forms/cash_list_designs.h"
 #include "accounts/forms/period_bar.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
@@ -272,7 +273,7 @@ void TF_Xjyh::btn_CxjsClick()
 void TF_Xjyh::btn_PrinClick()
 {
     previewPeriodList(session_, *prompt_, this, QStringLiteral("xjyhdsh.fr3"), *cxGrid2View, bar1->from(), bar1->to(),
-        QStringLiteral("xjyhdsh"));
+        QStringLiteral("xjyhdsh"), {}, pendingCashListDesign());
 }
 
 void TF_Xjyh::btn_Prin2Click()
@@ -280,7 +281,8 @@ void TF_Xjyh::btn_Prin2Click()
     const bool detail = detailShown();
     previewPeriodList(session_, *prompt_, this, detail ? QStringLiteral("xjyhmxb.fr3") : QStringLiteral("xjyhhzb.fr3"),
         detail ? *cxGrid3View : *cxGrid1View, bar2->from(), bar2->to(),
-        detail ? QStringLiteral("xjyhmxb") : QStringLiteral("xjyhhzb"));
+        detail ? QStringLiteral("xjyhmxb") : QStringLiteral("xjyhhzb"), {},
+        detail ? cashDetailListDesign() : cashSummaryListDesign());
 }
 
 } // namespace kav

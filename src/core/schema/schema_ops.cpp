@@ -87,6 +87,9 @@ static void buildTables(Db& db, const QStringList& tables)
 
 void createTable(DataModule& dm, const QString& table)
 {
+    // One transaction: a drop that went through while the create or a
+    // default row then failed would leave the set without the table (the
+    // settings row of qmv_xtcs, which every login reads, gone for good).
     Transaction tr(dm.conn());
     buildTables(dm.conn(), { table });
     tr.commit();
@@ -333,6 +336,10 @@ UpgradeResult upgradeDatabase(DataModule& dm)
         return {};
     UpgradeResult res;
     QStringList& failed = res.failures;
+    // One transaction: statement by statement, a copy ending between a
+    // stamp and its change (a power cut, the process killed) would keep the
+    // new stamp without the column it stands for, and no later login would
+    // add it again.
     Transaction tr(db);
     // Read once, under the lock: the updates below do not change what the
     // later steps compare.

@@ -105,7 +105,7 @@ SqlQuery OpeningStock::stockQuery(const QString& warehouse) const
     q.sql = QStringLiteral(
         "select a.*,c.gc_name,b.kc_sl,b.kc_cbj,d.ggsn from qmv_goods a "
         "join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
-        "left outer join qmv_goodsclass c on c.gc_sn=a.gc_sn "
+        "join qmv_goodsclass c on c.gc_sn=a.gc_sn "
         "left outer join (select distinct g_sn as ggsn from qmv_goodslist where ck_sn=? and gl_djh<>'') d "
         "on d.ggsn=a.g_sn "
         "where a.g_jy=0 and a.g_sn<>'00000000' order by a.gc_sn,a.id");

@@ -87,7 +87,10 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
         return kFailed + partyWord() + QStringLiteral("已经存在!");
 
     // The opening amount must be a number: it becomes the balance and an
-    // approved registration.
+    // approved registration. A text the database cannot read as a number
+    // would stop the whole walk with a database error (the rows before it
+    // written, no closing message), or be stored as it is in the balance and
+    // the party ledger; the row is refused instead and the walk goes on.
     const bool amountMapped = isMapped(kind_.col("lwje"));
     // Read untrimmed: only a cell of exactly "0" (or none) books nothing.
     const QString amountText = amountMapped ? cell(t, r, kind_.col("lwje")) : QString();

@@ -39,6 +39,9 @@ bool BomImport::read(const QString& path)
     // fills the import's own, a row for every sheet row: qmv_tempspxf for one
     // product, qmv_tempspxf2 (with the product code in dw_name) for many.
     Db& db = session_.db();
+    // One transaction: written row by row, a failure part way would leave the
+    // operator's check list half filled and only some of the sheet's products
+    // marked as products, while the window says nothing was read.
     Transaction tx(db);
     clearTempSpxf(session_);
     const bool one = mode_ == Mode::OneProduct;

@@ -34,8 +34,8 @@ public:
     ExcelStaging& staging() { return staging_; }
     // "上一步": the rows read are forgotten.
     void reset() { staging_.clear(); }
-    // "导入(F5)": the correct rows in one transaction; the products of the
-    // many-product import become products only here, for rows written.
+    // "导入(F5)": the correct rows in one transaction. (The products of the
+    // many-product import were marked as products when the sheet was read.)
     std::optional<ExcelStaging::Summary> import(Progress* progress = nullptr);
 
 private:

@@ -38,6 +38,10 @@ void bookOpeningAmount(Session& session, const PartnerKind& kind, const QString&
 {
     if (amount == 0 && !evenZero)
         return;
+    // Rows a deleted party left under its code are not looked for here: a
+    // new party never gets such a code (newPartnerCode skips every code the
+    // ledgers and registrations still name), so the registration and the
+    // ledger row below are the party's only ones.
     Db& db = session.db();
     Transaction tx(db);
     const QString number

@@ -125,6 +125,10 @@ ApproveResult approveRegistration(Session& s, Prompt& p, const PaymentKind& k, c
     Db& db = s.db();
     if (const ApproveResult r = checkPostable(db, p, k, djh); r != ApproveResult::Posted)
         return r;
+    // One transaction: run statement by statement, a failure part way would
+    // leave the registration marked approved without its account row, or the
+    // row appended while the party's later balances and its master balance
+    // still leave it out.
     Transaction tx(db);
     const Rows doc = markApproved(s, k, djh);
     if (doc.empty())
@@ -147,6 +151,10 @@ ApproveResult approvePayment(Session& s, Prompt& p, const PaymentKind& k, const 
     Db& db = s.db();
     if (const ApproveResult r = checkPostable(db, p, k, djh); r != ApproveResult::Posted)
         return r;
+    // One transaction: run statement by statement, a failure part way would
+    // leave the receipt or payment approved with its account row but without
+    // its cash row (the money missing from the journal), or a rounding-off
+    // written off the party without its stock-ledger row.
     Transaction tx(db);
     const Rows doc = markApproved(s, k, djh);
     if (doc.empty())
@@ -198,6 +206,10 @@ ApproveResult checkYfdj(Session& session, Prompt& prompt, const QString& djh)
 UnapproveResult unCheckYsyfkDj(Session& session, const QString& djh, const QString& logText)
 {
     Db& db = session.db();
+    // One transaction: run statement by statement, a failure part way would
+    // leave the account rows deleted while the document still reads approved
+    // (approving it again is then refused), or the cash row and the
+    // rounding-off's stock-ledger row left behind a pending document.
     Transaction tx(db);
     db.exec(QStringLiteral("update qmv_ysyfk_dj set k_check=0,k_checker='',k_chkrq='' where gl_djh=? and k_check<>0"),
         { djh });

@@ -176,7 +176,7 @@ SqlQuery TradeDocQuery::documents(const TradeQueryFilter& f) const
     if (f.kind != k_.first.flag() && !f.owing())
         parts << branch(false, params);
     const QString d = f.byApprovalDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
-    QString sql = QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
+    QString sql = QStringLiteral("select * from (") + parts.join(QStringLiteral(" union "))
         + QStringLiteral(") DERIVEDTBL where %1>=? and %1<=?").arg(d);
     params.push_back(f.from);
     params.push_back(queryPeriodEnd(f.to));

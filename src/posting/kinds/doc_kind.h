@@ -164,6 +164,14 @@ struct DocKind {
         bool photo = false;
         // Decimals the quantity box shows; -1: the quantity decimals setting.
         int qtyDecimals = -1;
+        // While not being typed in, the quantity shows in the settings'
+        // quantity format (setSlEditFormat); false: the figure as filled in.
+        bool qtyFormat = false;
+        // ...or in this display pattern of the kind's own (over qtyFormat).
+        QString qtyPattern;
+        // The discount rate shows in this display pattern while not being
+        // typed in; empty: the figure as filled in.
+        QString discountPattern;
         // The quantity box swallows the minus key; false: a minus can be
         // typed there (确定 refuses a quantity below what the kind allows).
         bool qtyRefusesMinus = true;

@@ -61,8 +61,12 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     bar->addWidget(tGhsName);
     bar->addWidget(btnGhsSele);
     QWidget* tree = nullptr;
-    if (kind.category != StatsCategory::None)
+    if (kind.category != StatsCategory::None) {
         tree = makeCategoryPicker(bar);
+        // Only these three trees draw the leaves and inner nodes with their
+        // images and the current node in bold red.
+        DBTreeView->setMarksNodes(kind.marksTreeNodes);
+    }
     bar->addStretch();
     if (kind.warehouseFilter) {
         comCk = new QComboBox;

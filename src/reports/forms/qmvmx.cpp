@@ -54,10 +54,11 @@ void TF_Qmvmx::resetOptions(bool handedGoods)
     };
     auto num = [&](const char* f, const char* c, const QString& band, bool qty, bool allowed, bool summed) {
         GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 80);
-        col.inBand(band).formatted(qty ? quantityFormat() : amountFormat()).allow(allowed);
+        // A banded grid: its columns and footers take the banded formats.
+        col.inBand(band).formatted(qty ? bandQuantityFormat() : bandAmountFormat()).allow(allowed);
         if (summed) {
             col.sum();
-            col.footerFormat = qty ? quantitySumFormat() : amountSumFormat();
+            col.footerFormat = qty ? bandQuantitySumFormat() : bandAmountSumFormat();
         }
         return col;
     };

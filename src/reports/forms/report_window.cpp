@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,12 +64,14 @@ ReportWindow::ReportWindow(Session& session, QWidget* parent, Prompt* prompt)
     tdate2 = dateEdit();
     btnMenu = new QToolButton(this);
     btnMenu->setText(QStringLiteral("▼"));
-    btnMenu->setPopupMode(QToolButton::InstantPopup);
-    btnMenu->setMenu(datePresetMenu(this, [this](const QDate& from, const QDate& to) {
+    PopupMenu_Date = datePresetMenu(this, [this](const QDate& from, const QDate& to) {
         tdate1->setDate(from);
         tdate2->setDate(to);
         runQuery();
-    }));
+    });
+    // The presets drop down at the button's left edge, 26 pixels under its top.
+    connect(btnMenu, &QToolButton::clicked, this,
+        [this] { PopupMenu_Date->popup(btnMenu->mapToGlobal(QPoint(0, 26))); });
 }
 
 bool ReportWindow::extraKey(QKeyEvent* e)

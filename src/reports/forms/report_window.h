@@ -13,6 +13,7 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -34,6 +35,7 @@ public:
     QDateEdit* tdate1;
     QDateEdit* tdate2;
     QToolButton* btnMenu;
+    QMenu* PopupMenu_Date;
     QLineEdit* tsplb = nullptr; // category box (a click opens the tree)
     QWidget* RzPanel_GClass = nullptr;
     CategoryTree* DBTreeView = nullptr;

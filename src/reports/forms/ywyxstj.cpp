@@ -48,25 +48,22 @@ TF_Ywyxstj_Cx::TF_Ywyxstj_Cx(Session& session, QWidget* parent, Prompt* prompt)
     pl->addLayout(buttonRow({ button(QStringLiteral("确定"), [this] { btnOk2Click(); }),
         button(QStringLiteral("退出"), [this] { RzPanel_Kh->hide(); }) }));
     RzPanel_Kh->hide();
-    connect(tKh, &QLineEdit::textEdited, this, [this](const QString& t) {
-        RzPanel_Kh->show();
-        khGrid->setFilter(FilterGroup::search({ "kh_name", "kh_jm", "kh_sn" }, t.trimmed()));
-        // The first customer found is the one "确定" takes until another is clicked.
-        if (khGrid->rowCount() > 0 && khGrid->currentRow() < 0)
-            khGrid->setCurrentRow(0);
-    });
+    connect(tKh, &QLineEdit::textEdited, this, &TF_Ywyxstj_Cx::btnSearchClick);
+    btnSearch = button(QStringLiteral("..."), [this] { btnSearchClick(); });
     btnOk = button(QStringLiteral("确定(F5)"), [this] { btnOkClick(); });
     btnExit = button(QStringLiteral("退出(Esc)"), [this] { reject(); });
     auto* lay = new QVBoxLayout(this);
-    auto row = [&](const QString& caption, QWidget* w) {
+    auto row = [&](const QString& caption, QWidget* w, QWidget* after = nullptr) {
         auto* h = new QHBoxLayout;
         h->addWidget(label(caption));
         h->addWidget(w, 1);
+        if (after)
+            h->addWidget(after);
         lay->addLayout(h);
     };
     row(QStringLiteral("仓库名称："), comCk);
     row(QStringLiteral("单据类型："), comDj);
-    row(QStringLiteral("客户名称："), tKh);
+    row(QStringLiteral("客户名称："), tKh, btnSearch);
     lay->addWidget(RzPanel_Kh, 1);
     lay->addLayout(buttonRow({ btnOk, btnExit }));
     resize(420, 360);
@@ -90,6 +87,17 @@ void TF_Ywyxstj_Cx::FormActivate()
             0);
     const SqlQuery kh = khListQuery(session_, QString());
     khGrid->setQuery(kh.sql, kh.params);
+}
+
+// The customer list, narrowed to the customers whose name, short code or
+// code holds the typed text.
+void TF_Ywyxstj_Cx::btnSearchClick()
+{
+    RzPanel_Kh->show();
+    khGrid->setFilter(FilterGroup::search({ "kh_name", "kh_jm", "kh_sn" }, tKh->text().trimmed()));
+    // The first customer found is the one "确定" takes until another is clicked.
+    if (khGrid->rowCount() > 0 && khGrid->currentRow() < 0)
+        khGrid->setCurrentRow(0);
 }
 
 void TF_Ywyxstj_Cx::btnOk2Click()
@@ -282,12 +290,13 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     }
     auto* btnMenu1 = new QToolButton(this);
     btnMenu1->setText(QStringLiteral("▼"));
-    btnMenu1->setPopupMode(QToolButton::InstantPopup);
-    btnMenu1->setMenu(datePresetMenu(this, [this](const QDate& from, const QDate& to) {
+    QMenu* dates = datePresetMenu(this, [this](const QDate& from, const QDate& to) {
         tdate3->setDate(from);
         tdate4->setDate(to);
         btnSearch2Click();
-    }));
+    });
+    connect(btnMenu1, &QToolButton::clicked, this,
+        [btnMenu1, dates] { dates->popup(btnMenu1->mapToGlobal(QPoint(0, 26))); });
     comUser1 = new QComboBox;
     comTcfs = new QComboBox;
     comTcfs->addItems(

@@ -22,6 +22,7 @@ public:
     QComboBox* comCk;
     QComboBox* comDj;
     QLineEdit* tKh;
+    QPushButton* btnSearch; // beside tKh: shows the customer list
     QWidget* RzPanel_Kh;
     DataGrid* khGrid;
     QPushButton* btnOk;
@@ -29,6 +30,7 @@ public:
 
     void btnOk2Click();
     void btnOkClick();
+    void btnSearchClick();
 
 protected:
     void FormActivate() override;

@@ -22,6 +22,9 @@ TF_Djcx::TF_Djcx(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("单据查询"));
     txlh = new QLineEdit;
     tkey2 = new QLineEdit;
+    // Search boxes: the characters that would break the search never go in.
+    refuseSearchChars(txlh);
+    refuseSearchChars(tkey2);
     grid = new DataGrid(session.db(), this);
     grid->setColumns(serialLedgerColumns(QStringLiteral("序列号")));
     auto* top = new QHBoxLayout;

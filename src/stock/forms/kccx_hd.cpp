@@ -39,9 +39,10 @@ TF_kccx_Hd::TF_kccx_Hd(Session& session, QWidget* parent, Prompt* prompt)
     setObjectName(QStringLiteral("TF_kccx_Hd"));
     setWindowTitle(QStringLiteral("库存核对"));
     const NumberFormatSettings nf = session.settings.numberFormat();
+    // The quantities show as they are stored; only their footer sums take
+    // the quantity style.
     auto qty = [&](const char* f, const char* c) {
         GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 90);
-        col.format = cellFormat(setSlColFormat(nf));
         col.footerFormat = cellFormat(setSlSumFormat(nf));
         return col;
     };

@@ -57,8 +57,9 @@ QWidget* RemindersForm::buildAlarmTab()
 {
     auto* page = new QWidget;
     const NumberFormatSettings nf = session_.settings.numberFormat();
+    // The figures show as they are stored; only the footer sum of the stock
+    // takes the quantity style.
     GridColumn kc(QStringLiteral("kc"), QStringLiteral("当前库存"), 80);
-    kc.format = cellFormat(setSlColFormat(nf));
     kc.footerFormat = cellFormat(setSlSumFormat(nf));
     gridKc = new DataGrid(session_.db(), page);
     gridKc->setColumns(
@@ -67,8 +68,7 @@ QWidget* RemindersForm::buildAlarmTab()
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), kc.sum(),
-            GridColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 80)
-                .formatted(cellFormat(setSlColFormat(nf))) });
+            GridColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 80) });
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
     comCk = new QComboBox;
@@ -107,12 +107,11 @@ QWidget* RemindersForm::buildAlarmTab()
 QWidget* RemindersForm::buildReceivableTab()
 {
     auto* page = new QWidget;
-    const NumberFormatSettings nf = session_.settings.numberFormat();
     gridKh = new DataGrid(session_.db(), page);
     gridKh->setColumns({ GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150).count(),
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
         GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
-        GridColumn(QStringLiteral("k_ljje"), QStringLiteral("欠款金额"), 90).formatted(cellFormat(setJeColFormat(nf))),
+        GridColumn(QStringLiteral("k_ljje"), QStringLiteral("欠款金额"), 90),
         GridColumn(QStringLiteral("k_fkfs"), QStringLiteral("收款方式"), 80),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70).allow(atLogin_),
         GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 130),

@@ -326,6 +326,11 @@ TEST_F(OpeningStockTest, ListsMarkTheGoodsSetUpAndThoseWithBusiness)
     EXPECT_EQ(list(logic.goodsQuery(W2), "g_sn,gsn"), "A/;B/");
     EXPECT_EQ(list(logic.goodsQuery(W1, QStringLiteral("2000")), "g_sn"), "");
     EXPECT_EQ(list(logic.stockQuery(W1), "g_sn,gc_name,kc_sl,kc_cbj,ggsn"), "A/默认类别/1/4/;B/默认类别/2/4/B");
+    // The stock grid joins the goods with their class: goods of a class that
+    // is not there are not listed.
+    db().exec("update qmv_goods set gc_sn='9999' where g_sn='A'");
+    EXPECT_EQ(list(logic.stockQuery(W1), "g_sn"), "B");
+    db().exec("update qmv_goods set gc_sn='1000' where g_sn='A'");
     EXPECT_TRUE(logic.hasBusiness("B", W1));
     EXPECT_FALSE(logic.hasBusiness("B", W2));
 

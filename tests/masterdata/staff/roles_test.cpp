@@ -43,6 +43,9 @@ TEST_F(RolesTest, ANewRoleStartsWithEveryRight)
     // The tree has no daily-business group: nobody but the administrator
     // role may delete repair orders.
     EXPECT_EQ(role(sn, "rcgl"), "");
+    // An empty string, not null; the columns the editor never writes stay null.
+    EXPECT_EQ(db().value("select count(*) from qmv_role where r_sn=? and rcgl=''", { sn }), "1");
+    EXPECT_EQ(db().value("select count(*) from qmv_role where r_sn=? and scjg is null and scjh is null", { sn }), "1");
     for (const char* column : { "scjg", "scjh" })
         EXPECT_EQ(role(sn, column), "") << column;
     s().login.r_sn = sn;

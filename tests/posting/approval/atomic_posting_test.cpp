@@ -3,6 +3,7 @@
 #include "approval_fixture.h"
 #include "interrupting_prompt.h"
 
+#include "core/codes.h"
 #include "core/text_helpers.h"
 #include "posting/approval/approve_payments.h"
 #include "posting/approval/approve_stock.h"
@@ -94,6 +95,19 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnApproval)
         { "receipt, the cash row", [&] { return payment("SK", "2025-03-02 09:00", 10, 1); },
             [&](const QString& n) { return checkYsksk(s(), prompt, n); }, "before insert on qmv_xjyh", "1",
             "select k_check from qmv_ysyfk_dj where gl_djh=?" },
+        { "receivable registration, the log row",
+            [&] {
+                const QString djh = kav::getNewDjhByDate(s(), "qmv_ysyfk_dj", "gl_djh", "YS", "2025-03-02 09:00");
+                insert(QStringLiteral("qmv_ysyfk_dj"),
+                    { { "gl_djh", djh }, { "k_rq", "2025-03-02 09:00" }, { "k_fkfs", "应收款" }, { "k_yfje", 40 },
+                        { "k_sfje", 0 }, { "k_qcje", 0 }, { "k_yhje", 0 }, { "k_ljje", 0 }, { "k_mlje", 0 },
+                        { "k_flag", 1 }, { "k_type", "kh" }, { "k_djlx", "YS" }, { "k_djtxt", "增加应收款" },
+                        { "gl_djh2", "" }, { "k_note", "" }, { "k_check", 0 }, { "k_checker", "" },
+                        { "k_chkrq", "" }, { "u_sn", "100001" }, { "a_name", "admin" }, { "k_ghskh", "100001" } });
+                return djh;
+            },
+            [&](const QString& n) { return checkYsdj(s(), prompt, n); }, "before insert on qmv_log", "1",
+            "select k_check from qmv_ysyfk_dj where gl_djh=?" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +138,23 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnUnapproval)
     EXPECT_EQ(difference(before, snapshot()), "");
     EXPECT_EQ(logRows(), logs);
     EXPECT_EQ(unCheckSpxs(s(), prompt, n), UnapproveResult::Done);
+}
+
+// A receipt with a rounding-off stays approved with its account, rounding-off,
+// stock-ledger and cash rows when its un-approval fails at the last delete.
+TEST_F(AtomicPostingTest, FaultInTheMiddleOfAReceiptsUnapproval)
+{
+    const QString n = payment("SK", "2025-03-02 09:00", 10, 1);
+    ASSERT_EQ(checkYsksk(s(), prompt, n), ApproveResult::Posted);
+    const Snapshot before = snapshot();
+    const int logs = logRows();
+    injectFault(db(), "before delete on qmv_goodslist");
+    EXPECT_THROW(unCheckYsyfkDj(s(), n, QStringLiteral("取消审核收款")), DbError);
+    removeFault(db());
+    EXPECT_EQ(difference(before, snapshot()), "");
+    EXPECT_EQ(logRows(), logs);
+    EXPECT_EQ(unCheckYsyfkDj(s(), n, QStringLiteral("取消审核收款")), UnapproveResult::Done);
+    EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=? or gl_djh2=?", { n, n }), "0");
 }
 
 // Another operator approves the document while this one reads the stock

@@ -8,6 +8,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -354,11 +355,12 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     gname = label(g.empty() ? QString() : g.text(0, QStringLiteral("g_name")));
     dwname = label(g.empty() ? QString() : g.text(0, QStringLiteral("dw_name")));
     ckname = label(db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { warehouse }));
-    // Numbers with two decimals, typed in at most 9 characters.
+    // Numbers with two decimals, typed in at most 9 characters: the length
+    // limits what is typed (123456789 is taken), not a range of values.
     tsl = makeNumberEdit(2, this);
     tcbj = makeNumberEdit(2, this);
     for (QDoubleSpinBox* e : { tsl, tcbj })
-        e->setRange(-99999.99, 999999.99);
+        limitTyping(e, 9);
     tch = new QPlainTextEdit;
     auto* cost = new QHBoxLayout;
     cost->addWidget(tcbj, 1);

@@ -29,6 +29,9 @@ BomImportForm::BomImportForm(Session& session, QWidget* parent, Prompt* prompt, 
     setup.columns.push_back(StagingColumn::value(QStringLiteral("warehouseName"), QStringLiteral("配料仓库")));
     setup.listTitle = QStringLiteral("选择要导入的配料");
     setup.rowNumbers = true;
+    // F2, F5 and Esc are its keys: N and P alone do nothing (the buttons'
+    // Alt keys still move between the steps).
+    setup.noStepKeys = true;
     build(setup,
         { &logic_.staging(), [this](const QString& path) { return logic_.read(path); },
             [this](Progress* p) { return logic_.import(p); } });

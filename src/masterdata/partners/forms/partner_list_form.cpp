@@ -94,7 +94,6 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
     connect(btnImport, &QPushButton::clicked, this, &PartnerListForm::btnImportClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnQuery, &QPushButton::clicked, this, &PartnerListForm::btnQueryClick);
-    connect(tkey, &QLineEdit::returnPressed, this, &PartnerListForm::btnQueryClick);
     connect(grid, &DataGrid::activated, this, [this](int) { btnModiClick(); });
     resize(1000, 560);
 }
@@ -191,6 +190,9 @@ void PartnerListForm::actForbidClick()
 
 void PartnerListForm::actJmClick()
 {
+    // With no party listed there is no row to take the short code: its
+    // statement would name no id (an SQL error after the dialog was filled
+    // in), so the command does nothing.
     if (grid->rowCount() == 0)
         return;
     session_.dlg.seleSn.clear();

@@ -89,7 +89,8 @@ void TF_Nzjs::btn_OKClick()
 
 void TF_Nzjs::btnExportClick()
 {
-    exportGridDialog(*grid, *prompt_, this);
+    // The command has no condition: an empty list is exported as well.
+    exportGridDialog(*grid, *prompt_, this, WorkbookKinds::Both, EmptyGrid::Exported);
 }
 
 void TF_Nzjs::btnDeleClick()

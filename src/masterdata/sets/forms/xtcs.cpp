@@ -1,5 +1,7 @@
 #include "masterdata/sets/forms/xtcs.h"
 
+#include "masterdata/forms/form_fields.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -92,10 +94,9 @@ QWidget* TF_Xtcs::makeControl(const XtcsParam& p)
         return edit;
     }
     case K::Decimal: {
-        auto* box = new QDoubleSpinBox;
-        box->setDecimals(4);
-        box->setRange(-999999, 999999);
-        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        // The rate and the discount take any value the program's number
+        // boxes take: the page tests no range of its own.
+        QDoubleSpinBox* box = makeNumberEdit(4);
         box->setToolTip(p.hint);
         return box;
     }

@@ -5,6 +5,7 @@
 #include "masterdata/forms/form_fields.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,6 @@ TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
     search->addWidget(tkey, 1);
     btnSearch2 = button(QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
     search->addWidget(btnSearch2);
-    connect(tkey, &QLineEdit::returnPressed, this, &TF_Admin::btnSearch2Click);
 
     body->insertLayout(1, search);
     grid->setColumns({ GridColumn(QStringLiteral("a_sn"), QStringLiteral("编号"), 80).count(QStringLiteral("数量：")),
@@ -150,7 +150,8 @@ OperatorDialog::OperatorDialog(Session& session, QWidget* parent, Prompt* prompt
     tpwd = passwordEdit();
     tpwd1 = passwordEdit();
     tzreoje = makeNumberEdit(2, this);
-    tzreoje->setRange(0, 999.99); // six characters
+    // At most six typed characters, whatever value they make (123456 too).
+    limitTyping(tzreoje, 6);
     tzreoje->setPrefix(QStringLiteral("￥"));
     chkPos = new QCheckBox(QStringLiteral("POS柜长"), this);
     chkPos->hide();

@@ -44,7 +44,7 @@ TF_User::TF_User(Session& session, QWidget* parent, Prompt* prompt)
     QLabel* hint = label(QStringLiteral("(被“禁用”的员工，做业务时将不再显示)"));
     hint->setStyleSheet(QStringLiteral("color: blue"));
     quick->addWidget(hint);
-    connect(tkey, &QLineEdit::returnPressed, this, &TF_User::btnQueryClick);
+    // The search runs on F2 and its button; Enter in the box only moves on.
     body->insertLayout(1, quick);
 
     const NumberFormatSettings nf = session.settings.numberFormat();
