@@ -177,6 +177,27 @@ TEST_F(AccountDocsFormTest, AChangedDocumentKeepsItsHandlerAmongNamesakes)
     set.session().dlg.openMode.clear();
 }
 
+// The editor's note, a note box of the accounts windows, drops the characters
+// search and note boxes never take, as they are typed, in each kind.
+TEST_F(AccountDocsFormTest, TheNoteDropsTheCharactersNoteBoxesRefuse)
+{
+    for (const kav::AccountDocKind* k :
+        { &kav::receivableKind(), &kav::receiptKind(), &kav::payableKind(), &kav::paymentKind() }) {
+        SCOPED_TRACE(k->code.toStdString());
+        kav::AccountDocs logic(set.session(), prompt, *k);
+        set.session().dlg.openMode = "add";
+        kav::AccountDocEditor e(set.session(), logic, "100001", nullptr, &prompt);
+        e.show();
+        e.tnote->setFocus();
+        QTest::keyClicks(e.tnote, "fee'a,b%c@d");
+        QTest::keyClick(e.tnote, Qt::Key_Backspace);
+        QTest::keyClicks(e.tnote, "e");
+        EXPECT_EQ(e.tnote->text(), "feeabce");
+        e.hide();
+    }
+    set.session().dlg.openMode.clear();
+}
+
 // The number of a new document follows its date at every change of the
 // date: typed, stepped or chosen in the calendar.
 TEST_F(AccountDocsFormTest, ANewDocumentsNumberFollowsEveryChangeOfItsDate)

@@ -1,6 +1,6 @@
-// Which search boxes take every key typed. Their values reach the database as
-// bound parameters, so most take quotes, commas and percent signs as they
-// are; the stock-alarm key box and the serial query's two boxes refuse them.
+// Which search boxes refuse the characters ! " % & ' , = ? @ [ \ ] ^ as they
+// are typed: every search and note box of the accounts, reports and front
+// desk windows does, their values still reaching the database bound.
 #include "forms_test.h"
 #include "accounts/account_docs.h"
 #include "accounts/forms/account_doc_list.h"
@@ -46,19 +46,19 @@ TEST_F(TypedKeysBoxesTest, SearchBoxesTakeWhatTheirWindowsLetThemTake)
                 return make<kav::AccountDocList>(k, s, kav::receivableKind(), nullptr, p)
                     ->tParty;
             },
-            false },
+            true },
         { "receivable key",
             [](S& s, P* p, K& k) {
                 return make<kav::AccountDocList>(k, s, kav::receivableKind(), nullptr, p)->tKey;
             },
-            false },
+            true },
         { "payment party",
             [](S& s, P* p, K& k) {
                 return make<kav::AccountDocList>(k, s, kav::paymentKind(), nullptr, p)->tParty;
             },
-            false },
+            true },
         { "reminders customer",
-            [](S& s, P* p, K& k) { return make<kav::TF_Kcbj>(k, s, nullptr, p)->tKhName; }, false },
+            [](S& s, P* p, K& k) { return make<kav::TF_Kcbj>(k, s, nullptr, p)->tKhName; }, true },
         { "reminders stock alarm key",
             [](S& s, P* p, K& k) { return make<kav::TF_Kcbj>(k, s, nullptr, p)->tkey; }, true },
         { "serial query serial",
@@ -67,7 +67,7 @@ TEST_F(TypedKeysBoxesTest, SearchBoxesTakeWhatTheirWindowsLetThemTake)
             [](S& s, P* p, K& k) { return make<kav::TF_Djcx>(k, s, nullptr, p)->tkey2; }, true },
         { "part picker",
             [line](S& s, P* p, K& k) { return make<kav::TF_Pjxz>(k, s, line, nullptr, p)->tkey; },
-            false },
+            true },
     };
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.name);

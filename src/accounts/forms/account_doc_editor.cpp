@@ -38,6 +38,7 @@ AccountDocEditor::AccountDocEditor(
     tgsj = makeAmountEdit(session.settings.numberFormat(), this);
     tgsj->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
     tnote = lineEdit(64);
+    refuseSearchChars(tnote);
     chkDy = new QCheckBox(QStringLiteral("保存后打印"), this);
     btnOK = button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
     btnCancel = button(QStringLiteral("退出(Esc)"), [this] { reject(); });

@@ -45,11 +45,13 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     tParty = new QLineEdit(this);
     tParty->setObjectName(customer ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
     tParty->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    refuseSearchChars(tParty);
     btnGhsSele = new QToolButton(this);
     btnGhsSele->setText(QStringLiteral("…"));
     tKey = new QLineEdit(this);
     tKey->setObjectName(customer ? QStringLiteral("tkey") : QStringLiteral("tkey2"));
     tKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    refuseSearchChars(tKey);
     auto* partyBox = new QWidget(this);
     auto* pl = new QHBoxLayout(partyBox);
     pl->setContentsMargins(0, 0, 0, 0);

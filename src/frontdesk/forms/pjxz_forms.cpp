@@ -38,6 +38,7 @@ TF_Pjxz::TF_Pjxz(Session& session, qint64 line, QWidget* parent, Prompt* prompt)
     tree = new CategoryTree(this);
     tkey = new QLineEdit(this);
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    refuseSearchChars(tkey);
     cxGridView = new DataGrid(session.db(), this);
     const CellFormat money = moneyFormat(true);
     cxGridView->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编码"), 90).count(),

@@ -117,6 +117,7 @@ QWidget* RemindersForm::buildReceivableTab()
         GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 130),
         GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 160) });
     tKhName = new QLineEdit;
+    refuseSearchChars(tKhName);
     chkAll = new QCheckBox(QStringLiteral("查询全部客户"));
     auto* top = new QHBoxLayout;
     top->addWidget(label(QStringLiteral("客户名称：")));
