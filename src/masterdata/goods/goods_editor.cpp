@@ -26,6 +26,7 @@ GoodsEditor::Lists GoodsEditor::lists()
 
 void GoodsEditor::clickNode(int key)
 {
+    selectedKey_ = key;
     if (const auto n = GoodsClassTree(session_, prompt_).node(key))
         clickedCid_ = n->cid;
 }

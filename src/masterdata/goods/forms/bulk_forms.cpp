@@ -242,7 +242,9 @@ void TF_Spxxgl_Class::FormActivate()
         root->setExpanded(true);
         tvClass->setCurrentItem(root);
     }
+    // Nothing is chosen until a category is clicked.
     chosen_.clear();
+    lblClass->setText(QStringLiteral("选择商品类别："));
 }
 
 void TF_Spxxgl_Class::btnOKClick()
@@ -288,7 +290,8 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele(Session& session, QWidget* parent, Prompt* prompt
 void TF_Spxxgl_Dele::btnOKClick()
 {
     BulkGoods::DeleteResult result;
-    mresult->clear();
+    // Declined, the box keeps the results of the run before; confirmed, it
+    // shows this run's lines only.
     if (!logic_.deleteGoods(ids_, result))
         return;
     mresult->setPlainText(result.lines.join(QLatin1Char('\n')));

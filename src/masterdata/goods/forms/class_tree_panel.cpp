@@ -31,8 +31,8 @@ ClassTreeMenu::ClassTreeMenu(Session& session, Prompt& prompt, CategoryTree* tre
         popup(tree_->viewport()->mapToGlobal(p));
     });
     connect(tree_, &CategoryTree::renamed, this, [this](const QString& key, const QString& text) {
-        logic_->rename(key.toInt(), text.trimmed());
-        emit changed();
+        logic_->rename(key.toInt(), text); // the name as edited
+        emit renamed();
     });
     connect(tree_, &CategoryTree::moved, this, [this](const QString& key, const QString& target) {
         if (logic_->drop(key.toInt(), target.toInt())) {

@@ -42,8 +42,10 @@ public:
     void toggleDrag();
 
 signals:
-    // A category was created, renamed, moved or deleted.
+    // A category was created, moved or deleted.
     void changed();
+    // A category got a new name.
+    void renamed();
 
 private:
     void updateItems();

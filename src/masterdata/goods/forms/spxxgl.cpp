@@ -236,6 +236,9 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     connect(tname, &QLineEdit::textEdited, this, &TF_Spxxgl::tnameChange);
     connect(btnClassSearch, &QPushButton::clicked, this, &TF_Spxxgl::btnClassSearchClick);
     connect(classMenu_, &ClassTreeMenu::changed, this, [this] { reloadGoods(); });
+    // A new category name lists the goods again, the whole list by the
+    // search text, as when disabled goods are shown or hidden.
+    connect(classMenu_, &ClassTreeMenu::renamed, this, [this] { selectGoods(tkey->text()); });
     connect(grid, &DataGrid::activated, this, [this](int) { btnModiClick(); });
     // A click on a goods cell shows its photo (moving by keys does not).
     connect(grid->view(), &QAbstractItemView::clicked, this, [this] {
