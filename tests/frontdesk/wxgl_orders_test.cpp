@@ -182,6 +182,31 @@ TEST_F(RepairOrdersTest, WithdrawalRestoresEverythingExactly)
     }
 }
 
+// A pickup or a withdrawal that fails part way writes nothing: not an order
+// picked up without its parts sale, nor one open again with its payment still
+// on the customer's account.
+TEST_F(RepairOrdersTest, APickupOrWithdrawalThatFailsPartWayWritesNothing)
+{
+    const QString n = order(20, 50, twoPartsAt30());
+    RepairOrders orders(s(), prompt);
+    const int logs = num("select count(*) from qmv_log");
+    const kavtest::Snapshot open = snapshot();
+    kavtest::injectFault(db(), "before insert on qmv_lsxsd");
+    EXPECT_THROW(orders.saveState(n, pickup(), true), kav::DbError);
+    kavtest::removeFault(db());
+    EXPECT_EQ(difference(open, snapshot()), "");
+    EXPECT_EQ(num("select count(*) from qmv_log"), logs);
+
+    ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+    const int pickedLogs = num("select count(*) from qmv_log");
+    const kavtest::Snapshot picked = snapshot();
+    kavtest::injectFault(db(), "before delete on qmv_fpdjb");
+    EXPECT_THROW(orders.withdraw(n), kav::DbError);
+    kavtest::removeFault(db());
+    EXPECT_EQ(difference(picked, snapshot()), "");
+    EXPECT_EQ(num("select count(*) from qmv_log"), pickedLogs);
+}
+
 // The sale is taken back first: when its un-approval is refused, nothing of
 // the order moves.
 TEST_F(RepairOrdersTest, RefusedSalesUnapprovalLeavesTheOrderPickedUp)
