@@ -524,6 +524,43 @@ TEST_F(RepairOrdersTest, CancelAnsweredNoThenSaveKeepsOneOrder)
     EXPECT_NE(g.number, h.number);
 }
 
+// A text longer than its column is refused with the error of the refused
+// write: the order is not saved. A text as long as its column is saved.
+TEST_F(RepairOrdersTest, TextsLongerThanTheirColumnsAreNotSaved)
+{
+    const struct {
+        const char* name;
+        QString RepairOrderFields::*field;
+        int room;
+    } cases[] = {
+        { "wx_spmc", &RepairOrderFields::spmc, 64 },
+        { "wx_bxqx", &RepairOrderFields::bxqx, 8 },
+        { "wx_wxrdh", &RepairOrderFields::wxrdh, 16 },
+    };
+    for (const auto& c : cases) {
+        for (const int length : { c.room + 1, c.room }) {
+            db().exec("delete from qmv_wxd");
+            RepairOrderEditor editor(s(), prompt);
+            RepairOrderFields f = editor.newOrder();
+            f.spmc = "打印机";
+            f.clerk = "100001";
+            f.*c.field = QString(length, QLatin1Char('x'));
+            if (length > c.room) {
+                try {
+                    editor.save(f);
+                    ADD_FAILURE() << c.name << " saved";
+                } catch (const kav::DbError& e) {
+                    EXPECT_TRUE(e.message().contains(c.name)) << e.message().toStdString();
+                }
+                EXPECT_EQ(text("select count(*) from qmv_wxd"), "0") << c.name;
+            } else {
+                EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved) << c.name;
+                EXPECT_EQ(text(QString("select %1 from qmv_wxd").arg(c.name)), QString(length, QLatin1Char('x')));
+            }
+        }
+    }
+}
+
 // A negative received amount is saved like any other; the cancellation
 // question comes only after the order is saved, so an order that can no
 // longer be saved asks nothing.
