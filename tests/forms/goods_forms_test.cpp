@@ -4,9 +4,10 @@
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/goods/forms/spxxgl_modi.h"
-#include "masterdata/goods/goods_photos.h"
 #include "masterdata/goods/forms/spxxgl_pic.h"
+#include "masterdata/goods/goods_photos.h"
 #include "qt_print.h"
+#include "save_dialog_probe.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -206,6 +207,18 @@ TEST_F(GoodsFormsTest, ClosingADialogRunsTheOpeningStepsOfTheListAgain)
     EXPECT_EQ(list.grid->rowCount(), 3);
     EXPECT_EQ(list.tvClass->currentItem(), list.tvClass->topLevelItem(0));
     EXPECT_EQ(list.focusedGoodsCode(), "B2");
+}
+
+// "导出" writes the goods grid as it stands: with no goods listed the save
+// dialog opens all the same.
+TEST_F(GoodsFormsTest, TheExportOpensItsSaveDialogOnAnEmptyList)
+{
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    QTest::keyClicks(list.tkey, "NOSUCHGOODS");
+    QTest::keyClick(list.tkey, Qt::Key_Return);
+    ASSERT_EQ(list.grid->rowCount(), 0);
+    EXPECT_TRUE(kavtest::opensFileDialog([&] { list.btnExportClick(); }));
 }
 
 // With "单击显示图片" ticked a click on a goods cell shows its photo, also a

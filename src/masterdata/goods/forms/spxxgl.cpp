@@ -521,7 +521,8 @@ void TF_Spxxgl::btnDeleClick()
 
 void TF_Spxxgl::btnExportClick()
 {
-    exportGridDialog(*grid, *prompt_, this);
+    // The grid is exported as it stands, with no goods listed too.
+    exportGridDialog(*grid, *prompt_, this, WorkbookKinds::Both, EmptyGrid::Exported);
 }
 
 void TF_Spxxgl::copyGoods()
