@@ -29,6 +29,7 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     o.payableLabel = QStringLiteral("总金额：");
     o.partyAdd = QStringLiteral("添加(F8)");
     o.partyAddForm = QStringLiteral("TF_Dept");
+    o.partyAddNamesCaller = true;
     o.prices = Options::Prices::Purchase;
     return o;
 }
@@ -154,7 +155,8 @@ void DeptDocForm::applyKindRights()
 bool DeptDocForm::extraKey(QKeyEvent* e)
 {
     if (partyPanel->isVisible() && e->key() == Qt::Key_F8) {
-        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_))
+        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
+                options_.partyAddNamesCaller ? kind_->context : QString()))
             partyPanel->reload();
         return true;
     }

@@ -246,8 +246,8 @@ std::vector<GridColumn> LyDocForm::summaryColumns() const
 
 std::vector<GridColumn> LyDocForm::detailColumns() const
 {
-    return ledgerRowColumns(
-        word("领用日期", "退回日期"), word("领用部门", "退回部门"), session_.settings.canSeeCbj, QStringLiteral("仓库"));
+    return ledgerRowColumns(word("领用日期", "退回日期"), word("领用部门", "退回部门"), session_.settings.canSeeCbj,
+        QStringLiteral("仓库"));
 }
 
 } // namespace kav
