@@ -655,9 +655,8 @@ bool TF_Spxxgl::eventFilter(QObject* watched, QEvent* e)
 
 void TF_Spxxgl::printGoods()
 {
-    if (!hasRows())
-        return;
-    // The rows as the grid shows them, its filter included.
+    // The rows as the grid shows them, its filter included; an empty list
+    // previews an empty report.
     const GridQuery& q = grid->model()->query();
     previewListReport(session_, *prompt_, this, QStringLiteral("spxxgl.fr3"),
         session_.db().rows(q.statement(), q.statementParams()),
@@ -666,8 +665,7 @@ void TF_Spxxgl::printGoods()
 
 void TF_Spxxgl::printLabels(bool selectedOnly)
 {
-    if (!hasRows())
-        return;
+    // No goods selected: the statement takes id 0 and the preview is empty.
     const SqlQuery q = selectedOnly ? logic_.selectedLabels(selectedGoodsIds())
                                     : logic_.allLabels(tkey->text(), currentClassCode(), cbShowJy->isChecked());
     previewListReport(session_, *prompt_, this, QStringLiteral("goodsprice.fr3"), session_.db().rows(q.sql, q.params));
