@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,6 +150,17 @@ void DeptDocForm::applyKindRights()
     btnAddNew->hide();
     btnImportExport->hide();
     btnImportCl->setVisible(hasKitMaterials());
+}
+
+bool DeptDocForm::extraKey(QKeyEvent* e)
+{
+    if (partyPanel->isVisible() && e->key() == Qt::Key_F8) {
+        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
+                options_.partyAddNamesCaller ? kind_->context : QString()))
+            partyPanel->reload();
+        return true;
+    }
+    return TradeDocForm::extraKey(e);
 }
 
 ReportVariables DeptDocForm::draftVariables() const

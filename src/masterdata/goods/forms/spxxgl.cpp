@@ -524,7 +524,8 @@ void TF_Spxxgl::btnDeleClick()
 
 void TF_Spxxgl::btnExportClick()
 {
-    exportGridDialog(*grid, *prompt_, this);
+    // The grid is exported as it stands, with no goods listed too.
+    exportGridDialog(*grid, *prompt_, this, WorkbookKinds::Both, EmptyGrid::Exported);
 }
 
 void TF_Spxxgl::copyGoods()
@@ -657,9 +658,8 @@ bool TF_Spxxgl::eventFilter(QObject* watched, QEvent* e)
 
 void TF_Spxxgl::printGoods()
 {
-    if (!hasRows())
-        return;
-    // The rows as the grid shows them, its filter included.
+    // The rows as the grid shows them, its filter included; an empty list
+    // previews an empty report.
     const GridQuery& q = grid->model()->query();
     previewListReport(session_, *prompt_, this, QStringLiteral("spxxgl.fr3"),
         session_.db().rows(q.statement(), q.statementParams()),
@@ -668,8 +668,7 @@ void TF_Spxxgl::printGoods()
 
 void TF_Spxxgl::printLabels(bool selectedOnly)
 {
-    if (!hasRows())
-        return;
+    // No goods selected: the statement takes id 0 and the preview is empty.
     const SqlQuery q = selectedOnly ? logic_.selectedLabels(selectedGoodsIds())
                                     : logic_.allLabels(tkey->text(), currentClassCode(), cbShowJy->isChecked());
     previewListReport(session_, *prompt_, this, QStringLiteral("goodsprice.fr3"), session_.db().rows(q.sql, q.params));
