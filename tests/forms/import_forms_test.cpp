@@ -326,6 +326,17 @@ TEST_F(ImportFormsTest, TheRootOffersNoCategoryMove)
     EXPECT_TRUE(move->isEnabled());
 }
 
+// The price-level dialog gives its ratio box the format as a hint, not as a
+// line of its own.
+TEST_F(ImportFormsTest, ThePriceLevelRatioHintsItsFormat)
+{
+    kav::TF_Spxxgl_Pfj dlg(set.session(), nullptr, &prompt, kav::GoodsSelection());
+    EXPECT_EQ(dlg.tratio->toolTip(), "批发价=预设售价 X 0.xxxx 的格式");
+    EXPECT_EQ(dlg.tratio->value(), 1);
+    for (const QLabel* l : dlg.findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains("0.xxxx")) << l->text().toStdString();
+}
+
 TEST_F(ImportFormsTest, BillOfMaterialsQuantityDialog)
 {
     set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,g_tssp,g_jy) values ('P1','主机','台',1,0)");
