@@ -4,8 +4,8 @@
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/goods/forms/spxxgl_modi.h"
-#include "masterdata/goods/forms/spxxgl_pic.h"
 #include "masterdata/goods/goods_photos.h"
+#include "masterdata/goods/forms/spxxgl_pic.h"
 #include "qt_print.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
@@ -17,8 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QDoubleSpinBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,19 +232,6 @@ TEST_F(GoodsFormsTest, AClickOnAGoodsCellShowsItsPhoto)
         QTest::mouseClick(list.imgPhoto, Qt::LeftButton); // puts it away
         EXPECT_FALSE(list.imgPhoto->isVisible());
     }
-}
-
-// The current stock shows in red.
-TEST_F(GoodsFormsTest, TheCurrentStockShowsInRed)
-{
-    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,g_jy,dw_name,gc_sn,gc_cid,g_kc) "
-                  "values ('R1','红字',' ',1,0,'个','1000',1,3)");
-    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
-    list.show();
-    ASSERT_EQ(list.grid->rowCount(), 1);
-    const auto* m = list.grid->model();
-    EXPECT_EQ(m->data(m->index(0, m->columnOf("g_kc")), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-    EXPECT_NE(m->data(m->index(0, m->columnOf("g_name")), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 }
 
 TEST_F(GoodsFormsTest, WindowsAreRegisteredByClassName)

@@ -299,6 +299,19 @@ TEST_F(ImportFormsTest, CategoryMoveTakesTheCategoryOfTheGoodsList)
     EXPECT_EQ(value("select gc_sn from qmv_goodsclass where gc_name='配件'"), "1000100");
 }
 
+// The current stock shows in red.
+TEST_F(ImportFormsTest, TheGoodsListShowsTheCurrentStockInRed)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,g_jy,dw_name,gc_sn,gc_cid,g_kc) "
+                  "values ('R1','红字',' ',1,0,'个','1000',1,3)");
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    const auto* m = list.grid->model();
+    EXPECT_EQ(m->data(m->index(0, m->columnOf("g_kc")), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_NE(m->data(m->index(0, m->columnOf("g_name")), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
 // On the root of the goods list's category tree every menu item but
 // "创建类别" is disabled, "类别移动" included; on a category it is enabled.
 TEST_F(ImportFormsTest, TheRootOffersNoCategoryMove)
