@@ -126,7 +126,7 @@ QString GoodsEditor::storedName(const QString& name)
 
 QString GoodsEditor::storedModelNo(const QString& modelNo)
 {
-    return toSafeTextLite(modelNo.trimmed());
+    return toSafeTextLite(modelNo);
 }
 
 QString GoodsEditor::storedFreeText(const QString& text)

@@ -52,6 +52,8 @@ public:
 
     // The values stored from the texts.
     static QString storedName(const QString& name);
+    // The model number is stored as the box holds it, blanks included, only
+    // lightly cleaned; name, maker and note are trimmed first.
     static QString storedModelNo(const QString& modelNo);
     static QString storedFreeText(const QString& text); // maker, note
 

@@ -214,8 +214,8 @@ void insertNewGoods(Session& session, const GoodsFields& f, const QString& categ
     const QString modelNo = asRead ? f.modelNo : GoodsEditor::storedModelNo(f.modelNo);
     const QString maker = asRead ? f.maker : GoodsEditor::storedFreeText(f.maker);
     const QString note = asRead ? f.note : GoodsEditor::storedFreeText(f.note);
-    // Unit, colour and shelf are stored as the combo boxes hold them; only
-    // the checks look at them trimmed.
+    // Unit, colour, shelf and model number are stored as the combo boxes
+    // hold them; only the checks look at them trimmed.
     const QString unit = f.unit;
     session.db().exec(
         QStringLiteral(

@@ -77,6 +77,14 @@ void ClassTreeMenu::updateItems()
     const bool root = currentIsRoot();
     for (int i = 1; i < actions_.size(); ++i)
         actions_[i]->setEnabled(!root);
+    for (const auto& [action, enabled] : nodeActions_)
+        action->setEnabled(enabled && !root);
+}
+
+void ClassTreeMenu::insertNodeAction(int index, QAction* action)
+{
+    menu_->insertAction(menu_->actions().value(index), action);
+    nodeActions_.push_back({ action, action->isEnabled() });
 }
 
 void ClassTreeMenu::popup(const QPoint& global)
