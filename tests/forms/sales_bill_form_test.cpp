@@ -1287,6 +1287,28 @@ TEST_F(SpxsFormTest, TheBillLaysOutItsInvoiceColourAndAccountPanel)
     }
 }
 
+// The picker's staged price with tax stays hidden from an operator who may
+// not see sale prices, though the tax setting is on: it would show the hidden
+// price times the tax rate.
+TEST_F(SpxsFormTest, TheStagedPriceWithTaxNeedsTheSalePriceRight)
+{
+    acc.session().settings.values.insert("cs_hs", "1");
+    for (const bool sale : { true, false }) {
+        acc.session().settings.canSeeXsj = sale;
+        kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+        f.show();
+        bool opened = false;
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            opened = true;
+            EXPECT_EQ(p->cxGrid1View->isColumnShown("ts_taxdj"), sale) << sale;
+            EXPECT_EQ(p->cxGrid1View->isColumnShown("ts_dj"), sale) << sale;
+            p->btnCancel->click();
+        });
+        f.btnAddOld->click();
+        EXPECT_TRUE(opened);
+    }
+}
+
 // The customer button beside the customer box closes the receiving-account
 // panel on the sales order; on the bill it only opens the customer list.
 TEST_F(SpxsFormTest, TheCustomerButtonClosesTheAccountPanelOnlyOnTheOrder)
