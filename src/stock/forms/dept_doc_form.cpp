@@ -30,6 +30,7 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     // The department list offers its add button to every operator.
     o.partyRight = 0;
     o.partyAddForm = QStringLiteral("TF_Dept");
+    o.partyAddNamesCaller = true;
     o.prices = Options::Prices::Purchase;
     return o;
 }
