@@ -28,6 +28,8 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     o.dateLabel = QStringLiteral("开单日期：");
     o.payableLabel = QStringLiteral("总金额：");
     o.partyAdd = QStringLiteral("添加(F8)");
+    // The department list offers its add button to every operator.
+    o.partyRight = 0;
     o.partyAddForm = QStringLiteral("TF_Dept");
     o.partyAddNamesCaller = true;
     o.prices = Options::Prices::Purchase;
