@@ -83,7 +83,8 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const
 }
 
 // The line columns beside the common ones: the unit's factor and the marks
-// of a line that comes from no other document.
+// of a line that comes from no other document. The returned and closed
+// quantities stay unwritten until the approval sets them.
 void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
     if (place.staging) {
@@ -93,14 +94,12 @@ void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>
         return;
     }
     if (place.fresh && place.kit) {
-        // A kit's material: the flag and no source document; the returned
-        // and closed quantities and the source line's marks stay unwritten.
+        // A kit's material: the flag and no source document; the source
+        // line's marks stay unwritten.
         cols.append({ QStringLiteral("ly_flag"), 1 });
         cols.append({ QStringLiteral("gl_djh2"), QString() });
     } else if (place.fresh) {
         cols.append({ QStringLiteral("ly_flag"), 1 });
-        cols.append({ QStringLiteral("ly_hhsl"), 0 });
-        cols.append({ QStringLiteral("ly_qxsl"), 0 });
         cols.append({ QStringLiteral("idck"), 0 });
         cols.append({ QStringLiteral("gl_djh2"), QString() });
         cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
@@ -281,8 +280,7 @@ DocKind makeRequisition()
     k.stagedCopyKeepsAll = true;
     // A staged row's unit factor and the marks of a line of no other document.
     k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("case when ts_sl<>0 then ts_zsl/ts_sl else 1 end") },
-        { QStringLiteral("ly_flag"), QStringLiteral("1") }, { QStringLiteral("ly_hhsl"), QStringLiteral("0") },
-        { QStringLiteral("ly_qxsl"), QStringLiteral("0") },
+        { QStringLiteral("ly_flag"), QStringLiteral("1") },
         { QStringLiteral("gl_djh2"), QStringLiteral("coalesce(gl_djh2,'')") },
         { QStringLiteral("idck"), QStringLiteral("coalesce(idck,0)") },
         { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
@@ -401,9 +399,10 @@ void checkImportRow(Session& s, const DocImportTarget& target, const SheetTable&
     line.qty = line.baseQty = q;
     const double total = cost * q;
     line.amount = line.total = s.settings.cs_zjews() ? roundTo(total, s.settings.totalDecimals()) : total;
-    out.extras = { { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("ly_flag"), 1 }, { QStringLiteral("ly_hhsl"), 0 },
-        { QStringLiteral("ly_qxsl"), 0 }, { QStringLiteral("gl_djh2"), QString() }, { QStringLiteral("idck"), 0 },
-        { QStringLiteral("ids"), QStringLiteral("0") } };
+    // No serial numbers and no list of stock batches: both stay unwritten.
+    out.extras = { { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("ly_flag"), 1 },
+        { QStringLiteral("gl_djh2"), QString() }, { QStringLiteral("idck"), 0 }, { QStringLiteral("ids"), QVariant() },
+        { QStringLiteral("g_xlh"), QVariant() } };
 }
 
 } // namespace
@@ -464,8 +463,8 @@ ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& r
         r.skipped << zero.text(i, "g_sn");
     db.exec(QStringLiteral(
                 "insert into qmv_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,dw_name,g_sptm,g_xlh,a_name,ly_flag,t_ph,"
-                "g_zhxs,ly_zsl,gl_djh2,idck,ly_hhsl,ly_qxsl,ids) select ?,jh_sl,jh_dj,jh_je,g_sn,dw_name,g_sptm,"
-                "g_xlh,?,1,jh_bz,jh_zsl/jh_sl,jh_zsl,gl_djh,id2,0,0,'0' from qmv_jhsp where gl_djh=? and "
+                "g_zhxs,ly_zsl,gl_djh2,idck,ids) select ?,jh_sl,jh_dj,jh_je,g_sn,dw_name,g_sptm,"
+                "g_xlh,?,1,jh_bz,jh_zsl/jh_sl,jh_zsl,gl_djh,id2,'0' from qmv_jhsp where gl_djh=? and "
                 "coalesce(jh_sl,0)<>0 order by id"),
         { r.djh, session.login.a_name, receipt });
     r.copied = db.changes();

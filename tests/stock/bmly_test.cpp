@@ -553,6 +553,11 @@ TEST_F(BmlyTest, AWholeReceiptIssueKeepsTheNumberAndNamesBatchesOfEveryLine)
     EXPECT_EQ(text("select group_concat(x,'|') from (select a_name||':'||ids as x from qmv_bmlysp where gl_djh=? order by id) t",
                   { n }),
         QStringLiteral("王五:%1|admin:%1").arg(ids));
+    // The returned and closed quantities wait for the approval.
+    EXPECT_EQ(text("select count(*) from qmv_bmlysp where gl_djh=? and a_name='admin' and ly_hhsl is null and "
+                   "ly_qxsl is null",
+                  { n }),
+        "1");
 }
 
 // The entry tab's print shows the note as typed, spaces included.
@@ -716,6 +721,15 @@ TEST_F(BmlyTest, EveryWayOfAddingALineTakesTheCostAtThePriceDecimals)
             EXPECT_EQ(row("select ly_dj,ly_zje from qmv_bmlysp where gl_djh=? and g_sn='B'", { n }),
                 QString::fromLatin1(zjews) == "1" ? "10.005|10.01" : "10.005|10.005")
                 << name << " cs_zjews " << zjews;
+            // However it came, the line's returned and closed quantities wait
+            // for the approval; an imported one has no serial numbers and no
+            // list of stock batches.
+            EXPECT_EQ(text(QStringLiteral("select count(*) from qmv_bmlysp where gl_djh=? and g_sn='B' and "
+                                          "ly_hhsl is null and ly_qxsl is null%1")
+                               .arg(QString::fromLatin1(name) == "import" ? " and ids is null and g_xlh is null" : ""),
+                          { n }),
+                "1")
+                << name;
             db().exec("delete from qmv_bmlysp where gl_djh=?", { n });
         }
     }
