@@ -13,6 +13,7 @@
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
 #include "posting/ledger/cost_price.h"
+#include "posting/ledger/serial_stock.h"
 #include "posting/ledger/stock_checks.h"
 #include "stock/bmly_doc.h"
 #include "stock/stock_scope.h"
@@ -360,7 +361,7 @@ bool ReturnLineEditor::confirm(Prompt& prompt)
         prompt.warn(bmth::kOverRest);
         return false;
     }
-    const QString list = toSafeName(serials.trimmed());
+    const QString list = toSafeName(serialMemoText(serials.trimmed()));
     const QString text = toSafeText(note.trimmed()).left(60);
     const double amount = totalAmount(s_, price * qty);
     const double f = source.factor;

@@ -199,6 +199,20 @@ TEST_F(BmlyTest, ReturnOfFourLeavesSixOpenAndTheEditorRefusesMore)
     }
 }
 
+// The serials typed into a return line are stored one a line, the lines
+// separated by CR LF as every line's serial list is.
+TEST_F(BmlyTest, AReturnLinesSerialsAreStoredOneALineWithCrLf)
+{
+    const QString req = requisition(10);
+    const qint64 line = firstLine(req);
+    ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
+    e.qty = 2;
+    e.serials = " S1\nS2\n";
+    kav::ScriptedPrompt p;
+    ASSERT_TRUE(e.confirm(p));
+    EXPECT_EQ(text("select g_xlh from qmv_tempspxf2 where a_name='admin'"), "S1\r\nS2");
+}
+
 TEST_F(BmlyTest, WriteOffClosesTheRestEvenWhileAReturnIsPending)
 {
     const QString req = requisition(10);

@@ -7,6 +7,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
+#include "posting/ledger/serial_stock.h"
 #include "posting/ledger/stock_checks.h"
 #include "posting/ledger/stock_ledger.h"
 
@@ -65,7 +66,8 @@ void insertOpeningRow(Session& session, const QString& goods, const QString& war
                 "select 'qc','',?,g_sn,g_name,g_jm,dw_name,?,?,?,0,1,?,?,?,?,'','期初建账',gg_name,color_name,?,'',0,?,"
                 "?,?,?,?,0,0,g_bz,0,?,0,?,0,? from qmv_goods where g_sn=? order by id limit 1"),
         { openingStockDate(), cost, qty, amount, getDefaultUserName(session), op, warehouse, warehouseName, qty, qty,
-            cost, amount, op, today(), cost, amount, serials ? QVariant(serials->trimmed()) : QVariant(), goods });
+            cost, amount, op, today(), cost, amount,
+            serials ? QVariant(serialMemoText(serials->trimmed())) : QVariant(), goods });
 }
 
 OpeningStock::OpeningStock(Session& session, Prompt& prompt)
@@ -237,7 +239,7 @@ bool OpeningStock::save(
         // synchronisation, carried balances) keep their own figures.
         db.exec(QStringLiteral("update qmv_goodslist set gl_dj=?,gl_pjjj=?,gl_taxdj=?,gl_sl=?,gl_kc=?,gl_zje=?,"
                                "gl_kczje=?,gl_je=?,g_xlh=? where id=?"),
-            { cost, cost, cost, qty, qty, amount, amount, amount, serialMemo.trimmed(), opening });
+            { cost, cost, cost, qty, qty, amount, amount, amount, serialMemoText(serialMemo.trimmed()), opening });
     }
     writeSerials(goods, warehouse, lines, qty);
     resetKcspFromQc(session_, goods, warehouse);

@@ -170,6 +170,13 @@ QString serialLines(const QString& found)
     return found.endsWith(kCrLf) ? found.chopped(kCrLf.size()) : found;
 }
 
+QString serialMemoText(const QString& memo)
+{
+    QString text = memo;
+    text.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), kCrLf);
+}
+
 QString getFirstKcXlh(Session& session, const QString& goods, const QString& warehouse)
 {
     return session.db().value(

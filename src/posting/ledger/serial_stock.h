@@ -44,6 +44,10 @@ QString findXlhUsed(Session& session, const QString& serials, const QString& goo
 // line break after the last (the message puts its own after the list).
 QString serialLines(const QString& found);
 
+// A memo's serial text as a line's serial list is stored: one serial a line,
+// the lines separated by CR LF whatever break the memo gave them.
+QString serialMemoText(const QString& memo);
+
 // The oldest serial in stock of the goods in the warehouse, empty when none.
 QString getFirstKcXlh(Session& session, const QString& goods, const QString& warehouse);
 

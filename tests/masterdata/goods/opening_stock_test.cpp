@@ -113,7 +113,7 @@ TEST_F(OpeningStockTest, SetUpWritesTheOpeningRowTheStockRowTheGoodsAndTheSerial
     EXPECT_EQ(row("select gl_flag,gl_djh,gl_kdrq,g_name,g_jm,dw_name,gg_name,color_name,ck_sn,ck_name,ghs_sn,"
                   "ghs_name,u_name,a_name,gl_checker,gl_chkrq,gl_note,g_xlh from qmv_goodslist where g_sn='B'"),
         "qc||" + opening + "|商品B|B|个|标准|红|100001|" + value("select ck_name from qmv_ckxx where ck_sn='100001'")
-            + "||期初建账|默认员工|admin|admin|" + today + "|备注B|SN1\nSN2");
+            + "||期初建账|默认员工|admin|admin|" + today + "|备注B|SN1\r\nSN2"); // one a line, CR LF between
     // Quantity 2.5 at 3.33 with two decimals: every amount is 8.33.
     EXPECT_EQ(row("select gl_dj,gl_pjjj,gl_taxdj,gl_sl,gl_sysl,gl_kc,gl_zje,gl_kczje,gl_je,gl_dzl,gl_lr,gl_sqsl,"
                   "gl_sqje,gl_tax,gl_taxje,gl_lsj,gl_dqkc from qmv_goodslist where g_sn='B'"),
@@ -168,12 +168,13 @@ TEST_F(OpeningStockTest, ChangeAndRemovalMoveTheGoodsTotal)
     EXPECT_EQ(cur.cost, 4);
     EXPECT_EQ(cur.serials, "S1\nS2");
 
-    ASSERT_TRUE(logic.save(Mode::Modify, "A", W1, 7, 5, "S3"));
+    ASSERT_TRUE(logic.save(Mode::Modify, "A", W1, 7, 5, "S3\nS4"));
     EXPECT_EQ(goodsRow("A"), "7|5|5|5");
     EXPECT_EQ(stockRow("A"), "7|7|5|35|0");
     EXPECT_EQ(row("select gl_sl,gl_kc,gl_sysl,gl_dj,gl_zje,gl_je,g_xlh from qmv_goodslist where g_sn='A'"),
-        "7|7|10|5|35|35|S3");
-    EXPECT_EQ(value("select group_concat(t_xlh) from qmv_tkc where g_sn='A'"), "S3");
+        "7|7|10|5|35|35|S3\r\nS4");
+    EXPECT_EQ(value("select count(*) from qmv_tkc where g_sn='A' and t_xlh in ('S3','S4')"), "2");
+    EXPECT_EQ(value("select count(*) from qmv_tkc where g_sn='A'"), "2");
 
     prompt.yes();
     const auto removed = logic.remove(W1, { "A" });
