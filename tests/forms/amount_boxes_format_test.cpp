@@ -65,7 +65,8 @@ TEST_F(AmountBoxesFormatTest, AmountBoxesShowTheAmountFormat)
     auto accountDoc = [&](kav::AccountDocs& logic) {
         return [&] {
             set.session().dlg.openMode = QStringLiteral("add");
-            return std::unique_ptr<QDialog>(new kav::AccountDocEditor(set.session(), logic, "100001", nullptr, &prompt));
+            return std::unique_ptr<QDialog>(
+                new kav::AccountDocEditor(set.session(), logic, "100001", nullptr, &prompt));
         };
     };
     const Box boxes[] = {
@@ -74,17 +75,19 @@ TEST_F(AmountBoxesFormatTest, AmountBoxesShowTheAmountFormat)
         { "期初金额",
             [&] { return std::unique_ptr<QDialog>(new kav::TF_Yhzh_Qcjz(set.session(), account, nullptr, &prompt)); },
             [](QDialog* d) { return static_cast<kav::TF_Yhzh_Qcjz*>(d)->tfyje; } },
-        { "出款金额", [&] { return std::unique_ptr<QDialog>(new kav::TF_Xjyh_Ck(set.session(), -1, nullptr, &prompt)); },
+        { "出款金额",
+            [&] { return std::unique_ptr<QDialog>(new kav::TF_Xjyh_Ck(set.session(), -1, nullptr, &prompt)); },
             [](QDialog* d) { return static_cast<kav::TF_Xjyh_Ck*>(d)->tfyje; } },
         { "转账金额", [&] { return std::unique_ptr<QDialog>(new kav::TF_Xjyh_Zz(set.session(), nullptr, &prompt)); },
             [](QDialog* d) { return static_cast<kav::TF_Xjyh_Zz*>(d)->tfyje; } },
-        { "应收金额", accountDoc(receivables), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tgsj; } },
+        { "应收金额", accountDoc(receivables),
+            [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tgsj; } },
         { "收款金额", accountDoc(receipts), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tgsj; } },
         { "抹零金额", accountDoc(receipts), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tmlje; } },
         { "新均价",
             [&] {
-                return std::unique_ptr<QDialog>(new kav::TF_Kccx_Jj(
-                    set.session(), nullptr, &prompt, "00000001", "商品", "100001", "默认仓库", 12));
+                return std::unique_ptr<QDialog>(
+                    new kav::TF_Kccx_Jj(set.session(), nullptr, &prompt, "00000001", "商品", "100001", "默认仓库", 12));
             },
             [](QDialog* d) { return static_cast<kav::TF_Kccx_Jj*>(d)->tjj; } },
         { "预设进价", [&] { return std::unique_ptr<QDialog>(new kav::TF_Spxxgl_Add(set.session(), nullptr, &prompt)); },
@@ -94,8 +97,8 @@ TEST_F(AmountBoxesFormatTest, AmountBoxesShowTheAmountFormat)
         { "辅助单位预设售价",
             [&] {
                 set.session().dlg.openMode = QStringLiteral("spxxgl_add");
-                return std::unique_ptr<QDialog>(
-                    new kav::TF_Spxxgl_Dw(set.session(), nullptr, &prompt, kav::ExtraRowContext {}, kav::UnitPrices {}));
+                return std::unique_ptr<QDialog>(new kav::TF_Spxxgl_Dw(
+                    set.session(), nullptr, &prompt, kav::ExtraRowContext {}, kav::UnitPrices {}));
             },
             [](QDialog* d) { return static_cast<kav::TF_Spxxgl_Dw*>(d)->tsj; } },
     };
@@ -120,6 +123,26 @@ TEST_F(AmountBoxesFormatTest, OpeningQuantitiesShowTheQuantityFormat)
         EXPECT_EQ(box->text(), QStringLiteral("-.50"));
         box->setValue(1234.5);
         EXPECT_EQ(box->text(), QStringLiteral("1234.50"));
+    }
+}
+
+// An amount or quantity box takes as many typed characters as its format's
+// length, the decimals and 13 (15 at two decimals), whatever value they make;
+// a range of values would have refused the thirteenth digit.
+TEST_F(AmountBoxesFormatTest, NumberBoxesTakeTheirFormatsLengthOfTypedCharacters)
+{
+    kav::TF_Yhzh_Add account(set.session(), nullptr, &prompt);
+    kav::TF_Qcjz_Pl batch(set.session(), nullptr, &prompt, "100001");
+    for (QDoubleSpinBox* box :
+        { static_cast<QDoubleSpinBox*>(account.tzje), static_cast<QDoubleSpinBox*>(batch.tsl) }) {
+        box->window()->show();
+        QApplication::setActiveWindow(box->window());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("12345678901234567"));
+        EXPECT_EQ(box->text(), QStringLiteral("123456789012345"));
+        EXPECT_DOUBLE_EQ(box->value(), 123456789012345.0);
+        box->window()->hide();
     }
 }
 
