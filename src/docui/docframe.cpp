@@ -317,7 +317,11 @@ void DocFrameForm::applyRights()
     btn_Lxdy->setEnabled(cost || !kind_->pendingTab.batchPrintNeedsCost);
     applyKindRights();
     // Without the menu item that shows it again, a panel the operator hid
-    // stays hidden: only the first activation shows it.
+    // stays hidden: only the first activation shows it. It shows only with
+    // the entry buttons enabled, also where the window would show it to
+    // everyone (the sales return): a scan adds a line, and a panel shown to
+    // an operator without the entry right would let him add the lines his
+    // role refuses him.
     if (captions_.barcodePanelToggle || !barcodePanelStarted_)
         setBarcodePanelVisible(btnAddOld->isEnabled() && hasBarcodePanel());
     barcodePanelStarted_ = true;

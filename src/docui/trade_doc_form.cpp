@@ -147,6 +147,12 @@ void TradeDocForm::buildPartyPanel()
         btnDjbz->hide();
         connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { btnDjbz->setVisible(now && now == tnote); });
+    } else if (options_.remarkButtonOnceNoteEntered) {
+        btnDjbz->hide();
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now == tnote)
+                btnDjbz->show();
+        });
     }
 }
 

@@ -103,6 +103,9 @@ public:
         // The remark button shows only while the note has the focus; the
         // handler button shows with the settlement combo's focus too.
         bool remarkButtonOnNoteFocus = false;
+        // The remark button is hidden until the note first takes the focus
+        // and then stays.
+        bool remarkButtonOnceNoteEntered = false;
         bool handlerButtonWithSettlement = false;
         QStringList partyListSearch = {};
         // Enter on a row of the party lists chooses it (false: only 确定(F5)

@@ -194,10 +194,10 @@ void TradeQueryForm::buildLists()
         if (gridDocs->rowCount() == 0)
             return;
         QMenu m;
-        m.addAction(QStringLiteral("取消审核(&W)"), this, &TradeQueryForm::unapproveOne)
-            ->setEnabled(btn_UnChk->isEnabled());
-        m.addAction(QStringLiteral("整单退货(&X)"), this, &TradeQueryForm::returnWhole)
-            ->setEnabled(btn_Zdth->isEnabled());
+        // Un-approval and the whole return are offered to everyone: they act
+        // only while their buttons are enabled.
+        m.addAction(QStringLiteral("取消审核(&W)"), this, &TradeQueryForm::unapproveOne);
+        m.addAction(QStringLiteral("整单退货(&X)"), this, &TradeQueryForm::returnWhole);
         m.addAction(config_.texts.payItem, this, &TradeQueryForm::payDocument)->setEnabled(payOffered_);
         m.exec(gridDocs->view()->viewport()->mapToGlobal(p));
     });
@@ -206,7 +206,7 @@ void TradeQueryForm::buildLists()
         connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
             QMenu m;
             m.addAction(QStringLiteral("退货(&Z)"), this, &TradeQueryForm::returnWhole)
-                ->setEnabled(gridLines->rowCount() > 0 && btn_Zdth->isEnabled());
+                ->setEnabled(gridLines->rowCount() > 0);
             m.exec(gridLines->view()->viewport()->mapToGlobal(p));
         });
     }

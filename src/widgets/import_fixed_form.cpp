@@ -149,6 +149,10 @@ bool FixedImportForm::openWorkbook(const QString& path)
 {
     const bool ok = logic_.read(path);
     grid->refresh();
+    // A reading that fails takes "下一步" away also after an earlier workbook
+    // was read: the next step would show, and 导入 write, the rows the failed
+    // workbook left staged before the cell that stopped it, reported with
+    // the counts of the workbook read before.
     btnNext->setEnabled(ok);
     return ok;
 }

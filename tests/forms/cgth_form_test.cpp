@@ -242,6 +242,25 @@ TEST_F(CgthFormTest, MenusOfTheEntryLinesAndThePendingListByWindow)
     }
 }
 
+// The receiving-account panel opens on the received amount; entering the
+// date, like the other header boxes, the lines or the remark, puts it away.
+TEST_F(CgthFormTest, EnteringTheDateClosesTheAccountPanel)
+{
+    acc.session().settings.values.insert("cs_xjyh", "1");
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    const struct {
+        QWidget* entered;
+        bool shown;
+    } steps[] = { { f.tsfje, true }, { f.dateCg, false }, { f.tsfje, true }, { f.gridLines->view(), false },
+        { f.tsfje, true }, { f.tnote, false } };
+    for (const auto& s : steps) {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(s.entered, &in);
+        EXPECT_EQ(f.accountPanel->isVisibleTo(&f), s.shown) << s.entered->metaObject()->className();
+    }
+}
+
 // The amount paid that follows the lines is the exact amount due, not the
 // box's two decimals: no balancing line, and the header keeps 10.7445 both ways.
 TEST_F(CgthFormTest, ThePaidAmountThatFollowsIsTheExactPayable)

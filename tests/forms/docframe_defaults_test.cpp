@@ -769,6 +769,41 @@ TEST_F(DocFrameDefaults, TheTradeWindowsHandlerButtonShowsWithItsCombos)
     }
 }
 
+// The remark-presets button of the purchase receipt and return is hidden
+// until the remark is entered; the order never shows it, the sales bill
+// only while the remark has the focus.
+struct RemarkCase {
+    const char* form;
+    bool atOpening, inRemark, afterRemark;
+};
+
+const RemarkCase kRemarkCases[] = { { "TF_Cgjh", false, true, true }, { "TF_Cgth", false, true, true },
+    { "TF_Cgd", false, false, false }, { "TF_Spxs", false, true, false } };
+
+TEST_F(DocFrameDefaults, TheRemarkButtonShowsOnceTheRemarkIsEntered)
+{
+    for (const RemarkCase& w : kRemarkCases) {
+        SCOPED_TRACE(w.form);
+        auto f = open<kav::TradeDocForm>(w.form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->comUser->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->btnDjbz->isVisibleTo(f.get()), w.atOpening);
+        f->tnote->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->btnDjbz->isVisibleTo(f.get()), w.inRemark);
+        f->comUser->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->btnDjbz->isVisibleTo(f.get()), w.afterRemark);
+        if (f->partyPanel)
+            f->partyPanel->hide();
+        f->hide();
+    }
+}
+
 // F9 adds new goods from every tab of the windows that add new goods; the
 // others open nothing on it.
 struct F9Case {

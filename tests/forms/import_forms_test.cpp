@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
@@ -239,6 +240,34 @@ TEST_F(ImportFormsTest, TheMappingGridByWindow)
             EXPECT_EQ(dlg->focusWidget() == mappedField(v, row), c.clickFocuses && row == 0) << row;
         }
     }
+}
+
+// A workbook that cannot be read after one that was read leaves "下一步" of
+// the customer import as it was; the auxiliary units' import takes it away,
+// its next step would show what the failed workbook left staged.
+TEST_F(ImportFormsTest, AFailedOpenAfterAGoodOne)
+{
+    const QString bad = set.path("bad.xlsx");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook");
+    }
+    kav::TF_Khgl_Import customers(set.session(), nullptr, &prompt);
+    customers.show();
+    ASSERT_TRUE(customers.openWorkbook(workbook({ "客户名称" }, { { "新客户" } })));
+    ASSERT_TRUE(customers.btnFieldsNext->isEnabled());
+    EXPECT_FALSE(customers.openWorkbook(bad));
+    EXPECT_TRUE(customers.btnFieldsNext->isEnabled());
+    customers.reject();
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,g_sj) values ('A1','甲','个',2)");
+    kav::TF_Spxxgl_ImportFzdw units(set.session(), nullptr, &prompt);
+    units.show();
+    ASSERT_TRUE(units.openWorkbook(workbook({ "编号", "名称", "单位", "系数" }, { { "A1", "甲", "箱", "6" } })));
+    ASSERT_TRUE(units.btnNext->isEnabled());
+    EXPECT_FALSE(units.openWorkbook(bad));
+    EXPECT_FALSE(units.btnNext->isEnabled());
+    units.reject();
 }
 
 TEST_F(ImportFormsTest, CustomerImportIsOpenedByTheCustomerList)

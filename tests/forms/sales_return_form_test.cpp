@@ -377,6 +377,21 @@ TEST_F(XsthFormTest, AHiddenBarcodePanelStaysHidden)
     f.reject();
 }
 
+// An operator whose role may not enter returns (xsgl 4) is shown no
+// barcode panel: scanning would add the lines his rights refuse.
+TEST_F(XsthFormTest, WithoutTheEntryRightTheBarcodePanelIsNotShown)
+{
+    QString xsgl(21, QLatin1Char('1'));
+    xsgl[3] = QLatin1Char('0');
+    acc.db().exec("insert into qmv_role (r_sn,r_name,xsgl) values ('200001',?,?)", { QString::fromUtf8("店员"), xsgl });
+    acc.session().login.r_sn = "200001";
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    EXPECT_FALSE(f.btnAddOld->isEnabled());
+    EXPECT_FALSE(f.RzPanel_Tm->isVisible());
+    f.reject();
+}
+
 // With sale prices fixed (cs_xgdj "0") the return's editor takes no typed
 // price: neither the price nor the price with tax that would make one.
 TEST_F(XsthFormTest, FixedSalePricesLockThePriceAndThePriceWithTax)

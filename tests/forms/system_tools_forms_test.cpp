@@ -141,6 +141,28 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
     form.reject();
 }
 
+// Unticked, 自动备份 leaves the main window's timer as it is: the window
+// only ever starts it.
+TEST_F(SystemToolsFormsTest, UntickedAutomaticBackupLeavesTheMainTimerRunning)
+{
+    QWidget mainWindow;
+    auto* timer = new QTimer(&mainWindow);
+    timer->setObjectName("TimerBackUp");
+    timer->start(7200000);
+    const QString folder = set.path("bk");
+    QDir().mkpath(folder);
+    kav::TF_Backup form(set.session(), &mainWindow, &prompt);
+    form.show();
+    form.tPath->setText(folder);
+    form.chkAuto->setChecked(false);
+    form.btnOK->click();
+    EXPECT_EQ(prompt.last(), kav::kBackupDone);
+    EXPECT_EQ(set.session().settings.backup.back_auto, "0");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 7200000);
+    form.reject();
+}
+
 // The folder chooser of 备份路径, the file chooser of 恢复文件 and the
 // choosers of the account-set list's backup and restore open in the set's
 // backup folder while nothing is typed: 数据备份 beside the program on a set
@@ -318,6 +340,28 @@ TEST_F(SystemToolsFormsTest, TheYearEndListShowsTheSettlementUnderItsMessage)
     form.btn_OKClick();
     EXPECT_EQ(watching.last(), kav::kNzjsDone);
     EXPECT_GT(watching.rowsAtDone, 0);
+    EXPECT_TRUE(form.btn_OK->isEnabled());
+}
+
+// 确定结算 goes off once both questions are answered yes and on again at the
+// end: a "no" leaves it on, a settlement that fails on the way leaves it off.
+TEST_F(SystemToolsFormsTest, TheSettleButtonStaysOffAfterAFailedSettlement)
+{
+    set.db().exec("insert into qmv_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS24123110001','2024-12-31 18:00',1)");
+    kav::TF_Nzjs form(set.session(), nullptr, &prompt);
+    form.show();
+    form.dateCg->setDate(QDate(2024, 12, 31));
+    form.chkBackup->setChecked(false);
+    prompt.no();
+    form.btn_OKClick();
+    EXPECT_TRUE(form.btn_OK->isEnabled());
+    set.db().exec("create temp trigger nj_fails before insert on qmv_nj begin select raise(abort,'nj'); end");
+    prompt.yes();
+    EXPECT_ANY_THROW(form.btn_OKClick());
+    EXPECT_FALSE(form.btn_OK->isEnabled());
+    // Opened again, the window offers it again.
+    form.hide();
+    form.show();
     EXPECT_TRUE(form.btn_OK->isEnabled());
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -31,9 +32,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -206,6 +210,51 @@ TEST_F(TradeQueryFormTest, OpeningAQueryWindowEmptiesTheWholeReturnSlot)
         q->show();
         EXPECT_TRUE(acc.session().dlg.zdthRequested.isEmpty());
     }
+}
+
+// The document list's menu offers un-approval and whole return to every
+// operator (they act only while their buttons are enabled); the lines'
+// menu offers its return while the lines list holds rows.
+TEST_F(TradeQueryFormTest, TheMenusOfferTheirItemsWhateverTheRights)
+{
+    receive();
+    // A role with every right but un-approving and returning receipts whole.
+    QString cggl(20, QLatin1Char('1'));
+    for (int p : { 2, 3, 6 })
+        cggl[p - 1] = QLatin1Char('0');
+    acc.db().exec("insert into qmv_role (r_sn,r_name,cggl) values ('200001',?,?)", { QString::fromUtf8("店员"), cggl });
+    acc.session().login.r_sn = "200001";
+    kav::TF_Jthcx q(acc.session(), nullptr, &prompt);
+    q.show();
+    ASSERT_FALSE(q.btn_UnChk->isEnabled());
+    ASSERT_FALSE(q.btn_Zdth->isEnabled());
+    ASSERT_EQ(q.gridDocs->rowCount(), 1);
+    ASSERT_EQ(q.gridLines->rowCount(), 2);
+    // The items of the menu a right click on `view` opens, with their states.
+    auto menuOf = [](QAbstractItemView* view) {
+        QMap<QString, bool> items;
+        QTimer::singleShot(0, [&items] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : m->actions())
+                    items.insert(a->text(), a->isEnabled());
+                m->close();
+            }
+        });
+        Q_EMIT view->customContextMenuRequested(QPoint(5, 5));
+        QApplication::processEvents();
+        return items;
+    };
+    const QMap<QString, bool> docs = menuOf(q.gridDocs->view());
+    EXPECT_TRUE(docs.value(QString::fromUtf8("取消审核(&W)")));
+    EXPECT_TRUE(docs.value(QString::fromUtf8("整单退货(&X)")));
+    const QMap<QString, bool> lines = menuOf(q.gridLines->view());
+    EXPECT_TRUE(lines.value(QString::fromUtf8("退货(&Z)")));
+    // Chosen without the rights, they do nothing.
+    const size_t said = prompt.log.size();
+    q.unapproveOne();
+    q.returnWhole();
+    EXPECT_EQ(prompt.log.size(), said);
+    EXPECT_EQ(acc.db().value("select j_status from qmv_jhd"), "1");
 }
 
 TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)

@@ -169,8 +169,8 @@ QString YearEndSettlement::backup(const QDateTime& now)
     return target;
 }
 
-bool YearEndSettlement::settle(
-    const QDate& chosen, bool withBackup, const QDateTime& now, const std::function<void()>& listAgain)
+bool YearEndSettlement::settle(const QDate& chosen, bool withBackup, const QDateTime& now,
+    const std::function<void()>& listAgain, const std::function<void()>& started)
 {
     if (!session_.isAdminRole()) {
         prompt_.warn(kAdminOnly);
@@ -186,6 +186,8 @@ bool YearEndSettlement::settle(
             + QStringLiteral("您确定要进行数据结算吗！")))
         return false;
     const QString d = date + QStringLiteral(" 23:59:00");
+    if (started)
+        started();
     // The copy is the way back; without it nothing is deleted: settling after
     // a failed copy would delete the years settled with no copy left, while
     // the operator believes he has one.

@@ -33,9 +33,11 @@ public:
     // btn_OKClick: questions, the optional backup beside the program, then
     // the settlement as one transaction. True when it ran to the end.
     // `listAgain` runs once the settlement is written, before "结算完成！" is
-    // shown, so the window lists the new settlement under that message.
+    // shown, so the window lists the new settlement under that message;
+    // `started` runs once both questions are answered yes, before anything
+    // is backed up or written.
     bool settle(const QDate& date, bool withBackup, const QDateTime& now = QDateTime::currentDateTime(),
-        const std::function<void()>& listAgain = {});
+        const std::function<void()>& listAgain = {}, const std::function<void()>& started = {});
     // 删除: asks, then deletes that summary row.
     bool deleteRow(const QString& id);
 

@@ -87,6 +87,8 @@ PurchaseDocForm::Options options()
     o.partyListHiddenOnQuerySearch = true;
     // The handler button shows with the settlement combo's focus too.
     o.handlerButtonWithSettlement = true;
+    // The remark presets' button shows once the remark is entered.
+    o.remarkButtonOnceNoteEntered = true;
     return o;
 }
 

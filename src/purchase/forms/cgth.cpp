@@ -79,6 +79,10 @@ PurchaseDocForm::Options options()
     o.partyListTypingUnticks = true;
     o.partyListPlain = true;
     o.pendingPickerTakesParty = true;
+    // Entering the date puts the account panel away, as the other header boxes do.
+    o.dateHidesAccount = true;
+    // The remark presets' button shows once the remark is entered.
+    o.remarkButtonOnceNoteEntered = true;
     return o;
 }
 

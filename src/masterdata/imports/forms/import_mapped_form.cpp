@@ -66,9 +66,11 @@ bool MappedImportForm::openWorkbook(const QString& path)
 {
     const bool ok = logic_->openFile(path);
     gridFields->refresh();
-    if (ok)
+    // A workbook read enables "下一步"; one that cannot be read leaves it as it was.
+    if (ok) {
         grpFields->setTitle(QStringLiteral("请选择要导入的字段（共%1个字段）").arg(logic_->columnCount()));
-    btnFieldsNext->setEnabled(ok);
+        btnFieldsNext->setEnabled(true);
+    }
     return ok;
 }
 

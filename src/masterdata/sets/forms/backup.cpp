@@ -176,13 +176,12 @@ void TF_Backup::btnOKClick()
     TickerPrompt told(*ticker_, *prompt_);
     const BackupRestore::BackupResult res = BackupRestore(session_, told).backup(o, QDateTime::currentDateTime());
     if (res.saved) {
-        // The timed backups follow the settings at once, switched off included.
+        // Ticked, automatic backup starts the main window's timer at once with
+        // the new interval; unticked, the timer is left as it is.
         if (QTimer* t = mainBackupTimer()) {
             const int ms = BackupRestore::timerIntervalMs(o);
             if (ms > 0)
                 t->start(ms);
-            else
-                t->stop();
         }
     }
     if (res.written.isEmpty())

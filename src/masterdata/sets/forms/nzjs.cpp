@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace kav {
 
 TF_Nzjs::TF_Nzjs(Session& session, QWidget* parent, Prompt* prompt)
@@ -79,12 +77,14 @@ void TF_Nzjs::FormActivate()
 
 void TF_Nzjs::btn_OKClick()
 {
-    btn_OK->setEnabled(false);
-    // Enabled again however the settlement ends.
-    const std::unique_ptr<QPushButton, void (*)(QPushButton*)> enable(
-        btn_OK, [](QPushButton* b) { b->setEnabled(true); });
-    logic_.settle(dateCg->date(), chkBackup->isChecked(), QDateTime::currentDateTime(),
-        [this] { grid->setQuery(YearEndSettlement::listSql()); });
+    // 确定结算 goes off once both questions are answered yes, and on again
+    // when the settlement has run to its end; one that stops on the way
+    // leaves it off until the window is opened again.
+    const bool done = logic_.settle(
+        dateCg->date(), chkBackup->isChecked(), QDateTime::currentDateTime(),
+        [this] { grid->setQuery(YearEndSettlement::listSql()); }, [this] { btn_OK->setEnabled(false); });
+    if (done)
+        btn_OK->setEnabled(true);
 }
 
 void TF_Nzjs::btnExportClick()
