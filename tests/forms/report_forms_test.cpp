@@ -259,6 +259,32 @@ TEST_F(ReportFormsTest, SummaryAndDetailWindowsOpenPrintAndExport)
     mx.hide();
 }
 
+// A double click on a row of the detail previews its document also for an
+// operator whose 查看单据 button is disabled (he may not see costs): the
+// preview takes the document template his rights give.
+TEST_F(ReportFormsTest, TheDetailsDoubleClickPreviewsWithoutThePriceRights)
+{
+    role("tjgl", 0);
+    set.db().exec("update qmv_role set qtcz=? where r_sn='100002'", { QString(60, '0') });
+    kav::loadSystemSettings(set.session());
+    ASSERT_FALSE(set.session().settings.canSeeCbj);
+    kav::TF_Qmvmx mx(set.session(), nullptr, &prompt);
+    mx.show();
+    ASSERT_GT(mx.grid->rowCount(), 0);
+    EXPECT_FALSE(mx.btnChakan2->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* pv = dynamic_cast<kav::ReportPreview*>(QApplication::activeModalWidget())) {
+            shown = true;
+            pv->reject();
+        }
+    });
+    emit mx.grid->activated(mx.grid->currentRow());
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    mx.hide();
+}
+
 // The summary's banded grid: with 0 quantity decimals a zero quantity and its
 // footer show nothing, and the amount footers keep the amount decimals
 // whatever the decimals of totals.

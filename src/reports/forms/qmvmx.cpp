@@ -98,7 +98,7 @@ void TF_Qmvmx::btnSearch1Click()
 
 void TF_Qmvmx::btnChakan2Click()
 {
-    if (grid->rowCount() == 0 || !btnChakan2->isEnabled())
+    if (grid->rowCount() == 0)
         return;
     ReportDocument doc;
     if (logic_.documentPrint(grid->currentText(QStringLiteral("gl_djh")), doc))
