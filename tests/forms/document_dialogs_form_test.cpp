@@ -25,11 +25,11 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -142,6 +142,18 @@ TEST_F(DocumentDialogsFormTest, StaffAddAndRenameCarryThrough)
     add.ttc->setValue(3.5);
     add.btnOKClick();
     ASSERT_EQ(add.result(), QDialog::Accepted);
+    // A typed rate is stored as it stands, also above 100 %.
+    {
+        kav::TF_User_Add big(s(), nullptr, &prompt);
+        big.show();
+        QTest::keyClicks(big.tname, "B");
+        big.ttc->selectAll();
+        QTest::keyClicks(big.ttc, "150.25");
+        big.btnOKClick();
+        ASSERT_EQ(big.result(), QDialog::Accepted);
+        EXPECT_EQ(value("select u_tc from qmv_user where u_name='B'"), QStringLiteral("150.25"));
+        db().exec("delete from qmv_user where u_name='B'");
+    }
     EXPECT_EQ(add.addedCode(), QStringLiteral("100002"));
     EXPECT_EQ(value("select u_name||'/'||ck_sn||'/'||ck_name from qmv_user where u_sn='100002'"),
         QStringLiteral("张三/-1/所有仓库"));

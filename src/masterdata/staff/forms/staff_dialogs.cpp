@@ -27,7 +27,9 @@ StaffDialog::StaffDialog(Session& session, QWidget* parent, Prompt* prompt)
     comTcfs->addItems({ StaffEditor::methodCaption(0), StaffEditor::methodCaption(1) });
     ttc = new QDoubleSpinBox(this);
     ttc->setDecimals(2);
-    ttc->setRange(0, 100);
+    // A rate is kept as typed: the box bounds it only by what a number
+    // column holds, not by a range of its own.
+    ttc->setRange(-1e12, 1e12);
     ttc->setSuffix(QStringLiteral("%"));
     tzdlr = new QSpinBox(this);
     tzdlr->setRange(0, 99999);
