@@ -186,6 +186,24 @@ TEST_F(DocumentDialogsFormTest, BuiltInStaffKeepsItsWarehouseScope)
     EXPECT_EQ(modi.comCk->currentText(), QStringLiteral("所有仓库"));
 }
 
+TEST_F(DocumentDialogsFormTest, StaffScopeNotOfferedToTheOperatorIsKept)
+{
+    s().settings.values.insert(QStringLiteral("cs_shtc"), QStringLiteral("1"));
+    s().settings.values.insert(QStringLiteral("cs_cgyh"), QStringLiteral("1"));
+    db().exec("update qmv_ckxx set ck_asn='100009,' where ck_sn='100002'");
+    db().exec("insert into qmv_user (u_sn,u_name,u_cg,u_xs,u_kc,u_jy,ck_sn,ck_name) values "
+              "('100002','Li',1,1,1,0,'100001','主仓库')");
+    s().login = { QStringLiteral("100009"), QStringLiteral("clerk"), QStringLiteral("100002"), {}, {} };
+    kav::TF_User_Modi modi(s(), nullptr, &prompt, value("select id from qmv_user where u_sn='100002'").toLongLong());
+    modi.show();
+    EXPECT_EQ(modi.comCk->currentIndex(), -1);
+    QTest::keyClicks(modi.tduty, "x");
+    modi.btnOKClick();
+    ASSERT_EQ(modi.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select u_duty||'/'||ck_sn||'/'||ck_name from qmv_user where u_sn='100002'"),
+        QStringLiteral("x/100001/主仓库"));
+}
+
 TEST_F(DocumentDialogsFormTest, HandlerPickerRefillsTheOpenersCombo)
 {
     db().exec("insert into qmv_user (u_sn,u_name,u_cg,u_xs,u_kc,u_jy,ck_sn) values "

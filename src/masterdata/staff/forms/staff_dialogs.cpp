@@ -120,6 +120,10 @@ StaffFields StaffDialog::readFields(const StaffFields& stored) const
         f.ckSn = currentComSn(comCk);
         f.ckName = comCk->currentText();
     } else {
+        // The member's scope is not among the entries offered (a warehouse
+        // this operator does not work in): no entry is chosen. Writing the
+        // empty choice would blank the scope, and the member would drop out
+        // of every warehouse's staff lists; the stored scope stays.
         f.ckSn = stored.ckSn;
         f.ckName = stored.ckName;
     }
