@@ -25,11 +25,11 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -142,6 +142,18 @@ TEST_F(DocumentDialogsFormTest, StaffAddAndRenameCarryThrough)
     add.ttc->setValue(3.5);
     add.btnOKClick();
     ASSERT_EQ(add.result(), QDialog::Accepted);
+    // A typed rate is stored as it stands, also above 100 %.
+    {
+        kav::TF_User_Add big(s(), nullptr, &prompt);
+        big.show();
+        QTest::keyClicks(big.tname, "B");
+        big.ttc->selectAll();
+        QTest::keyClicks(big.ttc, "150.25");
+        big.btnOKClick();
+        ASSERT_EQ(big.result(), QDialog::Accepted);
+        EXPECT_EQ(value("select u_tc from qmv_user where u_name='B'"), QStringLiteral("150.25"));
+        db().exec("delete from qmv_user where u_name='B'");
+    }
     EXPECT_EQ(add.addedCode(), QStringLiteral("100002"));
     EXPECT_EQ(value("select u_name||'/'||ck_sn||'/'||ck_name from qmv_user where u_sn='100002'"),
         QStringLiteral("张三/-1/所有仓库"));
@@ -172,6 +184,24 @@ TEST_F(DocumentDialogsFormTest, BuiltInStaffKeepsItsWarehouseScope)
     EXPECT_TRUE(modi.comCk->isVisible());
     EXPECT_FALSE(modi.comCk->isEnabled());
     EXPECT_EQ(modi.comCk->currentText(), QStringLiteral("所有仓库"));
+}
+
+TEST_F(DocumentDialogsFormTest, StaffScopeNotOfferedToTheOperatorIsKept)
+{
+    s().settings.values.insert(QStringLiteral("cs_shtc"), QStringLiteral("1"));
+    s().settings.values.insert(QStringLiteral("cs_cgyh"), QStringLiteral("1"));
+    db().exec("update qmv_ckxx set ck_asn='100009,' where ck_sn='100002'");
+    db().exec("insert into qmv_user (u_sn,u_name,u_cg,u_xs,u_kc,u_jy,ck_sn,ck_name) values "
+              "('100002','Li',1,1,1,0,'100001','主仓库')");
+    s().login = { QStringLiteral("100009"), QStringLiteral("clerk"), QStringLiteral("100002"), {}, {} };
+    kav::TF_User_Modi modi(s(), nullptr, &prompt, value("select id from qmv_user where u_sn='100002'").toLongLong());
+    modi.show();
+    EXPECT_EQ(modi.comCk->currentIndex(), -1);
+    QTest::keyClicks(modi.tduty, "x");
+    modi.btnOKClick();
+    ASSERT_EQ(modi.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select u_duty||'/'||ck_sn||'/'||ck_name from qmv_user where u_sn='100002'"),
+        QStringLiteral("x/100001/主仓库"));
 }
 
 TEST_F(DocumentDialogsFormTest, HandlerPickerRefillsTheOpenersCombo)

@@ -39,6 +39,16 @@ TEST_F(WarehouseTest, ExactlyOneDefaultWarehouse)
     ASSERT_TRUE(ck.save("100001", fields("主仓库", true)));
     EXPECT_EQ(value("select group_concat(ck_sn) from qmv_ckxx where ck_default<>0"), "100001");
 
+    // Operator lists that would not fit their 200 characters are refused
+    // rather than cut inside a name.
+    QStringList many;
+    for (int i = 0; i < 25; ++i)
+        many << QStringLiteral("operator%1").arg(i);
+    prompt.clear();
+    EXPECT_FALSE(ck.save("100002", fields("二号库", false, many)));
+    EXPECT_EQ(prompt.last(), "选择的操作员太多，请减少操作员！");
+    EXPECT_EQ(value("select ck_aname from qmv_ckxx where ck_sn='100002'"), "admin,张三,");
+
     kav::Ckgl::Fields loaded;
     ASSERT_TRUE(ck.load("100002", loaded));
     EXPECT_EQ(loaded.operatorNames, (QStringList { "admin", "张三" }));

@@ -72,6 +72,15 @@ TEST_F(StaffEditorTest, NamesMustBeGivenAndUnique)
     f.name = QStringLiteral("默认员工");
     EXPECT_FALSE(editor.modify(idOf(code), f));
     EXPECT_EQ(db().value("select count(*) from qmv_user"), QStringLiteral("2"));
+    // A name the cleaning changes is compared as it is stored: typed twice it
+    // is refused the second time, on add and on modify.
+    f.name = QStringLiteral("张,三");
+    ASSERT_FALSE(editor.add(f).isEmpty());
+    EXPECT_EQ(db().value("select count(*) from qmv_user where u_name=?", { QStringLiteral("张，三") }), "1");
+    EXPECT_TRUE(editor.add(f).isEmpty());
+    EXPECT_EQ(prompt.last(), QStringLiteral("员工姓名不能重复！"));
+    EXPECT_FALSE(editor.modify(idOf(code), f));
+    EXPECT_EQ(db().value("select count(*) from qmv_user"), QStringLiteral("3"));
 }
 
 TEST_F(StaffEditorTest, SalesAmountMethodStoresNoThreshold)

@@ -27,7 +27,9 @@ StaffDialog::StaffDialog(Session& session, QWidget* parent, Prompt* prompt)
     comTcfs->addItems({ StaffEditor::methodCaption(0), StaffEditor::methodCaption(1) });
     ttc = new QDoubleSpinBox(this);
     ttc->setDecimals(2);
-    ttc->setRange(0, 100);
+    // A rate is kept as typed: the box bounds it only by what a number
+    // column holds, not by a range of its own.
+    ttc->setRange(-1e12, 1e12);
     ttc->setSuffix(QStringLiteral("%"));
     tzdlr = new QSpinBox(this);
     tzdlr->setRange(0, 99999);
@@ -118,6 +120,10 @@ StaffFields StaffDialog::readFields(const StaffFields& stored) const
         f.ckSn = currentComSn(comCk);
         f.ckName = comCk->currentText();
     } else {
+        // The member's scope is not among the entries offered (a warehouse
+        // this operator does not work in): no entry is chosen. Writing the
+        // empty choice would blank the scope, and the member would drop out
+        // of every warehouse's staff lists; the stored scope stays.
         f.ckSn = stored.ckSn;
         f.ckName = stored.ckName;
     }
