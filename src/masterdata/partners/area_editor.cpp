@@ -9,10 +9,16 @@
 
 namespace kav {
 
-FilterGroup areaFilter(const QString& text)
+SqlQuery areaQuery(const QString& text)
 {
-    return FilterGroup::search({ QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_jm") },
-        toSafeText(text.trimmed()).toUpper());
+    // Upper case meets the short codes. instr compares the letters with their
+    // case on both engines, where like and the text columns ignore it.
+    const QString key = toSafeText(text.trimmed()).toUpper();
+    if (key.isEmpty())
+        return { kZoneListSql, {} };
+    return { QStringLiteral("select * from qmv_zone where instr(z_sn,?)>0 or instr(z_name,?)>0 or instr(z_jm,?)>0 "
+                            "order by id"),
+        { key, key, key } };
 }
 
 bool saveArea(Session& session, Prompt& prompt, qint64 id, const QString& name, bool isDefault)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/grid_query.h"
+#include "core/lookups.h"
 
 #include <QString>
 
@@ -13,9 +13,10 @@ class Session;
 // by name. The list of areas is "select * from qmv_zone order by id".
 inline const QString kZoneListSql = QStringLiteral("select * from qmv_zone order by id");
 
-// The filter of the area picker and of the area list: code, name or short
-// code contains the text (trimmed, cleaned, upper case); all rows when empty.
-FilterGroup areaFilter(const QString& text);
+// The areas of the picker and of the area list: those whose code, name or
+// short code contains the text (trimmed, cleaned, upper case), letters
+// compared with their case; every area when the text is empty.
+SqlQuery areaQuery(const QString& text);
 
 // Adds an area (id 0) or changes the area with this id. `isDefault` marks it
 // as the one default area. False when refused.

@@ -272,10 +272,22 @@ TEST_F(PartnerListTest, Areas)
     EXPECT_FALSE(kav::saveArea(s(), prompt, 0, QStringLiteral(""), false));
     EXPECT_EQ(prompt.last(), "地区名称必须填写！");
 
-    kav::GridQuery g(db());
-    g.setSql(kav::kZoneListSql);
-    g.setFilter(kav::areaFilter(" dsdq "));
-    EXPECT_EQ(g.all().text(0, "z_name"), "地市区域");
+    auto shown = [&](const QString& typed) {
+        const kav::SqlQuery q = kav::areaQuery(typed);
+        QStringList names;
+        const kav::Rows r = db().rows(q.sql, q.params);
+        for (int i = 0; i < r.size(); ++i)
+            names << r.text(i, "z_name");
+        return names.join(',');
+    };
+    EXPECT_EQ(shown(" dsdq "), "地市区域");
+    EXPECT_EQ(shown(""), "省会地区,地市区域,其他区域,华东,华东");
+    // The typed text is upper-cased and then meets the letters in their case:
+    // an area kept in lower-case letters is not found by typing them.
+    db().exec("insert into qmv_zone (z_sn,z_name,z_jm,z_default) values ('100009','xy','xy',0)");
+    db().exec("insert into qmv_zone (z_sn,z_name,z_jm,z_default) values ('100010','XY区','XYQ',0)");
+    EXPECT_EQ(shown("xy"), "XY区");
+    db().exec("delete from qmv_zone where z_sn in ('100009','100010')");
 
     // Renaming 其他区域 leaves the partners carrying it; deleting checks names only.
     const qint64 other = value("select id from qmv_zone where z_name='其他区域'").toLongLong();

@@ -42,7 +42,8 @@ AreaPicker::AreaPicker(Session& session, Prompt& prompt, QLineEdit* box, const Q
 
 void AreaPicker::filter()
 {
-    grid->setFilter(areaFilter(box_->text()));
+    const SqlQuery q = areaQuery(box_->text());
+    grid->setQuery(q.sql, q.params);
 }
 
 void AreaPicker::popup()

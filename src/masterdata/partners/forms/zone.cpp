@@ -35,7 +35,8 @@ bool TF_Zone::deleteEntry(qint64 id)
 
 void TF_Zone::searchChanged(const QString& text)
 {
-    grid->setFilter(areaFilter(text));
+    const SqlQuery q = areaQuery(text);
+    grid->setQuery(q.sql, q.params);
 }
 
 } // namespace kav
