@@ -214,9 +214,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnModi, &QPushButton::clicked, this, &TF_Spxxgl::btnModiClick);
     connect(btnDele, &QPushButton::clicked, this, &TF_Spxxgl::btnDeleClick);
     connect(btnExport, &QPushButton::clicked, this, &TF_Spxxgl::btnExportClick);
-    connect(btnImport, &QPushButton::clicked, this, [this] {
-        openTool(QStringLiteral("TF_Spxxgl_Import"));
-    });
+    connect(btnImport, &QPushButton::clicked, this, [this] { openTool(QStringLiteral("TF_Spxxgl_Import")); });
     btnImport->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Import")));
     connect(btnCppl, &QPushButton::clicked, this, [this] {
         if (grid->rowCount() > 0)
@@ -313,6 +311,8 @@ bool TF_Spxxgl::sqlMode() const
     return session_.settings.cs_hcj();
 }
 
+// The commands that act on the focused or the selected goods do nothing
+// while the list shows none.
 bool TF_Spxxgl::hasRows() const
 {
     return grid->rowCount() > 0 && grid->currentRow() >= 0;
