@@ -8,6 +8,7 @@
 #include "masterdata/goods/goods_photos.h"
 #include "qt_print.h"
 #include "save_dialog_probe.h"
+#include "test_data.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -25,11 +26,14 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -279,6 +283,113 @@ TEST_F(GoodsFormsTest, AClickOnAGoodsCellShowsItsPhoto)
         EXPECT_TRUE(list.imgPhoto->isVisible()) << "click " << i + 1;
         QTest::mouseClick(list.imgPhoto, Qt::LeftButton); // puts it away
         EXPECT_FALSE(list.imgPhoto->isVisible());
+    }
+}
+
+// On a list that shows no goods (goods exist, the search finds none) the
+// commands that act on the focused or the selected goods item do nothing:
+// no dialog, no question, no message, no statement, no filter, nothing
+// copied, the search kept and the disabled goods not shown.
+TEST_F(GoodsFormsTest, RowCommandsDoNothingOnAnEmptyList)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,g_jy,dw_name,gc_sn,gc_cid) "
+                  "values ('E1','有货','',1,0,'个','1000',1)");
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    QTest::keyClicks(list.tkey, "zzz");
+    QTest::keyClick(list.tkey, Qt::Key_Return);
+    ASSERT_EQ(list.grid->rowCount(), 0);
+    auto goods
+        = [&] { return kavtest::rowsText(set.db(), "select id,g_sn,g_jy,g_gdcbj,gc_sn from qmv_goods order by id"); };
+    const QString before = goods();
+    const QString statement = list.grid->model()->query().statement();
+    QStringList opened;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << QString::fromUtf8(d->metaObject()->className());
+            d->reject();
+        }
+    });
+    watchdog.start(20);
+    QTableView* view = list.grid->view();
+    // The item of the pop-up menu as a right click on the list opens it.
+    auto menuItem = [&](const QString& caption) {
+        Q_EMIT view->customContextMenuRequested(QPoint(5, 5));
+        QAction* found = nullptr;
+        for (QAction* a : list.gridMenu->actions())
+            if (a->text() == caption)
+                found = a;
+        list.gridMenu->close();
+        return found;
+    };
+    auto choose = [&](const QString& caption) {
+        QAction* chosen = menuItem(caption);
+        ASSERT_NE(chosen, nullptr) << caption.toStdString();
+        ASSERT_TRUE(chosen->isEnabled()) << caption.toStdString();
+        chosen->trigger();
+    };
+    const std::vector<std::pair<QString, std::function<void()>>> commands {
+        { "修改", [&] { QTest::mouseClick(list.btnModi, Qt::LeftButton); } },
+        { "Enter", [&] { QTest::keyClick(view, Qt::Key_Return); } },
+        { "double click", [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); } },
+        { "修改(&L)", [&] { choose("修改(&L)"); } },
+        { "删除", [&] { QTest::mouseClick(list.btnDele, Qt::LeftButton); } },
+        { "删除(&M)", [&] { choose("删除(&M)"); } },
+        { "复制(&N)", [&] { choose("复制(&N)"); } },
+        { "禁用(&S)", [&] { choose("禁用(&S)"); } },
+        { "批量禁用(&T)", [&] { choose("批量禁用(&T)"); } },
+        { "显示该类别商品(&V)", [&] { choose("显示该类别商品(&V)"); } },
+        { "查看图片(&D)", [&] { choose("查看图片(&D)"); } },
+    };
+    for (const auto& [name, run] : commands) {
+        run();
+        QTest::qWait(60);
+        const std::string what = name.toStdString();
+        EXPECT_TRUE(opened.isEmpty()) << what << ": " << opened.join(',').toStdString();
+        EXPECT_TRUE(prompt.log.empty()) << what << ": " << prompt.texts().join(',').toStdString();
+        EXPECT_EQ(goods(), before) << what;
+        EXPECT_EQ(list.grid->model()->query().statement(), statement) << what;
+        EXPECT_EQ(list.tkey->text(), "zzz") << what;
+        EXPECT_FALSE(list.cbShowJy->isChecked()) << what;
+        EXPECT_EQ(list.grid->rowCount(), 0) << what;
+        QAction* paste = menuItem("粘贴(&O)");
+        ASSERT_NE(paste, nullptr);
+        EXPECT_FALSE(paste->isEnabled()) << what; // nothing was copied
+        const auto& dlg = set.session().dlg;
+        EXPECT_TRUE(dlg.openMode.isEmpty() && dlg.picName.isEmpty() && dlg.djContext.isEmpty()) << what;
+        opened.clear();
+        prompt.log.clear();
+    }
+}
+
+// The auxiliary units' grid of the add and the modify dialog shows the
+// purchase and the sale price only to an operator who may see them, as the
+// goods list does.
+TEST_F(GoodsFormsTest, UnitGridPricesFollowThePriceRights)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,g_jy,dw_name,gc_sn,gc_cid) "
+                  "values ('U1','有单位','',1,0,'个','1000',1)");
+    const qint64 id = set.db().value("select id from qmv_goods where g_sn='U1'").toLongLong();
+    const struct {
+        bool cost, sale;
+    } cases[] = { { true, true }, { false, true }, { true, false }, { false, false } };
+    for (const auto& c : cases) {
+        set.session().settings.canSeeCbj = c.cost;
+        set.session().settings.canSeeXsj = c.sale;
+        const std::string what = std::string("cost ") + (c.cost ? "1" : "0") + " sale " + (c.sale ? "1" : "0");
+        kav::TF_Spxxgl_Add add(set.session(), nullptr, &prompt);
+        add.show();
+        EXPECT_EQ(add.gridDw->isColumnShown("g_jj"), c.cost) << "add, " << what;
+        EXPECT_EQ(add.gridDw->isColumnShown("g_sj"), c.sale) << "add, " << what;
+        EXPECT_TRUE(add.gridDw->isColumnShown("g_zhxs")) << "add, " << what;
+        add.hide();
+        kav::TF_Spxxgl_Modi modi(set.session(), nullptr, &prompt, id);
+        modi.show();
+        EXPECT_EQ(modi.gridDw->isColumnShown("g_jj"), c.cost) << "modify, " << what;
+        EXPECT_EQ(modi.gridDw->isColumnShown("g_sj"), c.sale) << "modify, " << what;
+        modi.hide();
     }
 }
 

@@ -118,6 +118,50 @@ TEST_F(GoodsTest, TheConversionFileGoesAfterEveryKindButAJpeg)
     }
 }
 
+// The add dialog stores the photo, browsed or taken by the camera, only
+// once the goods row is committed: a save that fails inside its
+// transaction leaves no photo under the code, and the camera's photo waits
+// for the next save.
+TEST_F(GoodsTest, AddStoresThePhotoOnlyAfterTheCommittedInsert)
+{
+    kav::GoodsPhotos photos(session());
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString browsed = set.path("browsed.png");
+    ASSERT_TRUE(image.save(browsed, "PNG"));
+    for (const bool camera : { false, true }) {
+        if (camera)
+            ASSERT_FALSE(photos.saveImage(image, photos.tempName()).isEmpty());
+        kav::SpxxglAdd add(session(), prompt, "spxxgl");
+        ASSERT_TRUE(add.activate());
+        kav::GoodsFields f = fields({}, camera ? "拍照商品" : "浏览商品");
+        add.chooseCategory(defaultClassKey(), f);
+        const QString code = f.code;
+        if (camera)
+            add.setCameraPhoto(true);
+        else
+            f.photoFile = browsed;
+        // The opening entry is written after the goods row, in the same
+        // transaction.
+        if (db().isServer()) {
+            db().exec("create or replace function refuse() returns trigger language plpgsql as "
+                      "$$ begin raise exception 'refused'; end $$");
+            db().exec("create trigger refuse before insert on qmv_goodslist for each row execute function refuse()");
+        } else {
+            db().exec("create trigger refuse before insert on qmv_goodslist begin select raise(abort,'refused'); end");
+        }
+        EXPECT_THROW(add.saveValue(f), kav::DbError) << camera;
+        db().exec(db().isServer() ? "drop trigger refuse on qmv_goodslist" : "drop trigger refuse");
+        EXPECT_EQ(value("select count(*) from qmv_goods where g_sn=?", { code }), "0") << camera;
+        EXPECT_FALSE(photos.hasPhoto(code)) << camera;
+        EXPECT_EQ(QFileInfo::exists(photos.fileOfName(photos.tempName())), camera);
+
+        ASSERT_EQ(add.saveValue(f), kav::SpxxglAdd::SaveResult::SavedNext) << camera;
+        EXPECT_TRUE(photos.hasPhoto(code)) << camera;
+        EXPECT_FALSE(QFileInfo::exists(photos.fileOfName(photos.tempName()))) << camera;
+    }
+}
+
 TEST_F(GoodsTest, DictionaryEntries)
 {
     kav::Dictionary units(session(), prompt, kav::Dictionary::Kind::Unit);

@@ -182,6 +182,42 @@ TEST_F(GoodsImportTest, TextsAreStoredAsTheSheetHasThem)
     EXPECT_EQ(again.staging().rows()[0].text, "导入失败,商品名称已经存在!");
 }
 
+// With automatic codes the run raises the first code by one for each row;
+// when that runs into a code some goods item already holds (here the first
+// code of the next category prefix), the row is refused instead of adding
+// a second goods item under the code.
+TEST_F(GoodsImportTest, AutomaticCodesAreCheckedForDuplicatesToo)
+{
+    addGoods("20099998", "最后一个");
+    addGoods("20100001", "下一类的");
+    const QString path
+        = workbook("goods.xlsx", { "商品名称", "单位" }, { { "甲", "个" }, { "乙", "个" }, { "丙", "个" } });
+    GoodsImport& g = open(path, true);
+    ASSERT_TRUE(g.import());
+    QStringList texts;
+    for (const auto& r : g.staging().rows())
+        texts << r.text;
+    EXPECT_EQ(texts, QStringList({ "导入成功", "导入成功", "导入失败,商品编号已经存在!" }));
+    EXPECT_EQ(rowsText("select g_sn,g_name from qmv_goods where g_sn like '20%' order by g_sn,id"),
+        "20099998/最后一个,20099999/甲,20100000/乙,20100001/下一类的");
+}
+
+// The name check compares the name as it is stored, cut to 128 characters:
+// a longer name whose first 128 characters a goods item already has is a
+// duplicate.
+TEST_F(GoodsImportTest, LongNamesAreComparedAsStored)
+{
+    const QString longName = QString(130, QLatin1Char('x'));
+    ASSERT_TRUE(open(workbook("goods.xlsx", { "商品名称", "单位" }, { { longName, "个" } })).import());
+    ASSERT_EQ(value("select g_name from qmv_goods where g_name like 'xx%'"), longName.left(128));
+
+    GoodsImport& again = open(workbook("goods2.xlsx", { "商品名称", "单位" }, { { longName, "个" } }));
+    again.uniqueNames = true;
+    ASSERT_TRUE(again.import());
+    EXPECT_EQ(again.staging().rows()[0].text, "导入失败,商品名称已经存在!");
+    EXPECT_EQ(count("select count(*) from qmv_goods where g_name like 'xx%'"), 1);
+}
+
 TEST_F(GoodsImportTest, CategoriesFromTheSheet)
 {
     const int key = db().value("select max(gc_key) from qmv_goodsclass").toInt() + 1;
@@ -208,8 +244,8 @@ TEST_F(GoodsImportTest, CategoriesFromTheSheet)
 // proposed from the root's own node number, one more for each row.
 TEST_F(GoodsImportTest, TheRootProposesCodesFromItsNodeNumber)
 {
-    const QString path
-        = workbook("goods.xlsx", { "商品名称", "单位", "商品类别" }, { { "主板", "块", "配件" }, { "机箱", "个", "配件" } });
+    const QString path = workbook(
+        "goods.xlsx", { "商品名称", "单位", "商品类别" }, { { "主板", "块", "配件" }, { "机箱", "个", "配件" } });
     GoodsImport g(session(), prompt);
     EXPECT_EQ(g.clickCategory(1), GoodsImport::Pick::FromSheet); // the root
     g.autoNumber = true;
@@ -219,8 +255,8 @@ TEST_F(GoodsImportTest, TheRootProposesCodesFromItsNodeNumber)
     const QString first = kav::getNewSpSn(session(), db().value("select gc_cid from qmv_goodsclass where gc_key=1"));
     ASSERT_EQ(g.staging().rows().size(), 2u);
     EXPECT_EQ(g.staging().rows()[0].values.value("row").toString(), "[" + first + "]主板");
-    EXPECT_EQ(g.staging().rows()[1].values.value("row").toString(),
-        "[" + QString::number(first.toLongLong() + 1) + "]机箱");
+    EXPECT_EQ(
+        g.staging().rows()[1].values.value("row").toString(), "[" + QString::number(first.toLongLong() + 1) + "]机箱");
 }
 
 TEST_F(GoodsImportTest, OnlyBottomCategoriesCanBeChosen)

@@ -317,6 +317,8 @@ bool TF_Spxxgl::sqlMode() const
     return session_.settings.cs_hcj();
 }
 
+// The commands that act on the focused or the selected goods do nothing
+// while the list shows none.
 bool TF_Spxxgl::hasRows() const
 {
     return grid->rowCount() > 0 && grid->currentRow() >= 0;
