@@ -132,10 +132,12 @@ DocKind baseKind(const QString& code, const QString& headerTable, const QString&
     k.rightModule = QStringLiteral("cggl");
     k.save.headerCheck = headerCheck;
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
-        // A scanned line has no remark at all (NULL), as new lines have no
-        // order-completion mark (jh_qxsl) and no barcode remark (g_tmbz).
+        // A scanned line has no remark and no serial numbers at all (NULL),
+        // as new lines have no order-completion mark (jh_qxsl) and no barcode
+        // remark (g_tmbz).
         if (place.fresh && place.scanned && !place.staging)
-            cols.append({ QStringLiteral("jh_bz"), QVariant() });
+            for (const char* col : { "jh_bz", "g_xlh", "g_xlh2" })
+                cols.append({ QString::fromLatin1(col), QVariant() });
     };
     k.lines.price = [](Session& s, const QString&, const QString& goods, const QString& unit) {
         return proposedPrice(s, goods, unit);

@@ -1,7 +1,7 @@
 #include "sales/lines_import.h"
 
-#include "core/lookups.h"
 #include "core/db/stored_number.h"
+#include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/session.h"
 #include "posting/ledger/cost_price.h"
@@ -47,12 +47,12 @@ void checkRowOf(
         const double q = held(qty.value_or(0)), p = held(price.value_or(0)), d = held(rate);
         const auto col = [&g](const char* c) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(c)); };
         const double cost = row.importable() ? getCbjAt(s, goods, target.warehouse, target.date) : 0.0;
-        out.scratch = { { QStringLiteral("g_sn"), goods }, { QStringLiteral("ts_dj"), p },
-            { QStringLiteral("ts_sl"), q }, { QStringLiteral("ts_zje"), held(total(q * p * d)) },
-            { QStringLiteral("ts_dzl"), d }, { QStringLiteral("dw_name"), col("dw_name") },
-            { QStringLiteral("g_sptm"), col("g_sptm") },
-            { QStringLiteral("ts_lsj"), g.empty() ? 0.0 : g.number(0, QStringLiteral("g_lsj")) },
-            { QStringLiteral("ts_cbj"), cost }, { QStringLiteral("t_ph"), t.cell(r, 5).trimmed().left(64) } };
+        out.scratch
+            = { { QStringLiteral("g_sn"), goods }, { QStringLiteral("ts_dj"), p }, { QStringLiteral("ts_sl"), q },
+                  { QStringLiteral("ts_zje"), held(total(q * p * d)) }, { QStringLiteral("ts_dzl"), d },
+                  { QStringLiteral("dw_name"), col("dw_name") }, { QStringLiteral("g_sptm"), col("g_sptm") },
+                  { QStringLiteral("ts_lsj"), g.empty() ? 0.0 : g.number(0, QStringLiteral("g_lsj")) },
+                  { QStringLiteral("ts_cbj"), cost }, { QStringLiteral("t_ph"), t.cell(r, 5).trimmed().left(64) } };
     }
     if (!row.importable())
         return;
@@ -76,15 +76,16 @@ void checkRowOf(
     line.total = total(q * p * (1 + tax) * rate);
     // No serial numbers and no list of stock batches (both left unwritten);
     // the amount after discount is the amount.
-    out.extras = { { QStringLiteral("g_xlh"), QVariant() }, { QStringLiteral("ids"), QVariant() },
-        { QStringLiteral("ls_zhje"), line.total }, { QStringLiteral("t_zp"), QString() },
-        { QStringLiteral("ls_lsj"), g.number(0, QStringLiteral("g_lsj")) }, { QStringLiteral("ls_cbj"), cost },
-        { QStringLiteral("ls_cbj2"), cost }, { QStringLiteral("ls_zcb"), total(q * cost) },
-        { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("g_tmbz"), QString() },
-        { QStringLiteral("gl_djh3"), QString() }, { QStringLiteral("idck"), 0 } };
+    out.extras = { { QStringLiteral("g_xlh"), QVariant() }, { QStringLiteral("g_xlh2"), QVariant() },
+        { QStringLiteral("ids"), QVariant() }, { QStringLiteral("ls_zhje"), line.total },
+        { QStringLiteral("t_zp"), QString() }, { QStringLiteral("ls_lsj"), g.number(0, QStringLiteral("g_lsj")) },
+        { QStringLiteral("ls_cbj"), cost }, { QStringLiteral("ls_cbj2"), cost },
+        { QStringLiteral("ls_zcb"), total(q * cost) }, { QStringLiteral("g_zhxs"), 1 },
+        { QStringLiteral("g_tmbz"), QString() }, { QStringLiteral("gl_djh3"), QString() },
+        { QStringLiteral("idck"), 0 } };
     if (order) { // an order line has no stock-out columns, no barcode note, and its import no second cost
         const QStringList bills { QStringLiteral("gl_djh3"), QStringLiteral("idck"), QStringLiteral("ls_cbj2"),
-            QStringLiteral("g_tmbz"), QStringLiteral("g_xlh"), QStringLiteral("ids") };
+            QStringLiteral("g_tmbz"), QStringLiteral("ids") };
         out.extras.removeIf([&bills](const QPair<QString, QVariant>& c) { return bills.contains(c.first); });
     }
 }

@@ -27,6 +27,10 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
 {
     if (place.fresh)
         cols << qMakePair(QStringLiteral("t_zp"), QVariant(QString()));
+    // A scanned order line has no remark and no serial numbers at all (NULL).
+    if (place.fresh && place.scanned && !place.staging)
+        for (const char* col : { "ls_bz", "g_xlh", "g_xlh2" })
+            cols << qMakePair(QString::fromLatin1(col), QVariant());
     if (!place.placed)
         return;
     spxs::lineCostColumns(s, place, cols);
@@ -37,7 +41,8 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
     // editor keeps the one a line was made with.
     if (!place.fresh && place.rowId > 0) {
         const QString table = place.staging ? salesOrderKind().stagingTable : kLines;
-        const QString unit = s.db().value(QStringLiteral("select dw_name from %1 where id=?").arg(table), { place.rowId });
+        const QString unit
+            = s.db().value(QStringLiteral("select dw_name from %1 where id=?").arg(table), { place.rowId });
         if (unit != place.unit)
             cols << qMakePair(place.staging ? QStringLiteral("ts_lsj") : QStringLiteral("ls_lsj"),
                 QVariant(sales::retailPrice(s, place.goods, place.unit)));

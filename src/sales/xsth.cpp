@@ -55,6 +55,9 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         cols.append({ QStringLiteral("gl_djh2"), QString() });
         cols.append({ QStringLiteral("idck"), 0 });
         cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+        // A scanned return line has no serial numbers at all (NULL).
+        if (place.scanned)
+            cols.append({ QStringLiteral("g_xlh"), QVariant() });
     }
     if (!place.placed)
         return;
@@ -239,8 +242,7 @@ DocKind makeKind()
     // The editor's boxes: return price, quantity, tax rate, price with tax
     // and retail price 9 characters, the discount rate 6; the prices show as
     // amounts; the colour always shows.
-    k.editorBoxes.price = k.editorBoxes.qty = k.editorBoxes.tax = k.editorBoxes.taxPrice = k.editorBoxes.salePrice
-        = 9;
+    k.editorBoxes.price = k.editorBoxes.qty = k.editorBoxes.tax = k.editorBoxes.taxPrice = k.editorBoxes.salePrice = 9;
     k.editorBoxes.discount = 6;
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;

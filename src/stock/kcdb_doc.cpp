@@ -82,6 +82,9 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         cols.append({ QStringLiteral("idck"), 0 });
         cols.append({ QStringLiteral("gl_djh2"), QString() });
         cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+        // A scanned transfer line has no serial numbers at all (NULL).
+        if (place.scanned && !place.staging)
+            cols.append({ QStringLiteral("g_xlh"), QVariant() });
     }
     if (!place.placed || place.goods.isEmpty())
         return;

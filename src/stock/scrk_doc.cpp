@@ -60,14 +60,16 @@ void pendingTotals(Session& s, const QString& djh, int flag)
 
 // A new line's mark: the kind's flag. It names no source document, stock-out
 // link or serial ids: those columns stay empty, as on a picked line; a
-// scanned line has no serial numbers either.
+// scanned line has no serial numbers and no remark either.
 void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols, int flag)
 {
     if (place.staging || !place.fresh)
         return;
     cols.append({ QStringLiteral("sc_flag"), flag });
-    if (place.scanned)
+    if (place.scanned) {
         cols.append({ QStringLiteral("g_xlh"), QVariant() });
+        cols.append({ QStringLiteral("sc_bz"), QVariant() });
+    }
 }
 
 // The goods of a scanned code: the goods' own barcode only, at its cost price.

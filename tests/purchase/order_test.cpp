@@ -1,15 +1,15 @@
-#include "receipt_fixture.h"
 #include "hostile_texts.h"
+#include "receipt_fixture.h"
 
 #include "core/operation_log.h"
 #include "posting/approval/approve_trade.h"
+#include "posting/approval/unapprove.h"
 #include "posting/documents/line_editor.h"
 #include "posting/documents/lines_gone.h"
 #include "posting/documents/order_modi.h"
-#include "posting/approval/unapprove.h"
 #include "purchase/cgd.h"
-#include "purchase/cgth.h"
 #include "purchase/cgjh_import_dd.h"
+#include "purchase/cgth.h"
 
 #include <QDate>
 
@@ -198,6 +198,11 @@ TEST_F(OrderTest, ScansReadUpToTheFullWidthCommaAndNeverAccumulate)
     // Two lines of one, each received 1 whatever cs_sprk says.
     EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=? and jh_sl=1 and jh_rksl=1", { n }), "2");
     EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { n }), "2");
+    // No remark and no serial numbers at all.
+    EXPECT_EQ(
+        text("select count(*) from qmv_cgsp where gl_djh=? and jh_bz is null and g_xlh is null and g_xlh2 is null",
+            { n }),
+        "2");
 }
 
 // A quantity typed into the grid is not raised to the line's serial count;
@@ -337,7 +342,8 @@ TEST_F(OrderTest, TheImportTakesTheOpenQuantityAsListed)
         kav::CgjhImportDD::Filter f = all();
         f.key = o;
         EXPECT_EQ(db().rows(dd.lineQuery(f).sql, dd.lineQuery(f).params).size(), 1);
-        const auto r = c.wholeOrder ? dd.importOrder({ n, today }, o, false) : dd.importLines({ n, today }, { lineOf(o) }, false);
+        const auto r = c.wholeOrder ? dd.importOrder({ n, today }, o, false)
+                                    : dd.importLines({ n, today }, { lineOf(o) }, false);
         ASSERT_TRUE(r.done);
         EXPECT_TRUE(r.refusal.isEmpty());
         EXPECT_TRUE(r.held.isEmpty());
@@ -587,8 +593,8 @@ TEST_F(OrderTest, BarcodesWithControlCharactersInTheOrderAndTheReceipt)
 {
     for (kav::DocumentService* doc : { &order(), &service() }) {
         SCOPED_TRACE(doc->kind().lineTable.toStdString());
-        checkHostileScans(*doc, db(), today, QStringLiteral("100001"), {}, QStringLiteral("6900001"),
-            QStringLiteral("A"));
+        checkHostileScans(
+            *doc, db(), today, QStringLiteral("100001"), {}, QStringLiteral("6900001"), QStringLiteral("A"));
     }
 }
 

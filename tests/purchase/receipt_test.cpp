@@ -1,8 +1,8 @@
 #include "receipt_fixture.h"
 
-#include "posting/ledger/discount_balance.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "posting/ledger/discount_balance.h"
 #include "purchase/cgd.h"
 
 using kav::ApproveResult;
@@ -69,7 +69,8 @@ TEST_F(ReceiptTest, ASavedHeadersNumberGivesWayToTheNextHeaderNumber)
                   "'100001',?,0,'王五')",
             { n, today });
         for (const QString& own : { n, counter(c.otherDraft) })
-            db().exec("insert into qmv_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_zje) values (?,'B','王五',1,5,5)", { own });
+            db().exec(
+                "insert into qmv_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_zje) values (?,'B','王五',1,5,5)", { own });
         const QString saved = save(input(n, 12));
         EXPECT_EQ(saved, counter(c.saved)) << c.otherDraft;
         EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { saved }), "1");
@@ -230,9 +231,8 @@ TEST_F(ReceiptTest, RepeatedScansStoreExactSums)
         const QString n = service().newNumber(today);
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(service().scanBarcode(prompt, n, today, "6900001", "100001", {}).added);
-        EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and jh_sl=3 and jh_je=0.3 and jh_zje=0.3",
-                      { n }),
-            "1");
+        EXPECT_EQ(
+            text("select count(*) from qmv_jhsp where gl_djh=? and jh_sl=3 and jh_je=0.3 and jh_zje=0.3", { n }), "1");
     }
 }
 
@@ -248,7 +248,10 @@ TEST_F(ReceiptTest, NewLinesLeaveTheColumnsNothingFillsEmpty)
     ed.quantityChanged(1);
     ASSERT_TRUE(ed.confirm(prompt));
     ASSERT_TRUE(service().scanBarcode(prompt, n, today, "6900001", "100001", {}).added);
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where g_sn='A' and jh_bz is null"), "1"); // the scanned line
+    // The scanned line: no remark and no serial numbers at all.
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where g_sn='A' and jh_bz is null and g_xlh is null and "
+                   "g_xlh2 is null"),
+        "1");
     kav::GoodsPicker picker(s(), kav::purchaseReceiptKind());
     const kav::PickerTarget t { false, n, today, "100001", "100001" };
     EXPECT_EQ(picker.addSelection(prompt.yes(), { "A", "B" }, 1, t).staged, 2);

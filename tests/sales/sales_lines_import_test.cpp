@@ -108,14 +108,16 @@ TEST_F(SalesLinesImportTest, LinesCarryTaxDiscountCustomerPriceAndCost)
     EXPECT_EQ(lines.text(0, "dw_name") + lines.text(0, "g_sptm"), "个69A");
     // No serial numbers and no list of stock batches are written; the barcode
     // note and the source-document mark are empty.
-    EXPECT_EQ(prog.db().value("select count(*) from qmv_lsxssp where gl_djh=? and g_xlh is null and ids is null "
-                              "and g_tmbz='' and gl_djh3=''",
+    EXPECT_EQ(prog.db().value(
+                  "select count(*) from qmv_lsxssp where gl_djh=? and g_xlh is null and g_xlh2 is null and ids is null "
+                  "and g_tmbz='' and gl_djh3=''",
                   { n }),
         "3");
     EXPECT_EQ(lines.number(2, "ls_dzl"), 1);
 }
 
-// An order line takes the cost, not the bill's second cost column.
+// An order line takes the cost, not the bill's second cost column, and has no
+// serial numbers.
 TEST_F(SalesLinesImportTest, AnOrderLineHasNoSecondCost)
 {
     const kav::DocKind& order = kav::salesOrderKind();
@@ -125,8 +127,11 @@ TEST_F(SalesLinesImportTest, AnOrderLineHasNoSecondCost)
     kav::DocLinesImport imp(prog.session(), prompt, order, kav::salesOrderLineImport());
     ASSERT_TRUE(imp.read(workbook({ { "A", QVariant(), 10, 1, 2, QVariant() } }), target));
     ASSERT_TRUE(imp.import(target));
-    EXPECT_EQ(
-        prog.db().value("select count(*) from qmv_xssp where gl_djh=? and ls_cbj=6 and ls_cbj2 is null", { n }), "1");
+    EXPECT_EQ(prog.db().value(
+                  "select count(*) from qmv_xssp where gl_djh=? and ls_cbj=6 and ls_cbj2 is null and g_xlh is null and "
+                  "g_xlh2 is null",
+                  { n }),
+        "1");
 }
 
 // The order's rows read stand in the operator's scratch line table while they
@@ -141,8 +146,7 @@ TEST_F(SalesLinesImportTest, AnOrdersRowsAreStagedAndTakeTheirDiscountAsWritten)
     const kav::DocImportTarget target { n, today, QStringLiteral("100001"), QStringLiteral("100001") };
     kav::DocLinesImport imp(prog.session(), prompt, order, kav::salesOrderLineImport());
     ASSERT_TRUE(imp.read(workbook({
-                             { "A", QVariant(), 10, 0.9, 3, "到货" },
-                             { "A", QVariant(), 10, "0", 2, QVariant() },
+                             { "A", QVariant(), 10, 0.9, 3, "到货" }, { "A", QVariant(), 10, "0", 2, QVariant() },
                              { "A", QVariant(), 10, "0.0", 2, QVariant() },
                              { "B", QVariant(), 5, QVariant(), 1, QVariant() }, // not stocked in the warehouse
                          }),
@@ -160,7 +164,8 @@ TEST_F(SalesLinesImportTest, AnOrdersRowsAreStagedAndTakeTheirDiscountAsWritten)
     }
     ASSERT_TRUE(imp.import(target));
     EXPECT_EQ(prog.db().value("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
-    const kav::Rows lines = prog.db().rows("select ls_dzl,ls_zje,g_tmbz from qmv_xssp where gl_djh=? order by id", { n });
+    const kav::Rows lines
+        = prog.db().rows("select ls_dzl,ls_zje,g_tmbz from qmv_xssp where gl_djh=? order by id", { n });
     ASSERT_EQ(lines.size(), 3);
     const double discounts[] = { 0.9, 1, 0 }, totals[] = { 27, 20, 0 };
     for (int i = 0; i < 3; ++i) {

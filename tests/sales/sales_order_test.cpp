@@ -1,14 +1,14 @@
-#include "sales_return_fixture.h"
 #include "hostile_texts.h"
+#include "sales_return_fixture.h"
 
 #include "core/db/db.h"
 #include "core/rights.h"
 #include "core/rounding.h"
-#include "posting/ledger/cost_price.h"
 #include "posting/documents/line_editor.h"
 #include "posting/documents/order_docs.h"
 #include "posting/documents/order_import.h"
 #include "posting/documents/order_modi.h"
+#include "posting/ledger/cost_price.h"
 #include "sales/spdd.h"
 #include "sales/spxs.h"
 
@@ -122,8 +122,8 @@ TEST_F(SalesOrderTest, SaveWritesThePendingOrderAndApprovalOnlyChangesItsStatus)
     EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_status,ls_qk,ls_jsfs,ls_kmmc from qmv_xsd where gl_djh=?", { n }),
         "60/0/0/False/1/现金");
     // An order has no discount and no later collection: both stay empty.
-    EXPECT_EQ(row("select ls_th,ls_dhbz,ls_yhje is null,ls_hkje is null from qmv_xsd where gl_djh=?", { n }),
-        "0/0/1/1");
+    EXPECT_EQ(
+        row("select ls_th,ls_dhbz,ls_yhje is null,ls_hkje is null from qmv_xsd where gl_djh=?", { n }), "0/0/1/1");
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
         QStringLiteral("增加未审核销售订单%1，共1种商品").arg(n));
 
@@ -301,6 +301,10 @@ TEST_F(SalesOrderTest, ScannedAndGridEditedLinesOfTheBillAndTheOrder)
         ASSERT_TRUE(r.added) << prompt.last().toStdString();
         if (c.scanned) {
             EXPECT_EQ(row("select ls_dj,ls_je from " + lines + " where id=?", { r.lineId }), c.scanned);
+            // No remark and no serial numbers at all.
+            EXPECT_EQ(
+                row("select ls_bz is null,g_xlh is null,g_xlh2 is null from " + lines + " where id=?", { r.lineId }),
+                "1/1/1");
         }
         db().exec("update " + lines + " set ls_zcb=7.77 where id=?", { r.lineId });
         const struct {
@@ -332,8 +336,9 @@ TEST_F(SalesOrderTest, AUnitsBarcodeListedAmongTheGoodsBarcodes)
         SCOPED_TRACE(c.lines);
         const auto r = c.doc->scanBarcode(prompt, c.doc->newNumber(today), today, "6900012", W, {}, Customer);
         ASSERT_TRUE(r.added) << prompt.last().toStdString();
-        EXPECT_EQ(row(QStringLiteral("select dw_name,ls_zsl,ls_dj from %1 where id=?").arg(QString::fromLatin1(c.lines)),
-                      { r.lineId }),
+        EXPECT_EQ(
+            row(QStringLiteral("select dw_name,ls_zsl,ls_dj from %1 where id=?").arg(QString::fromLatin1(c.lines)),
+                { r.lineId }),
             c.taken);
     }
 }
@@ -552,7 +557,8 @@ TEST_F(SalesOrderTest, ARetailPriceFollowsTheUnitOfAChangedOrderLineOnly)
         fresh.priceChanged(30);
         ASSERT_TRUE(fresh.confirm(prompt)) << prompt.last().toStdString();
         const QString n = fresh.djh();
-        const qint64 id = text(QStringLiteral("select max(id) from %1 where gl_djh=?").arg(k.table), { n }).toLongLong();
+        const qint64 id
+            = text(QStringLiteral("select max(id) from %1 where gl_djh=?").arg(k.table), { n }).toLongLong();
         EXPECT_EQ(text(QStringLiteral("select ls_lsj from %1 where id=?").arg(k.table), { id }), "25");
         kav::LineEditor changed(s(), k.kind, { kav::LineEditMode::Draft, "A", id, n, today, W, Customer });
         changed.unitChanged("箱");

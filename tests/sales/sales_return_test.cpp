@@ -213,6 +213,9 @@ TEST_F(SalesReturnTest, BarcodeScansAddUpOrAddLinesBySetting)
             r = service().scanBarcode(prompt, n, today, "6900001", W, {});
             ASSERT_TRUE(r.added) << prompt.last().toStdString();
         }
+        // A scanned line has no serial numbers at all; its remark is empty.
+        EXPECT_EQ(row("select g_xlh is null,th_bz='',gl_djh2='',idck,ids from qmv_xsthsp where id=?", { r.lineId }),
+            "1/1/1/0/0");
         if (QLatin1String(possk) == QLatin1String("1"))
             EXPECT_EQ(row("select count(*),sum(th_sl),sum(th_zsl),sum(th_je),sum(th_zje),sum(th_zcb) from qmv_xsthsp "
                           "where gl_djh=?",
@@ -324,8 +327,8 @@ TEST_F(SalesReturnTest, ThePickerStagesAChoiceOfAnySize)
     QStringList goods;
     for (int i = 0; i < 301; ++i) {
         const QString g = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
-        db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_jy,dw_name,g_sj,g_lsj) values (?,?,?,0,'个',5,6)",
-            { g, g, g });
+        db().exec(
+            "insert into qmv_goods (g_sn,g_name,g_jm,g_jy,dw_name,g_sj,g_lsj) values (?,?,?,0,'个',5,6)", { g, g, g });
         goods << g;
     }
     kav::GoodsPicker picker(s(), kav::salesReturnKind());
@@ -439,8 +442,8 @@ TEST_F(SalesReturnTest, EachPickerCountsGoodsAddedAgainByItsOwnRule)
         SCOPED_TRACE(c.name);
         const QString n = QStringLiteral("DUP0001");
         db().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(c.kind.lineTable), { n });
-        db().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,a_name) values (?,'A','other')").arg(c.kind.lineTable),
-            { n });
+        db().exec(
+            QStringLiteral("insert into %1 (gl_djh,g_sn,a_name) values (?,'A','other')").arg(c.kind.lineTable), { n });
         kav::GoodsPicker picker(s(), c.kind);
         picker.clearStaging();
         const kav::PickerTarget t { false, n, today, W, Customer, 1 };

@@ -144,6 +144,9 @@ TEST_F(TransferTest, AScannedLineKeepsItsPriceAsFound)
         EXPECT_DOUBLE_EQ(line.number(0, "db_dj"), c.price) << c.setting << c.code;
         EXPECT_DOUBLE_EQ(line.number(0, "db_sj"), c.sale) << c.setting << c.code;
         EXPECT_DOUBLE_EQ(line.number(0, "db_zje"), c.amount) << c.setting << c.code;
+        // No serial numbers at all; the link and stock-out marks as written.
+        EXPECT_EQ(row("select g_xlh is null,gl_djh2='',idck,ids from qmv_dbsp where id=?", { r.lineId }), "1|1|0|0")
+            << c.code;
         db().exec("delete from qmv_dbsp");
     }
 }

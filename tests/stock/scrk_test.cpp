@@ -1,8 +1,8 @@
 #include "kcdb_fixture.h"
 
+#include "posting/approval/unapprove.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
-#include "posting/approval/unapprove.h"
 #include "stock/scrk_doc.h"
 #include "test_data.h"
 
@@ -346,10 +346,14 @@ TEST_F(ScrkTest, ScannedAndImportedReceiptLinesNameNoSource)
             n = imp.djh();
         }
         EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||ifnull(cast(idck as text),'-')||'|'||"
-                       "ifnull(cast(ids as text),'-')||'|'||ifnull(g_xlh,'-')||'|'||cast(sc_flag as text),',') from qmv_scrksp where gl_djh=?",
+                       "ifnull(cast(ids as text),'-')||'|'||ifnull(g_xlh,'-')||'|'||cast(sc_flag as text),',') from "
+                       "qmv_scrksp where gl_djh=?",
                       { n }),
             "-|-|-|-|1")
             << w.way;
+        // A scanned line has no remark at all.
+        if (w.scan)
+            EXPECT_EQ(text("select count(*) from qmv_scrksp where gl_djh=? and sc_bz is null", { n }), "1") << w.way;
         db().exec("delete from qmv_scrksp");
     }
 }
