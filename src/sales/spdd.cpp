@@ -37,7 +37,8 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
     // editor keeps the one a line was made with.
     if (!place.fresh && place.rowId > 0) {
         const QString table = place.staging ? salesOrderKind().stagingTable : kLines;
-        const QString unit = s.db().value(QStringLiteral("select dw_name from %1 where id=?").arg(table), { place.rowId });
+        const QString unit
+            = s.db().value(QStringLiteral("select dw_name from %1 where id=?").arg(table), { place.rowId });
         if (unit != place.unit)
             cols << qMakePair(place.staging ? QStringLiteral("ts_lsj") : QStringLiteral("ls_lsj"),
                 QVariant(sales::retailPrice(s, place.goods, place.unit)));
@@ -209,8 +210,9 @@ DocKind makeKind()
     // Entering the query tab searches the view the operator chose last.
     k.query.docViewOnEnter = false;
     // The editor's price, retail price, price with tax, cost and total show
-    // as amounts.
+    // as amounts, the quantity as a quantity.
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
+    k.editorBoxes.qtyFormat = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
     // The quote itself shows to everyone, the preset sale price beside it

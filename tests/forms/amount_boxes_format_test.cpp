@@ -4,10 +4,16 @@
 #include "accounts/forms/account_doc_editor.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
+#include "app/register_forms.h"
+#include "docui/trade_doc_form.h"
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/goods/forms/spxxgl_dw.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
 #include "stock/forms/kccx_jj.h"
+#include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -65,7 +71,8 @@ TEST_F(AmountBoxesFormatTest, AmountBoxesShowTheAmountFormat)
     auto accountDoc = [&](kav::AccountDocs& logic) {
         return [&] {
             set.session().dlg.openMode = QStringLiteral("add");
-            return std::unique_ptr<QDialog>(new kav::AccountDocEditor(set.session(), logic, "100001", nullptr, &prompt));
+            return std::unique_ptr<QDialog>(
+                new kav::AccountDocEditor(set.session(), logic, "100001", nullptr, &prompt));
         };
     };
     const Box boxes[] = {
@@ -74,17 +81,19 @@ TEST_F(AmountBoxesFormatTest, AmountBoxesShowTheAmountFormat)
         { "期初金额",
             [&] { return std::unique_ptr<QDialog>(new kav::TF_Yhzh_Qcjz(set.session(), account, nullptr, &prompt)); },
             [](QDialog* d) { return static_cast<kav::TF_Yhzh_Qcjz*>(d)->tfyje; } },
-        { "出款金额", [&] { return std::unique_ptr<QDialog>(new kav::TF_Xjyh_Ck(set.session(), -1, nullptr, &prompt)); },
+        { "出款金额",
+            [&] { return std::unique_ptr<QDialog>(new kav::TF_Xjyh_Ck(set.session(), -1, nullptr, &prompt)); },
             [](QDialog* d) { return static_cast<kav::TF_Xjyh_Ck*>(d)->tfyje; } },
         { "转账金额", [&] { return std::unique_ptr<QDialog>(new kav::TF_Xjyh_Zz(set.session(), nullptr, &prompt)); },
             [](QDialog* d) { return static_cast<kav::TF_Xjyh_Zz*>(d)->tfyje; } },
-        { "应收金额", accountDoc(receivables), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tgsj; } },
+        { "应收金额", accountDoc(receivables),
+            [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tgsj; } },
         { "收款金额", accountDoc(receipts), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tgsj; } },
         { "抹零金额", accountDoc(receipts), [](QDialog* d) { return static_cast<kav::AccountDocEditor*>(d)->tmlje; } },
         { "新均价",
             [&] {
-                return std::unique_ptr<QDialog>(new kav::TF_Kccx_Jj(
-                    set.session(), nullptr, &prompt, "00000001", "商品", "100001", "默认仓库", 12));
+                return std::unique_ptr<QDialog>(
+                    new kav::TF_Kccx_Jj(set.session(), nullptr, &prompt, "00000001", "商品", "100001", "默认仓库", 12));
             },
             [](QDialog* d) { return static_cast<kav::TF_Kccx_Jj*>(d)->tjj; } },
         { "预设进价", [&] { return std::unique_ptr<QDialog>(new kav::TF_Spxxgl_Add(set.session(), nullptr, &prompt)); },
@@ -94,8 +103,8 @@ TEST_F(AmountBoxesFormatTest, AmountBoxesShowTheAmountFormat)
         { "辅助单位预设售价",
             [&] {
                 set.session().dlg.openMode = QStringLiteral("spxxgl_add");
-                return std::unique_ptr<QDialog>(
-                    new kav::TF_Spxxgl_Dw(set.session(), nullptr, &prompt, kav::ExtraRowContext {}, kav::UnitPrices {}));
+                return std::unique_ptr<QDialog>(new kav::TF_Spxxgl_Dw(
+                    set.session(), nullptr, &prompt, kav::ExtraRowContext {}, kav::UnitPrices {}));
             },
             [](QDialog* d) { return static_cast<kav::TF_Spxxgl_Dw*>(d)->tsj; } },
     };
@@ -120,6 +129,45 @@ TEST_F(AmountBoxesFormatTest, OpeningQuantitiesShowTheQuantityFormat)
         EXPECT_EQ(box->text(), QStringLiteral("-.50"));
         box->setValue(1234.5);
         EXPECT_EQ(box->text(), QStringLiteral("1234.50"));
+    }
+}
+
+// The amounts due and paid of the document windows, and the invoice amount
+// of a purchase receipt and return, show in the set's amount format while
+// the operator is not typing in them; what was typed stays behind it.
+TEST_F(AmountBoxesFormatTest, DocumentWindowsShowTheirAmountsInTheAmountFormat)
+{
+    kav::registerForms();
+    const char* const windows[]
+        = { "TF_Cgjh", "TF_Cgth", "TF_Xsth", "TF_Spdd", "TF_Spxs", "TF_Bmly", "TF_Bmth", "TF_Scrk", "TF_Sctk" };
+    const QString zero = QString::fromUtf8("￥0.00");
+    for (const char* name : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QDialog> d(
+            kav::FormRegistry::instance().create(QLatin1String(name), set.session(), nullptr, &prompt));
+        auto* f = dynamic_cast<kav::TradeDocForm*>(d.get());
+        ASSERT_NE(f, nullptr);
+        f->show();
+        QApplication::setActiveWindow(f);
+        EXPECT_EQ(f->tyfje->text(), zero);
+        QLineEdit* invoice = nullptr;
+        if (auto* r = dynamic_cast<kav::TF_Cgjh*>(f))
+            invoice = r->tfpje;
+        else if (auto* t = dynamic_cast<kav::TF_Cgth*>(f))
+            invoice = t->tfpje;
+        if (invoice)
+            EXPECT_EQ(invoice->text(), zero);
+        if (f->tsfje->isVisible()) {
+            f->tsfje->setFocus();
+            ASSERT_TRUE(f->tsfje->hasFocus());
+            f->tsfje->selectAll();
+            QTest::keyClicks(f->tsfje, QStringLiteral("2345.6"));
+            EXPECT_EQ(f->tsfje->text(), QStringLiteral("2345.6"));
+            f->tnote->setFocus();
+            EXPECT_EQ(f->tsfje->text(), QString::fromUtf8("￥2,345.60"));
+            EXPECT_EQ(kav::numberBoxText(f->tsfje), QStringLiteral("2345.6"));
+        }
+        f->hide();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +80,7 @@ PurchaseDocForm::Options options()
     o.partyListTypingUnticks = true;
     o.partyListPlain = true;
     o.pendingPickerTakesParty = true;
+    o.amountBoxesFormatted = true;
     return o;
 }
 
@@ -124,6 +126,7 @@ void TF_Cgth::buildEntryBottom(QGridLayout* g)
 void TF_Cgth::fillKindLists()
 {
     PurchaseDocForm::fillKindLists();
+    showAmountFormat(tfpje);
     const bool invoice = session_.settings.cs_kp();
     for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
         w->setVisible(invoice);
@@ -152,14 +155,14 @@ DocHeaderInput TF_Cgth::headerInput() const
     DocHeaderInput in = PurchaseDocForm::headerInput();
     in.sourceNo.clear();
     in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
-    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
+    in.extra.insert(cgjh_keys::invoiceAmount, numberBoxText(tfpje).toDouble());
     in.extra.insert(cgth_keys::zdth, zdthDjh_);
     return in;
 }
 
 ReportVariables TF_Cgth::draftVariables() const
 {
-    return cgth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
+    return cgth::draftPrintVariables(session_, headerInput(), numberBoxText(tyfje).toDouble(), paidAmount());
 }
 
 void TF_Cgth::applyKindRights()
@@ -285,6 +288,8 @@ PurchaseColumnRules TF_Cgth::columnRules() const
     PurchaseColumnRules r;
     r.amount = amountFormat();
     r.qty = qtyFormat();
+    r.amountSum = amountSumFormat();
+    r.qtySum = qtySumFormat();
     r.cost = session_.settings.canSeeCbj;
     r.tax = taxColumnsVisible();
     r.discount = discountColumnsVisible() && r.cost;

@@ -29,6 +29,8 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     o.partyAdd = QStringLiteral("添加(F8)");
     o.partyAddForm = QStringLiteral("TF_Dept");
     o.prices = Options::Prices::Purchase;
+    // The total shows in the amount format.
+    o.amountBoxesFormatted = true;
     return o;
 }
 
