@@ -192,7 +192,7 @@ SqlQuery PartyStatement::documentQuery(const Filter& f) const
     if (f.hideZero)
         sql += QStringLiteral(" and ") + parts.owesAtEnd(QStringLiteral("y.k_ghskh"), q.params);
     selects << sql;
-    q.sql = QStringLiteral("select * from (") + selects.join(QStringLiteral(" union all "))
+    q.sql = QStringLiteral("select * from (") + selects.join(QStringLiteral(" union "))
         + QStringLiteral(") DERIVEDTBL order by k_ghskh,k_rq,dsort,id");
     return q;
 }
@@ -238,7 +238,7 @@ SqlQuery PartyStatement::summaryQuery(const Filter& f) const
     sql += partySource(q.params) + QStringLiteral(" c on c.%1=m.k_ghskh) t").arg(p.code);
 
     if (f.allParties && allHandlers(f)) {
-        QString rest = QStringLiteral(" union all select c.%1 as k_ghskh,%2,0,0,y.k_ljje,y.k_ljje from ")
+        QString rest = QStringLiteral(" union select c.%1 as k_ghskh,%2,0,0,y.k_ljje,y.k_ljje from ")
                            .arg(p.code, parts.partyColumns(QStringLiteral("c")));
         rest += partySource(q.params, false) + QStringLiteral(" c join qmv_ysyfk y on y.id=");
         rest += parts.lastRow(QStringLiteral("c.") + p.code, false, q.params)
@@ -340,7 +340,7 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
                             "and y.k_djlx in (?,?) ");
     q.params << k_.type << parts.from << parts.to << k_.registration << k_.settlement;
     partyFilter(f, QStringLiteral("y.k_ghskh"), moved, q.params);
-    q.sql = QStringLiteral("select * from (") + selects.join(QStringLiteral(" union all "))
+    q.sql = QStringLiteral("select * from (") + selects.join(QStringLiteral(" union "))
         + QStringLiteral(") DERIVEDTBL where k_ghskh in (") + moved
         + QStringLiteral(") order by k_ghskh,k_rq,dsort,id");
     return q;

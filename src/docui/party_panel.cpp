@@ -288,8 +288,8 @@ bool PartyPanel::choose()
     return true;
 }
 
-bool PartyPanel::openDialog(
-    Session& session, const QString& formName, const QString& code, QWidget* parent, Prompt* prompt)
+bool PartyPanel::openDialog(Session& session, const QString& formName, const QString& code, QWidget* parent,
+    Prompt* prompt, const QString& caller)
 {
     if (formName.isEmpty())
         return false;
@@ -299,8 +299,13 @@ bool PartyPanel::openDialog(
     session.dlg.seleSn = kept;
     if (!d)
         return false;
+    const QString keptCaller = session.dlg.callerForm;
+    if (!caller.isEmpty())
+        session.dlg.callerForm = caller;
     d->exec();
-    return true;
+    session.dlg.callerForm = keptCaller;
+    const QVariant changed = d->property("partiesChanged");
+    return !changed.isValid() || changed.toBool();
 }
 
 void PartyPanel::modify()

@@ -89,9 +89,11 @@ public:
 
     // Opens a party dialog registered as `formName` (an add dialog, or a
     // change dialog that reads the code `code` from the slot seleSn, which is
-    // given back afterwards); false when no such dialog is registered.
-    static bool openDialog(
-        Session& session, const QString& formName, const QString& code, QWidget* parent, Prompt* prompt);
+    // given back afterwards), naming `caller` in the slot callerForm while it
+    // is open; false when no such dialog is registered, or when the dialog
+    // tells by its property "partiesChanged" that the list needs no reload.
+    static bool openDialog(Session& session, const QString& formName, const QString& code, QWidget* parent,
+        Prompt* prompt, const QString& caller = {});
 
 signals:
     void chosen(const QString& code, const QString& name);

@@ -559,7 +559,8 @@ void TradeDocForm::addPartyClick()
         return;
     if (options_.takeAddedParty)
         session_.dlg.callerMode = QStringLiteral("xs");
-    if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_)) {
+    if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
+            options_.partyAddNamesCaller ? kind_->context : QString())) {
         // The new party shows first in a list with an order combo.
         if (partyPanel->comSx)
             partyPanel->comSx->setCurrentIndex(1);

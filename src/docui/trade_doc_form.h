@@ -59,6 +59,9 @@ public:
         // The party dialogs by their registered names; the change dialog reads
         // the code from the slot seleSn.
         QString partyAddForm, partyModiForm;
+        // The add dialog is told the kind's context as its caller (the
+        // department window refreshes its callers' lists by it).
+        bool partyAddNamesCaller = false;
         // A party added from the list becomes the document's party (the
         // customer dialog tells so by leaving "xs9" in callerMode).
         bool takeAddedParty = false;

@@ -8,7 +8,6 @@
 #include <map>
 #include <random>
 
-
 namespace kavtest {
 
 namespace {
@@ -86,7 +85,7 @@ TEST_F(PartyStatementTest, TheSummaryLeavesOpeningAmountsOfThePeriodOut)
     QStringList got;
     for (int i = 0; i < r.size(); ++i)
         got << QStringList { r.text(i, "k_ghskh"), r.text(i, "qcje"), r.text(i, "yfje"), r.text(i, "sfje"),
-                   r.text(i, "wfje") }
+            r.text(i, "wfje") }
                    .join('/');
     // party/qcje/yfje/sfje/wfje
     EXPECT_EQ(got, (QStringList { "100001/100/50/30/120", "100003/0/30/0/30" }));
@@ -460,9 +459,9 @@ TEST_F(PartyStatementTest, GeneratedSummariesOpenWithTheEarlierBalanceAndAddWhat
                 for (const char* c : { "qcje", "yfje", "sfje", "wfje" })
                     v.push_back(std::llround(got.number(i, QLatin1String(c)) * 1e8));
             }
-            EXPECT_EQ(shown, expect) << "ledger " << ledger << " query " << query << " " << from.toStdString()
-                                     << ".." << to.toStdString() << " handler " << f.handler.toStdString()
-                                     << " hideZero " << f.hideZero << " all " << f.allParties;
+            EXPECT_EQ(shown, expect) << "ledger " << ledger << " query " << query << " " << from.toStdString() << ".."
+                                     << to.toStdString() << " handler " << f.handler.toStdString() << " hideZero "
+                                     << f.hideZero << " all " << f.allParties;
             ++cases;
         }
     }
@@ -472,6 +471,19 @@ TEST_F(PartyStatementTest, GeneratedSummariesOpenWithTheEarlierBalanceAndAddWhat
     EXPECT_GT(withInsideOpening, 100);
     EXPECT_GT(restRows, 50);
     EXPECT_GT(hidden, 10);
+}
+
+// Each view joins its parts by a union: a row two parts both give (a party
+// the warehouse binding lists twice, two equal goods lines) is shown once.
+TEST_F(PartyStatementTest, EachViewJoinsItsPartsByAUnion)
+{
+    kav::PartyStatement::Filter f = march();
+    f.allParties = true;
+    for (const kav::SqlQuery& q : { st.documentQuery(f), st.summaryQuery(f), st.detailQuery(f) }) {
+        EXPECT_TRUE(q.sql.contains(QStringLiteral(" union "))) << q.sql.toStdString();
+        EXPECT_FALSE(q.sql.contains(QStringLiteral(" union all "))) << q.sql.toStdString();
+        EXPECT_NO_THROW(rows(q));
+    }
 }
 
 } // namespace kavtest

@@ -171,4 +171,24 @@ TEST_F(AmountBoxesFormatTest, DocumentWindowsShowTheirAmountsInTheAmountFormat)
     }
 }
 
+// An amount or quantity box takes as many typed characters as its format's
+// length, the decimals and 13 (15 at two decimals), whatever value they make;
+// a range of values would have refused the thirteenth digit.
+TEST_F(AmountBoxesFormatTest, NumberBoxesTakeTheirFormatsLengthOfTypedCharacters)
+{
+    kav::TF_Yhzh_Add account(set.session(), nullptr, &prompt);
+    kav::TF_Qcjz_Pl batch(set.session(), nullptr, &prompt, "100001");
+    for (QDoubleSpinBox* box :
+        { static_cast<QDoubleSpinBox*>(account.tzje), static_cast<QDoubleSpinBox*>(batch.tsl) }) {
+        box->window()->show();
+        QApplication::setActiveWindow(box->window());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("12345678901234567"));
+        EXPECT_EQ(box->text(), QStringLiteral("123456789012345"));
+        EXPECT_DOUBLE_EQ(box->value(), 123456789012345.0);
+        box->window()->hide();
+    }
+}
+
 } // namespace

@@ -31,10 +31,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -622,6 +622,44 @@ TEST_F(BmlyFormTest, F8AddsADepartmentFromTheListOnEveryTab)
     }
 }
 
+// The department window opened by F8 knows its caller by the window's kind;
+// the list is read again only after 确定 (or a save in its editor), while
+// 退出 leaves it as it stands.
+TEST_F(BmlyFormTest, TheDepartmentWindowReloadsTheListOnlyOnConfirming)
+{
+    const auto windows = departmentWindows();
+    for (const auto& w : windows) {
+        set.db().exec("delete from qmv_dept where de_sn<>'100001'");
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->show();
+        f->FormActivate();
+        f->showPartyPanel(QString());
+        ASSERT_TRUE(f->partyPanel->isVisible()) << w.window;
+        const int before = f->partyPanel->grid->rowCount();
+        QString caller;
+        int added = 0;
+        auto openAndClose = [&](bool confirm) {
+            onModal<kav::TF_Dept>([&, confirm](kav::TF_Dept* d) {
+                caller = set.session().dlg.callerForm;
+                set.db().exec("insert into qmv_dept (de_sn,de_name) values (?,?)",
+                    { QStringLiteral("20000%1").arg(++added), QStringLiteral("dept%1").arg(added) });
+                if (confirm)
+                    d->btnOKClick();
+                else
+                    d->btnExit->click();
+            });
+            QTest::keyClick(f.get(), Qt::Key_F8);
+        };
+        openAndClose(false);
+        EXPECT_EQ(caller, f->kind().context) << w.window;
+        EXPECT_EQ(f->partyPanel->grid->rowCount(), before) << w.window;
+        openAndClose(true);
+        EXPECT_EQ(f->partyPanel->grid->rowCount(), before + 2) << w.window;
+        EXPECT_TRUE(set.session().dlg.callerForm.isEmpty());
+        f->hide();
+    }
+}
+
 // The handler shown before an activation is chosen again while it is
 // listed; once it is not, the requisition starts with the first handler and
 // the return with none (its save then asks for one).
@@ -978,7 +1016,8 @@ TEST_F(BmlyFormTest, TheReturnPickersHelpTextsAndFocusAfterTheEditor)
         for (QLabel* l : p->findChildren<QLabel*>())
             if (l->isVisible())
                 labels << l->text();
-        EXPECT_TRUE(labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品")));
+        EXPECT_TRUE(
+            labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品")));
         EXPECT_TRUE(labels.contains(QString::fromUtf8("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选")));
         ASSERT_EQ(p->cxGridView->rowCount(), 2);
         // A batch of both lines: the focus stays in the list.

@@ -18,6 +18,9 @@ TF_Dept::TF_Dept(Session& session, QWidget* parent, Prompt* prompt)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("部门管理"));
+    // The department lists of its callers are reloaded only on 确定 or after
+    // a save in the editor; 退出 and Esc leave them as they stand.
+    setProperty("partiesChanged", false);
     auto* search = new QHBoxLayout;
     search->addWidget(label(QStringLiteral("部门名称或编号："), this));
     tkey = new QLineEdit(this);
@@ -86,7 +89,13 @@ void TF_Dept::openEditor(const QString& mode)
     btnSearch2Click();
     grid->locate(QStringLiteral("de_sn"), editor.savedCode());
     if (callerRefreshes())
-        emit departmentsChanged();
+        markChanged();
+}
+
+void TF_Dept::markChanged()
+{
+    setProperty("partiesChanged", true);
+    emit departmentsChanged();
 }
 
 void TF_Dept::btnAddClick()
@@ -115,7 +124,7 @@ void TF_Dept::btnOKClick()
         chosenName_ = grid->currentText(QStringLiteral("de_name"));
     }
     if (!session_.dlg.callerForm.isEmpty())
-        emit departmentsChanged();
+        markChanged();
     accept();
 }
 

@@ -50,6 +50,7 @@ protected:
 private:
     void openEditor(const QString& mode);
     bool callerRefreshes() const;
+    void markChanged();
 
     Departments logic_;
     QString chosenCode_;

@@ -28,6 +28,7 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     o.payableLabel = QStringLiteral("总金额：");
     o.partyAdd = QStringLiteral("添加(F8)");
     o.partyAddForm = QStringLiteral("TF_Dept");
+    o.partyAddNamesCaller = true;
     o.prices = Options::Prices::Purchase;
     // The total shows in the amount format.
     o.amountBoxesFormatted = true;

@@ -123,7 +123,8 @@ bool LyDocForm::extraKey(QKeyEvent* e)
     // F8 adds a department while the list shows, on the query tabs too
     // (where the list has no add button).
     if (partyPanel->isVisible() && e->key() == Qt::Key_F8) {
-        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_))
+        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
+                options_.partyAddNamesCaller ? kind_->context : QString()))
             partyPanel->reload();
         return true;
     }
@@ -253,8 +254,8 @@ std::vector<GridColumn> LyDocForm::summaryColumns() const
 
 std::vector<GridColumn> LyDocForm::detailColumns() const
 {
-    return ledgerRowColumns(
-        word("领用日期", "退回日期"), word("领用部门", "退回部门"), session_.settings.canSeeCbj, QStringLiteral("仓库"));
+    return ledgerRowColumns(word("领用日期", "退回日期"), word("领用部门", "退回部门"), session_.settings.canSeeCbj,
+        QStringLiteral("仓库"));
 }
 
 } // namespace kav
