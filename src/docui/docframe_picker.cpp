@@ -304,8 +304,8 @@ void DocPickerDialog::searchEnter()
 void sizeStagedSide(QSplitter* split, int windowWidth, int staged)
 {
     const int room = split->width() - split->handleWidth();
-    const int width = std::min(windowWidth <= 1300 ? staged : windowWidth / 2 - 100,
-        room - split->widget(0)->minimumSizeHint().width());
+    const int width = std::min(
+        windowWidth <= 1300 ? staged : windowWidth / 2 - 100, room - split->widget(0)->minimumSizeHint().width());
     split->setSizes({ room - width, width });
 }
 
@@ -343,7 +343,7 @@ DataGrid* DocPickerDialog::activeList() const
 
 double DocPickerDialog::defaultQty() const
 {
-    return tsl->text().toDouble();
+    return numberBoxText(tsl).toDouble();
 }
 
 void DocPickerDialog::FormActivate()
@@ -374,6 +374,10 @@ void DocPickerDialog::FormActivate()
     logic_.clearStaging();
     reloadStaging();
     btnAdd->setVisible(offersNewGoods && (!newGoodsNeedsRight || hasRight(session_, QStringLiteral("qtcz"), 1)));
+    // The default quantity shows in the quantity format of the moment while
+    // it is not being typed in.
+    const DisplayFormat qty = setSlEditFormat(session_.settings.numberFormat());
+    showNumberFormatted(tsl, qty.displayFormat.value_or(QString()), qty.maxLength.value_or(-1));
     tsl->setText(QString::number(1.0, 'f', session_.settings.qtyDecimals));
     if (kind_.picker.list && !kind_.picker.listKeepsBoxes) {
         // The kind's own list: no list shapes, no default quantity, new goods by the kind.
@@ -610,7 +614,8 @@ void DocPickerDialog::setStepTexts(
 void DocPickerDialog::setFrameHelpTexts()
 {
     setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
-        QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), StepLabel::Clear, StepLabel::Hide);
+        QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), StepLabel::Clear,
+        StepLabel::Hide);
 }
 
 } // namespace kav

@@ -3,6 +3,7 @@
 #include "core/combo_lists.h"
 #include "core/db/db.h"
 #include "core/lookups.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -357,6 +358,16 @@ void TradeDocForm::fillKindLists()
     }
     if (orderTab_)
         orderTab_->reset();
+    if (options_.amountBoxesFormatted) {
+        showAmountFormat(tyfje);
+        showAmountFormat(tsfje);
+    }
+}
+
+void TradeDocForm::showAmountFormat(QLineEdit* box, int typed) const
+{
+    const DisplayFormat f = setJeEditFormat(session_.settings.numberFormat());
+    showNumberFormatted(box, f.displayFormat.value_or(QString()), typed >= 0 ? typed : f.maxLength.value_or(-1));
 }
 
 void TradeDocForm::resetEntryHeader()

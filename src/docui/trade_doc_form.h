@@ -119,6 +119,9 @@ public:
         // the approved orders of these tables by warehouse and void flag, with
         // the void item in its menu; no remark presets on the entry tab.
         const OrderTables* order = nullptr;
+        // The amounts due and paid show in the set's amount format
+        // (setJeEditFormat) while they have no focus.
+        bool amountBoxesFormatted = false;
     };
 
     TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -201,6 +204,11 @@ protected:
     // An amount column of the lists, shown to those who see the kind's prices.
     GridColumn moneyColumn(const char* field, const char* caption) const;
     bool pricesVisible() const;
+    // Shows `box` in the set's amount edit format (setJeEditFormat) while it
+    // has no focus; the operator types at most `typed` characters (-1: the
+    // format's own maximum length). Called at each showing, so the box
+    // follows the decimals and the symbol of the moment.
+    void showAmountFormat(QLineEdit* box, int typed = -1) const;
 
     void buildEntryHeader(QGridLayout* grid) override;
     QList<QWidget*> handlerButtonBoxes() const override;

@@ -1,6 +1,7 @@
 #include "docui/yfkgl_fk.h"
 
 #include "core/db/db.h"
+#include "core/number_format.h"
 #include "core/session.h"
 #include "widgets/combo_fill.h"
 #include "widgets/number_box.h"
@@ -48,9 +49,12 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     tyfje = shownAmount(this);
     tsfje = shownAmount(this);
     thkje = shownAmount(this);
-    tje = newNumberBox(session.settings.amountDecimals, this); // the amount format
+    tje = newNumberBox(session.settings.amountDecimals, this);
     if (!sales)
         limitTyping(tje, kPaymentLength); // a collection's amount has no length of its own
+    // The amount shows in the amount format while it is not being typed in.
+    const DisplayFormat amount = setJeEditFormat(session.settings.numberFormat());
+    showNumberFormatted(tje, amount.displayFormat.value_or(QString()), amount.maxLength.value_or(-1));
     comUser = new QComboBox(this);
     comYhzh = new QComboBox(this);
     dateFk = new QDateEdit(this);
@@ -114,7 +118,7 @@ void TF_Yfkgl_Fk::FormActivate()
 void TF_Yfkgl_Fk::btnSaveClick()
 {
     DocPayment::Input in;
-    in.amount = tje->text().toDouble();
+    in.amount = numberBoxText(tje).toDouble();
     in.handler = currentComSn(comUser);
     in.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
     in.day = dateFk->date().toString(QStringLiteral("yyyy-MM-dd"));

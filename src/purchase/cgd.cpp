@@ -79,8 +79,10 @@ DocKind makeKind()
     };
     k.query.docKeyLabel = QStringLiteral("单据号/备注/供货商：");
     k.query.goodsKeyLabel = k.query.docKeyLabel;
-    // The editor shows price, price with tax and total as amounts.
+    // The editor shows price, price with tax and total as amounts, the
+    // quantity as a quantity.
     k.editorBoxes.amounts = true;
+    k.editorBoxes.qtyFormat = true;
     // The editor's keys are F5 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;
     // The unit label, the goods' base unit, hides with the unit combo when

@@ -173,9 +173,8 @@ DocKind makeKind()
     // quotes are those of the return's own supplier, on the pending tab too:
     // the supplier of the entry tab would show another supplier's quotes
     // for a pending return.
-    k.lines.quotes = [](Session&, const QString& goods, const QString& supplier) {
-        return supplierQuotes(goods, supplier);
-    };
+    k.lines.quotes
+        = [](Session&, const QString& goods, const QString& supplier) { return supplierQuotes(goods, supplier); };
     k.lines.quotesAtCost = true;
     k.lines.quotesShowPurchasePrice = true;
     k.lines.historyCopies = true;
@@ -223,9 +222,11 @@ DocKind makeKind()
     k.askApproveAll
         = QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??");
     // The editor's return price takes 9 characters; it and the price with
-    // tax show as amounts; the colour always shows; no photo.
+    // tax show as amounts, the quantity as a quantity; the colour always
+    // shows; no photo.
     k.editorBoxes.price = 9;
     k.editorBoxes.amounts = true;
+    k.editorBoxes.qtyFormat = true;
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;

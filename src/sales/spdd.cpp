@@ -215,8 +215,9 @@ DocKind makeKind()
     // Entering the query tab searches the view the operator chose last.
     k.query.docViewOnEnter = false;
     // The editor's price, retail price, price with tax, cost and total show
-    // as amounts.
+    // as amounts, the quantity as a quantity.
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
+    k.editorBoxes.qtyFormat = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
     // The quote itself shows to everyone, the preset sale price beside it

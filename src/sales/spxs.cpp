@@ -274,9 +274,10 @@ SqlQuery giftHistory(Session& s, const QString& goods, const QString& customer)
 // A gift's quotes: the customer's first ten quotes of the goods.
 SqlQuery giftQuotes(Session&, const QString& goods, const QString& customer)
 {
-    return { QStringLiteral("select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
-                            "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
-                            "order by b.id limit 10"),
+    return { QStringLiteral(
+                 "select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
+                 "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
+                 "order by b.id limit 10"),
         { goods, customer } };
 }
 
@@ -534,11 +535,12 @@ DocKind makeKind()
     k.detailTemplate = QStringLiteral("spxsmxb.fr3");
     k.docListTitle = QStringLiteral("销售单据");
     // The editor's discount rate takes 6 characters; the price, retail
-    // price, price with tax, cost and total show as amounts; the colour
-    // always shows; the goods photo is offered; the history sums its quantity.
+    // price, price with tax, cost and total show as amounts, the quantity as
+    // a quantity; the colour always shows; the goods photo is offered; the history sums its quantity.
     k.editorBoxes.discount = 6;
     k.editorBoxes.discountPattern = QStringLiteral("0.0000;0.0000");
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
+    k.editorBoxes.qtyFormat = true;
     k.editorBoxes.colourAlways = true;
     k.editorBoxes.photo = true;
     // A minus can be typed into the editor's quantity box.

@@ -241,10 +241,11 @@ DocKind makeKind()
     k.query.docViewOnEnter = false;
     // The editor's boxes: return price, quantity, tax rate, price with tax
     // and retail price 9 characters, the discount rate 6; the prices show as
-    // amounts; the colour always shows.
+    // amounts, the quantity as a quantity; the colour always shows.
     k.editorBoxes.price = k.editorBoxes.qty = k.editorBoxes.tax = k.editorBoxes.taxPrice = k.editorBoxes.salePrice = 9;
     k.editorBoxes.discount = 6;
     k.editorBoxes.amounts = true;
+    k.editorBoxes.qtyFormat = true;
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;

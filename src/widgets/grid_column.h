@@ -23,7 +23,8 @@ CellFormat cellFormat(const DisplayFormat& format);
 // gives when a cell shows, not when the column was made: the columns of a
 // window kept for the run show the decimals and currency sign the settings
 // name at each showing.
-CellFormat cellFormat(std::function<NumberFormatSettings()> settings, DisplayFormat (*routine)(const NumberFormatSettings&));
+CellFormat cellFormat(
+    std::function<NumberFormatSettings()> settings, DisplayFormat (*routine)(const NumberFormatSettings&));
 
 // A list of names as the program stores it, each name followed by a comma
 // ("默认员工,张三,"), shown without the comma after the last name.
@@ -66,6 +67,13 @@ struct GridColumn {
     {
         footer.kind = GridFooter::Kind::Sum;
         return *this;
+    }
+    // Sums the column with the footer in a format of its own (an amount
+    // column's total in the total format).
+    GridColumn& sum(CellFormat footerIn)
+    {
+        footerFormat = std::move(footerIn);
+        return sum();
     }
     GridColumn& count(const QString& prefix = QStringLiteral("记录数："))
     {

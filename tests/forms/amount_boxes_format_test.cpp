@@ -4,10 +4,16 @@
 #include "accounts/forms/account_doc_editor.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
+#include "app/register_forms.h"
+#include "docui/trade_doc_form.h"
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/goods/forms/spxxgl_dw.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
 #include "stock/forms/kccx_jj.h"
+#include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -123,6 +129,45 @@ TEST_F(AmountBoxesFormatTest, OpeningQuantitiesShowTheQuantityFormat)
         EXPECT_EQ(box->text(), QStringLiteral("-.50"));
         box->setValue(1234.5);
         EXPECT_EQ(box->text(), QStringLiteral("1234.50"));
+    }
+}
+
+// The amounts due and paid of the document windows, and the invoice amount
+// of a purchase receipt and return, show in the set's amount format while
+// the operator is not typing in them; what was typed stays behind it.
+TEST_F(AmountBoxesFormatTest, DocumentWindowsShowTheirAmountsInTheAmountFormat)
+{
+    kav::registerForms();
+    const char* const windows[]
+        = { "TF_Cgjh", "TF_Cgth", "TF_Xsth", "TF_Spdd", "TF_Spxs", "TF_Bmly", "TF_Bmth", "TF_Scrk", "TF_Sctk" };
+    const QString zero = QString::fromUtf8("￥0.00");
+    for (const char* name : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QDialog> d(
+            kav::FormRegistry::instance().create(QLatin1String(name), set.session(), nullptr, &prompt));
+        auto* f = dynamic_cast<kav::TradeDocForm*>(d.get());
+        ASSERT_NE(f, nullptr);
+        f->show();
+        QApplication::setActiveWindow(f);
+        EXPECT_EQ(f->tyfje->text(), zero);
+        QLineEdit* invoice = nullptr;
+        if (auto* r = dynamic_cast<kav::TF_Cgjh*>(f))
+            invoice = r->tfpje;
+        else if (auto* t = dynamic_cast<kav::TF_Cgth*>(f))
+            invoice = t->tfpje;
+        if (invoice)
+            EXPECT_EQ(invoice->text(), zero);
+        if (f->tsfje->isVisible()) {
+            f->tsfje->setFocus();
+            ASSERT_TRUE(f->tsfje->hasFocus());
+            f->tsfje->selectAll();
+            QTest::keyClicks(f->tsfje, QStringLiteral("2345.6"));
+            EXPECT_EQ(f->tsfje->text(), QStringLiteral("2345.6"));
+            f->tnote->setFocus();
+            EXPECT_EQ(f->tsfje->text(), QString::fromUtf8("￥2,345.60"));
+            EXPECT_EQ(kav::numberBoxText(f->tsfje), QStringLiteral("2345.6"));
+        }
+        f->hide();
     }
 }
 

@@ -12,12 +12,13 @@
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
 #include "purchase/forms/register_purchase_forms.h"
+#include "report/report.h"
 #include "sales/forms/spxs.h"
 #include "sales/forms/spxs_import_dd.h"
-#include "report/report.h"
 #include "screenshots.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 #include "widgets/report/report_preview.h"
 
 #include <gtest/gtest.h>
@@ -117,13 +118,15 @@ protected:
                       "j_jsfs,j_kmmc,gl_djh2) values ('CD2401010001','100002','100001','100001',?,336,0,1,0,?,"
                       "'admin',1,'','')",
             { day + " 09:00", note });
-        acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,"
-                      "jh_je,jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,?,?,1,"
-                      "0,168,336,336,0,'个','','admin',0)",
+        acc.db().exec(
+            "insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,"
+            "jh_je,jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,?,?,1,"
+            "0,168,336,336,0,'个','','admin',0)",
             { taken, done });
-        acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,"
-                      "ls_qk,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,ls_hkje,ls_th,ls_dhbz) values ('XD0001',"
-                      "'100001','100001',?,70,70,'100001','','admin',1,0,'admin',?,0,'','',0,0,0,0)",
+        acc.db().exec(
+            "insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,"
+            "ls_qk,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,ls_hkje,ls_th,ls_dhbz) values ('XD0001',"
+            "'100001','100001',?,70,70,'100001','','admin',1,0,'admin',?,0,'','',0,0,0,0)",
             { day + " 09:00", day });
         acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,"
                       "ls_cksl,dw_name,a_name,id2,ls_dhbz) values ('XD0001','10010001',35,2,70,0,35,0,70,1,?,'个',"
@@ -164,7 +167,7 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         });
         f->btnAddOld->click();
         ASSERT_EQ(f->gridLines->rowCount(), 2);
-        EXPECT_EQ(f->tyfje->text(), "2285.00"); // 5 x 168 + 5 x 289
+        EXPECT_EQ(kav::numberBoxText(f->tyfje), "2285.00"); // 5 x 168 + 5 x 289
         EXPECT_TRUE(f->btnModi->isVisible());
         // The receipt's warehouse stays free to change with lines on the draft.
         EXPECT_TRUE(f->comCk->isEnabled());
@@ -321,8 +324,8 @@ TEST_F(CgjhFormTest, SavedDocumentsPrintAtOnceByTheirOwnSetting)
         bool order;
         const char* setting;
         int prints;
-    } cases[] = { { false, "cs_cs016", 1 }, { false, "cs_djzddy", 0 }, { true, "cs_djzddy", 1 },
-        { true, "cs_cs016", 0 } };
+    } cases[]
+        = { { false, "cs_cs016", 1 }, { false, "cs_djzddy", 0 }, { true, "cs_djzddy", 1 }, { true, "cs_cs016", 0 } };
     for (const auto& c : cases) {
         for (const char* setting : { "cs_cs016", "cs_djzddy" })
             acc.session().settings.values.insert(setting, "0");
@@ -342,7 +345,7 @@ TEST_F(CgjhFormTest, SavedDocumentsPrintAtOnceByTheirOwnSetting)
             EXPECT_GE(r.prepare(), 1);
         };
         const QString n = f->jsn->text();
-        f->tsfje->setText(f->tyfje->text());
+        f->tsfje->setText(kav::numberBoxText(f->tyfje));
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->btnOK->click();
         EXPECT_NE(f->jsn->text(), n) << c.setting; // saved: the next draft
@@ -361,13 +364,13 @@ TEST_F(CgjhFormTest, ASaveStoresOnlyTheLinesTheWindowShows)
     showWithOneLine(f);
     ASSERT_EQ(f.gridLines->text(0, "jh_sl"), "1");
     acc.db().exec("update qmv_jhsp set jh_sl=4,jh_je=236,jh_zje=236");
-    f.tsfje->setText(f.tyfje->text());
+    f.tsfje->setText(kav::numberBoxText(f.tyfje));
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
     EXPECT_EQ(prompt.last(), kav::kLinesGone);
     EXPECT_EQ(acc.db().value("select count(*) from qmv_jhd"), "0");
     EXPECT_EQ(f.gridLines->text(0, "jh_sl"), "4");
-    f.tsfje->setText(f.tyfje->text());
+    f.tsfje->setText(kav::numberBoxText(f.tyfje));
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
     EXPECT_EQ(acc.db().value("select count(*) from qmv_jhd"), "1");
@@ -383,7 +386,7 @@ TEST_F(CgjhFormTest, ADraftSavedElsewhereLeavesTheWindowForANewDraft)
     showWithOneLine(f);
     const QString n = f.jsn->text();
     acc.db().exec("insert into qmv_jhd (gl_djh,a_name,j_status) values (?,'admin',0)", { n });
-    f.tsfje->setText(f.tyfje->text());
+    f.tsfje->setText(kav::numberBoxText(f.tyfje));
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
     EXPECT_EQ(prompt.last(), kav::kLinesGone);
@@ -410,7 +413,7 @@ TEST_F(CgjhFormTest, TheOrderImportEmptiesTheHandOverSlotsAndKeepsTheAmounts)
     f.btnImportDDClick();
     EXPECT_EQ(acc.session().dlg.zdthRequested, "");
     EXPECT_EQ(acc.session().dlg.zdlyRequested, "");
-    EXPECT_EQ(f.tyfje->text(), "5");
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "5");
 }
 
 // In the line view, "添加选中商品(&Z)" with no line selected does nothing and
@@ -623,7 +626,7 @@ TEST_F(CgjhFormTest, Screenshots)
     f.grab().save(dir + "/cgjh_entry.png");
 
     // Save two receipts for the pending list.
-    f.tsfje->setText(f.tyfje->text());
+    f.tsfje->setText(kav::numberBoxText(f.tyfje));
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
     f.tSptm->setText("6910010002");
@@ -650,7 +653,7 @@ TEST_F(CgjhFormTest, Screenshots)
 // A receipt saved from the window and approved on its pending tab; its number.
 QString approvedReceipt(kav::TF_Cgjh& f, kav::ScriptedPrompt& prompt, kavtest::AccountSet& acc)
 {
-    f.tsfje->setText(f.tyfje->text());
+    f.tsfje->setText(kav::numberBoxText(f.tyfje));
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
     f.cxPage->setCurrentIndex(1);
@@ -706,7 +709,8 @@ TEST_F(CgjhFormTest, AWholeReturnOrRequisitionAsksAboutUnsavedLinesFirst)
         (f.*c.button)->click();
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(acc.session().dlg.*c.slot, receipt);
-        EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp where gl_djh not in (select gl_djh from qmv_jhd)"), "0");
+        EXPECT_EQ(
+            acc.db().value("select count(*) from qmv_jhsp where gl_djh not in (select gl_djh from qmv_jhd)"), "0");
         (acc.session().dlg.*c.slot).clear();
     }
 }

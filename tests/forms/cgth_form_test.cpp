@@ -1,6 +1,7 @@
 #include "account_set.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
+#include "app/register_forms.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
@@ -17,13 +18,13 @@
 #include "purchase/forms/cgth_sele.h"
 #include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/forms/register_purchase_forms.h"
-#include "app/register_forms.h"
-#include "sales/forms/xsth_search.h"
 #include "report/report.h"
+#include "sales/forms/xsth_search.h"
 #include "screenshots.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST_F(CgthFormTest, PickSupplierAddGoodsSaveAndApproveFromTheMainWindow)
         });
         f->btnAddOld->click();
         ASSERT_EQ(f->gridLines->rowCount(), 2);
-        EXPECT_EQ(f->tyfje->text(), "457.00"); // 168 + 289
+        EXPECT_EQ(kav::numberBoxText(f->tyfje), "457.00"); // 168 + 289
         EXPECT_FALSE(f->tghs->isEnabled());
 
         // The line editor: more than the stock is refused.
@@ -180,7 +181,7 @@ TEST_F(CgthFormTest, PickSupplierAddGoodsSaveAndApproveFromTheMainWindow)
         });
         f->gridLines->setCurrentRow(0);
         f->btnModi->click();
-        EXPECT_EQ(f->tyfje->text(), f->gridLines->currentText("g_sn") == "10010001" ? "625.00" : "746.00");
+        EXPECT_EQ(kav::numberBoxText(f->tyfje), f->gridLines->currentText("g_sn") == "10010001" ? "625.00" : "746.00");
 
         saved = f->jsn->text();
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
@@ -300,7 +301,7 @@ TEST_F(CgthFormTest, ThePaidAmountThatFollowsIsTheExactPayable)
         f.jsn->setText(n);
         f.openGridViewData(n);
         f.updateBottomJe();
-        EXPECT_EQ(f.tsfje->text(), "10.74");
+        EXPECT_EQ(kav::numberBoxText(f.tsfje), "10.74");
         EXPECT_DOUBLE_EQ(f.paidAmount(), 10.7445);
         if (f.comJsfs)
             f.comJsfs->setCurrentIndex(0);
@@ -331,7 +332,7 @@ TEST_F(CgthFormTest, TheReceiptQueryHandsAWholeReceiptToTheReturn)
             ASSERT_EQ(f->gridLines->rowCount(), 2);
             EXPECT_EQ(f->tghs->text(), QString::fromUtf8("华联电子批发"));
             EXPECT_FALSE(f->comCk->isEnabled());
-            EXPECT_EQ(f->tyfje->text(), "2285.00");
+            EXPECT_EQ(kav::numberBoxText(f->tyfje), "2285.00");
             saved = f->jsn->text();
             prompt.answers.push_back(kav::Prompt::Answer::Yes);
             f->btnOK->click();
@@ -375,8 +376,8 @@ TEST_F(CgthFormTest, AReceiptHandedOverAtOpeningKeepsTheDateBox)
     EXPECT_EQ(f.dateCg->date(), earlier);
     EXPECT_TRUE(f.jsn->text().startsWith("CT" + now.toString("yyMMdd"))) << f.jsn->text().toStdString();
     ASSERT_EQ(f.gridLines->rowCount(), 2);
-    EXPECT_EQ(acc.db().value("select g_xlh from qmv_thsp where gl_djh=? and g_sn='10010001'", { f.jsn->text() }),
-        "SN-1");
+    EXPECT_EQ(
+        acc.db().value("select g_xlh from qmv_thsp where gl_djh=? and g_sn='10010001'", { f.jsn->text() }), "SN-1");
     acc.db().exec("delete from qmv_thsp where gl_djh=?", { f.jsn->text() });
     f.hide();
 
@@ -400,8 +401,8 @@ TEST_F(CgthFormTest, AWholeReturnOfADiscountedReceiptIsDueWhatItsLinesComeTo)
     kav::TF_Cgth f(acc.session(), nullptr, &prompt);
     f.show();
     ASSERT_TRUE(f.buildWholeReturn(receipt, false));
-    EXPECT_EQ(f.tyfje->text(), "2200.00");
-    EXPECT_EQ(f.tsfje->text(), "2200.00");
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "2200.00");
+    EXPECT_EQ(kav::numberBoxText(f.tsfje), "2200.00");
 }
 
 // The receipt query shown beside the return: a whole return waits until it is closed.
@@ -541,11 +542,10 @@ TEST_F(CgthFormTest, TheDraftPrintNamesTheSupplierFromItsListAndSetsOnlyItsOwnVa
     f.printDraft(true);
     EXPECT_EQ(name, QString::fromUtf8("华联电子批发"));
     // The return's draft sets its own variables only, none of the receipt's.
-    for (const char* v : { "comName", "ghsName", "ghsLxr", "ghsTele", "ghsAddress", "ckName", "jhDate", "Note",
-             "uName", "Kmmc", "checker", "chkrq", "yf", "sf" })
+    for (const char* v : { "comName", "ghsName", "ghsLxr", "ghsTele", "ghsAddress", "ckName", "jhDate", "Note", "uName",
+             "Kmmc", "checker", "chkrq", "yf", "sf" })
         EXPECT_TRUE(set.contains(QString::fromUtf8(v), Qt::CaseInsensitive)) << v;
-    for (const char* v :
-        { "khqk", "aName", "gldjh2", "yunfei", "baozfei", "fpno", "xxyh", "xxyf", "xxsf", "ljqkje" })
+    for (const char* v : { "khqk", "aName", "gldjh2", "yunfei", "baozfei", "fpno", "xxyh", "xxyf", "xxsf", "ljqkje" })
         EXPECT_FALSE(set.contains(QString::fromUtf8(v), Qt::CaseInsensitive)) << v;
 }
 

@@ -1,13 +1,13 @@
 #include "docui/docframe_kit_picker.h"
-#include "purchase/forms/cgjh_import_dd.h"
-#include "sales/forms/spxs.h"
 #include "posting/documents/doc_service.h"
+#include "purchase/cgth.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgjh_import_dd.h"
 #include "purchase/forms/cgth.h"
 #include "sales/forms/spdd.h"
+#include "sales/forms/spxs.h"
 #include "sales/forms/xsth.h"
-#include "purchase/cgth.h"
 #include "sales/xsth.h"
 #include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
@@ -17,20 +17,22 @@
 #include "stock/forms/scrk.h"
 #include "stock_form_fixture.h"
 #include "widgets/category_tree.h"
+#include "widgets/number_box.h"
 
 #include <sqlite3.h>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QComboBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
-#include <QHeaderView>
 #include <QTest>
 
 #include <memory>
@@ -91,8 +93,8 @@ protected:
         if (name == "bsby")
             static_cast<kav::TF_Bsby*>(w.get())->comDjlx->setCurrentIndex(0);
         if (name == "xsth")
-            static_cast<kav::TF_Xsth*>(w.get())
-                ->setParty("100001", acc.db().value("select kh_name from qmv_khxx where kh_sn='100001'"));
+            static_cast<kav::TF_Xsth*>(w.get())->setParty(
+                "100001", acc.db().value("select kh_name from qmv_khxx where kh_sn='100001'"));
         return w;
     }
 
@@ -174,8 +176,8 @@ TEST_F(GoodsPickersFormTest, EachPickerHasItsHeightAndItsStagedWidth)
         const char* window;
         int height, staged;
     } cases[] = { { "cgjh", 598, 509 }, { "cgth", 568, 457 }, { "cgd", 598, 509 }, { "xsth", 598, 484 },
-        { "spdd", 568, 503 }, { "kcdb", 598, 476 }, { "bsby", 598, 488 }, { "kcpd", 598, 457 },
-          { "scrk", 598, 457 }, { "sctk", 598, 457 }, { "spxs", 598, 499 }, { "bmly", 598, 457 } };
+        { "spdd", 568, 503 }, { "kcdb", 598, 476 }, { "bsby", 598, 488 }, { "kcpd", 598, 457 }, { "scrk", 598, 457 },
+        { "sctk", 598, 457 }, { "spxs", 598, 499 }, { "bmly", 598, 457 } };
     for (const auto& c : cases) {
         auto w = window(c.window);
         inPicker(*w, [&](kav::DocPickerDialog* p) {
@@ -236,6 +238,30 @@ TEST_F(GoodsPickersFormTest, TheStagedFooterSumsByWindow)
         inPicker(*w, [&](kav::DocPickerDialog* p) {
             EXPECT_EQ(!p->cxGrid1View->footerText("ts_sl").isEmpty(), c.qtySum) << c.window;
             EXPECT_EQ(!p->cxGrid1View->footerText("ts_zje").isEmpty(), c.amountSum) << c.window;
+        });
+    }
+}
+
+// The default quantity of the purchase receipt's, the sales bill's and the
+// sales order's pickers starts at 1 and shows in the quantity format once
+// typed and left; the figure taken is the one typed.
+TEST_F(GoodsPickersFormTest, TheDefaultQuantityShowsInTheQuantityFormat)
+{
+    acc.session().settings.qtyDecimals = 3;
+    for (const char* name : { "cgjh", "spxs", "spdd" }) {
+        SCOPED_TRACE(name);
+        auto w = window(name);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            ASSERT_TRUE(p->tsl->isVisibleTo(p));
+            EXPECT_EQ(p->tsl->text(), "1.000");
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(p->tsl, &in);
+            p->tsl->selectAll();
+            QTest::keyClicks(p->tsl, "2.5");
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(p->tsl, &out);
+            EXPECT_EQ(p->tsl->text(), "2.500");
+            EXPECT_EQ(kav::numberBoxText(p->tsl), "2.5");
         });
     }
 }
@@ -581,7 +607,9 @@ TEST_F(GoodsPickersFormTest, TheHelpTextsHintsAndF8ByWindow)
             "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", true },
         { "kcpd", "请输入商品编号或名称查询商品,双击列表可以直接选择商品",
             "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", true },
-        { "cgth", "请输入商品编号或名称查询商品,双击列表可以选择商品|可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选",
+        { "cgth",
+            "请输入商品编号或名称查询商品,双击列表可以选择商品|可以按住[CTRL]或[Shift]键,"
+            "用鼠标点击列表中的商品实现多选",
             "把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8", true },
         { "spdd",
             "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,"
@@ -633,7 +661,8 @@ TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
 // the current row; the search box takes every character and Enter confirms nothing.
 TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
 {
-    acc.db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('10010001','10010002',1),('10010002','10010001',2)");
+    acc.db().exec(
+        "insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('10010001','10010002',1),('10010002','10010001',2)");
     acc.session().settings.canSeeCbj = false;
     acc.session().settings.canSeeXsj = false;
     const struct {
@@ -660,8 +689,8 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
             QTest::keyClick(view, Qt::Key_Down);
             EXPECT_EQ(d->gridProducts->currentRow(), 1);
             EXPECT_EQ(d->gsn->text(), "10010001") << c.window;
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                view->visualRect(view->model()->index(1, 1)).center());
+            QTest::mouseClick(
+                view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
             EXPECT_EQ(d->gsn->text(), "10010002") << c.window;
             // The search box takes every character.
             d->tkey->setFocus();
@@ -709,8 +738,8 @@ TEST_F(GoodsPickersFormTest, TheOrderImportsLinesFollowAClick)
         const int second = d->gridOrders->currentRow();
         EXPECT_NE(d->gridOrders->currentText("gl_djh"), first);
         EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), first);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-            view->visualRect(view->model()->index(second, 1)).center());
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(second, 1)).center());
         EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), d->gridOrders->text(second, "gl_djh"));
         // Enter on an order imports nothing and moves no focus: a double
         // click or 确定 imports.

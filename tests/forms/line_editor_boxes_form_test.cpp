@@ -71,8 +71,8 @@ protected:
 // a line of its own, and the quantity follows the serials.
 TEST_F(LineEditorBoxesTest, SerialsTypedWithABlankLineStayApart)
 {
-    const KindFn kinds[] = { kav::purchaseReceiptKind, kav::purchaseReturnKind, kav::purchaseOrderKind,
-        kav::salesReturnKind };
+    const KindFn kinds[]
+        = { kav::purchaseReceiptKind, kav::purchaseReturnKind, kav::purchaseOrderKind, kav::salesReturnKind };
     struct Keys {
         QStringList serials; // typed, each followed by the Enters below
         int enters;
@@ -239,9 +239,9 @@ TEST_F(LineEditorBoxesTest, EachKindShowsTheTypedQuantityAndDiscountInItsFormat)
         KindFn kind;
         const char* qty; // shown of "2.5" typed
         const char* discount; // shown of "0.95" typed
-    } cases[] = { { kav::purchaseReceiptKind, "2.50", "0.95" }, { kav::purchaseOrderKind, "2.5", "0.95" },
-        { kav::purchaseReturnKind, "2.5", "0.95" }, { kav::salesReturnKind, "2.5", "0.95" },
-        { kav::salesBillKind, "2.5", "0.9500" }, { kav::salesOrderKind, "2.5", "0.95" },
+    } cases[] = { { kav::purchaseReceiptKind, "2.50", "0.95" }, { kav::purchaseOrderKind, "2.500", "0.95" },
+        { kav::purchaseReturnKind, "2.500", "0.95" }, { kav::salesReturnKind, "2.500", "0.95" },
+        { kav::salesBillKind, "2.500", "0.9500" }, { kav::salesOrderKind, "2.500", "0.95" },
         { kav::lossKind, "2.50", nullptr }, { kav::overflowKind, "2.50", nullptr },
         { kav::stockTransferKind, "2.500", nullptr }, { kav::stocktakeKind, "2.500", nullptr },
         { kav::requisitionKind, "2.500", nullptr }, { kav::productionReceiptKind, "2.500", nullptr },
@@ -384,9 +384,9 @@ TEST_F(LineEditorBoxesTest, TheDiscountHintInTheEditorsThatHaveIt)
     const struct {
         KindFn kind;
         bool hint;
-    } cases[] = { { kav::purchaseReceiptKind, true }, { kav::purchaseReturnKind, true },
-        { kav::purchaseOrderKind, true }, { kav::salesReturnKind, true }, { kav::salesBillKind, false },
-        { kav::salesOrderKind, false } };
+    } cases[]
+        = { { kav::purchaseReceiptKind, true }, { kav::purchaseReturnKind, true }, { kav::purchaseOrderKind, true },
+              { kav::salesReturnKind, true }, { kav::salesBillKind, false }, { kav::salesOrderKind, false } };
     set.session().settings.values.insert("cs_jhzk", "1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind().code.toStdString());
@@ -481,10 +481,10 @@ TEST_F(LineEditorBoxesTest, EnterMovesTheFocusOnlyInTheEditorsThatSaySo)
         KindFn kind;
         bool moves;
     } cases[] = { { kav::purchaseReceiptKind, false }, { kav::purchaseOrderKind, false },
-        { kav::productionReceiptKind, false }, { kav::productionReturnKind, false },
-        { kav::purchaseReturnKind, true }, { kav::salesReturnKind, true }, { kav::salesBillKind, true },
-        { kav::salesOrderKind, true }, { kav::stockTransferKind, true }, { kav::lossKind, true },
-        { kav::requisitionKind, true }, { kav::stocktakeKind, true } };
+        { kav::productionReceiptKind, false }, { kav::productionReturnKind, false }, { kav::purchaseReturnKind, true },
+        { kav::salesReturnKind, true }, { kav::salesBillKind, true }, { kav::salesOrderKind, true },
+        { kav::stockTransferKind, true }, { kav::lossKind, true }, { kav::requisitionKind, true },
+        { kav::stocktakeKind, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind().code.toStdString());
         auto d = editor(c.kind());

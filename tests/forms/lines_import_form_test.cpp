@@ -10,6 +10,7 @@
 #include "sales/forms/spxs.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QDir>
 #include <QEnterEvent>
@@ -81,7 +82,7 @@ TEST_F(LinesImportFormTest, TheReceiptImportsLinesThroughItsWindow)
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条");
     EXPECT_EQ(f.jsn->text(), djh);
     ASSERT_EQ(f.gridLines->rowCount(), 2);
-    EXPECT_EQ(f.tyfje->text(), "1361.00"); // 5 x 160 + 2 x 280.5
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "1361.00"); // 5 x 160 + 2 x 280.5
     EXPECT_TRUE(f.btnModi->isVisible());
     EXPECT_EQ(
         set.db().value("select group_concat(jh_bz) from qmv_jhsp where gl_djh=? and g_sn='10010001'", { djh }), "首批");

@@ -1,5 +1,6 @@
 #include "forms_test.h"
 
+#include "core/number_format.h"
 #include "docui/docframe.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
@@ -17,19 +18,18 @@
 #include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
 #include "stock/forms/bsby.h"
-#include "stock/forms/ly_doc_form.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
+#include "stock/forms/ly_doc_form.h"
 #include "stock/forms/scrk.h"
 #include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
 #include "widgets/data_grid.h"
 
-#include <QDate>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
-#include <QTableView>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -148,8 +148,8 @@ protected:
         in.party = k.party == kav::PartyKind::None ? QString() : QStringLiteral("100001");
         const kav::PartyTable p = kav::partyTable(k.party);
         if (!p.table.isEmpty())
-            in.partyName = set.db().value(
-                QStringLiteral("select %1 from %2 where %3='100001'").arg(p.name, p.table, p.code));
+            in.partyName
+                = set.db().value(QStringLiteral("select %1 from %2 where %3='100001'").arg(p.name, p.table, p.code));
         in.warehouse = QStringLiteral("100001");
         in.warehouse2 = QStringLiteral("100002");
         in.handler = QStringLiteral("100001");
@@ -159,9 +159,9 @@ protected:
         const auto saved = svc.save(prompt, in);
         EXPECT_TRUE(saved.saved) << prompt.last().toStdString();
         if (approve
-            && set.db().value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable),
-                { saved.djh })
-            != QLatin1String("1")) {
+            && set.db().value(
+                   QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable), { saved.djh })
+                != QLatin1String("1")) {
             EXPECT_EQ(svc.approve(prompt, saved.djh), kav::ApproveResult::Posted) << prompt.last().toStdString();
         }
         return saved.djh;
@@ -677,11 +677,12 @@ TEST_F(QueryTabsFormTest, TheReceiptPendingLines)
 TEST_F(QueryTabsFormTest, ReturnsUnapproveOnlyInTheDocumentTable)
 {
     for (int i = 0; i < 2; ++i) {
-        std::unique_ptr<kav::DocFrameForm> f(i == 0 ? static_cast<kav::DocFrameForm*>(open<kav::TF_Cgth>().release())
-                                                    : open<kav::TF_Xsth>().release());
+        std::unique_ptr<kav::DocFrameForm> f(
+            i == 0 ? static_cast<kav::DocFrameForm*>(open<kav::TF_Cgth>().release()) : open<kav::TF_Xsth>().release());
         f->rHzb->click();
         f->btn_UnChkClick();
-        EXPECT_EQ(prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
+        EXPECT_EQ(
+            prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
     }
 }
 
@@ -743,6 +744,42 @@ TEST_F(QueryTabsFormTest, TheSalesReturnDetailSumsItsFigures)
         << f->cxGrid5View->footerText(QStringLiteral("sl")).toStdString();
     EXPECT_TRUE(f->cxGrid5View->footerText(QStringLiteral("zje")).contains(QStringLiteral("36.00")))
         << f->cxGrid5View->footerText(QStringLiteral("zje")).toStdString();
+}
+
+// The query views of the purchase and customer documents sum their amount
+// columns in the total format (no currency symbol, the total decimals) and
+// their quantities in the quantity format, in the detail and the summary.
+TEST_F(QueryTabsFormTest, TheQueryViewsSumAmountsInTheTotalFormat)
+{
+    auto& settings = set.session().settings;
+    settings.values.insert("cs_jews", "3");
+    settings.canSeeCbj = settings.canSeeXsj = true;
+    ASSERT_EQ(settings.numberFormat().totalDecimals, "3");
+    // Grouped digits and three decimals, without the currency symbol.
+    const QRegularExpression totalFormat(QStringLiteral(R"(^-?\d{1,3}(,\d{3})*\.\d{3}$)"));
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const kav::DocKind& (*kind)();
+        const char* amountField;
+    } const cases[] = {
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "gl_zje" },
+        { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "gl_zje" },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), kav::salesBillKind, "gl_zje" },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "zje" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document(c.kind(), QStringLiteral("A"), 2);
+        document(c.kind(), QStringLiteral("B"), 1);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        f->rMxb->click();
+        ASSERT_GE(f->cxGrid5View->rowCount(), 2);
+        const QString amount = f->cxGrid5View->footerText(QString::fromLatin1(c.amountField));
+        EXPECT_TRUE(totalFormat.match(amount).hasMatch()) << amount.toStdString();
+    }
 }
 
 // Without the cost-price right the receipt's query hides the paid-later

@@ -311,7 +311,7 @@ TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
             QMetaObject::invokeMethod(f->tSptm, "returnPressed");
         }
         ASSERT_EQ(f->gridLines->rowCount(), 2);
-        EXPECT_EQ(f->tyfje->text(), "38.00");
+        EXPECT_EQ(f->tyfje->text(), QString::fromUtf8("￥38.00"));
         order = f->jsn->text();
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->btnOK->click();

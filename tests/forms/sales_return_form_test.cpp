@@ -30,13 +30,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -131,8 +131,8 @@ TEST_F(XsthFormTest, ScanPickSaveApproveAndQuery)
     scan(f, "6920010001");
     ASSERT_EQ(f.gridLines->rowCount(), 1);
     EXPECT_EQ(f.gridLines->currentValue("th_sl").toDouble(), 2.0);
-    EXPECT_EQ(f.tyfje->text(), "40.00");
-    EXPECT_EQ(f.tsfje->text(), "40.00");
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "40.00");
+    EXPECT_EQ(kav::numberBoxText(f.tsfje), "40.00");
     EXPECT_FALSE(f.tkh->isEnabled());
 
     // F7 with lines on the return asks to save first.
@@ -155,7 +155,7 @@ TEST_F(XsthFormTest, ScanPickSaveApproveAndQuery)
     });
     f.btnAddOld->click();
     ASSERT_EQ(f.gridLines->rowCount(), 3);
-    EXPECT_EQ(f.tyfje->text(), "68.00");
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "68.00");
 
     const QString n = f.jsn->text();
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
@@ -186,7 +186,8 @@ TEST_F(XsthFormTest, ScanPickSaveApproveAndQuery)
     EXPECT_TRUE(shown.contains("2.00")) << shown.join('|').toStdString();
     EXPECT_FALSE(shown.contains("-2.00"));
     f.btn_UnChkClick();
-    EXPECT_EQ(prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
+    EXPECT_EQ(
+        prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
     f.rDjb->click();
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btn_UnChkClick();
@@ -231,7 +232,7 @@ TEST_F(XsthFormTest, AWholeBillHandedOverFillsTheReturn)
     EXPECT_EQ(f.tnote->text(), QString::fromUtf8("退回"));
     EXPECT_FALSE(f.btnSeleKh->isVisible());
     EXPECT_FALSE(f.comCk->isEnabled());
-    EXPECT_EQ(f.tyfje->text(), "40.00");
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "40.00");
 
     int previews = 0;
     f.previewHook = [&](kav::Report& r) {
@@ -267,7 +268,7 @@ TEST_F(XsthFormTest, AWholeBillHandedOverLeavesTheInvoiceBoxes)
         kav::TF_Xsth fresh(acc.session(), nullptr, &prompt);
         fresh.show();
         number = fresh.tfpno->text();
-        amount = fresh.tfpje->text();
+        amount = kav::numberBoxText(fresh.tfpje);
         fresh.reject();
     }
     acc.session().dlg.zdthRequested = sale;
@@ -275,7 +276,7 @@ TEST_F(XsthFormTest, AWholeBillHandedOverLeavesTheInvoiceBoxes)
     f.show();
     ASSERT_EQ(f.gridLines->rowCount(), 1);
     EXPECT_EQ(f.tfpno->text(), number);
-    EXPECT_EQ(f.tfpje->text(), amount);
+    EXPECT_EQ(kav::numberBoxText(f.tfpje), amount);
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
     acc.session().dlg.zdthRequested.clear();
@@ -432,7 +433,7 @@ TEST_F(XsthFormTest, ThePaidAmountThatFollowsIsTheExactDue)
         { n });
     f.openGridViewData(n);
     f.updateBottomJe();
-    EXPECT_EQ(f.tsfje->text(), "10.74");
+    EXPECT_EQ(kav::numberBoxText(f.tsfje), "10.74");
     EXPECT_DOUBLE_EQ(f.paidAmount(), 10.7445);
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
@@ -488,9 +489,10 @@ TEST_F(XsthFormTest, TheEntryLinesAndAmountBoxes)
     f.show();
     f.FormActivate();
     const QStringList shown = kavtest::shownCaptions(*f.gridLines);
-    const QStringList order = QString::fromUtf8("商品编号,商品名称,单位,规格型号,颜色,零售价,单价,打折率,数量,金额,税率,"
-                                                "含税单价,税额,总金额,序列号,备注")
-                                  .split(',');
+    const QStringList order
+        = QString::fromUtf8("商品编号,商品名称,单位,规格型号,颜色,零售价,单价,打折率,数量,金额,税率,"
+                            "含税单价,税额,总金额,序列号,备注")
+              .split(',');
     QStringList expected;
     for (const QString& c : order)
         if (shown.contains(c))
@@ -500,7 +502,7 @@ TEST_F(XsthFormTest, TheEntryLinesAndAmountBoxes)
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c))) << c;
     f.tsfje->clear();
     QTest::keyClicks(f.tsfje, "123456789012");
-    EXPECT_EQ(f.tsfje->text().size(), 10);
+    EXPECT_EQ(kav::numberBoxText(f.tsfje).size(), 10);
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
 }

@@ -1,17 +1,17 @@
 // The date and header change of a pending receipt opened from the receipt
 // window, and the payment dialog of an approved receipt.
 #include "account_set.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "docui/modi_date_jh.h"
 #include "docui/register_document_forms.h"
 #include "docui/yfkgl_fk.h"
-#include "core/number_format.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
-#include "widgets/number_box.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include "qt_print.h"
 
@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +153,7 @@ TEST_F(TradeDialogsFormTest, PaymentDialogProposesTheOpenAmountAndReportsTheSave
     kav::TF_Yfkgl_Fk d(s(), nullptr, &prompt);
     d.show();
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("单据付款"));
-    EXPECT_EQ(d.tje->text(), "400");
+    EXPECT_EQ(kav::numberBoxText(d.tje), "400");
     EXPECT_EQ(d.comUser->currentIndex(), 0);
     EXPECT_EQ(s().dlg.curGhsSn, "100001");
     d.tje->setText("0");
@@ -188,6 +189,39 @@ TEST_F(TradeDialogsFormTest, PaymentDialogNoteHasTwoLines)
             QString::fromUtf8("注：超出本单据应付金额部分，将计入该供货商的应付账款，\n该供货商的应付款将减少。") });
 }
 
+// The payment shows in the amount format while it is not being typed in
+// (a receipt's and a sales bill's), and the figure typed is the one saved.
+TEST_F(TradeDialogsFormTest, ThePaymentShowsInTheAmountFormat)
+{
+    receipt("CJ25031010001", 1, 600);
+    db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_yhje,ls_status,"
+              "ls_note,a_name,ls_jsfs,ls_kmmc,ls_yf,ls_bzf) values ('XS25031010001','100001','100001','100001',"
+              "'2025-03-10 09:00',1000,600,0,0,1,'','admin',1,'现金',0,0)");
+    const QString amount = kav::setJeEditFormat(s().settings.numberFormat()).displayFormat.value_or(QString());
+    for (const char* number : { "CJ25031010001", "XS25031010001" }) {
+        SCOPED_TRACE(number);
+        s().dlg.seleSn = number;
+        kav::TF_Yfkgl_Fk d(s(), nullptr, &prompt);
+        d.show();
+        d.tnote->setFocus();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(d.tje, &out);
+        EXPECT_EQ(d.tje->text(), kav::formatNumber(400, amount));
+        EXPECT_EQ(d.tje->text(), QString::fromUtf8("￥400.00"));
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(d.tje, &in);
+        EXPECT_EQ(d.tje->text(), "400");
+        d.tje->selectAll();
+        QTest::keyClicks(d.tje, "150.5");
+        QApplication::sendEvent(d.tje, &out);
+        EXPECT_EQ(d.tje->text(), QString::fromUtf8("￥150.50"));
+        d.btnSaveClick();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(value("select k_sfje from qmv_ysyfk_dj where gl_djh2='CJ25031010001'"), "150.5");
+    EXPECT_EQ(value("select k_sfje from qmv_ysyfk_dj where gl_djh2='XS25031010001'"), "150.5");
+}
+
 // The open amount is offered whole, with more decimals than amounts are
 // shown with (3 x 33.335, totals not rounded): saving it leaves the receipt
 // owing nothing.
@@ -201,7 +235,7 @@ TEST_F(TradeDialogsFormTest, PaymentDialogOffersTheOpenAmountWhole)
     s().dlg.dlgResultText.clear();
     kav::TF_Yfkgl_Fk d(s(), nullptr, &prompt);
     d.show();
-    EXPECT_EQ(d.tje->text(), "100.005");
+    EXPECT_EQ(kav::numberBoxText(d.tje), "100.005");
     d.btnSaveClick();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(s().dlg.dlgResultText, "100.005");
@@ -245,10 +279,13 @@ TEST_F(TradeDialogsFormTest, MoneyBoxesTakeTheirDocumentsLengths)
     db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_yhje,ls_status,"
               "ls_note,a_name,ls_jsfs,ls_kmmc,ls_yf,ls_bzf) values ('XS25031010001','100001','100001','100001',"
               "'2025-03-10 09:00',1000,600,0,0,1,'','admin',1,'现金',0,0)");
+    // Typed as the operator types: into the box that has the focus.
     const auto typed = [](QLineEdit* box) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
         box->selectAll();
         QTest::keyClicks(box, "123456789012345");
-        return int(box->text().size());
+        return int(kav::numberBoxText(box).size());
     };
     const struct {
         const char* number;

@@ -12,6 +12,7 @@
 #include "purchase/forms/cgd_sele.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,7 +171,7 @@ std::vector<GridColumn> TF_Cgd::detailColumns() const
     const bool cost = session_.settings.canSeeCbj;
     const bool tax = taxColumnsVisible();
     const bool disc = discountColumnsVisible() && cost;
-    const CellFormat a = amountFormat(), q = qtyFormat();
+    const CellFormat a = amountFormat(), q = qtyFormat(), aSum = amountSumFormat(), qSum = qtySumFormat();
     return { GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 130).count(),
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
@@ -179,12 +180,12 @@ std::vector<GridColumn> TF_Cgd::detailColumns() const
         GridColumn(QStringLiteral("jh_dzl"), QStringLiteral("折扣"), 55).allow(disc),
         GridColumn(QStringLiteral("jh_tax"), QStringLiteral("税率"), 55).allow(tax),
         GridColumn(QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
-        GridColumn(QStringLiteral("jh_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
-        GridColumn(QStringLiteral("jh_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
-        GridColumn(QStringLiteral("jh_rksl"), QStringLiteral("采购数量"), 70).formatted(q).sum(),
-        GridColumn(QStringLiteral("jh_sl"), QStringLiteral("订单数量"), 70).formatted(q).sum(),
-        GridColumn(QStringLiteral("dsl"), QStringLiteral("剩余数量"), 70).formatted(q).sum(),
-        GridColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
+        GridColumn(QStringLiteral("jh_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(aSum),
+        GridColumn(QStringLiteral("jh_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(aSum),
+        GridColumn(QStringLiteral("jh_rksl"), QStringLiteral("采购数量"), 70).formatted(q).sum(qSum),
+        GridColumn(QStringLiteral("jh_sl"), QStringLiteral("订单数量"), 70).formatted(q).sum(qSum),
+        GridColumn(QStringLiteral("dsl"), QStringLiteral("剩余数量"), 70).formatted(q).sum(qSum),
+        GridColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(aSum),
         GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
@@ -237,7 +238,7 @@ bool TF_Cgd::openLineEditor(const LineEditorTarget& target)
 ReportVariables TF_Cgd::draftVariables() const
 {
     return orders::draftPrintVariables(
-        session_, purchaseOrderTables(), headerInput(), tyfje->text().toDouble(), paidAmount());
+        session_, purchaseOrderTables(), headerInput(), numberBoxText(tyfje).toDouble(), paidAmount());
 }
 
 void TF_Cgd::openDateChange(const QString& number)

@@ -15,6 +15,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +90,7 @@ PurchaseDocForm::Options options()
     o.handlerButtonWithSettlement = true;
     // The remark presets' button shows once the remark is entered.
     o.remarkButtonOnceNoteEntered = true;
+    o.amountBoxesFormatted = true;
     return o;
 }
 
@@ -151,6 +153,7 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
 void TF_Cgjh::fillKindLists()
 {
     PurchaseDocForm::fillKindLists();
+    showAmountFormat(tfpje);
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })
@@ -175,7 +178,7 @@ DocHeaderInput TF_Cgjh::headerInput() const
 {
     DocHeaderInput in = PurchaseDocForm::headerInput();
     in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
-    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
+    in.extra.insert(cgjh_keys::invoiceAmount, numberBoxText(tfpje).toDouble());
     in.extra.insert(cgjh_keys::freight, tyf->text().toDouble());
     in.extra.insert(cgjh_keys::packing, tbzf->text().toDouble());
     return in;
@@ -299,8 +302,7 @@ std::vector<GridColumn> TF_Cgjh::docViewColumns() const
         GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("j_yfje", "应付金额"),
-        moneyColumn("j_sfje", "实付金额"), moneyColumn("wfje", "欠款金额"),
-        moneyColumn("j_hkje", "付款金额"),
+        moneyColumn("j_sfje", "实付金额"), moneyColumn("wfje", "欠款金额"), moneyColumn("j_hkje", "付款金额"),
         moneyColumn("j_yhje", "优惠金额"), GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70),
         moneyColumn("j_yf", "运费").allow(fees), moneyColumn("j_bzf", "包装费").allow(fees),
         GridColumn(QStringLiteral("ht_sn"), QStringLiteral("合同编号"), 90),
@@ -317,6 +319,8 @@ PurchaseColumnRules TF_Cgjh::columnRules() const
     PurchaseColumnRules r;
     r.amount = amountFormat();
     r.qty = qtyFormat();
+    r.amountSum = amountSumFormat();
+    r.qtySum = qtySumFormat();
     r.cost = session_.settings.canSeeCbj;
     r.tax = taxColumnsVisible();
     r.discount = discountColumnsVisible();

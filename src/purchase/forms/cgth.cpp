@@ -17,6 +17,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,6 +84,7 @@ PurchaseDocForm::Options options()
     o.dateHidesAccount = true;
     // The remark presets' button shows once the remark is entered.
     o.remarkButtonOnceNoteEntered = true;
+    o.amountBoxesFormatted = true;
     return o;
 }
 
@@ -128,6 +130,7 @@ void TF_Cgth::buildEntryBottom(QGridLayout* g)
 void TF_Cgth::fillKindLists()
 {
     PurchaseDocForm::fillKindLists();
+    showAmountFormat(tfpje);
     const bool invoice = session_.settings.cs_kp();
     for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
         w->setVisible(invoice);
@@ -156,14 +159,14 @@ DocHeaderInput TF_Cgth::headerInput() const
     DocHeaderInput in = PurchaseDocForm::headerInput();
     in.sourceNo.clear();
     in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
-    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
+    in.extra.insert(cgjh_keys::invoiceAmount, numberBoxText(tfpje).toDouble());
     in.extra.insert(cgth_keys::zdth, zdthDjh_);
     return in;
 }
 
 ReportVariables TF_Cgth::draftVariables() const
 {
-    return cgth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
+    return cgth::draftPrintVariables(session_, headerInput(), numberBoxText(tyfje).toDouble(), paidAmount());
 }
 
 void TF_Cgth::applyKindRights()
@@ -289,6 +292,8 @@ PurchaseColumnRules TF_Cgth::columnRules() const
     PurchaseColumnRules r;
     r.amount = amountFormat();
     r.qty = qtyFormat();
+    r.amountSum = amountSumFormat();
+    r.qtySum = qtySumFormat();
     r.cost = session_.settings.canSeeCbj;
     r.tax = taxColumnsVisible();
     r.discount = discountColumnsVisible() && r.cost;

@@ -8,12 +8,21 @@ namespace {
 std::vector<GridColumn> ledgerFigures(const PurchaseColumnRules& r)
 {
     return { GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(r.amount).allow(r.cost),
-        GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(r.qty).sum(),
-        GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(r.amount).allow(r.tax).sum(),
+        GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(r.qty).sum(r.qtySum),
+        GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85)
+            .formatted(r.amount)
+            .allow(r.tax)
+            .sum(r.amountSum),
         GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(r.tax),
         GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax),
-        GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(r.amount).allow(r.tax).sum(),
-        GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(r.amount).allow(r.cost).sum() };
+        GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75)
+            .formatted(r.amount)
+            .allow(r.tax)
+            .sum(r.amountSum),
+        GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90)
+            .formatted(r.amount)
+            .allow(r.cost)
+            .sum(r.amountSum) };
 }
 
 } // namespace
@@ -40,10 +49,16 @@ std::vector<GridColumn> purchaseSummaryColumns(const PurchaseColumnRules& r)
     return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).formatted(r.qty).sum(),
-        GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(r.amount).allow(r.tax).sum(),
-        GridColumn(QStringLiteral("taxje"), QStringLiteral("税额"), 75).formatted(r.amount).allow(r.tax).sum(),
-        GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(r.amount).allow(r.cost).sum(),
+        GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).formatted(r.qty).sum(r.qtySum),
+        GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+        GridColumn(QStringLiteral("taxje"), QStringLiteral("税额"), 75)
+            .formatted(r.amount)
+            .allow(r.tax)
+            .sum(r.amountSum),
+        GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90)
+            .formatted(r.amount)
+            .allow(r.cost)
+            .sum(r.amountSum),
         GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(r.qty),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour),

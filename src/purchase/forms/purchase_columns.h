@@ -12,6 +12,7 @@ namespace kav {
 // settings and the visibility of cost, tax, discount and colour columns.
 struct PurchaseColumnRules {
     CellFormat amount, qty;
+    CellFormat amountSum, qtySum; // the footer sums of amount and quantity columns
     bool cost = false, tax = false, discount = false, colour = false;
     // The column of gl_djh2 ("订单编号" on receipts, "原始单号" on returns).
     QString sourceCaption;

@@ -5,6 +5,7 @@
 #include "purchase/cgjh.h"
 #include "purchase/purchase_rules.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ DocHeaderInput PurchaseDocForm::headerInput() const
 
 ReportVariables PurchaseDocForm::draftVariables() const
 {
-    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
+    return cgjh::draftPrintVariables(session_, headerInput(), numberBoxText(tyfje).toDouble(), paidAmount());
 }
 
 // ------------------------------------------------------------------ grids

@@ -29,7 +29,7 @@ CellFormat fourDecimals()
 GridColumn money(const SalesColumnRules& r, const QString& field, const QString& caption, bool allowed)
 {
     GridColumn c(field, caption, 85);
-    c.formatted(r.amount).allow(allowed).sum().footerFormat = r.amountSum;
+    c.formatted(r.amount).allow(allowed).sum(r.amountSum);
     return c;
 }
 
@@ -171,11 +171,13 @@ namespace {
 std::vector<GridColumn> ledgerFigures(const SalesColumnRules& r)
 {
     return { plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
-        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale), plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
-        plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
+        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
+        plain("gl_sl", "数量", 70).formatted(r.qty).sum(r.qtySum),
+        plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+        plain("gl_tax", "税率", 55).allow(r.tax),
         plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax && r.sale),
-        plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
-        plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum() };
+        plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+        plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(r.amountSum) };
 }
 
 } // namespace
@@ -189,19 +191,20 @@ std::vector<GridColumn> salesLedgerColumns(const SalesColumnRules& r)
             plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
             plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
             plain("gl_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount),
-            plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
-            plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(),
-            plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
+            plain("gl_sl", "数量", 70).formatted(r.qty).sum(r.qtySum),
+            plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(r.amountSum),
+            plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+            plain("gl_tax", "税率", 55).allow(r.tax),
             plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax),
-            plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
-            plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(), plain("g_xlh", "序列号", 110),
-            plain("gl_djh2", "订单编号", 110).allow(r.orders), plain("gl_bz", "备注", 120),
-            plain("a_name", "操作员", 70) };
+            plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+            plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(r.amountSum),
+            plain("g_xlh", "序列号", 110), plain("gl_djh2", "订单编号", 110).allow(r.orders),
+            plain("gl_bz", "备注", 120), plain("a_name", "操作员", 70) };
     std::vector<GridColumn> c { plain("g_sn", "商品编号", 90).count(), plain("g_name", "商品名称", 170),
         plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour), plain("dw_name", "单位", 45),
         plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.cost),
         plain("gl_dzl", "打折率", 60).allow(r.discount),
-        plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum() };
+        plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(r.amountSum) };
     const std::vector<GridColumn> figures = ledgerFigures(r);
     c.insert(c.end(), figures.begin(), figures.end());
     c.push_back(plain("g_xlh", "序列号", 110));
@@ -214,10 +217,10 @@ std::vector<GridColumn> salesLedgerColumns(const SalesColumnRules& r)
 std::vector<GridColumn> salesSummaryColumns(const SalesColumnRules& r)
 {
     return { plain("g_sn", "商品编号", 90).count(), plain("g_name", "商品名称", 170), plain("gc_name", "商品类别", 90),
-        plain("dw_name", "单位", 45), plain("sl", "数量", 70).formatted(r.qty).sum(),
-        plain("je", "金额", 85).formatted(r.amount).allow(r.tax).sum(),
-        plain("taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
-        plain("zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(),
+        plain("dw_name", "单位", 45), plain("sl", "数量", 70).formatted(r.qty).sum(r.qtySum),
+        plain("je", "金额", 85).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+        plain("taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+        plain("zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(r.amountSum),
         plain("g_kc", "库存数量", 70).formatted(r.qty), plain("gg_name", "规格型号", 90),
         plain("color_name", "颜色", 60).allow(r.colour), plain("g_sccs", "生产厂商", 90), plain("g_bz", "备注", 120) };
 }
@@ -226,11 +229,12 @@ std::vector<GridColumn> salesGoodsRowColumns(const SalesColumnRules& r)
 {
     return { plain("ghs_name", "客户名称", 150).count(), plain("gl_djh", "单据号", 120),
         plain("gl_kdrq", "开单日期", 130), plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
-        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale), plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
-        plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
-        plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax),
-        plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
-        plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(), plain("dw_name", "单位", 45),
+        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
+        plain("gl_sl", "数量", 70).formatted(r.qty).sum(r.qtySum),
+        plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+        plain("gl_tax", "税率", 55).allow(r.tax), plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax),
+        plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+        plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(r.amountSum), plain("dw_name", "单位", 45),
         plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
         plain("gc_name", "商品类别", 80) };
 }
@@ -246,13 +250,14 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
             plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.cost),
             plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
             plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
-            plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
-            plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(),
-            plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
+            plain("gl_sl", "数量", 70).formatted(r.qty).sum(r.qtySum),
+            plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(r.amountSum),
+            plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+            plain("gl_tax", "税率", 55).allow(r.tax),
             plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax),
-            plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
-            plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(),
-            plain("lr", "毛利", 85).formatted(r.amount).allow(profits).sum(),
+            plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(r.amountSum),
+            plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(r.amountSum),
+            plain("lr", "毛利", 85).formatted(r.amount).allow(profits).sum(r.amountSum),
             plain("lrl", "毛利率", 70).formatted(two).allow(profits), plain("dw_name", "单位", 45),
             plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
             plain("gc_name", "商品类别", 80), plain("ck_name", "仓库", 80),
@@ -275,12 +280,12 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
         plain("dw_name", "单位", 45), plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.bill && r.cost),
         plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
         plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax && r.sale),
-        GridColumn(figure("gl_sl", "sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
-        plain("gl_zcb", "总成本", 85).formatted(a).allow(r.bill && r.cost).sum(),
-        GridColumn(figure("gl_je", "je"), QStringLiteral("金额"), 85).formatted(a).allow(r.tax).sum(),
+        GridColumn(figure("gl_sl", "sl"), QStringLiteral("数量"), 70).formatted(q).sum(r.qtySum),
+        plain("gl_zcb", "总成本", 85).formatted(a).allow(r.bill && r.cost).sum(r.amountSum),
+        GridColumn(figure("gl_je", "je"), QStringLiteral("金额"), 85).formatted(a).allow(r.tax).sum(r.amountSum),
         plain("gl_tax", "税率", 55).allow(r.tax),
-        GridColumn(figure("gl_taxje", "taxje"), QStringLiteral("税额"), 75).formatted(a).allow(r.tax).sum(),
-        GridColumn(figure("gl_zje", "zje"), QStringLiteral("总金额"), 90).formatted(a).allow(r.sale).sum(),
+        GridColumn(figure("gl_taxje", "taxje"), QStringLiteral("税额"), 75).formatted(a).allow(r.tax).sum(r.amountSum),
+        GridColumn(figure("gl_zje", "zje"), QStringLiteral("总金额"), 90).formatted(a).allow(r.sale).sum(r.amountSum),
         plain("lr", "毛利", 85).formatted(r.amount).allow(r.bill && r.cost && r.sale && r.profits),
         plain("lrl", "毛利率", 70)
             .formatted([](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); })
@@ -306,8 +311,7 @@ void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pr
     // (r.tax holds both): shown by cs_hs alone it would show the sale price
     // the operator may not see, times the tax rate.
     GridColumn taxPrice = plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax);
-    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum();
-    qty.footerFormat = r.qtySum;
+    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum(r.qtySum);
     GridColumn discount = plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount);
     if (editable) {
         qty.edit();
@@ -337,8 +341,7 @@ void configureSalesOrderPicker(DocPickerDialog& p, const SalesColumnRules& r)
     };
     p.gridGoods->setColumns(goods());
     p.gridClass->setColumns(goods());
-    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum().edit();
-    qty.footerFormat = r.qtySum;
+    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum(r.qtySum).edit();
     p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
         plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60).allow(r.colour),
         plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale).edit(),

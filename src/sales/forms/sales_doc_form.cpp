@@ -7,6 +7,7 @@
 #include "docui/party_panel.h"
 #include "sales/sales_rules.h"
 #include "widgets/combo_fill.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -88,7 +89,7 @@ DocHeaderInput SalesDocForm::headerInput() const
     in.extra.insert(QStringLiteral("paid"), paidAmount());
     in.extra.insert(QStringLiteral("kmmc"), comYhzh->currentText());
     in.extra.insert(QStringLiteral("fpno"), tfpno->text());
-    in.extra.insert(QStringLiteral("fpje"), tfpje->text().toDouble());
+    in.extra.insert(QStringLiteral("fpje"), numberBoxText(tfpje).toDouble());
     // The settlement chosen decides what the bill and the order store as
     // receivable and how later line edits treat the received amount.
     if (comJsfs)

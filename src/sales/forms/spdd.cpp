@@ -77,6 +77,7 @@ TradeDocForm::Options options()
     o.accountOnPayable = true;
     o.dateHidesAccount = true;
     o.partyButtonHidesAccount = true;
+    o.amountBoxesFormatted = true;
     o.partyListOnTabs = true;
     // The pending tab's customer list is searched by name, short code, code,
     // telephone and address.

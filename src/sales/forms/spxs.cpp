@@ -12,9 +12,9 @@
 #include "widgets/number_box.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,7 +187,8 @@ void TF_Spxs::showDateFormat()
     // With cs_cs014 on the bill's date box shows the time as well; each
     // activation sets the format anew and puts the time of that moment into it.
     const QDateTime shown = dateCg->dateTime();
-    dateCg->setDisplayFormat(session_.settings.cs_cs014() ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+    dateCg->setDisplayFormat(
+        session_.settings.cs_cs014() ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
     dateCg->setDateTime(shown);
 }
 
@@ -197,10 +198,8 @@ void TF_Spxs::fillKindLists()
     showDateFormat();
     // The receivable and the received amount show in the amount format of
     // the set's decimals; 10 characters of the received amount can be typed.
-    const QString amount
-        = setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString());
-    showNumberFormatted(tyfje, amount, numberBoxLength(kNumberBoxDecimals));
-    showNumberFormatted(tssje, amount, 10);
+    showAmountFormat(tyfje, numberBoxLength(kNumberBoxDecimals));
+    showAmountFormat(tssje, 10);
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })

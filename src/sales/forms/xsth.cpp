@@ -78,6 +78,7 @@ TradeDocForm::Options options()
     o.partyListTypingUnticks = true;
     o.partyListPlain = true;
     o.pendingPickerTakesParty = true;
+    o.amountBoxesFormatted = true;
     o.partyListSearch = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
         QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
     return o;
@@ -199,8 +200,8 @@ void TF_Xsth::btnZdthClick()
         prompt_->warn(xsth::kNoCustomer);
         return;
     }
-    const QString sale = chooseReturnSource(QStringLiteral("TF_Xsdjcx"),
-        QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！"));
+    const QString sale = chooseReturnSource(
+        QStringLiteral("TF_Xsdjcx"), QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！"));
     if (!sale.isEmpty())
         fillFromSale(sale, true);
 }
@@ -357,7 +358,7 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
 // customer its box does not show.
 ReportVariables TF_Xsth::draftVariables() const
 {
-    return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
+    return xsth::draftPrintVariables(session_, headerInput(), numberBoxText(tyfje).toDouble(), paidAmount());
 }
 
 // ------------------------------------------------------------------- keys

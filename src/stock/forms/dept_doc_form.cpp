@@ -33,6 +33,8 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     o.partyAddForm = QStringLiteral("TF_Dept");
     o.partyAddNamesCaller = true;
     o.prices = Options::Prices::Purchase;
+    // The total shows in the amount format.
+    o.amountBoxesFormatted = true;
     return o;
 }
 
