@@ -258,6 +258,24 @@ TEST_F(GoodsFormsTest, WarehouseListAddsAWarehouse)
     EXPECT_EQ(list.grid->text(1, "ck_aname"), "admin,");
 }
 
+// After an add the list reopens the statement it shows: a text typed into
+// the quick-search box without F2 filters nothing.
+TEST_F(GoodsFormsTest, WarehouseListReopensWhatItShowsAfterAnAdd)
+{
+    kav::TF_Ckgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    QTest::keyClicks(list.tkey, "zzz");
+    onModal<kav::TF_Ckgl_Add>([](kav::TF_Ckgl_Add* add) {
+        add->tname->setText("B");
+        add->tvAdmin->setCheckedKeys({ "admin" });
+        add->btnOK->click();
+    });
+    list.btnAddClick();
+    EXPECT_EQ(list.grid->rowCount(), 2);
+    EXPECT_EQ(list.tkey->text(), "zzz");
+}
+
 TEST_F(GoodsFormsTest, PhotoViewerSaysWhenThereIsNoPhoto)
 {
     QTimer::singleShot(50, [] {

@@ -120,8 +120,10 @@ void TF_Ckgl::btnAllClick()
 void TF_Ckgl::btnAddClick()
 {
     TF_Ckgl_Add dlg(session_, this, prompt_);
+    // The list reopens what it shows (a search dialog's result too), not the
+    // quick search of a text typed without F2.
     if (dlg.exec() == QDialog::Accepted)
-        btnQueryClick();
+        grid->reload();
 }
 
 void TF_Ckgl::btnModiClick()
