@@ -3,9 +3,20 @@
 #include "accounts/forms/yhzh.h"
 #include "forms_test.h"
 #include "frontdesk/forms/wxgl_add2.h"
+#include "masterdata/goods/forms/dictionary_forms.h"
+#include "masterdata/goods/forms/qcjz.h"
+#include "masterdata/imports/forms/import_values_form.h"
+#include "masterdata/partners/forms/ghsgl.h"
+#include "masterdata/partners/forms/ghsgl_copy.h"
+#include "masterdata/partners/forms/khgl.h"
+#include "masterdata/partners/forms/partner_search.h"
+#include "masterdata/sets/forms/bqjl.h"
+#include "masterdata/sets/forms/ztgl.h"
+#include "masterdata/staff/forms/user.h"
 #include "purchase/forms/cgth_zdth_search.h"
 #include "sales/forms/xsth_search.h"
 #include "stock/forms/bmth.h"
+#include "widgets/data_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +30,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -216,6 +230,177 @@ TEST_F(DialogEnterTest, EnterMovesNowhereInTheAdvancedSearches)
         enter();
         EXPECT_EQ(QApplication::focusWidget(), d->tParty);
         EXPECT_TRUE(d->isVisible());
+    }
+}
+
+// Windows whose keys are their function keys and Esc: Enter in a box (or on
+// a row) leaves the focus where it is, presses no button the focus would
+// have reached, acts on no row and saves or closes nothing.
+struct StayCase {
+    const char* window;
+    std::function<std::unique_ptr<kav::ModalDialog>()> open;
+    // The box Enter is pressed in, and the grid whose rows it must not act on.
+    std::function<std::pair<QWidget*, kav::DataGrid*>(kav::ModalDialog*)> target;
+    // What a save would change.
+    std::function<QString()> probe;
+};
+
+std::pair<QWidget*, kav::DataGrid*> box(QWidget* w, kav::DataGrid* g = nullptr)
+{
+    return { w, g };
+}
+
+TEST_F(DialogEnterTest, EnterStaysWhereTheWindowsKeysGiveItNoRole)
+{
+    auto& db = set.db();
+    db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kt_sn) values ('100002','AB','AB','1000')");
+    set.session().login.zt_dbname = "qmv.mdb";
+    set.session().login.zt_name = "默认帐套";
+    auto dialog = [](kav::ModalDialog* d) { return std::unique_ptr<kav::ModalDialog>(d); };
+    auto rows = [&](const char* table) {
+        return [&db, table] { return db.value(QStringLiteral("select count(*) from %1").arg(table)); };
+    };
+    kav::TF_Khgl customers(set.session(), nullptr, &prompt);
+    kav::TF_User staff(set.session(), nullptr, &prompt);
+    std::unique_ptr<kav::TF_Ztgl> sets;
+    const std::vector<StayCase> cases {
+        { "客户信息", [&] { return dialog(new kav::TF_Khgl(set.session(), nullptr, &prompt)); },
+            [&](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Khgl*>(d);
+                return box(w->tkey, w->grid);
+            },
+            rows("qmv_khxx") },
+        { "客户查找", [&] { return dialog(new kav::TF_Khgl_Search(set.session(), customers, nullptr, &prompt)); },
+            [](kav::ModalDialog* d) { return box(static_cast<kav::TF_Khgl_Search*>(d)->tname); }, nullptr },
+        { "供货商信息", [&] { return dialog(new kav::TF_Ghsgl(set.session(), nullptr, &prompt)); },
+            [&](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Ghsgl*>(d);
+                return box(w->tkey, w->grid);
+            },
+            rows("qmv_ghsxx") },
+        { "复制客户资料到供货商信息", [&] { return dialog(new kav::TF_Ghsgl_Copy(set.session(), nullptr, &prompt)); },
+            [](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Ghsgl_Copy*>(d);
+                return box(w->tkey, w->grid);
+            },
+            rows("qmv_ghsxx") },
+        { "员工信息", [&] { return dialog(new kav::TF_User(set.session(), nullptr, &prompt)); },
+            [](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_User*>(d);
+                return box(w->tkey, w->grid);
+            },
+            rows("qmv_user") },
+        { "员工查询", [&] { return dialog(new kav::TF_User_Search(set.session(), &staff, &prompt)); },
+            [](kav::ModalDialog* d) { return box(static_cast<kav::TF_User_Search*>(d)->tname); }, nullptr },
+        { "单位管理", [&] { return dialog(new kav::TF_Dwgl(set.session(), nullptr, &prompt)); },
+            [](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Dwgl*>(d);
+                return box(w->grid->view(), w->grid);
+            },
+            nullptr },
+        { "增加单位", [&] { return dialog(new kav::TF_Dwgl_Add(set.session(), nullptr, &prompt)); },
+            [](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Dwgl_Add*>(d);
+                QTest::keyClicks(w->tname, "KG");
+                return box(w->tname);
+            },
+            rows("qmv_dw") },
+        { "商品单价信息导入", [&] { return dialog(new kav::TF_Spxxgl_ImportDj(set.session(), nullptr, &prompt)); },
+            [](kav::ModalDialog* d) { return box(static_cast<kav::TF_Spxxgl_ImportDj*>(d)->comDj); }, nullptr },
+        { "库存商品期初建帐", [&] { return dialog(new kav::TF_Qcjz(set.session(), nullptr, &prompt)); },
+            [](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Qcjz*>(d);
+                return box(w->tKey, w->gridGoods);
+            },
+            rows("qmv_kcsp") },
+        { "期初数量",
+            [&] { return dialog(new kav::TF_Qcjz_Add(set.session(), nullptr, &prompt, "10010001", "100001")); },
+            [](kav::ModalDialog* d) { return box(static_cast<kav::TF_Qcjz_Add*>(d)->tsl); }, rows("qmv_kcsp") },
+        { "批量建账",
+            [&] {
+                set.session().dlg.seleSn = QStringLiteral("10010001");
+                return dialog(new kav::TF_Qcjz_Pl(set.session(), nullptr, &prompt, "100001"));
+            },
+            [](kav::ModalDialog* d) { return box(static_cast<kav::TF_Qcjz_Pl*>(d)->comFw); }, rows("qmv_kcsp") },
+        { "便签记录", [&] { return dialog(new kav::TF_Bqjl(set.session(), nullptr, &prompt)); },
+            [](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Bqjl*>(d);
+                QTest::keyClicks(w->tword, "a");
+                return box(w->tword);
+            },
+            nullptr },
+        // The account-set windows close the business connection while they
+        // show: they come last.
+        { "建立新帐套",
+            [&] {
+                sets = std::make_unique<kav::TF_Ztgl>(set.session(), nullptr, &prompt);
+                sets->show();
+                return dialog(new kav::TF_Ztgl_Add(set.session(), sets.get(), &prompt));
+            },
+            [](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Ztgl_Add*>(d);
+                QTest::keyClicks(w->tname, "A");
+                return box(w->tname);
+            },
+            nullptr },
+        { "帐套数据备份到文件",
+            [&] {
+                return dialog(new kav::TF_Ztgl_BackUp(
+                    set.session(), sets.get(), &prompt, sets->grid->currentText(QStringLiteral("id"))));
+            },
+            [](kav::ModalDialog* d) { return box(static_cast<kav::TF_Ztgl_BackUp*>(d)->tPath); }, nullptr },
+        { "帐套管理", [&] { return dialog(sets.release()); },
+            [](kav::ModalDialog* d) {
+                auto* w = static_cast<kav::TF_Ztgl*>(d);
+                return box(w->grid->view(), w->grid);
+            },
+            nullptr },
+    };
+    for (const StayCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<kav::ModalDialog> d = c.open();
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        const auto [target, grid] = c.target(d.get());
+        const QString before = c.probe ? c.probe() : QString();
+        // A dialog the key would open is closed again, so that the test goes on.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget()); m && m != d.get())
+                m->reject();
+        });
+        closer.start(20);
+        std::vector<QWidget*> boxes { target };
+        if (grid && target != grid->view())
+            boxes.push_back(grid->view());
+        for (QWidget* w : boxes) {
+            if (!d->isVisible())
+                break; // closed by the Enter before, told above
+            std::unique_ptr<QSignalSpy> acted;
+            if (grid) {
+                ASSERT_GT(grid->rowCount(), 0);
+                grid->setCurrentRow(0);
+                acted = std::make_unique<QSignalSpy>(grid, &kav::DataGrid::activated);
+            }
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+            w->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), w);
+            for (int i = 0; i < 2; ++i) {
+                QWidget* at = QApplication::focusWidget();
+                QTest::keyClick(at ? at : d.get(), Qt::Key_Return);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), w) << w->metaObject()->className();
+            EXPECT_TRUE(d->isVisible());
+            if (acted)
+                EXPECT_EQ(acted->count(), 0);
+        }
+        closer.stop();
+        if (c.probe)
+            EXPECT_EQ(c.probe(), before);
+        d->reject();
+        set.session().dlg = {};
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(MasterdataWindowsTest, OpeningStockSetUpChangeBatchAndRemoval)
     EXPECT_EQ(value("select kc_sl from qmv_kcsp where g_sn='B' and ck_sn='100001'"), "1");
     EXPECT_EQ(value("select kc_cbj from qmv_kcsp where g_sn='B' and ck_sn='100001'"), "5");
 
-    // Search, then remove both. Enter in the search text only moves on: the
+    // Search, then remove both. Enter in the search text runs no search: the
     // search is its button's (or F4's).
     w.tkey2->setText("b");
     QTest::keyClick(w.tkey2, Qt::Key_Return);

@@ -37,6 +37,10 @@ DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt
     connect(btnOK, &QPushButton::clicked, this, &DictionaryListForm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &DataGrid::activated, this, [this](int) { btnOKClick(); });
+    // A row is chosen by 确定 or a double click; Enter neither chooses it nor
+    // moves the focus.
+    grid->setEnterActivates(false);
+    setEnterMovesFocus(false);
     resize(kind == Dictionary::Kind::Shelf ? 520 : 380, 420);
 }
 
@@ -106,6 +110,8 @@ DictionaryAddForm::DictionaryAddForm(Session& session, QWidget* parent, Prompt* 
     layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &DictionaryAddForm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    // F5 saves; Enter leaves the focus in the name box.
+    setEnterMovesFocus(false);
 }
 
 void DictionaryAddForm::FormActivate()

@@ -171,6 +171,11 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
         if (!loading_)
             openGoods();
     });
+    // The window's keys are F2, F3, F4 and Esc, its rows act on a double
+    // click: Enter adds nothing, modifies nothing and moves no focus.
+    for (DataGrid* g : { gridStock, gridGoods, gridClass })
+        g->setEnterActivates(false);
+    setEnterMovesFocus(false);
     resize(1200, 640);
 }
 
@@ -379,6 +384,9 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     lay->addWidget(note(QStringLiteral("说明：成本单价在计算毛利时会用到，建议您正确填写！")));
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { saveValue(); }),
         button(QStringLiteral("取消(Esc)"), [this] { reject(); }) }));
+    // F5 saves and Esc closes; Enter moves no focus (in the serial memo it
+    // still starts a new line).
+    setEnterMovesFocus(false);
     resize(400, 420);
 }
 
@@ -415,6 +423,8 @@ TF_Qcjz_Pl::TF_Qcjz_Pl(Session& session, QWidget* parent, Prompt* prompt, const 
     lay->addWidget(note(QStringLiteral("批量建账时间较长，请耐心等待！")));
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }),
         button(QStringLiteral("取消(Esc)"), [this] { reject(); }) }));
+    // F5 sets up and Esc closes; Enter moves no focus.
+    setEnterMovesFocus(false);
     resize(340, 220);
 }
 
@@ -459,6 +469,8 @@ TF_Qcjz_Dele::TF_Qcjz_Dele(Session& session, QWidget* parent, Prompt* prompt, co
     lay->addWidget(mResult, 1);
     lay->addLayout(buttonRow({ button(QStringLiteral("确认删除(F5)"), [this] { btnOKClick(); }),
         button(QStringLiteral("退出(Esc)"), [this] { escapeKey(); }) }));
+    // F5 deletes and Esc closes; Enter moves no focus.
+    setEnterMovesFocus(false);
     resize(460, 360);
 }
 

@@ -52,6 +52,9 @@ GoodsValueImportForm::GoodsValueImportForm(
     build(setup,
         { &logic_.staging(), [this](const QString& path) { return logic_.read(path); },
             [this](Progress* p) { return logic_.import(p); } });
+    // Their keys are the letters of the steps, F5, F2 and Esc: Enter moves
+    // no focus here.
+    setEnterMovesFocus(false);
 }
 
 TF_Spxxgl_ImportDj::TF_Spxxgl_ImportDj(Session& session, QWidget* parent, Prompt* prompt)

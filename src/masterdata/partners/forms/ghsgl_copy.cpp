@@ -43,6 +43,10 @@ TF_Ghsgl_Copy::TF_Ghsgl_Copy(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnOK, &QPushButton::clicked, this, &TF_Ghsgl_Copy::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &DataGrid::activated, this, [this](int) { btnOKClick(); });
+    // A customer is copied by F5, 确定 or a double click; Enter copies none
+    // and moves no focus.
+    grid->setEnterActivates(false);
+    setEnterMovesFocus(false);
     resize(600, 420);
 }
 

@@ -95,6 +95,10 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnQuery, &QPushButton::clicked, this, &PartnerListForm::btnQueryClick);
     connect(grid, &DataGrid::activated, this, [this](int) { btnModiClick(); });
+    // The customer and supplier lists search on F2 and modify a row on a
+    // double click; Enter does neither and moves no focus.
+    grid->setEnterActivates(false);
+    setEnterMovesFocus(false);
     resize(1000, 560);
 }
 

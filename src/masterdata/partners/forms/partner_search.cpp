@@ -78,7 +78,11 @@ void PartnerSearchDialog::btnOKClick()
 
 TF_Khgl_Search::TF_Khgl_Search(Session& session, PartnerListForm& list, QWidget* parent, Prompt* prompt)
     : PartnerSearchDialog(session, list, customerKind(), parent, prompt)
-{ }
+{
+    // The customer search's keys are F5 and Esc: Enter leaves the focus in
+    // its box.
+    setEnterMovesFocus(false);
+}
 
 TF_Ghsgl_Search::TF_Ghsgl_Search(Session& session, PartnerListForm& list, QWidget* parent, Prompt* prompt)
     : PartnerSearchDialog(session, list, supplierKind(), parent, prompt)

@@ -97,6 +97,9 @@ TF_Bqjl::TF_Bqjl(Session& session, QWidget* parent, Prompt* prompt)
     layout->addLayout(tools);
     layout->addLayout(find);
     layout->addWidget(bqNote, 1);
+    // Its keys are F5 (find) and Esc: Enter in the find box moves no focus
+    // (in the memo it starts a new line).
+    setEnterMovesFocus(false);
     resize(720, 520);
 }
 

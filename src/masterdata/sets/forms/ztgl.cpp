@@ -59,6 +59,10 @@ TF_Ztgl::TF_Ztgl(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("zt_note"), QStringLiteral("备注"), 200) });
     keepCurrentRow(grid);
     connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
+    // A double click modifies the set and Esc closes; Enter does neither
+    // and moves no focus.
+    grid->setEnterActivates(false);
+    setEnterMovesFocus(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -197,6 +201,8 @@ ZtglEditForm::ZtglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttonRow({ btnOK, btnExit }));
+    // F5 saves and Esc closes; Enter leaves the focus where it is.
+    setEnterMovesFocus(false);
 }
 
 void ZtglEditForm::FormActivate()
@@ -261,6 +267,9 @@ ZtglFileForm::ZtglFileForm(Session& session, QWidget* parent, Prompt* prompt, co
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttonRow({ btnOK, btnExit }));
+    // F5 copies and Esc closes; Enter neither moves on to the chooser nor
+    // presses it.
+    setEnterMovesFocus(false);
     resize(520, 180);
 }
 

@@ -44,8 +44,11 @@ TF_User::TF_User(Session& session, QWidget* parent, Prompt* prompt)
     QLabel* hint = label(QStringLiteral("(被“禁用”的员工，做业务时将不再显示)"));
     hint->setStyleSheet(QStringLiteral("color: blue"));
     quick->addWidget(hint);
-    // The search runs on F2 and its button; Enter in the box only moves on.
+    // The search runs on F2 and its button; a row is modified by a double
+    // click. Enter does none of these and moves no focus.
     body->insertLayout(1, quick);
+    grid->setEnterActivates(false);
+    setEnterMovesFocus(false);
 
     const NumberFormatSettings nf = session.settings.numberFormat();
     grid->setColumns(
@@ -203,6 +206,8 @@ TF_User_Search::TF_User_Search(Session& session, TF_User* list, Prompt* prompt)
     lay->addLayout(form);
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }),
         button(QStringLiteral("取消(Esc)"), [this] { reject(); }) }));
+    // Its keys are F5 and Esc: Enter leaves the focus in its box.
+    setEnterMovesFocus(false);
     resize(360, 200);
 }
 
