@@ -67,8 +67,9 @@ std::optional<QString> CashEntries::addPayment(const Payment& p)
     const QString t = when(p.date);
     const QString number
         = getNewDjhByDate(session_, QStringLiteral("qmv_xjyh"), QStringLiteral("gl_djh"), prefixOf(p.direction), t);
+    // An entry names no party and no warehouse: those columns are left out.
     db.exec(QStringLiteral("insert into qmv_xjyh (gl_djh,xj_rq,xj_chk,xj_dlx,u_name,xj_je,xj_ljje,xj_kmmc,xj_note,"
-                           "a_name,ghs_name,ghs_sn,ck_name) values (?,?,'0',?,?,?,0,?,?,?,'','','')"),
+                           "a_name) values (?,?,'0',?,?,?,0,?,?,?)"),
         { number, t, kindText(p.direction), p.handler, signedAmount(p.direction, p.amount), p.account,
             toSafeName(p.note.trimmed()), session_.login.a_name });
     tx.commit();
@@ -114,8 +115,7 @@ std::optional<QString> CashEntries::addTransfer(const Transfer& tr)
         = getNewDjhByDate(session_, QStringLiteral("qmv_xjyh"), QStringLiteral("gl_djh"), QStringLiteral("XZ"), t);
     const QString insert
         = QStringLiteral("insert into qmv_xjyh (gl_djh,xj_rq,xj_chk,xj_dlx,u_name,xj_je,xj_ljje,xj_kmmc,"
-                         "xj_note,a_name,ghs_name,ghs_sn,ck_name) "
-                         "values (?,?,'0','现金银行转账',?,?,0,?,?,?,'','','')");
+                         "xj_note,a_name) values (?,?,'0','现金银行转账',?,?,0,?,?,?)");
     db.exec(insert,
         { number, t, tr.handler, 0.0 - tr.amount, tr.from, toSafeName(tr.note.trimmed()), session_.login.a_name });
     db.exec(insert, { number, t, tr.handler, tr.amount, tr.to, tr.note, session_.login.a_name });

@@ -662,7 +662,8 @@ void DocFrameForm::importLines()
 
 void DocFrameForm::exportLines()
 {
-    exportGridDialog(*gridLines, *prompt_, this, WorkbookKinds::XlsOnly);
+    // The lines grid is exported as it stands, an empty draft too.
+    exportGridDialog(*gridLines, *prompt_, this, WorkbookKinds::XlsOnly, EmptyGrid::Exported);
 }
 
 bool DocFrameForm::loadTemplate(Report& report, const QString& file)

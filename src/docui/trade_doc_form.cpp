@@ -257,7 +257,8 @@ void TradeDocForm::buildEntryHeader(QGridLayout* g)
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 2);
     connect(btnSeleParty, &QToolButton::clicked, this, [this] {
-        accountPanel->hide();
+        if (options_.partyButtonHidesAccount)
+            accountPanel->hide();
         showPartyPanel(QString());
     });
     // A read-only party box (a department's) opens its list by the button only.
@@ -386,7 +387,7 @@ DocHeaderInput TradeDocForm::headerInput() const
 
 void TradeDocForm::applyKindRights()
 {
-    const bool editable = hasRight(session_, QStringLiteral("qtcz"), options_.partyRight);
+    const bool editable = options_.partyRight == 0 || hasRight(session_, QStringLiteral("qtcz"), options_.partyRight);
     panelAdd_ = editable && !options_.partyAdd.isEmpty();
     partyPanel->btnAdd->setVisible(panelAdd_ && !panelTarget_);
     partyPanel->btnModi->setVisible(editable);

@@ -50,7 +50,8 @@ public:
         QString settlementKind;
         QString settlementText;
         // The party list: its add button ("添加(F8)", none when empty), its
-        // order combo, and the right (qtcz position) to add and change parties.
+        // order combo, and the right (qtcz position) to add and change parties;
+        // 0: no right governs them.
         QString partyAdd;
         bool partySort = false;
         int partyRight = 2;
@@ -71,6 +72,8 @@ public:
         // and entering the date hides it like entering the other header fields.
         bool accountOnPayable = false;
         bool dateHidesAccount = false;
+        // The button beside the party box closes the account panel too.
+        bool partyButtonHidesAccount = false;
         QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
         QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
         // The picker is made afresh for each use, the one of the use before

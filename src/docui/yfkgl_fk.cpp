@@ -75,8 +75,10 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(f);
     const QString owed = sales ? QStringLiteral("应收") : QStringLiteral("应付");
+    // The note's second line starts after the account: a label breaks its
+    // line at a newline and shows a carriage return as a blank.
     auto* hint = new QLabel(QStringLiteral("注：超出本单据") + owed + QStringLiteral("金额部分，将计入该") + party
-            + QStringLiteral("的") + owed + QStringLiteral("账款，\r该") + party + QStringLiteral("的") + owed
+            + QStringLiteral("的") + owed + QStringLiteral("账款，\n该") + party + QStringLiteral("的") + owed
             + QStringLiteral("款将减少。"),
         this);
     hint->setWordWrap(true);

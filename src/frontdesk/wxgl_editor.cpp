@@ -5,11 +5,13 @@
 #include "core/lookups.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
+#include "core/schema/schema_catalog.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "frontdesk/wxgl_orders.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace kav {
 
@@ -23,6 +25,30 @@ const QString kColumn = QStringLiteral("gl_djh");
 QString clean(const QString& v)
 {
     return toSafeText(v.trimmed());
+}
+
+// A text longer than its column is refused as the statement that writes it
+// would be refused: the order is not saved and the error is shown. Neither
+// engine holds a text column to its declared width, so the width is read
+// from the table's definition here; stored longer, the text would pass
+// beyond what its column holds.
+void refuseTextsBeyondTheirColumns(const QStringList& columns, const Params& values)
+{
+    static const QRegularExpression width(
+        QStringLiteral("^n?varchar\\s*\\(\\s*(\\d+)\\s*\\)$"), QRegularExpression::CaseInsensitiveOption);
+    const TableDef& table = SchemaCatalog::accountSet().table(kTable);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (values[size_t(i)].typeId() != QMetaType::QString)
+            continue;
+        for (const ColumnDef& c : table.columns) {
+            if (c.name.compare(columns[i], Qt::CaseInsensitive) != 0)
+                continue;
+            const QRegularExpressionMatch m = width.match(c.type);
+            const int room = m.hasMatch() ? m.captured(1).toInt() : -1;
+            if (room >= 0 && values[size_t(i)].toString().size() > room)
+                throw DbError(QStringLiteral("value too long for column %1.%2 of type %3").arg(kTable, c.name, c.type));
+        }
+    }
 }
 
 } // namespace
@@ -185,6 +211,7 @@ RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
         "gl_djh,wx_khmc,kh_sn,ck_sn,wx_wxrq,wx_pjfy,wx_gsje,wx_wxfy,wx_hjfy,wx_sfje,wx_note,u_sn,wx_spmc,wx_ggxh,"
         "wx_lxr,wx_tele,wx_address,wx_bxlx,wx_wxlx,wx_gdlx,wx_gzms,wx_wxqk,wx_cppz,wx_sjfj,wx_bxqx,wx_wxcs,wx_gmrq,"
         "wx_wxry,wx_kmmc,wx_bxdh,wx_clmc,wx_wxrdh,wx_jsrq,wx_clje,wx_jszt");
+    refuseTextsBeyondTheirColumns(columns.split(QLatin1Char(',')), values);
     if (f.id == 0) {
         // The number of a pickup's sale stays unwritten until a pickup.
         values.insert(

@@ -74,15 +74,17 @@ void checkRowOf(
     line.amount = total(rate * p * q);
     line.taxAmount = total(rate * q * p * tax);
     line.total = total(q * p * (1 + tax) * rate);
-    // No serial numbers; the amount after discount is the amount.
-    out.extras = { { QStringLiteral("ls_zhje"), line.total }, { QStringLiteral("t_zp"), QString() },
+    // No serial numbers and no list of stock batches (both left unwritten);
+    // the amount after discount is the amount.
+    out.extras = { { QStringLiteral("g_xlh"), QVariant() }, { QStringLiteral("ids"), QVariant() },
+        { QStringLiteral("ls_zhje"), line.total }, { QStringLiteral("t_zp"), QString() },
         { QStringLiteral("ls_lsj"), g.number(0, QStringLiteral("g_lsj")) }, { QStringLiteral("ls_cbj"), cost },
         { QStringLiteral("ls_cbj2"), cost }, { QStringLiteral("ls_zcb"), total(q * cost) },
         { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("g_tmbz"), QString() },
         { QStringLiteral("gl_djh3"), QString() }, { QStringLiteral("idck"), 0 } };
     if (order) { // an order line has no stock-out columns, no barcode note, and its import no second cost
         const QStringList bills { QStringLiteral("gl_djh3"), QStringLiteral("idck"), QStringLiteral("ls_cbj2"),
-            QStringLiteral("g_tmbz") };
+            QStringLiteral("g_tmbz"), QStringLiteral("g_xlh"), QStringLiteral("ids") };
         out.extras.removeIf([&bills](const QPair<QString, QVariant>& c) { return bills.contains(c.first); });
     }
 }

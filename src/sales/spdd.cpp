@@ -100,7 +100,8 @@ std::optional<BarcodeHit> scannedLine(Session& s, const DocContext& doc, const Q
 // An order line into a sales bill line with quantity q: the order's price,
 // discount, tax, unit, factor, barcode and note, linked to the order line.
 // The amounts are the order's products as they are, whatever the total
-// decimals say.
+// decimals say. No list of stock batches is written; the cost step marks
+// the line as one of no source document.
 void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool)
 {
     auto r = [](const QString& e) { return QStringLiteral("numeric8(%1)").arg(e); };
@@ -108,9 +109,9 @@ void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool)
     s.db().exec(
         QStringLiteral("insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,"
                        "ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,"
-                       "g_zhxs,ls_bz,gl_djh2,id3,g_tmbz,gl_djh3,idck,ids) select ?,ls_dj,?,%1,g_sn,?,ls_dzl,"
+                       "g_zhxs,ls_bz,gl_djh2,id3,g_tmbz) select ?,ls_dj,?,%1,g_sn,?,ls_dzl,"
                        "ls_zhje,'',%2,ls_tax,ls_taxdj,%3,ls_lsj,?,numeric8(g_zhxs*?),dw_name,g_sptm,ls_cbj,"
-                       "ls_zcb,ls_cbj2,g_zhxs,ls_bz,gl_djh,id2,'','',0,'0' from qmv_xssp where id=?")
+                       "ls_zcb,ls_cbj2,g_zhxs,ls_bz,gl_djh,id2,'' from qmv_xssp where id=?")
             .arg(r(QStringLiteral("ls_taxdj*?*ls_dzl")), r(QStringLiteral("ls_dj*?*ls_dzl")),
                 r(QStringLiteral("(ls_taxdj-ls_dj)*?*ls_dzl"))),
         { djh, q, q, s.login.a_name, q, q, moved, q, lineId });

@@ -59,7 +59,8 @@ void costColumns(Session& s, const LinePlace& place, bool withRetail, Cols& cols
     }
 }
 
-// The fixed marks of a fresh line or staged row.
+// The fixed marks of a fresh line or staged row. A kit's material carries
+// an empty barcode remark and no list of stock batches.
 void freshMarks(const LinePlace& place, const QString& giftMark, Cols& cols)
 {
     if (!place.fresh)
@@ -67,8 +68,11 @@ void freshMarks(const LinePlace& place, const QString& giftMark, Cols& cols)
     cols << qMakePair(QStringLiteral("t_zp"), QVariant(giftMark));
     if (!place.staging)
         cols << qMakePair(QStringLiteral("gl_djh3"), QVariant(QString()));
-    cols << qMakePair(QStringLiteral("idck"), QVariant(0))
-         << qMakePair(QStringLiteral("ids"), QVariant(QStringLiteral("0")));
+    cols << qMakePair(QStringLiteral("idck"), QVariant(0));
+    if (place.kit)
+        cols << qMakePair(QStringLiteral("g_tmbz"), QVariant(QString()));
+    else
+        cols << qMakePair(QStringLiteral("ids"), QVariant(QStringLiteral("0")));
 }
 
 void ownColumns(Session& s, const LinePlace& place, Cols& cols)

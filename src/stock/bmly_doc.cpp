@@ -92,7 +92,12 @@ void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>
         cols.append({ QStringLiteral("ts_dzl"), 0 });
         return;
     }
-    if (place.fresh) {
+    if (place.fresh && place.kit) {
+        // A kit's material: the flag and no source document; the returned
+        // and closed quantities and the source line's marks stay unwritten.
+        cols.append({ QStringLiteral("ly_flag"), 1 });
+        cols.append({ QStringLiteral("gl_djh2"), QString() });
+    } else if (place.fresh) {
         cols.append({ QStringLiteral("ly_flag"), 1 });
         cols.append({ QStringLiteral("ly_hhsl"), 0 });
         cols.append({ QStringLiteral("ly_qxsl"), 0 });

@@ -160,12 +160,14 @@ WholeReturn wholeReturn(Session& session, const QString& source, const QString& 
         const double f = lines.number(i, "g_zhxs") == 0 ? 1.0 : lines.number(i, "g_zhxs");
         const double dj = lines.number(i, "ly_dj");
         const double amount = replace ? roundTo(q * dj, t) : q * dj;
+        // No list of stock batches is written; the picker's return copies no
+        // serial numbers (the column stays unwritten), the list's copies them.
         db.exec(QStringLiteral("insert into qmv_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,ly_hhsl,"
-                               "ly_qxsl,gl_djh2,id2,g_zhxs,ly_zsl,dw_name,g_sptm,idck,g_xlh,ids) values "
-                               "(?,?,?,?,?,?,-1,?,0,0,?,?,?,?,?,?,?,?,'0')"),
+                               "ly_qxsl,gl_djh2,id2,g_zhxs,ly_zsl,dw_name,g_sptm,idck,g_xlh) values "
+                               "(?,?,?,?,?,?,-1,?,0,0,?,?,?,?,?,?,?,?)"),
             { w.djh, q, dj, amount, lines.text(i, "g_sn"), session.login.a_name, lines.text(i, "t_ph"), source,
                 lines.integer(i, "id"), f, q * f, lines.text(i, "dw_name"), lines.text(i, "g_sptm"),
-                lines.integer(i, "idck"), replace ? lines.text(i, "g_xlh") : QString() });
+                lines.integer(i, "idck"), replace ? lines.raw(i, "g_xlh") : QVariant() });
         ++w.lines;
     }
     tx.commit();

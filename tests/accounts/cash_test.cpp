@@ -200,6 +200,22 @@ TEST_F(CashTest, APaymentOutLargerThanTheBalanceIsSavedPending)
     EXPECT_EQ(payIn("现金", 5, "2024-02-01"), "XJ24020110001");
 }
 
+// The journal's own entries name no party and no warehouse: their rows leave
+// those columns out, as the approval of an expense does.
+TEST_F(CashTest, EntriesLeaveThePartyAndWarehouseColumnsOut)
+{
+    accounts.setOpeningAmount(accountId("现金"), 1000);
+    const auto transfer = entries.addTransfer({ "现金", "工行帐号", 400, "王五", day("2024-03-10"), "" });
+    ASSERT_TRUE(transfer);
+    for (const QString& n : { payOut("现金", 10, "2024-03-11"), payIn("现金", 20, "2024-03-12"), *transfer }) {
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=? and ghs_name is null and ghs_sn is null "
+                        "and ck_name is null",
+                      { n }),
+            n.startsWith("XZ") ? "2" : "1");
+    }
+}
+
 TEST_F(CashTest, ApprovalAndUnapprovalChainsRestoreBalances)
 {
     accounts.setOpeningAmount(accountId("现金"), 1000);

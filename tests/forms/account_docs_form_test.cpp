@@ -1,4 +1,3 @@
-#include "forms_test.h"
 #include "accounts/account_docs.h"
 #include "accounts/forms/account_doc_editor.h"
 #include "accounts/forms/account_doc_list.h"
@@ -9,8 +8,10 @@
 #include "app/register_forms.h"
 #include "docui/party_panel.h"
 #include "docui/yfkgl_fk.h"
+#include "forms_test.h"
 #include "posting/ledger/running_balances.h"
 #include "report/report.h"
+#include "save_dialog_probe.h"
 #include "screenshots.h"
 #include "widgets/data_grid.h"
 #include "widgets/report/report_preview.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -256,21 +256,6 @@ TEST_F(AccountDocsFormTest, AReceiptSavedIsApprovedAtOnceWhenTheListShowsIt)
     EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "-100.5");
 }
 
-// True when `click` opens the save dialog of an export (which is then left).
-bool exportAsksForAFile(const std::function<void()>& click)
-{
-    bool asked = false;
-    QTimer::singleShot(0, [&asked] {
-        if (auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            asked = true;
-            fd->reject();
-        }
-    });
-    click();
-    QCoreApplication::processEvents();
-    return asked;
-}
-
 // The registration, receipt and statement lists export what they hold, an
 // empty list too.
 TEST_F(AccountDocsFormTest, EmptyListsAreExportedToo)
@@ -280,14 +265,14 @@ TEST_F(AccountDocsFormTest, EmptyListsAreExportedToo)
         kav::AccountDocList w(set.session(), *k, nullptr, &prompt);
         w.show();
         ASSERT_EQ(w.cxGrid1View->rowCount(), 0);
-        EXPECT_TRUE(exportAsksForAFile([&] { w.btn_Export->click(); })) << k->caption.toStdString();
+        EXPECT_TRUE(kavtest::opensFileDialog([&] { w.btn_Export->click(); })) << k->caption.toStdString();
     }
     for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
         kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
         w.show();
         for (QRadioButton* view : { w.rDjb, w.rHzb, w.rMxb }) {
             view->click();
-            EXPECT_TRUE(exportAsksForAFile([&] { w.btn_Export->click(); }))
+            EXPECT_TRUE(kavtest::opensFileDialog([&] { w.btn_Export->click(); }))
                 << k->caption.toStdString() << view->text().toStdString();
         }
     }
@@ -351,6 +336,30 @@ TEST_F(AccountDocsFormTest, TheStatementQueriesOnlyWhenAskedTo)
     EXPECT_EQ(w.gridDoc->rowCount(), 0);
     QTest::keyClick(&w, Qt::Key_F2);
     EXPECT_EQ(w.gridDoc->rowCount(), 1);
+}
+
+// F2 queries the statement also while the party picker shows; the picker
+// stays as it is.
+TEST_F(AccountDocsFormTest, F2QueriesTheStatementWhileThePartyPickerShows)
+{
+    for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
+        SCOPED_TRACE(k->caption.toStdString());
+        const bool customer = k->party == kav::PartyKind::Customer;
+        kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        ASSERT_EQ(w.gridDoc->rowCount(), 0);
+        set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,"
+                      "k_djlx,k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values (?,?,'',80,0,0,0,80,1,?,?,'','','',"
+                      "'100001','admin','100001')",
+            { customer ? "YS1" : "YF1", QDate::currentDate().toString("yyyy-MM-dd") + " 09:00", customer ? "kh" : "ghs",
+                customer ? "YS" : "YF" });
+        w.btnGhsSele->click();
+        ASSERT_TRUE(w.picker->isVisible());
+        QTest::keyClick(&w, Qt::Key_F2);
+        EXPECT_GE(w.gridDoc->rowCount(), 1);
+        EXPECT_TRUE(w.picker->isVisible());
+        set.db().exec("delete from qmv_ysyfk where gl_djh in ('YS1','YF1')");
+    }
 }
 
 TEST_F(AccountDocsFormTest, AStatementPrintsToPdf)

@@ -20,6 +20,7 @@
 #include "screenshots.h"
 #include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
+#include "stock/forms/scrk.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_model.h"
@@ -618,6 +619,33 @@ TEST_F(BmlyFormTest, F8AddsADepartmentFromTheListOnEveryTab)
                 QApplication::processEvents();
             f->partyPanel->hide();
         }
+        f->hide();
+    }
+}
+
+// The department list's 添加(F8) shows on the entry tab whatever the
+// operator's rights over suppliers or customers, in every department window.
+TEST_F(BmlyFormTest, TheDepartmentListOffersItsAddButtonWithoutAPartyRight)
+{
+    set.db().exec("insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,qtcz) values "
+                  "('200001','clerk','11111111111111111111','111111111111111111111','11111111111111',"
+                  "'111111111111111','11111111111','1001111111111111111')");
+    set.session().login.r_sn = QStringLiteral("200001");
+    kav::loadSystemSettings(set.session());
+    std::vector<std::unique_ptr<kav::DeptDocForm>> windows;
+    windows.push_back(std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt));
+    windows.push_back(std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt));
+    windows.push_back(std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt));
+    windows.push_back(std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt));
+    for (const auto& f : windows) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->show();
+        f->FormActivate();
+        f->showPartyPanel(QString());
+        ASSERT_TRUE(f->partyPanel->isVisible());
+        EXPECT_TRUE(f->partyPanel->btnAdd->isVisible());
+        EXPECT_FALSE(f->partyPanel->btnModi->isVisible());
+        f->partyPanel->hide();
         f->hide();
     }
 }

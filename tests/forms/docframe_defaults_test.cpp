@@ -4,6 +4,7 @@
 // the activation's time, the pending tab's filter, the entry number after a
 // header change and the transfer's amount column.
 #include "forms_test.h"
+#include "save_dialog_probe.h"
 
 #include "accounts/account_docs.h"
 #include "accounts/forms/account_doc_list.h"
@@ -939,6 +940,20 @@ TEST_F(DocFrameDefaults, TheBarcodeBoxKeepsTheFocusAfterAScan)
         QTest::keyClick(f->tSptm, Qt::Key_Return);
         EXPECT_TRUE(prompt.last().contains(QString::fromUtf8("没有找到与该条码匹配的商品"))) << form;
         EXPECT_EQ(QApplication::focusWidget(), f->tSptm) << form;
+        f->hide();
+    }
+}
+
+// The entry tab's "导出…到Excel(&X)" writes the lines grid as it stands, an
+// empty draft too: the save dialog opens either way.
+TEST_F(DocFrameDefaults, TheEntryLinesExportOpensItsSaveDialogOnAnEmptyDraft)
+{
+    for (const char* form : { "TF_Cgjh", "TF_Cgd", "TF_Spxs", "TF_Spdd" }) {
+        auto f = open(form);
+        ASSERT_NE(f, nullptr) << form;
+        f->show();
+        ASSERT_EQ(f->gridLines->rowCount(), 0) << form;
+        EXPECT_TRUE(kavtest::opensFileDialog([&] { f->exportLines(); })) << form;
         f->hide();
     }
 }

@@ -4,12 +4,14 @@
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/goods/forms/spxxgl_modi.h"
-#include "masterdata/goods/goods_photos.h"
 #include "masterdata/goods/forms/spxxgl_pic.h"
+#include "masterdata/goods/goods_photos.h"
 #include "qt_print.h"
+#include "save_dialog_probe.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/report/report_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +209,51 @@ TEST_F(GoodsFormsTest, ClosingADialogRunsTheOpeningStepsOfTheListAgain)
     EXPECT_EQ(list.grid->rowCount(), 3);
     EXPECT_EQ(list.tvClass->currentItem(), list.tvClass->topLevelItem(0));
     EXPECT_EQ(list.focusedGoodsCode(), "B2");
+}
+
+// "导出" writes the goods grid as it stands: with no goods listed the save
+// dialog opens all the same.
+TEST_F(GoodsFormsTest, TheExportOpensItsSaveDialogOnAnEmptyList)
+{
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    QTest::keyClicks(list.tkey, "NOSUCHGOODS");
+    QTest::keyClick(list.tkey, Qt::Key_Return);
+    ASSERT_EQ(list.grid->rowCount(), 0);
+    EXPECT_TRUE(kavtest::opensFileDialog([&] { list.btnExportClick(); }));
+}
+
+// "打印商品信息" and both label prints preview what their statement gives,
+// an empty list too (no goods selected: the label statement takes id 0).
+TEST_F(GoodsFormsTest, ThePrintsPreviewAnEmptyListToo)
+{
+    QDir().mkpath(set.path("report"));
+    const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+    for (const char* f : { "spxxgl.fr3", "goodsprice.fr3" })
+        QFile::copy(shipped.filePath(f), set.path(QString("report/") + f));
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    QTest::keyClicks(list.tkey, "NOSUCHGOODS");
+    QTest::keyClick(list.tkey, Qt::Key_Return);
+    ASSERT_EQ(list.grid->rowCount(), 0);
+    const std::pair<const char*, std::function<void()>> prints[] = {
+        { "打印商品信息", [&] { list.printGoods(); } },
+        { "打印被选择商品的标价签", [&] { list.printLabels(true); } },
+        { "打印所有商品的标价签", [&] { list.printLabels(false); } },
+    };
+    for (const auto& [name, print] : prints) {
+        bool previewed = false;
+        QTimer::singleShot(0, [&previewed] {
+            if (auto* pv = dynamic_cast<kav::ReportPreview*>(QApplication::activeModalWidget())) {
+                previewed = true;
+                pv->reject();
+            }
+        });
+        print();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(previewed) << name;
+    }
+    EXPECT_TRUE(prompt.texts().empty());
 }
 
 // With "单击显示图片" ticked a click on a goods cell shows its photo, also a

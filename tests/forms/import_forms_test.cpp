@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -23,6 +24,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -30,8 +32,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QMenu>
-#include <QAction>
 #include <QTreeWidgetItem>
 
 #include <functional>
@@ -107,8 +107,8 @@ TEST_F(ImportFormsTest, GoodsImportChoosesTheCategoryClicked)
     QTest::keyClick(dlg.tvClass, Qt::Key_Down);
     ASSERT_EQ(dlg.tvClass->currentKey(), key);
     EXPECT_EQ(dlg.logic().categorySn(), "1000");
-    QTest::mouseClick(dlg.tvClass->viewport(), Qt::LeftButton, {},
-        dlg.tvClass->visualItemRect(dlg.tvClass->currentItem()).center());
+    QTest::mouseClick(
+        dlg.tvClass->viewport(), Qt::LeftButton, {}, dlg.tvClass->visualItemRect(dlg.tvClass->currentItem()).center());
     EXPECT_EQ(dlg.logic().categorySn(), "1001");
 }
 
@@ -210,8 +210,8 @@ TEST_F(ImportFormsTest, TheMappingGridByWindow)
                 return d;
             },
             { "商品名称", "杂项" }, { "", "Excel文件的字段", "数据库的字段" }, false },
-        { "customers", [&] { return new kav::TF_Khgl_Import(set.session(), nullptr, &prompt); },
-            { "客户名称", "杂项" }, withIcon, false },
+        { "customers", [&] { return new kav::TF_Khgl_Import(set.session(), nullptr, &prompt); }, { "客户名称", "杂项" },
+            withIcon, false },
         { "suppliers", [&] { return new kav::TF_Ghsgl_Import(set.session(), nullptr, &prompt); },
             { "供货商名称", "杂项" }, withIcon, true },
     };
@@ -234,7 +234,8 @@ TEST_F(ImportFormsTest, TheMappingGridByWindow)
         const int caption = mappingColumn(v, "Excel文件的字段");
         for (int row : { 1, 0 }) {
             v->setFocus();
-            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, caption)).center());
+            QTest::mouseClick(
+                v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, caption)).center());
             EXPECT_EQ(dlg->focusWidget() == mappedField(v, row), c.clickFocuses && row == 0) << row;
         }
     }
@@ -293,9 +294,60 @@ TEST_F(ImportFormsTest, CategoryMoveTakesTheCategoryOfTheGoodsList)
     auto* move = &dlg;
     move->show();
     ASSERT_TRUE(move->tvTarget->selectText("默认类别"));
-    move->btnMoveClick();
+    QTest::keyClick(move, Qt::Key_F5); // F5 moves, as "确定移动" does
     EXPECT_EQ(prompt.last(), "类别移动成功！");
     EXPECT_EQ(value("select gc_sn from qmv_goodsclass where gc_name='配件'"), "1000100");
+}
+
+// The current stock shows in red.
+TEST_F(ImportFormsTest, TheGoodsListShowsTheCurrentStockInRed)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,g_jy,dw_name,gc_sn,gc_cid,g_kc) "
+                  "values ('R1','红字',' ',1,0,'个','1000',1,3)");
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    const auto* m = list.grid->model();
+    EXPECT_EQ(m->data(m->index(0, m->columnOf("g_kc")), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_NE(m->data(m->index(0, m->columnOf("g_name")), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+// On the root of the goods list's category tree every menu item but
+// "创建类别" is disabled, "类别移动" included; on a category it is enabled.
+TEST_F(ImportFormsTest, TheRootOffersNoCategoryMove)
+{
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    QMenu* menu = list.tvClass->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QAction* move = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "类别移动(&Z)")
+            move = a;
+    ASSERT_NE(move, nullptr);
+    const auto rightClick = [&](QTreeWidgetItem* item) {
+        emit list.tvClass->customContextMenuRequested(list.tvClass->visualItemRect(item).center());
+        menu->hide();
+    };
+    QTreeWidgetItem* root = list.tvClass->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    ASSERT_GT(root->childCount(), 0);
+    rightClick(root);
+    EXPECT_FALSE(move->isEnabled());
+    EXPECT_TRUE(menu->actions().first()->isEnabled()); // 创建类别
+    rightClick(root->child(0));
+    EXPECT_TRUE(move->isEnabled());
+}
+
+// The price-level dialog gives its ratio box the format as a hint, not as a
+// line of its own.
+TEST_F(ImportFormsTest, ThePriceLevelRatioHintsItsFormat)
+{
+    kav::TF_Spxxgl_Pfj dlg(set.session(), nullptr, &prompt, kav::GoodsSelection());
+    EXPECT_EQ(dlg.tratio->toolTip(), "批发价=预设售价 X 0.xxxx 的格式");
+    EXPECT_EQ(dlg.tratio->value(), 1);
+    for (const QLabel* l : dlg.findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains("0.xxxx")) << l->text().toStdString();
 }
 
 TEST_F(ImportFormsTest, BillOfMaterialsQuantityDialog)
@@ -314,7 +366,6 @@ TEST_F(ImportFormsTest, BillOfMaterialsQuantityDialog)
     ASSERT_EQ(list.gridComponents->rowCount(), 1);
     EXPECT_EQ(list.gridComponents->text(0, "ck_name"), "主仓库");
 }
-
 
 // The bill-of-materials imports take F2, F5 and Esc: the letters N and P
 // move no step (the buttons' Alt keys do).

@@ -204,6 +204,23 @@ TEST_F(KcpdFormTest, KeysByTabAndAPickerThatWaitsForACount)
     f.close();
 }
 
+// The stocktake's prints, of the pending list and of the approved ones, are
+// offered to an operator who may not see costs: only the costing columns
+// hide from him.
+TEST_F(KcpdFormTest, PrintsWithoutTheCostRight)
+{
+    acc.db().exec("insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,qtcz) values "
+                  "('200001','clerk','11111111111111111111','111111111111111111111','11111111111111',"
+                  "'111111111111111','11111111111','1111111111111110111')");
+    acc.session().login.r_sn = "200001";
+    kav::loadSystemSettings(acc.session());
+    ASSERT_FALSE(acc.session().settings.canSeeCbj);
+    kav::TF_Kcpd f(acc.session(), nullptr, &prompt);
+    f.FormActivate();
+    EXPECT_TRUE(f.btn_Prin->isEnabled());
+    EXPECT_TRUE(f.btn_Prin3->isEnabled());
+}
+
 #ifdef KAV_SCREENSHOTS
 // The stocktake's entry tab for the screenshot tool.
 TEST_F(KcpdFormTest, Screenshots)

@@ -204,6 +204,31 @@ TEST_F(MasterdataBoxesTest, BillOfMaterialsLayoutAndFooters)
     EXPECT_EQ(editor.gridCandidates->footerText("g_name"), QString::number(editor.gridCandidates->rowCount()));
 }
 
+// In the bill-of-materials editor F5 is "确定退出" and Esc closes, also
+// while the product list shows: the list takes a product by its own button
+// or a double click.
+TEST_F(MasterdataBoxesTest, BillOfMaterialsEditorClosesOnF5AndEscWhileTheProductListShows)
+{
+    auto& db = set.db();
+    db.exec("insert into qmv_goods (g_sn,g_name,dw_name,g_tssp,g_jy) values ('P2','显示器','台',0,0)");
+    for (const Qt::Key key : { Qt::Key_F5, Qt::Key_Escape }) {
+        SCOPED_TRACE(key == Qt::Key_F5 ? "F5" : "Esc");
+        set.session().dlg.djContext = "new";
+        kav::TF_Cppl_Add2 editor(set.session(), nullptr, &prompt);
+        editor.show();
+        editor.tspbh->setFocus();
+        QTest::keyClicks(editor.tspbh, "P2");
+        ASSERT_TRUE(editor.pickerPanel->isVisible());
+        ASSERT_EQ(editor.gridPicker->rowCount(), 1);
+        QTest::keyClick(editor.tspbh, key);
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(editor.result(), key == Qt::Key_F5 ? QDialog::Accepted : QDialog::Rejected);
+        // No product was taken from the list.
+        EXPECT_EQ(db.value("select g_tssp from qmv_goods where g_sn='P2'"), "False");
+        set.session().dlg = {};
+    }
+}
+
 // The warehouse list and the bill-of-materials list search on F2 (and
 // their search buttons) only: Enter in the search box runs nothing.
 TEST_F(MasterdataBoxesTest, ListSearchesRunOnF2NotOnEnter)

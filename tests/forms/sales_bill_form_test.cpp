@@ -57,6 +57,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 // The texts of a menu, sub-menu items after ">" and separators as "-".
@@ -1282,6 +1284,48 @@ TEST_F(SpxsFormTest, TheBillLaysOutItsInvoiceColourAndAccountPanel)
         QFocusEvent in(QEvent::FocusIn);
         QApplication::sendEvent(s.entered, &in);
         EXPECT_EQ(f.accountPanel->isVisibleTo(&f), s.shown) << s.entered->metaObject()->className();
+    }
+}
+
+// The picker's staged price with tax stays hidden from an operator who may
+// not see sale prices, though the tax setting is on: it would show the hidden
+// price times the tax rate.
+TEST_F(SpxsFormTest, TheStagedPriceWithTaxNeedsTheSalePriceRight)
+{
+    acc.session().settings.values.insert("cs_hs", "1");
+    for (const bool sale : { true, false }) {
+        acc.session().settings.canSeeXsj = sale;
+        kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+        f.show();
+        bool opened = false;
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            opened = true;
+            EXPECT_EQ(p->cxGrid1View->isColumnShown("ts_taxdj"), sale) << sale;
+            EXPECT_EQ(p->cxGrid1View->isColumnShown("ts_dj"), sale) << sale;
+            p->btnCancel->click();
+        });
+        f.btnAddOld->click();
+        EXPECT_TRUE(opened);
+    }
+}
+
+// The customer button beside the customer box closes the receiving-account
+// panel on the sales order; on the bill it only opens the customer list.
+TEST_F(SpxsFormTest, TheCustomerButtonClosesTheAccountPanelOnlyOnTheOrder)
+{
+    acc.session().settings.values.insert("cs_xjyh", "1");
+    for (const bool order : { false, true }) {
+        std::unique_ptr<kav::TradeDocForm> f;
+        if (order)
+            f = std::make_unique<kav::TF_Spdd>(acc.session(), nullptr, &prompt);
+        else
+            f = std::make_unique<kav::TF_Spxs>(acc.session(), nullptr, &prompt);
+        f->show();
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(f->tsfje, &in);
+        ASSERT_TRUE(f->accountPanel->isVisibleTo(f.get())) << order;
+        f->btnSeleParty->click();
+        EXPECT_EQ(f->accountPanel->isVisibleTo(f.get()), !order) << order;
     }
 }
 

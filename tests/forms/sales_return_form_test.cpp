@@ -455,7 +455,8 @@ TEST_F(XsthFormTest, ThePickerOfAReturnShowsItsOwnColumnsAndTexts)
         EXPECT_TRUE(labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表可以直接选择商品")));
         EXPECT_TRUE(labels.contains(QString::fromUtf8("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")));
         EXPECT_FALSE(labels.join('|').contains(QString::fromUtf8("步骤")));
-        EXPECT_EQ(p->btnSele->toolTip(), QString::fromUtf8("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
+        // The key on a line of its own.
+        EXPECT_EQ(p->btnSele->toolTip(), QString::fromUtf8("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8"));
         p->btnCancel->click();
     });
     f.btnAddOld->click();

@@ -1,3 +1,4 @@
+#include "accounts/forms/dept.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
@@ -251,6 +252,41 @@ TEST_F(ScrkFormTest, TheQueryDepartmentBoxHasTheDepartmentList)
         EXPECT_FALSE(f->partyPanel->isVisible());
         EXPECT_EQ(f->tKhName1->text(), QString::fromUtf8("装配车间"));
         EXPECT_EQ(f->tparty->text(), draftDept);
+        f->hide();
+    }
+}
+
+// F8 opens the department add dialog while the department list shows, on
+// the entry tab and on the query tab (where the list has no add button), in
+// the receipt and the return window.
+TEST_F(ScrkFormTest, F8AddsADepartmentFromTheListOnEveryTab)
+{
+    std::unique_ptr<kav::TF_Scrk> windows[] = { std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt),
+        std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt) };
+    for (const auto& f : windows) {
+        f->show();
+        f->FormActivate();
+        for (const bool query : { false, true }) {
+            SCOPED_TRACE(f->objectName().toStdString() + (query ? " query tab" : " entry tab"));
+            if (query) {
+                f->cxPage->setCurrentIndex(2);
+                f->SpeedButton1->click();
+            } else {
+                f->cxPage->setCurrentIndex(0);
+                f->showPartyPanel(QString());
+            }
+            ASSERT_TRUE(f->partyPanel->isVisible());
+            bool opened = false;
+            onModal<kav::TF_Dept>([&](kav::TF_Dept* d) {
+                opened = true;
+                d->reject();
+            });
+            QTest::keyClick(f.get(), Qt::Key_F8);
+            EXPECT_TRUE(opened);
+            if (!opened)
+                QApplication::processEvents();
+            f->partyPanel->hide();
+        }
         f->hide();
     }
 }

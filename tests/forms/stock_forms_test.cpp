@@ -8,6 +8,7 @@
 #include "stock/forms/kccx.h"
 #include "stock/forms/kccx_cx.h"
 #include "stock/forms/kccx_hd.h"
+#include "stock/forms/kccx_jj.h"
 #include "stock/forms/qmvtj_tb.h"
 #include "stock/forms/register_stock_forms.h"
 #include "stock/forms/reminders_form.h"
@@ -469,4 +470,18 @@ TEST_F(StockFormsTest, LongRunsShowTheirProgressWithoutAStopButton)
         EXPECT_TRUE(sawProgress);
         EXPECT_TRUE(buttons.isEmpty()) << buttons.join(",").toStdString();
     }
+}
+
+// The average-cost editor's caution is two lines, the second indented.
+TEST_F(StockFormsTest, TheAverageCostCautionHasTwoLines)
+{
+    kav::TF_Kccx_Jj d(
+        acc.session(), nullptr, &prompt, "A", QString::fromUtf8("商品A"), "100001", QString::fromUtf8("主仓库"), 4);
+    QStringList notes;
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->text().startsWith(QString::fromUtf8("(注意")))
+            notes << l->text();
+    EXPECT_EQ(notes,
+        QStringList { QString::fromUtf8("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。\n"
+                                        "             所以，成本均价不建议经常手动修改。)") });
 }

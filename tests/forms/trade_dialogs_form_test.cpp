@@ -172,6 +172,22 @@ TEST_F(TradeDialogsFormTest, PaymentDialogProposesTheOpenAmountAndReportsTheSave
     EXPECT_EQ(value("select j_hkje from qmv_jhd where gl_djh='CJ25031010001'"), "400");
 }
 
+// The note under the payment breaks its line after the account, as a label
+// breaks one.
+TEST_F(TradeDialogsFormTest, PaymentDialogNoteHasTwoLines)
+{
+    receipt("CJ25031010001", 1, 600);
+    s().dlg.seleSn = "CJ25031010001";
+    kav::TF_Yfkgl_Fk d(s(), nullptr, &prompt);
+    QStringList notes;
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->text().startsWith(QString::fromUtf8("注：")))
+            notes << l->text();
+    EXPECT_EQ(notes,
+        QStringList {
+            QString::fromUtf8("注：超出本单据应付金额部分，将计入该供货商的应付账款，\n该供货商的应付款将减少。") });
+}
+
 // The open amount is offered whole, with more decimals than amounts are
 // shown with (3 x 33.335, totals not rounded): saving it leaves the receipt
 // owing nothing.

@@ -384,6 +384,29 @@ TEST_F(RepairWindowsTest, TypedFiguresKeepTheirLimits)
     order.reject();
 }
 
+// The order editor's text boxes take as many characters as each is made
+// for, the product, warranty period and technician code more than their
+// columns hold (a longer text is refused when the order is saved).
+TEST_F(RepairWindowsTest, OrderTextBoxesTakeTheirLengths)
+{
+    kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, QString());
+    const struct {
+        const char* name;
+        const QLineEdit* box;
+        int chars;
+    } cases[] = {
+        { "维修产品", e.comSpmc->lineEdit(), 200 },
+        { "保修期限", e.tbxqx, 16 },
+        { "维修员代号", e.twxrdh, 32 },
+        { "报修单号", e.tbxdh, 32 },
+        { "品牌型号", e.tggxh, 64 },
+        { "购买日期", e.tgmrq, 16 },
+        { "产品配置", e.tcppz, 200 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.box->maxLength(), c.chars) << c.name;
+}
+
 // The customer pick lists of the repair order editor and the stock alarm
 // window: five plain columns, no search box of their own, no 修改, and a
 // typed text looked for only in the columns each window names (the contact

@@ -3,6 +3,7 @@
 #include "frontdesk_fixture.h"
 
 #include "core/codes.h"
+#include "db_faults.h"
 #include "frontdesk/pjxz.h"
 #include "frontdesk/qt_sheet.h"
 #include "frontdesk/qtdjcx.h"
@@ -340,6 +341,40 @@ TEST_F(QtSheetTest, EachRouteWritesTheColumnsOfItsBill)
                       { res.djh }),
             1)
             << r.route;
+    }
+}
+
+// A submission, at the front desk or from the saved sheets, and a deletion
+// of a saved sheet that fail part way write nothing: not a sheet marked
+// submitted without its sale, nor a sale without its stock rows.
+TEST_F(QtSheetTest, ASubmissionOrDeletionThatFailsPartWayWritesNothing)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    assemble(s(), sheet);
+    const auto unchanged = [&](const std::function<void()>& run, const QString& event) {
+        const QString logs = text("select count(*) from qmv_log");
+        const Snapshot before = snapshotOf(db());
+        injectFault(db(), event);
+        EXPECT_THROW(run(), DbError);
+        removeFault(db());
+        EXPECT_EQ(snapshotDifference(before, snapshotOf(db())), "");
+        EXPECT_EQ(text("select count(*) from qmv_log"), logs);
+    };
+    {
+        SCOPED_TRACE("front desk");
+        unchanged([&] { submit(sheet, 5108, 0); }, "before insert on qmv_goodslist");
+    }
+    const QString djh = submit(sheet, 5108, 0, true).djh;
+    ASSERT_FALSE(djh.isEmpty());
+    SavedSheets list(s(), prompt);
+    {
+        SCOPED_TRACE("saved sheet");
+        unchanged([&] { list.submit(djh); }, "before insert on qmv_goodslist");
+    }
+    {
+        SCOPED_TRACE("deletion");
+        unchanged([&] { list.remove(djh); }, "before delete on qmv_pzzcnr");
     }
 }
 

@@ -182,6 +182,31 @@ TEST_F(RepairOrdersTest, WithdrawalRestoresEverythingExactly)
     }
 }
 
+// A pickup or a withdrawal that fails part way writes nothing: not an order
+// picked up without its parts sale, nor one open again with its payment still
+// on the customer's account.
+TEST_F(RepairOrdersTest, APickupOrWithdrawalThatFailsPartWayWritesNothing)
+{
+    const QString n = order(20, 50, twoPartsAt30());
+    RepairOrders orders(s(), prompt);
+    const int logs = num("select count(*) from qmv_log");
+    const kavtest::Snapshot open = snapshot();
+    kavtest::injectFault(db(), "before insert on qmv_lsxsd");
+    EXPECT_THROW(orders.saveState(n, pickup(), true), kav::DbError);
+    kavtest::removeFault(db());
+    EXPECT_EQ(difference(open, snapshot()), "");
+    EXPECT_EQ(num("select count(*) from qmv_log"), logs);
+
+    ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+    const int pickedLogs = num("select count(*) from qmv_log");
+    const kavtest::Snapshot picked = snapshot();
+    kavtest::injectFault(db(), "before delete on qmv_fpdjb");
+    EXPECT_THROW(orders.withdraw(n), kav::DbError);
+    kavtest::removeFault(db());
+    EXPECT_EQ(difference(picked, snapshot()), "");
+    EXPECT_EQ(num("select count(*) from qmv_log"), pickedLogs);
+}
+
 // The sale is taken back first: when its un-approval is refused, nothing of
 // the order moves.
 TEST_F(RepairOrdersTest, RefusedSalesUnapprovalLeavesTheOrderPickedUp)
@@ -497,6 +522,43 @@ TEST_F(RepairOrdersTest, CancelAnsweredNoThenSaveKeepsOneOrder)
     ASSERT_EQ(editor.save(g), RepairOrderEditor::Result::Saved);
     ASSERT_EQ(editor.save(h), RepairOrderEditor::Result::Saved);
     EXPECT_NE(g.number, h.number);
+}
+
+// A text longer than its column is refused with the error of the refused
+// write: the order is not saved. A text as long as its column is saved.
+TEST_F(RepairOrdersTest, TextsLongerThanTheirColumnsAreNotSaved)
+{
+    const struct {
+        const char* name;
+        QString RepairOrderFields::*field;
+        int room;
+    } cases[] = {
+        { "wx_spmc", &RepairOrderFields::spmc, 64 },
+        { "wx_bxqx", &RepairOrderFields::bxqx, 8 },
+        { "wx_wxrdh", &RepairOrderFields::wxrdh, 16 },
+    };
+    for (const auto& c : cases) {
+        for (const int length : { c.room + 1, c.room }) {
+            db().exec("delete from qmv_wxd");
+            RepairOrderEditor editor(s(), prompt);
+            RepairOrderFields f = editor.newOrder();
+            f.spmc = "打印机";
+            f.clerk = "100001";
+            f.*c.field = QString(length, QLatin1Char('x'));
+            if (length > c.room) {
+                try {
+                    editor.save(f);
+                    ADD_FAILURE() << c.name << " saved";
+                } catch (const kav::DbError& e) {
+                    EXPECT_TRUE(e.message().contains(c.name)) << e.message().toStdString();
+                }
+                EXPECT_EQ(text("select count(*) from qmv_wxd"), "0") << c.name;
+            } else {
+                EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved) << c.name;
+                EXPECT_EQ(text(QString("select %1 from qmv_wxd").arg(c.name)), QString(length, QLatin1Char('x')));
+            }
+        }
+    }
 }
 
 // A negative received amount is saved like any other; the cancellation

@@ -369,6 +369,12 @@ TEST_F(SalesBillTest, AKitOfTwoAddsEachMaterialTwice)
                          "where gl_djh=? and g_sn=?";
     EXPECT_EQ(row(lineOf, { n, "A" }), "2/2/20/40/10/20/2/0");
     EXPECT_EQ(row(lineOf, { n, "B" }), "6/6/8/48/4/24/6/0");
+    // Its marks: no gift, no source line, an empty barcode remark, and no
+    // list of stock batches or serial numbers.
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp where gl_djh=? and t_zp='' and gl_djh3='' and idck=0 and "
+                   "g_tmbz='' and ids is null and g_xlh is null",
+                  { n }),
+        "2");
     ASSERT_EQ(saveBill(header(n, 88, 0)), n);
     EXPECT_EQ(approve(n), ApproveResult::Posted);
     EXPECT_DOUBLE_EQ(stock("A"), 8);

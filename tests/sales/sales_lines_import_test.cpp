@@ -106,6 +106,12 @@ TEST_F(SalesLinesImportTest, LinesCarryTaxDiscountCustomerPriceAndCost)
     EXPECT_EQ(lines.text(0, "ls_bz"), "加急");
     EXPECT_EQ(lines.text(0, "t_zp"), "");
     EXPECT_EQ(lines.text(0, "dw_name") + lines.text(0, "g_sptm"), "个69A");
+    // No serial numbers and no list of stock batches are written; the barcode
+    // note and the source-document mark are empty.
+    EXPECT_EQ(prog.db().value("select count(*) from qmv_lsxssp where gl_djh=? and g_xlh is null and ids is null "
+                              "and g_tmbz='' and gl_djh3=''",
+                  { n }),
+        "3");
     EXPECT_EQ(lines.number(2, "ls_dzl"), 1);
 }
 

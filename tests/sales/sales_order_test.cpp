@@ -183,6 +183,11 @@ TEST_F(SalesOrderTest, ABillFromTheOrderDeliversItAndItsUnapprovalOpensItAgain)
         "A/10/20/200/" + order + "/10/10/100");
     EXPECT_EQ(
         text("select count(*) from qmv_lsxssp a join qmv_xssp b on a.id3=b.id2 where a.gl_djh=?", { r.djh }), "2");
+    // The copied lines hold no list of stock batches; the cost step marks
+    // them as lines of no source document.
+    EXPECT_EQ(
+        text("select count(*) from qmv_lsxssp where gl_djh=? and ids is null and gl_djh3='' and idck=0", { r.djh }),
+        "2");
     // The draft does not count on the order: the lines are still open as
     // listed, and a second import takes them again.
     const kav::OrderImport::Result again = dd.importLines({ r.djh, today }, lineIds(order), false);

@@ -185,6 +185,18 @@ TEST_F(BmlyTest, ReturnOfFourLeavesSixOpenAndTheEditorRefusesMore)
     EXPECT_EQ(row("select ly_sl,ly_flag,id2,gl_djh2,ly_zje from qmv_bmlysp where gl_djh=?", { w.djh }),
         QStringLiteral("6|-1|%1|%2|30").arg(line).arg(req));
     EXPECT_EQ(w.department, Dept);
+    // Neither route writes a list of stock batches, and the picker's copies
+    // no serial numbers.
+    db().exec("delete from qmv_bmlysp where gl_djh=?", { w.djh });
+    for (const bool fromList : { true, false }) {
+        SCOPED_TRACE(fromList ? "list" : "picker");
+        const QString m = kav::bmth::wholeReturn(s(), req, n, today, fromList).djh;
+        EXPECT_EQ(text(fromList ? "select count(*) from qmv_bmlysp where gl_djh=? and ids is null"
+                                : "select count(*) from qmv_bmlysp where gl_djh=? and ids is null and g_xlh is null",
+                      { m }),
+            "1");
+        db().exec("delete from qmv_bmlysp where gl_djh=?", { m });
+    }
 }
 
 TEST_F(BmlyTest, WriteOffClosesTheRestEvenWhileAReturnIsPending)
@@ -619,8 +631,14 @@ TEST_F(BmlyTest, AKitIsCheckedForStockThenGoesOutAtTheMaterialsCost)
         EXPECT_EQ(row("select ly_sl,ly_dj,ly_zje,ly_zsl,g_zhxs,ly_flag,ly_hhsl,ly_qxsl,dw_name from qmv_bmlysp "
                       "where gl_djh=? and g_sn='A'",
                       { m }),
-            QStringLiteral("%1|5|%2|%1|1|1|0|0|个").arg(c.kits).arg(5 * c.kits))
+            QStringLiteral("%1|5|%2|%1|1|1|||个").arg(c.kits).arg(5 * c.kits))
             << c.zjews;
+        // No source document; the returned and closed quantities and the
+        // source line's marks stay unwritten until the approval.
+        EXPECT_EQ(text("select count(*) from qmv_bmlysp where gl_djh=? and t_ph='' and gl_djh2='' and idck is null "
+                       "and ids is null",
+                      { m }),
+            "2");
         EXPECT_EQ(text("select ly_zje from qmv_bmlysp where gl_djh=? and g_sn='B'", { m }), c.amountB) << c.zjews;
         EXPECT_NEAR(number("select ly_dj from qmv_bmlysp where gl_djh=? and g_sn='B'", { m }), costB, 1e-9);
         db().exec("delete from qmv_bmlysp where gl_djh=?", { m });

@@ -1,5 +1,7 @@
 #include "stock_fixture.h"
 
+#include "db_faults.h"
+
 #include "posting/ledger/stock_ledger.h"
 #include "stock/cost_sync.h"
 
@@ -147,6 +149,29 @@ TEST_F(DifferenceCheckTest, OnlyGoodsWithADifferenceAboveOneAreReplayed)
     EXPECT_EQ(cost("A"), "1"); // 0.8 is skipped
     EXPECT_EQ(cost("B"), "8");
     EXPECT_EQ(cost("C"), "1");
+}
+
+// A synchronisation or difference check that fails at one card changes no
+// card: not some outgoing rows at the new cost and the rest at the old.
+TEST_F(DifferenceCheckTest, AFailureAtOneCardChangesNoCard)
+{
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+    } cases[] = {
+        { "synchronisation", [&] { return c.synchroniseOutboundCost("2026-03-01", "-1", true, nullptr, {}); } },
+        { "difference check",
+            [&] { return c.checkDifferences(summary, 0, true, "2026-03-01", "-1", true, true, nullptr, {}); } },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const kavtest::Snapshot before = kavtest::snapshotOf(db());
+        kavtest::injectFault(db(), "before update on qmv_goodslist", "old.g_sn='C'");
+        EXPECT_THROW(k.run(), kav::DbError);
+        kavtest::removeFault(db());
+        EXPECT_EQ(kavtest::snapshotDifference(before, kavtest::snapshotOf(db())), "");
+        EXPECT_EQ(cost("A"), "1");
+    }
 }
 
 TEST_F(DifferenceCheckTest, EvenWithoutDifferenceEveryGoodsButThePseudoOne)

@@ -202,44 +202,12 @@ QString ApprovalTest::stockIn(const QString& goods, double qty, double price, co
 
 Snapshot ApprovalTest::snapshot(const QStringList& without)
 {
-    Snapshot snap;
-    for (const QString& table : db().tableNames()) {
-        if (!table.startsWith(QLatin1String("qmv")) || table == QLatin1String("qmv_log") || without.contains(table))
-            continue;
-        const kav::Rows r = db().rows(QStringLiteral("select * from %1 order by id").arg(table));
-        QStringList rows;
-        for (int i = 0; i < r.size(); ++i) {
-            QStringList cells;
-            for (int c = 0; c < r.columnCount(); ++c) {
-                if (!without.contains(table + '.' + r.columns().at(c)))
-                    cells << r.columns().at(c) + '=' + r.text(i, c);
-            }
-            rows << cells.join('|');
-        }
-        if (without.contains(table + ".id"))
-            rows.sort(); // rows written anew: compared by content, not position
-        snap.insert(table, rows);
-    }
-    return snap;
+    return snapshotOf(db(), without);
 }
 
 QString ApprovalTest::difference(const Snapshot& before, const Snapshot& after)
 {
-    QStringList out;
-    for (auto it = before.begin(); it != before.end(); ++it) {
-        const QStringList& a = it.value();
-        const QStringList b = after.value(it.key());
-        if (a == b)
-            continue;
-        out << QStringLiteral("%1: %2 rows before, %3 after").arg(it.key()).arg(a.size()).arg(b.size());
-        for (int i = 0; i < std::max(a.size(), b.size()) && out.size() < 12; ++i) {
-            const QString x = i < a.size() ? a.at(i) : QStringLiteral("(none)");
-            const QString y = i < b.size() ? b.at(i) : QStringLiteral("(none)");
-            if (x != y)
-                out << QStringLiteral("  before: ") + x << QStringLiteral("  after:  ") + y;
-        }
-    }
-    return out.join('\n');
+    return snapshotDifference(before, after);
 }
 
 } // namespace kavtest

@@ -4,6 +4,7 @@
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/session.h"
+#include "db_faults.h"
 
 #include "qt_print.h"
 
@@ -31,9 +32,6 @@ struct TradeLine {
     double cost = 0;
     QString serials = {};
 };
-
-// Every table as text rows, for before/after comparisons.
-using Snapshot = QMap<QString, QStringList>;
 
 // A fresh account set with goods A, B, P (pieces) and S (serial numbers),
 // warehouses W1 "100001" (default) and W2 "100002", zero stock rows for each,

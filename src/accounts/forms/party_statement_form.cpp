@@ -368,7 +368,9 @@ void PartyStatementForm::escapeKey()
 
 bool PartyStatementForm::extraKey(QKeyEvent* e)
 {
-    if (e->key() != Qt::Key_F2 || picker->isVisible())
+    // F2 queries whether or not the party picker shows; only F5 and Esc
+    // act on the picker.
+    if (e->key() != Qt::Key_F2)
         return false;
     btnSearch1Click();
     return true;

@@ -59,13 +59,12 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     ttele = lineEdit(32);
     taddress = lineEdit(64);
     comSpmc = phraseCombo(this);
-    comSpmc->lineEdit()->setMaxLength(64); // wx_spmc
     tggxh = lineEdit(64);
     comGzms = phraseCombo(this);
     comBxlx = fixedCombo({ QStringLiteral("保修"), QStringLiteral("非保修"), QStringLiteral("客户送修") }, this);
     comWxlx = fixedCombo({ QStringLiteral("送修"), QStringLiteral("上门维修"), QStringLiteral("上门取修") }, this);
     ComGdlx = fixedCombo({ QStringLiteral("新工单"), QStringLiteral("返修单") }, this);
-    tbxqx = lineEdit(8);
+    tbxqx = lineEdit(16);
     twxcs = lineEdit(3);
     twxcs->setValidator(new QIntValidator(0, 999, twxcs));
     tgmrq = lineEdit(16);
@@ -74,7 +73,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     comWxqk = phraseCombo(this);
     comWxry = phraseCombo(this);
     comWxry->lineEdit()->setMaxLength(16);
-    twxrdh = lineEdit(16);
+    twxrdh = lineEdit(32);
     tbxdh = lineEdit(32);
     comCk = new QComboBox(this);
     comUser = new QComboBox(this);

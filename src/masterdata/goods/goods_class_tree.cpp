@@ -184,9 +184,11 @@ bool GoodsClassTree::drop(int key, int targetKey)
 
 QString GoodsClassTree::searchName(const QString& text)
 {
+    // The first match as the table holds the categories, whatever their
+    // place in the tree.
     const QString like = codes_detail::likePrefix(text);
     return session_.db().value(QStringLiteral("select gc_name from qmv_goodsclass where (gc_jm like ? escape '\\' or "
-                                              "gc_name like ? escape '\\') and gc_pid<>0 order by gc_key limit 1"),
+                                              "gc_name like ? escape '\\') and gc_pid<>0 order by id limit 1"),
         { like, like });
 }
 

@@ -26,6 +26,7 @@ GoodsEditor::Lists GoodsEditor::lists()
 
 void GoodsEditor::clickNode(int key)
 {
+    selectedKey_ = key;
     if (const auto n = GoodsClassTree(session_, prompt_).node(key))
         clickedCid_ = n->cid;
 }
@@ -125,7 +126,7 @@ QString GoodsEditor::storedName(const QString& name)
 
 QString GoodsEditor::storedModelNo(const QString& modelNo)
 {
-    return toSafeTextLite(modelNo.trimmed());
+    return toSafeTextLite(modelNo);
 }
 
 QString GoodsEditor::storedFreeText(const QString& text)

@@ -30,9 +30,11 @@ public:
     const QString& categoryName() const { return categoryName_; }
     const QString& categorySn() const { return categorySn_; }
     int categoryCid() const { return categoryCid_; }
-    // Clicking a node remembers its node number for the barcode rule.
+    // Clicking a node remembers its node number for the barcode rule; the
+    // node stays the one selected in the panel's tree.
     void clickNode(int key);
     int clickedCid() const { return clickedCid_; }
+    int selectedKey() const { return selectedKey_; }
 
     // "确认" or a double click in the category panel: the root cannot be
     // chosen. Fills the code and barcode fields as the dialog's rules say.
@@ -50,6 +52,8 @@ public:
 
     // The values stored from the texts.
     static QString storedName(const QString& name);
+    // The model number is stored as the box holds it, blanks included, only
+    // lightly cleaned; name, maker and note are trimmed first.
     static QString storedModelNo(const QString& modelNo);
     static QString storedFreeText(const QString& text); // maker, note
 
@@ -58,6 +62,7 @@ protected:
     // fields and takes its category as the chosen one.
     void readGoodsRow(const Rows& r, GoodsFields& f);
     void setCategory(const QString& sn, int cid, const QString& name);
+    void selectNode(int key) { selectedKey_ = key; }
     static bool settingOn(const QString& text); // neither "0" nor "False"
 
     Session& session_;
@@ -68,6 +73,7 @@ private:
     QString categorySn_;
     int categoryCid_ = 0;
     int clickedCid_ = 0;
+    int selectedKey_ = -1; // no node selected yet
 };
 
 } // namespace kav

@@ -88,9 +88,21 @@ bool GoodsPhotos::ensureFolder() const
 bool GoodsPhotos::savePic(const QString& sourcePath, const QString& destName) const
 {
     const QString ext = QFileInfo(sourcePath).suffix().toLower();
+    if (destName.isEmpty() || !ensureFolder())
+        return false;
+    const bool stored = storePic(sourcePath, destName, ext);
+    // The folder's conversion file qmv.bmp never stays after a conversion:
+    // it goes after every kind but a JPEG, which is stored as it is.
+    if (ext != QLatin1String("jpg"))
+        QFile::remove(QDir(folder()).filePath(QStringLiteral("qmv.bmp")));
+    return stored;
+}
+
+bool GoodsPhotos::storePic(const QString& sourcePath, const QString& destName, const QString& ext) const
+{
     static const QStringList known { QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif"),
         QStringLiteral("png") };
-    if (!known.contains(ext) || destName.isEmpty() || !ensureFolder())
+    if (!known.contains(ext))
         return false;
     const QString target = fileOfName(destName);
     if (QFileInfo(sourcePath).absoluteFilePath() == QFileInfo(target).absoluteFilePath())

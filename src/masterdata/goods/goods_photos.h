@@ -48,6 +48,7 @@ public:
 private:
     QString fileOfStem(const QString& name) const;
     bool ensureFolder() const;
+    bool storePic(const QString& sourcePath, const QString& destName, const QString& ext) const;
 
     Session& session_;
 };

@@ -73,6 +73,7 @@ QString SpxxglAdd::defaultWarehouseName()
 
 bool SpxxglAdd::chooseCategory(int key, GoodsFields& f)
 {
+    selectNode(key); // the node chosen is the one selected
     const auto n = GoodsClassTree(session_, prompt_).node(key);
     if (!n || n->isRoot())
         return false;
@@ -177,10 +178,12 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
     }
     // The photo follows the committed goods row, so a failed save leaves
     // no photo behind under a code that does not exist.
+    // A browsed file first, then a camera photo taken after it (browsing
+    // forgets an earlier one): the later photo is the goods' photo.
     GoodsPhotos photos(session_);
     if (!f.photoFile.isEmpty())
         photos.savePic(f.photoFile, code + QStringLiteral(".jpg"));
-    else if (cameraPhoto_)
+    if (cameraPhoto_)
         photos.adoptTempPhoto(code);
     cameraPhoto_ = false;
     savedCode_ = code;
@@ -211,8 +214,8 @@ void insertNewGoods(Session& session, const GoodsFields& f, const QString& categ
     const QString modelNo = asRead ? f.modelNo : GoodsEditor::storedModelNo(f.modelNo);
     const QString maker = asRead ? f.maker : GoodsEditor::storedFreeText(f.maker);
     const QString note = asRead ? f.note : GoodsEditor::storedFreeText(f.note);
-    // Unit, colour and shelf are stored as the combo boxes hold them; only
-    // the checks look at them trimmed.
+    // Unit, colour, shelf and model number are stored as the combo boxes
+    // hold them; only the checks look at them trimmed.
     const QString unit = f.unit;
     session.db().exec(
         QStringLiteral(
@@ -298,8 +301,12 @@ void SpxxglAdd::resetForNext(GoodsFields& f)
     next.openingWarehouse = f.openingWarehouse;
     f = next;
     clearScratch();
-    // The category stays chosen: the next code of it is proposed at once.
-    if (const auto n = GoodsClassTree(session_, prompt_).nodeByCode(categorySn()))
+    // The node still selected in the category panel is chosen again, so its
+    // next code is proposed at once: the chosen category, unless another
+    // node was clicked since (the root chooses nothing).
+    if (selectedKey() >= 0)
+        chooseCategory(selectedKey(), f);
+    else if (const auto n = GoodsClassTree(session_, prompt_).nodeByCode(categorySn()))
         chooseCategory(n->key, f);
 }
 

@@ -65,7 +65,8 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     // Prices are stored as typed, as the add dialog stores them; the amount
     // decimals only say how they are shown.
     const double jj = f.jj;
-    // Unit, colour and shelf are stored as shown; only the checks trim them.
+    // Unit, colour, shelf and model number are stored as shown; only the
+    // checks trim them.
     const QString unit = f.unit;
     const QString modelNo = storedModelNo(f.modelNo);
     const QString colour = f.colour;
@@ -89,8 +90,7 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     saveLog(session_,
         QStringLiteral("修改商品，原商品信息，编号：") + o("g_sn") + QStringLiteral("，名称：") + o("g_name")
             + QStringLiteral("，规格型号：") + o("gg_name") + QStringLiteral("。新商品信息，编号：") + code
-            + QStringLiteral("，名称：") + name + QStringLiteral("，规格型号：") + f.modelNo.trimmed()
-            + QStringLiteral("。"));
+            + QStringLiteral("，名称：") + name + QStringLiteral("，规格型号：") + f.modelNo + QStringLiteral("。"));
     if (code != o("g_sn")) {
         db.exec(QStringLiteral("update qmv_goodsdw set g_sn=? where g_sn=?"), { code, o("g_sn") });
         db.exec(QStringLiteral("update qmv_goodstm set g_sn=? where g_sn=?"), { code, o("g_sn") });

@@ -62,7 +62,8 @@ bool readNumber(const QString& text, double& v, bool& empty)
 
 // The kind's fixed marks of a new line (its own columns of a fresh row whose
 // place is not known).
-QList<QPair<QString, QVariant>> fixedLineMarks(Session& session, const DocKind& kind, const QString& goods)
+QList<QPair<QString, QVariant>> fixedLineMarks(
+    Session& session, const DocKind& kind, const QString& goods, bool kit = false)
 {
     QList<QPair<QString, QVariant>> marks;
     if (!kind.lines.ownColumns)
@@ -71,6 +72,7 @@ QList<QPair<QString, QVariant>> fixedLineMarks(Session& session, const DocKind& 
     place.goods = goods;
     place.fresh = true;
     place.placed = false;
+    place.kit = kit;
     kind.lines.ownColumns(session, place, marks);
     return marks;
 }
@@ -116,9 +118,10 @@ void mergeColumns(QList<QPair<QString, QVariant>>& cols, const QList<QPair<QStri
 
 } // namespace
 
-void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params)
+void appendLineExtras(
+    Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params, bool kit)
 {
-    const QList<QPair<QString, QVariant>> extras = fixedLineMarks(session, kind, QString());
+    const QList<QPair<QString, QVariant>> extras = fixedLineMarks(session, kind, QString(), kit);
     for (const auto& e : extras) {
         if (names.contains(e.first))
             continue; // the statement sets it already
@@ -591,7 +594,7 @@ QString DocumentService::addKit(
             params.push_back(col.param);
     }
     const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from %1").arg(k_.lineTable)).toLongLong();
-    appendLineExtras(s_, k_, names, values, params);
+    appendLineExtras(s_, k_, names, values, params, true);
     params.push_back(product);
     db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_plxx c,qmv_goods d where c.pl_gsn=d.g_sn and "
                            "c.g_sn=? order by c.id")

@@ -199,9 +199,10 @@ private:
 };
 
 // The kind's fixed marks of a new line (DocKind::lines.ownColumns of a fresh,
-// unplaced row) appended to an insert's column names, value marks and
-// parameters, except those the statement names already.
-void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params);
+// unplaced row; `kit`: of a kit's material) appended to an insert's column
+// names, value marks and parameters, except those the statement names already.
+void appendLineExtras(
+    Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params, bool kit = false);
 
 // The lowest sale discount (cs_zdzk, 0 for none): is `d` below it? Its
 // refusal names it; `restored` adds that the discount went back to none (the

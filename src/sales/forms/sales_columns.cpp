@@ -390,7 +390,8 @@ void configureSalesReturnPicker(DocPickerDialog& p, const SalesColumnRules& r)
     p.setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"),
         QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
         DocPickerDialog::StepLabel::Hide);
-    p.btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
+    // The key's line is a second line: a tip shows a carriage return as a blank.
+    p.btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8"));
 }
 
 namespace {

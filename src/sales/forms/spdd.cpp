@@ -76,6 +76,7 @@ TradeDocForm::Options options()
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
     o.dateHidesAccount = true;
+    o.partyButtonHidesAccount = true;
     o.partyListOnTabs = true;
     // The pending tab's customer list is searched by name, short code, code,
     // telephone and address.

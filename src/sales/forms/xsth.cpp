@@ -72,6 +72,7 @@ TradeDocForm::Options options()
     o.settlementText = QStringLiteral("余款记入应收帐款");
     o.picker = QStringLiteral("TF_Xsth_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售退货)");
+    o.partyButtonHidesAccount = true;
     // The customer list of the pending tab (the query tab has no customer box).
     o.partyListOnTabs = true;
     o.partyListTypingUnticks = true;

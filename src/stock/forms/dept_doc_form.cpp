@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,8 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     o.dateLabel = QStringLiteral("开单日期：");
     o.payableLabel = QStringLiteral("总金额：");
     o.partyAdd = QStringLiteral("添加(F8)");
+    // The department list offers its add button to every operator.
+    o.partyRight = 0;
     o.partyAddForm = QStringLiteral("TF_Dept");
     o.partyAddNamesCaller = true;
     o.prices = Options::Prices::Purchase;
@@ -149,6 +152,17 @@ void DeptDocForm::applyKindRights()
     btnAddNew->hide();
     btnImportExport->hide();
     btnImportCl->setVisible(hasKitMaterials());
+}
+
+bool DeptDocForm::extraKey(QKeyEvent* e)
+{
+    if (partyPanel->isVisible() && e->key() == Qt::Key_F8) {
+        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
+                options_.partyAddNamesCaller ? kind_->context : QString()))
+            partyPanel->reload();
+        return true;
+    }
+    return TradeDocForm::extraKey(e);
 }
 
 ReportVariables DeptDocForm::draftVariables() const

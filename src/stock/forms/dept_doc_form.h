@@ -58,6 +58,9 @@ protected:
     void applyKindRights() override;
     ReportVariables draftVariables() const override;
     void openDateChange(const QString& number) override;
+    // While the department list shows, F8 opens the department add dialog on
+    // every tab, also where the list has no add button (the query tabs).
+    bool extraKey(QKeyEvent* e) override;
 
     // The shared line editor of the kind under `caption` (registered name
     // `formName`), set up by `configure` before it shows; a new line's draft

@@ -34,7 +34,8 @@ TF_Kccx_Jj::TF_Kccx_Jj(Session& session, QWidget* parent, Prompt* prompt, const 
     form->addRow(QStringLiteral("新均价："), tjj);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
-    lay->addWidget(label(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。\r"
+    // Two lines: a label shows a carriage return as a blank, a newline breaks the line.
+    lay->addWidget(label(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。\n"
                                         "             所以，成本均价不建议经常手动修改。)")));
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }),
         button(QStringLiteral("退出(Esc)"), [this] { reject(); }) }));

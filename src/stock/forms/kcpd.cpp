@@ -115,6 +115,10 @@ void TF_Kcpd::applyKindRights()
 {
     btnAddNew->hide();
     btnUnChkAfter->setVisible(hasRight(session_, QStringLiteral("kcgl"), 7));
+    // The stocktake's lists print for every operator: the cost right only
+    // hides their costing columns.
+    btn_Prin->setEnabled(true);
+    btn_Prin3->setEnabled(true);
 }
 
 void TF_Kcpd::updateBottomJe()

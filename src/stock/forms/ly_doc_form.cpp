@@ -120,14 +120,6 @@ void LyDocForm::FormActivate()
 
 bool LyDocForm::extraKey(QKeyEvent* e)
 {
-    // F8 adds a department while the list shows, on the query tabs too
-    // (where the list has no add button).
-    if (partyPanel->isVisible() && e->key() == Qt::Key_F8) {
-        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
-                options_.partyAddNamesCaller ? kind_->context : QString()))
-            partyPanel->reload();
-        return true;
-    }
     if (!partyPanel->isVisible() && e->key() == Qt::Key_F2 && cxPage->currentWidget() == cxTab4) {
         btnSearch4Click();
         return true;

@@ -1,8 +1,13 @@
 #include "import_fixture.h"
 
+#include "core/db/db.h"
 #include "core/rights.h"
+#include "db_faults.h"
 #include "masterdata/goods/bulk_class_move.h"
 #include "masterdata/goods/bulk_goods.h"
+#include "masterdata/goods/spxxgl.h"
+#include "masterdata/goods/spxxgl_add.h"
+#include "masterdata/goods/spxxgl_modi.h"
 
 using kav::BulkGoods;
 using kav::ClassMove;
@@ -106,6 +111,66 @@ TEST_F(BulkTest, BatchDeleteKeepsGoodsInUse)
     EXPECT_EQ(value("select count(*) from qmv_goods where g_sn='A1'"), "0");
     EXPECT_EQ(value("select count(*) from qmv_goodslist where g_sn='A1'"), "0");
     EXPECT_EQ(value("select count(*) from qmv_kcsp where g_sn='A1'"), "0");
+}
+
+// A goods action that fails part way changes nothing: not half a selection
+// disabled, re-priced, moved or deleted, nor a new goods item without its
+// opening entry, a renamed one whose ledger rows keep the old name, or a
+// category under its new parent with its old codes.
+TEST_F(BulkTest, AnActionThatFailsPartWayChangesNothing)
+{
+    addGoods("A1", "甲", 3, 2);
+    addGoods("A2", "乙", 4, 2);
+    const int parent = addClass("1001", "A", 1);
+    addClass("1001100", "A1", parent);
+    addClass("1002", "B", 1);
+    db().exec("update qmv_goods set gc_sn='1001100' where g_sn='A2'");
+    const QList<qint64> both { idOf("A1"), idOf("A2") };
+    const QString second = "old.id=" + QString::number(idOf("A2"));
+    kav::Spxxgl list(session(), prompt);
+    BulkGoods tools(session(), prompt);
+    kav::SpxxglAdd add(session(), prompt, "spxxgl");
+    ASSERT_TRUE(add.activate());
+    const struct {
+        const char* name;
+        QString event, condition;
+        std::function<void()> run;
+    } cases[] = {
+        { "disable", "before update on qmv_goods", second, [&] { list.setDisabled(both, true); } },
+        { "fixed cost price", "before update on qmv_goods", second, [&] { list.setFixedCost(both, true); } },
+        { "category", "before update on qmv_goods", second, [&] { list.changeCategory(both, "1002"); } },
+        { "minimum stock", "before update on qmv_goods", second, [&] { tools.setMinStock(both, 5); } },
+        { "bulk delete", "before delete on qmv_goods", second,
+            [&] {
+                BulkGoods::DeleteResult r;
+                tools.deleteGoods(both, r);
+            } },
+        { "add", "before insert on qmv_goodslist", "1",
+            [&] {
+                kav::GoodsFields f = fields("N1", "丙");
+                ASSERT_TRUE(add.chooseCategory(defaultClassKey(), f));
+                f.code = "N1";
+                add.saveValue(f);
+            } },
+        { "modify", "before update on qmv_goodslist", "1",
+            [&] {
+                kav::SpxxglModi modi(session(), prompt);
+                kav::GoodsFields f;
+                ASSERT_TRUE(modi.load(idOf("A1"), f));
+                f.name = "甲二";
+                modi.saveValue(f);
+            } },
+        { "category move", "before update on qmv_goods", "1",
+            [&] { ClassMove(session(), prompt).move(keyOf("A"), keyOf("B"), Placement::Child); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Snapshot before = snapshotOf(db());
+        injectFault(db(), c.event, c.condition);
+        EXPECT_THROW(c.run(), kav::DbError);
+        removeFault(db());
+        EXPECT_EQ(snapshotDifference(before, snapshotOf(db())), "");
+    }
 }
 
 // Five levels of codes: 4, 7, 10, 13 and 16 characters.

@@ -1,6 +1,8 @@
 #include "goods_fixture.h"
 #include "test_data.h"
 
+#include "core/codes.h"
+#include "masterdata/goods/goods_class_tree.h"
 #include "masterdata/goods/goods_extra_rows.h"
 #include "masterdata/goods/spxxgl_add.h"
 
@@ -59,6 +61,25 @@ TEST_F(GoodsTest, SavingFromTheGoodsListProposesTheNextCodeOfTheCategory)
     EXPECT_TRUE(f.name.isEmpty());
     EXPECT_EQ(f.unit, "个"); // unit, colour, shelf and category stay
     EXPECT_EQ(f.maker + f.note, "某厂常备"); // and so do maker and note
+}
+
+// After a save from the goods list the node still selected in the category
+// panel is chosen again: one clicked after the category was chosen gives
+// the next goods item its category and its next code.
+TEST_F(GoodsTest, TheNodeStillSelectedIsChosenForTheNextGoods)
+{
+    kav::GoodsClassTree tree(session(), prompt);
+    const int root = value("select gc_key from qmv_goodsclass where gc_pid=0").toInt();
+    const int other = *tree.createClass(root);
+    SpxxglAdd add(session(), prompt, "spxxgl");
+    ASSERT_TRUE(add.activate());
+    kav::GoodsFields f = fields({}, "键盘");
+    ASSERT_TRUE(add.chooseCategory(defaultClassKey(), f));
+    add.clickNode(other); // clicked in the panel, not chosen
+    ASSERT_EQ(add.saveValue(f), Result::SavedNext);
+    EXPECT_EQ(value("select gc_sn from qmv_goods where g_name='键盘'"), "1000");
+    EXPECT_EQ(add.categorySn(), tree.node(other)->sn);
+    EXPECT_EQ(f.code, kav::getNewSpSn(session(), QString::number(tree.node(other)->cid)));
 }
 
 // A dialog that cannot start for want of a warehouse or a category leaves

@@ -185,6 +185,22 @@ TEST_F(GoodsTest, CategoryDeleteRefusals)
     EXPECT_FALSE(tree.node(other).has_value());
 }
 
+// The category search takes the first match as the table holds the
+// categories, whatever their order in the tree.
+TEST_F(GoodsTest, CategorySearchTakesTheFirstMatchOfTheTable)
+{
+    kav::GoodsClassTree tree(session(), prompt);
+    const int root = value("select gc_key from qmv_goodsclass where gc_pid=0").toInt();
+    const int first = *tree.createClass(root);
+    const int second = *tree.createClass(root);
+    tree.rename(first, "苹果");
+    tree.rename(second, "苹果梨");
+    // The first row moves behind the second in the tree's key order.
+    db().exec("update qmv_goodsclass set gc_key=99 where gc_key=?", { first });
+    EXPECT_EQ(tree.searchName("苹"), "苹果");
+    EXPECT_EQ(tree.searchName("PG"), "苹果");
+}
+
 TEST_F(GoodsTest, CategoryMovesChangeOnlyTheParentLink)
 {
     kav::GoodsClassTree tree(session(), prompt);

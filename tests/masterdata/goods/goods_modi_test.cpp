@@ -9,9 +9,10 @@
 
 namespace kavtest {
 
-// Unit, colour and shelf are stored as the boxes hold them, blanks included,
-// by the add dialog and by the modify dialog alike.
-TEST_F(GoodsTest, UnitColourAndShelfAreStoredAsTyped)
+// Unit, colour, shelf and model number are stored as the boxes hold them,
+// blanks included (the model number lightly cleaned), by the add dialog and
+// by the modify dialog alike; the modify log quotes the model number so.
+TEST_F(GoodsTest, UnitColourShelfAndModelNumberAreStoredAsTyped)
 {
     struct Case {
         bool modify;
@@ -26,7 +27,10 @@ TEST_F(GoodsTest, UnitColourAndShelfAreStoredAsTyped)
             f.unit = " 盒 ";
             f.colour = " 红 ";
             f.shelf = " A架 ";
+            f.modelNo = " 型'号 ";
             ASSERT_TRUE(modi.saveValue(f)) << prompt.last().toStdString();
+            EXPECT_TRUE(
+                value("select log_note from qmv_log order by id desc limit 1").endsWith("，规格型号： 型'号 。"));
         } else {
             kav::SpxxglAdd add(session(), prompt, "spxxgl");
             ASSERT_TRUE(add.activate());
@@ -36,10 +40,12 @@ TEST_F(GoodsTest, UnitColourAndShelfAreStoredAsTyped)
             f.unit = " 盒 ";
             f.colour = " 红 ";
             f.shelf = " A架 ";
+            f.modelNo = " 型'号 ";
             ASSERT_EQ(add.saveValue(f), kav::SpxxglAdd::SaveResult::SavedNext) << prompt.last().toStdString();
         }
-        EXPECT_EQ(kavtest::rowsText(db(), "select dw_name,color_name,hj_name from qmv_goods where g_sn=?", { c.code }),
-            " 盒 / 红 / A架 ")
+        EXPECT_EQ(kavtest::rowsText(
+                      db(), "select dw_name,color_name,hj_name,gg_name from qmv_goods where g_sn=?", { c.code }),
+            " 盒 / 红 / A架 / 型‘号 ")
             << c.code.toStdString();
     }
 }

@@ -69,6 +69,55 @@ TEST_F(GoodsTest, CameraPhotoWaitsAsQmvUntilTheGoodsIsSaved)
     EXPECT_FALSE(QFileInfo::exists(photos.fileOfName(photos.tempName())));
 }
 
+// A file browsed and then a camera photo taken: the camera photo, the later
+// one, becomes the goods' photo and its waiting file goes.
+TEST_F(GoodsTest, ACameraPhotoTakenAfterBrowsingIsTheGoodsPhoto)
+{
+    kav::GoodsPhotos photos(session());
+    QImage browsed(10, 10, QImage::Format_RGB32);
+    browsed.fill(Qt::red);
+    const QString source = set.path("browsed.png");
+    ASSERT_TRUE(browsed.save(source, "PNG"));
+    QImage shot(20, 20, QImage::Format_RGB32);
+    shot.fill(Qt::blue);
+    ASSERT_FALSE(photos.saveImage(shot, photos.tempName()).isEmpty());
+
+    kav::SpxxglAdd add(session(), prompt, "spxxgl");
+    ASSERT_TRUE(add.activate());
+    kav::GoodsFields f = fields({}, "两张照片");
+    add.chooseCategory(defaultClassKey(), f);
+    const QString code = f.code;
+    f.photoFile = source;
+    add.setCameraPhoto(true);
+    ASSERT_EQ(add.saveValue(f), kav::SpxxglAdd::SaveResult::SavedNext);
+    EXPECT_EQ(QImageReader(photos.photoPath(code)).read().size(), QSize(20, 20));
+    EXPECT_FALSE(QFileInfo::exists(photos.fileOfName(photos.tempName())));
+}
+
+// The conversion file qmv.bmp of the picture folder goes after storing any
+// kind of file but a JPEG.
+TEST_F(GoodsTest, TheConversionFileGoesAfterEveryKindButAJpeg)
+{
+    kav::GoodsPhotos photos(session());
+    QImage image(6, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString bmp = QDir(photos.folder()).filePath("qmv.bmp");
+    const struct {
+        const char* source;
+        const char* format;
+        bool bmpStays;
+    } cases[] = { { "a.jpg", "JPG", true }, { "b.png", "PNG", false }, { "c.bmp", "BMP", false },
+        { "d.gif", "PNG", false }, { "e.tif", "PNG", false } };
+    for (const auto& c : cases) {
+        const QString source = set.path(QString::fromUtf8(c.source));
+        ASSERT_TRUE(image.save(source, c.format));
+        ASSERT_TRUE(QDir().mkpath(photos.folder()));
+        ASSERT_TRUE(image.save(bmp, "BMP"));
+        photos.savePic(source, QStringLiteral("G1.jpg"));
+        EXPECT_EQ(QFileInfo::exists(bmp), c.bmpStays) << c.source;
+    }
+}
+
 TEST_F(GoodsTest, DictionaryEntries)
 {
     kav::Dictionary units(session(), prompt, kav::Dictionary::Kind::Unit);

@@ -1,6 +1,7 @@
 #include "account_set.h"
 #include "core/prompt.h"
 #include "core/session.h"
+#include "db_faults.h"
 #include "masterdata/staff/staff_editor.h"
 
 #include "qt_print.h"
@@ -111,6 +112,23 @@ TEST_F(StaffEditorTest, RenameIsCarriedIntoLedgersAndSalesmanLists)
     EXPECT_EQ(db().value("select u_name from qmv_zcmx where zc_note='x'"), QStringLiteral("张小三"));
     EXPECT_EQ(db().value("select kh_uname from qmv_khxx"), QStringLiteral("张三丰,张小三,默认员工,"));
     EXPECT_EQ(row(code, "u_jm"), QStringLiteral("ZXS"));
+}
+
+// A rename whose carry-over fails part way changes nothing: no ledger rows
+// under the new name while the staff row and the salesman lists keep the old.
+TEST_F(StaffEditorTest, ARenameThatFailsPartWayChangesNothing)
+{
+    kav::StaffFields f;
+    f.name = QStringLiteral("张三");
+    const QString code = editor.add(f);
+    db().exec("insert into qmv_goodslist (gl_djh,u_name) values ('XS1','张三')");
+    db().exec("insert into qmv_zcmx (zc_note,u_name) values ('x','张三')");
+    const kavtest::Snapshot before = kavtest::snapshotOf(db());
+    kavtest::injectFault(db(), "before update on qmv_zcmx");
+    f.name = QStringLiteral("张小三");
+    EXPECT_THROW(editor.modify(idOf(code), f), kav::DbError);
+    kavtest::removeFault(db());
+    EXPECT_EQ(kavtest::snapshotDifference(before, kavtest::snapshotOf(db())), "");
 }
 
 TEST_F(StaffEditorTest, WarehouseScopesAndTheBuiltInMember)

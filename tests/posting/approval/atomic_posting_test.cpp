@@ -9,6 +9,8 @@
 #include "posting/approval/approve_stock.h"
 #include "posting/approval/approve_trade.h"
 #include "posting/approval/unapprove.h"
+#include "posting/ledger/running_balances.h"
+#include "posting/ledger/stock_ledger.h"
 
 #include <atomic>
 #include <functional>
@@ -18,38 +20,6 @@ using namespace kav;
 
 namespace kavtest {
 namespace {
-
-// The table of the trigger injectFault made on a server account set.
-QString faultTable;
-
-// Makes one statement fail: a temporary trigger on the given event
-// ("before update on qmv_goods"); on a server a trigger dropped by removeFault.
-void injectFault(Db& db, const QString& event, const QString& condition = QStringLiteral("1"))
-{
-    if (!db.isServer()) {
-        db.exec(QStringLiteral(
-            "create temp trigger injected_fault %1 when %2 begin select raise(abort,'injected fault'); end")
-                    .arg(event, condition));
-        return;
-    }
-    faultTable = event.section(QLatin1Char(' '), -1);
-    db.exec(QStringLiteral("create or replace function kav_injected_fault() returns trigger language plpgsql as "
-                           "$$ begin raise exception 'injected fault'; end $$"));
-    db.exec(
-        QStringLiteral("create trigger injected_fault %1 for each row when (%2) execute function kav_injected_fault()")
-            .arg(event, condition == QLatin1String("1") ? QStringLiteral("true") : condition));
-}
-
-void removeFault(Db& db)
-{
-    if (!db.isServer()) {
-        db.exec(QStringLiteral("drop trigger if exists temp.injected_fault"));
-        return;
-    }
-    if (!faultTable.isEmpty())
-        db.exec(QStringLiteral("drop trigger if exists injected_fault on %1").arg(faultTable));
-    faultTable.clear();
-}
 
 class AtomicPostingTest : public ApprovalTest {
 public:
@@ -155,6 +125,50 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAReceiptsUnapproval)
     EXPECT_EQ(logRows(), logs);
     EXPECT_EQ(unCheckYsyfkDj(s(), n, QStringLiteral("取消审核收款")), UnapproveResult::Done);
     EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=? or gl_djh2=?", { n, n }), "0");
+}
+
+// A replay run on its own rewrites a ledger whole or not at all: a failure at
+// its last row leaves the earlier rows, the goods and the party as they were,
+// not running figures that no longer follow one another.
+TEST_F(AtomicPostingTest, FaultInTheMiddleOfAReplay)
+{
+    stockIn("A", 10, 5, "2025-03-01 09:00");
+    stockIn("A", 10, 7, "2025-03-03 09:00");
+    const QString customer = text("select kh_sn from qmv_khxx order by id limit 1");
+    for (const char* day : { "2025-03-04 09:00", "2025-03-05 09:00" }) {
+        checkSpxs(s(), prompt, sale("XS", day, { { "A", 9, 1 } }, 0));
+        insert(QStringLiteral("qmv_fpdjb"),
+            { { "fp_ghskh", customer }, { "fp_type", "kh" }, { "fp_check", 1 }, { "fp_rq", day }, { "fp_yfje", 9 },
+                { "fp_kpje", 0 }, { "fp_qcje", 0 }, { "fp_ljje", 999 } });
+    }
+    // Running figures that only a replay puts right.
+    db().exec("update qmv_goodslist set gl_kc=999,gl_pjjj=999 where g_sn='A'");
+    db().exec("update qmv_ysyfk set k_ljje=999");
+    const auto last = [&](const char* sql) { return text(sql, { customer }); };
+    const struct {
+        const char* name;
+        QString event, condition;
+        std::function<void()> replay;
+    } cases[] = {
+        { "stock card", "before update on qmv_goodslist",
+            "old.id=" + text("select max(id) from qmv_goodslist where g_sn='A'"),
+            [&] { replayStockCard(s(), "A", W1, "2025-01-01"); } },
+        { "party ledger", "before update on qmv_khxx", "1",
+            [&] { recalcYsyfkLjje(s(), customer, "kh", "2025-01-01"); } },
+        { "invoice register", "before update on qmv_fpdjb",
+            "old.id=" + last("select max(id) from qmv_fpdjb where fp_ghskh=?"),
+            [&] { recalcFpdjbLjje(s(), customer, "kh", "2025-01-01"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Snapshot before = snapshot();
+        injectFault(db(), c.event, c.condition);
+        EXPECT_THROW(c.replay(), DbError);
+        removeFault(db());
+        EXPECT_EQ(difference(before, snapshot()), "");
+        c.replay();
+        EXPECT_NE(difference(before, snapshot()), "");
+    }
 }
 
 // Another operator approves the document while this one reads the stock

@@ -1,3 +1,4 @@
+#include "db_faults.h"
 #include "posting/approval/dup_numbers.h"
 #include "posting_fixture.h"
 
@@ -81,3 +82,20 @@ TEST_F(DupNumbersTest, OtherKindsUseTheirOwnTablesAndUnknownKindsDoNothing)
 }
 
 } // namespace
+
+// A renumbering that fails part way moves nothing: not a header under its new
+// number with its lines still under the old one.
+TEST_F(DupNumbersTest, ARenumberingThatFailsMovesNothing)
+{
+    const qint64 a = receipt("A", 0);
+    const qint64 b = receipt("B", 0);
+    kavtest::injectFault(db(), "before update on qmv_jhsp");
+    EXPECT_THROW(kav::resolveDupDjh(s(), kN, "CJ"), kav::DbError);
+    kavtest::removeFault(db());
+    EXPECT_EQ(numberOf(a), kN);
+    EXPECT_EQ(numberOf(b), kN);
+    EXPECT_EQ(lineNumbers("B"), kN);
+    kav::resolveDupDjh(s(), kN, "CJ");
+    EXPECT_EQ(numberOf(b), "CJ26030110002");
+    EXPECT_EQ(lineNumbers("B"), "CJ26030110002");
+}

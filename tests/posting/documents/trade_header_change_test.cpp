@@ -610,5 +610,28 @@ TEST_F(HeaderChangeTest, PaymentRefusalsAndLimits)
     EXPECT_EQ(text("select length(j_note) from qmv_jhd where gl_djh=?", { n }), "200");
 }
 
+// A payment or collection for one document is written whole or not at all:
+// a failure at the document's paid total leaves no registration, posting or
+// log row that the document does not count.
+TEST_F(HeaderChangeTest, APaymentThatFailsPartWayWritesNothing)
+{
+    stockIn("A", 100, 1, "2025-01-02 08:00");
+    for (const bool approveOnSave : { false, true }) {
+        setting("cs_shdj", approveOnSave ? "True" : "False");
+        for (const char* kind : { "CJ", "XS" }) {
+            SCOPED_TRACE(std::string(kind) + (approveOnSave ? " approved on save" : ""));
+            const QString n = approved(kind, "2025-03-10 09:00", { { "A", 10, 1 } }, 0);
+            const QString logs = text("select count(*) from qmv_log");
+            const Snapshot before = snapshot();
+            injectFault(db(), "before update on " + trade::tradeKind(kind).header);
+            DocPayment pay(s(), prompt, n);
+            ASSERT_TRUE(pay.found());
+            EXPECT_THROW(pay.save({ 4, "100001", "现金", "2025-03-12", "" }), DbError);
+            removeFault(db());
+            EXPECT_EQ(difference(before, snapshot()), "");
+            EXPECT_EQ(text("select count(*) from qmv_log"), logs);
+        }
+    }
+}
 } // namespace
 } // namespace kavtest

@@ -120,6 +120,7 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, 
     tratio = makeNumberEdit(4);
     tratio->setMinimum(0);
     tratio->setValue(1);
+    tratio->setToolTip(QStringLiteral("批发价=预设售价 X 0.xxxx 的格式"));
     rbClass = new QRadioButton(QStringLiteral("当前类别"));
     rbAll = new QRadioButton(QStringLiteral("全部商品"));
     rbClass->setChecked(true);
@@ -133,7 +134,6 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("批发价级别："), comTarget);
     form->addRow(QStringLiteral("批发价="), price);
-    form->addRow(new QLabel(QStringLiteral("批发价=预设售价 X 0.xxxx 的格式")));
     form->addRow(QStringLiteral("批发价定义范围："), scope);
     form->addRow(QStringLiteral("当前类别："), new QLabel(category_.name));
     auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"));
@@ -242,7 +242,9 @@ void TF_Spxxgl_Class::FormActivate()
         root->setExpanded(true);
         tvClass->setCurrentItem(root);
     }
+    // Nothing is chosen until a category is clicked.
     chosen_.clear();
+    lblClass->setText(QStringLiteral("选择商品类别："));
 }
 
 void TF_Spxxgl_Class::btnOKClick()
@@ -288,7 +290,8 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele(Session& session, QWidget* parent, Prompt* prompt
 void TF_Spxxgl_Dele::btnOKClick()
 {
     BulkGoods::DeleteResult result;
-    mresult->clear();
+    // Declined, the box keeps the results of the run before; confirmed, it
+    // shows this run's lines only.
     if (!logic_.deleteGoods(ids_, result))
         return;
     mresult->setPlainText(result.lines.join(QLatin1Char('\n')));

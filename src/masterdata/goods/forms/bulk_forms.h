@@ -97,6 +97,7 @@ public:
 
 protected:
     void FormActivate() override;
+    void saveKey() override { btnMoveClick(); }
 
 private:
     ClassMove logic_;

@@ -31,8 +31,8 @@ ClassTreeMenu::ClassTreeMenu(Session& session, Prompt& prompt, CategoryTree* tre
         popup(tree_->viewport()->mapToGlobal(p));
     });
     connect(tree_, &CategoryTree::renamed, this, [this](const QString& key, const QString& text) {
-        logic_->rename(key.toInt(), text.trimmed());
-        emit changed();
+        logic_->rename(key.toInt(), text); // the name as edited
+        emit renamed();
     });
     connect(tree_, &CategoryTree::moved, this, [this](const QString& key, const QString& target) {
         if (logic_->drop(key.toInt(), target.toInt())) {
@@ -77,6 +77,14 @@ void ClassTreeMenu::updateItems()
     const bool root = currentIsRoot();
     for (int i = 1; i < actions_.size(); ++i)
         actions_[i]->setEnabled(!root);
+    for (const auto& [action, enabled] : nodeActions_)
+        action->setEnabled(enabled && !root);
+}
+
+void ClassTreeMenu::insertNodeAction(int index, QAction* action)
+{
+    menu_->insertAction(menu_->actions().value(index), action);
+    nodeActions_.push_back({ action, action->isEnabled() });
 }
 
 void ClassTreeMenu::popup(const QPoint& global)

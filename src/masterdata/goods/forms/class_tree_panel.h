@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <utility>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -31,6 +33,10 @@ public:
     int currentKey() const;
     bool currentIsRoot() const;
     QMenu* menu() const { return menu_; }
+    // Puts a further command on a node into the menu before the item at
+    // `index`; like the menu's own node commands it is disabled on the root
+    // (and stays disabled when it is so already).
+    void insertNodeAction(int index, QAction* action);
     // Opens the menu at a point of the tree (a right click selects first).
     void popup(const QPoint& global);
 
@@ -42,8 +48,10 @@ public:
     void toggleDrag();
 
 signals:
-    // A category was created, renamed, moved or deleted.
+    // A category was created, moved or deleted.
     void changed();
+    // A category got a new name.
+    void renamed();
 
 private:
     void updateItems();
@@ -54,6 +62,7 @@ private:
     GoodsClassTree* logic_;
     QMenu* menu_;
     QList<QAction*> actions_;
+    QList<std::pair<QAction*, bool>> nodeActions_; // with their own enabled state
     bool dragging_ = false;
 };
 

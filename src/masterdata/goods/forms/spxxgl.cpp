@@ -73,9 +73,9 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
             QStringLiteral("移到上级栏目(&D)"), QStringLiteral("移到下级栏目(&D)"), QStringLiteral("拖动栏目(&M)") });
     {
         // "类别移动" belongs to the bulk tools; it sits after "删除类别".
-        QMenu* m = classMenu_->menu();
-        QAction* move = new QAction(QStringLiteral("类别移动(&Z)"), m);
-        m->insertAction(m->actions().value(3), move);
+        QAction* move = new QAction(QStringLiteral("类别移动(&Z)"), classMenu_->menu());
+        move->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Move")));
+        classMenu_->insertNodeAction(3, move);
         connect(move, &QAction::triggered, this, [this] {
             if (currentClassCode().isEmpty()) {
                 if (tvClass->currentKey().isEmpty())
@@ -84,7 +84,6 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
             }
             openTool(QStringLiteral("TF_Spxxgl_Move"));
         });
-        move->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Move")));
     }
 
     // Right: tool bar, search and the list.
@@ -214,9 +213,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnModi, &QPushButton::clicked, this, &TF_Spxxgl::btnModiClick);
     connect(btnDele, &QPushButton::clicked, this, &TF_Spxxgl::btnDeleClick);
     connect(btnExport, &QPushButton::clicked, this, &TF_Spxxgl::btnExportClick);
-    connect(btnImport, &QPushButton::clicked, this, [this] {
-        openTool(QStringLiteral("TF_Spxxgl_Import"));
-    });
+    connect(btnImport, &QPushButton::clicked, this, [this] { openTool(QStringLiteral("TF_Spxxgl_Import")); });
     btnImport->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Import")));
     connect(btnCppl, &QPushButton::clicked, this, [this] {
         if (grid->rowCount() > 0)
@@ -236,6 +233,9 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     connect(tname, &QLineEdit::textEdited, this, &TF_Spxxgl::tnameChange);
     connect(btnClassSearch, &QPushButton::clicked, this, &TF_Spxxgl::btnClassSearchClick);
     connect(classMenu_, &ClassTreeMenu::changed, this, [this] { reloadGoods(); });
+    // A new category name lists the goods again, the whole list by the
+    // search text, as when disabled goods are shown or hidden.
+    connect(classMenu_, &ClassTreeMenu::renamed, this, [this] { selectGoods(tkey->text()); });
     connect(grid, &DataGrid::activated, this, [this](int) { btnModiClick(); });
     // A click on a goods cell shows its photo (moving by keys does not).
     connect(grid->view(), &QAbstractItemView::clicked, this, [this] {
@@ -288,6 +288,10 @@ void TF_Spxxgl::buildGrid()
     c.push_back(GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100));
     c.push_back(GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120));
     grid->setColumns(c);
+    // The current stock stands out in red.
+    grid->setCellColor([](const GridRowView&, const QString& field) {
+        return field == QLatin1String("g_kc") ? QColor(Qt::red) : QColor();
+    });
     grid->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
@@ -521,7 +525,8 @@ void TF_Spxxgl::btnDeleClick()
 
 void TF_Spxxgl::btnExportClick()
 {
-    exportGridDialog(*grid, *prompt_, this);
+    // The grid is exported as it stands, with no goods listed too.
+    exportGridDialog(*grid, *prompt_, this, WorkbookKinds::Both, EmptyGrid::Exported);
 }
 
 void TF_Spxxgl::copyGoods()
@@ -654,9 +659,8 @@ bool TF_Spxxgl::eventFilter(QObject* watched, QEvent* e)
 
 void TF_Spxxgl::printGoods()
 {
-    if (!hasRows())
-        return;
-    // The rows as the grid shows them, its filter included.
+    // The rows as the grid shows them, its filter included; an empty list
+    // previews an empty report.
     const GridQuery& q = grid->model()->query();
     previewListReport(session_, *prompt_, this, QStringLiteral("spxxgl.fr3"),
         session_.db().rows(q.statement(), q.statementParams()),
@@ -665,8 +669,7 @@ void TF_Spxxgl::printGoods()
 
 void TF_Spxxgl::printLabels(bool selectedOnly)
 {
-    if (!hasRows())
-        return;
+    // No goods selected: the statement takes id 0 and the preview is empty.
     const SqlQuery q = selectedOnly ? logic_.selectedLabels(selectedGoodsIds())
                                     : logic_.allLabels(tkey->text(), currentClassCode(), cbShowJy->isChecked());
     previewListReport(session_, *prompt_, this, QStringLiteral("goodsprice.fr3"), session_.db().rows(q.sql, q.params));

@@ -83,13 +83,13 @@ void TF_Spxxgl_Modi::takePhoto()
 
 void TF_Spxxgl_Modi::clearPhoto()
 {
+    // Only a stored photo is cleared (at once); a file browsed for the save
+    // stays chosen while the goods has none.
     GoodsPhotos photos(session_);
     const QString code = tsn->text().trimmed();
-    if (photos.hasPhoto(code)) {
-        if (!prompt_->ask(QStringLiteral("您确定要删除当前会员的照片吗？")))
-            return;
-        photos.removePhoto(code);
-    }
+    if (!photos.hasPhoto(code) || !prompt_->ask(QStringLiteral("您确定要删除当前会员的照片吗？")))
+        return;
+    photos.removePhoto(code);
     imgPhoto->clear();
     tpic->clear();
 }

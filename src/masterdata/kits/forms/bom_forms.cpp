@@ -542,10 +542,10 @@ bool TF_Cppl_Add2::extraKey(QKeyEvent* e)
         btnAddSeleClick();
         return true;
     case Qt::Key_F5:
-        if (pickerPanel->isVisible())
-            pickerOkClick();
-        else
-            accept();
+        // F5 closes the editor ("确定退出") also while the product list
+        // shows; a product is taken from that list by its 确定 button or a
+        // double click only.
+        accept();
         return true;
     default:
         return false;
