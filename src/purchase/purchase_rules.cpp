@@ -136,8 +136,8 @@ DocKind baseKind(const QString& code, const QString& headerTable, const QString&
         // as new lines have no order-completion mark (jh_qxsl) and no barcode
         // remark (g_tmbz).
         if (place.fresh && place.scanned && !place.staging)
-            for (const char* col : { "jh_bz", "g_xlh", "g_xlh2" })
-                cols.append({ QString::fromLatin1(col), QVariant() });
+            for (const QString& col : { QStringLiteral("jh_bz"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") })
+                cols.append({ col, QVariant() });
     };
     k.lines.price = [](Session& s, const QString&, const QString& goods, const QString& unit) {
         return proposedPrice(s, goods, unit);

@@ -29,8 +29,8 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
         cols << qMakePair(QStringLiteral("t_zp"), QVariant(QString()));
     // A scanned order line has no remark and no serial numbers at all (NULL).
     if (place.fresh && place.scanned && !place.staging)
-        for (const char* col : { "ls_bz", "g_xlh", "g_xlh2" })
-            cols << qMakePair(QString::fromLatin1(col), QVariant());
+        for (const QString& col : { QStringLiteral("ls_bz"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") })
+            cols << qMakePair(col, QVariant());
     if (!place.placed)
         return;
     spxs::lineCostColumns(s, place, cols);
