@@ -566,8 +566,7 @@ void TradeDocForm::addPartyClick()
         return;
     if (options_.takeAddedParty)
         session_.dlg.callerMode = QStringLiteral("xs");
-    if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
-            options_.partyAddNamesCaller ? kind_->context : QString())) {
+    if (openPartyAddDialog()) {
         // The new party shows first in a list with an order combo.
         if (partyPanel->comSx)
             partyPanel->comSx->setCurrentIndex(1);
@@ -589,6 +588,12 @@ void TradeDocForm::addPartyClick()
     }
     if (options_.takeAddedParty)
         session_.dlg.callerMode.clear();
+}
+
+bool TradeDocForm::openPartyAddDialog()
+{
+    return PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
+        options_.partyAddNamesCaller ? kind_->context : QString());
 }
 
 void TradeDocForm::modifyPartyClick()

@@ -175,6 +175,9 @@ public:
     // unticked) or by typing in the pending box.
     void showPartyList(QLineEdit* box, const QString& filter, bool fresh);
     void addPartyClick();
+    // Opens the party add dialog (told the kind's context as its caller where
+    // the options say so); true when the list needs reading again.
+    bool openPartyAddDialog();
     void modifyPartyClick();
     // "单据作废(&Z)" / "取消作废(&Z)" of the focused approved order (order windows).
     void voidClick();

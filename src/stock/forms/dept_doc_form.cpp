@@ -159,8 +159,7 @@ void DeptDocForm::applyKindRights()
 bool DeptDocForm::extraKey(QKeyEvent* e)
 {
     if (partyPanel->isVisible() && e->key() == Qt::Key_F8) {
-        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_,
-                options_.partyAddNamesCaller ? kind_->context : QString()))
+        if (openPartyAddDialog())
             partyPanel->reload();
         return true;
     }
