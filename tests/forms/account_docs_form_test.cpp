@@ -317,6 +317,33 @@ TEST_F(AccountDocsFormTest, ThePartyPickerFindsByNameShortCodeAndASuppliersCode)
     }
 }
 
+// Any key released in the party box of a statement shows the party picker,
+// an arrow key as much as a letter, filtered by the box's text.
+TEST_F(AccountDocsFormTest, AnyKeyReleasedInAStatementsPartyBoxShowsThePicker)
+{
+    set.db().exec("update qmv_khxx set kh_jm='PTKH' where kh_sn='100001'");
+    set.db().exec("update qmv_ghsxx set ghs_jm='PTGHS' where ghs_sn='100001'");
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,kt_sn) "
+                  "select '100002','QQ','QQ',0,'-1',kt_sn from qmv_khxx where kh_sn='100001'");
+    set.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn) values ('100002','QQ','QQ',0,'-1')");
+    for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
+        SCOPED_TRACE(k->caption.toStdString());
+        kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        w.tParty->setFocus();
+        ASSERT_FALSE(w.picker->isVisible());
+        QTest::keyClick(w.tParty, Qt::Key_Home);
+        EXPECT_TRUE(w.picker->isVisible());
+        EXPECT_EQ(w.picker->grid->rowCount(), 2);
+        w.picker->hide();
+        QTest::keyClicks(w.tParty, "pt");
+        w.picker->hide();
+        QTest::keyClick(w.tParty, Qt::Key_Left);
+        ASSERT_TRUE(w.picker->isVisible());
+        EXPECT_EQ(w.picker->grid->rowCount(), 1);
+    }
+}
+
 // The statement queries on 查询(F2), F2, the views and the check boxes; the
 // handler list and Enter in the boxes do not query.
 TEST_F(AccountDocsFormTest, TheStatementQueriesOnlyWhenAskedTo)
