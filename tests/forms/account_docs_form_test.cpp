@@ -317,6 +317,33 @@ TEST_F(AccountDocsFormTest, ThePartyPickerFindsByNameShortCodeAndASuppliersCode)
     }
 }
 
+// The registration, receipt and payment lists query on 查询(F2), F2, the date
+// menu and the picker: Enter in the party and key boxes moves on.
+TEST_F(AccountDocsFormTest, EnterInAListsBoxesDoesNotQuery)
+{
+    for (const kav::AccountDocKind* k :
+        { &kav::receivableKind(), &kav::payableKind(), &kav::receiptKind(), &kav::paymentKind() }) {
+        SCOPED_TRACE(k->code.toStdString());
+        kav::AccountDocList w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        ASSERT_EQ(w.cxGrid1View->rowCount(), 0);
+        set.db().exec("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_fkfs,k_yfje,k_flag,k_type,k_djlx,k_djtxt,k_note,"
+                      "k_check,u_sn,a_name,k_ghskh) values (?,?,'',10,1,?,?,'','',0,'100001','op','100001')",
+            { k->code + "1", QDate::currentDate().toString("yyyy-MM-dd") + " 09:00", k->type, k->code });
+        w.tKey->setFocus();
+        QTest::keyClick(w.tKey, Qt::Key_Return);
+        EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+        w.tParty->setFocus();
+        QTest::keyClick(w.tParty, Qt::Key_Return);
+        EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+        QTest::keyClick(&w, Qt::Key_Escape); // the picker the key showed
+        ASSERT_TRUE(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_F2);
+        EXPECT_EQ(w.cxGrid1View->rowCount(), 1);
+        set.db().exec("delete from qmv_ysyfk_dj");
+    }
+}
+
 // Any key released in the party box of a statement shows the party picker,
 // an arrow key as much as a letter, filtered by the box's text.
 TEST_F(AccountDocsFormTest, AnyKeyReleasedInAStatementsPartyBoxShowsThePicker)
