@@ -1,21 +1,17 @@
 #include "accounts/voucher.h"
 
 #include "core/capitals.h"
+#include "core/number_format.h"
 #include "core/number_text.h"
-
-#include <cmath>
 
 namespace kav {
 
 QString voucherAmountText(double amount)
 {
-    QString s = QString::number(std::fabs(amount), 'f', 2);
-    if (s.startsWith(QLatin1String("0.")))
-        s.remove(0, 1);
-    // A negative amount that rounds to zero shows no sign.
-    if (amount < 0 && s != QLatin1String(".00"))
-        s.prepend(QLatin1Char('-'));
-    return s;
+    // The "#.00" format: a half rounds up as the amount is written in
+    // decimals (2.675 gives 2.68, though its binary form lies just below),
+    // and a negative amount that rounds to zero shows no sign.
+    return formatNumber(amount, QStringLiteral("#.00"));
 }
 
 VoucherVariables voucherDigitCells(double amount, const QString& symbol)
