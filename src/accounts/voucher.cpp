@@ -8,9 +8,8 @@ namespace kav {
 
 QString voucherAmountText(double amount)
 {
-    // The "#.00" format: a half rounds up as the amount is written in
-    // decimals (2.675 gives 2.68, though its binary form lies just below),
-    // and a negative amount that rounds to zero shows no sign.
+    // The "#.00" display format: an amount on the half of a fen rounds up
+    // (2.675 to 2.68), and a negative one that rounds to zero shows no sign.
     return formatNumber(amount, QStringLiteral("#.00"));
 }
 
