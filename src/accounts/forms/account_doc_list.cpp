@@ -60,8 +60,6 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     pl->addWidget(btnGhsSele);
     bar->addField(customer ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), partyBox, 1);
     bar->addField(QStringLiteral("单据号/备注："), tKey, 1);
-    connect(tParty, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
-    connect(tKey, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
 
     btn_Add = button(QStringLiteral("增加"), [this] { btn_AddClick(); });
     btn_Modi = button(QStringLiteral("修改"), [this] { btn_ModiClick(); });

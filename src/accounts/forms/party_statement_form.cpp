@@ -132,7 +132,7 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
         (logic_.kind().party == PartyKind::Customer ? session_.dlg.curKhSn : session_.dlg.curGhsSn) = code;
         btnSearch1Click();
     });
-    connect(tParty, &QLineEdit::textEdited, this, [this](const QString& t) { picker->showBelow(tParty, t); });
+    showListOnKeys(tParty, [this] { picker->showBelow(tParty, tParty->text()); });
     connect(btnGhsSele, &QToolButton::clicked, this, [this] { picker->showBelow(tParty, QString()); });
 
     auto* tools = new QHBoxLayout;
