@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -187,6 +188,36 @@ TEST_F(AccountDocsFormTest, TheEditorNamesThePartyLastTakenFromThePicker)
     w.btn_Add->click();
     EXPECT_EQ(value("select k_ghskh from qmv_ysyfk_dj"), "100001");
     EXPECT_EQ(value("select log_note from qmv_log order by id desc limit 1"), "增加应收款，客户：普通客户，金额：30");
+}
+
+// Enter on a row of a list's or a statement's party picker takes no party;
+// 确定(F5) takes the current one.
+TEST_F(AccountDocsFormTest, EnterOnAPickerRowTakesNoParty)
+{
+    auto check = [](QToolButton* open, kav::PartyPanel* picker, const std::function<QString()>& party) {
+        open->click();
+        ASSERT_TRUE(picker->isVisible());
+        picker->grid->setCurrentRow(0);
+        QTest::keyClick(picker->grid->view(), Qt::Key_Return);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_TRUE(party().isEmpty());
+        QTest::keyClick(picker->grid->view(), Qt::Key_F5);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(party(), "100001");
+    };
+    for (const kav::AccountDocKind* k :
+        { &kav::receivableKind(), &kav::payableKind(), &kav::receiptKind(), &kav::paymentKind() }) {
+        SCOPED_TRACE(k->caption.toStdString());
+        kav::AccountDocList w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        check(w.btnGhsSele, w.picker, [&w] { return w.party(); });
+    }
+    for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
+        SCOPED_TRACE(k->caption.toStdString());
+        kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        check(w.btnGhsSele, w.picker, [&w] { return w.party(); });
+    }
 }
 
 // Two staff members of one name: a document of the second keeps him when it
