@@ -53,6 +53,7 @@ public:
 
     void btnOKClick();
     const QString& savedName() const { return saved_; }
+    const QString& savedCode() const { return savedCode_; }
 
 protected:
     void FormActivate() override;
@@ -61,6 +62,7 @@ protected:
 private:
     Dictionary dict_;
     QString saved_;
+    QString savedCode_;
 };
 
 // The dictionaries under their class names.
