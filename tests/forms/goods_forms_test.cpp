@@ -459,7 +459,7 @@ TEST_F(GoodsFormsTest, DictionaryListsKeepTheRowThePickTakes)
         units.show();
         ASSERT_GT(units.grid->rowCount(), 2);
         units.btnOKClick();
-        EXPECT_EQ(units.writtenBack(), units.grid->text(0, "dw_name"));
+        EXPECT_EQ(units.writtenBack().value_or("-"), units.grid->text(0, "dw_name"));
     }
     {
         kav::TF_Dwgl units(set.session(), nullptr, &prompt);
@@ -468,7 +468,7 @@ TEST_F(GoodsFormsTest, DictionaryListsKeepTheRowThePickTakes)
         prompt.yes();
         units.btnDeleClick();
         EXPECT_EQ(units.grid->currentRow(), 0); // reopened
-        EXPECT_EQ(units.writtenBack(), units.grid->text(0, "dw_name"));
+        EXPECT_EQ(units.writtenBack().value_or("-"), units.grid->text(0, "dw_name"));
     }
 
     set.db().exec("insert into qmv_hjxx (hj_sn,hj_name) values ('100002','A'),('100003','B'),('100004','C')");
@@ -484,7 +484,7 @@ TEST_F(GoodsFormsTest, DictionaryListsKeepTheRowThePickTakes)
         prompt.yes();
         shelves.btnDeleClick();
         EXPECT_EQ(shelves.grid->currentText("hj_name"), d.current);
-        EXPECT_EQ(shelves.writtenBack(), d.current);
+        EXPECT_EQ(shelves.writtenBack().value_or("-"), d.current);
     }
     onModal<kav::DictionaryAddForm>([](kav::DictionaryAddForm* add) {
         QTest::keyClicks(add->tname, "B");
@@ -493,6 +493,30 @@ TEST_F(GoodsFormsTest, DictionaryListsKeepTheRowThePickTakes)
     shelves.btnAddClick();
     EXPECT_EQ(shelves.grid->currentText("hj_sn"), "100004"); // the older B is 100003
     set.session().dlg.callerForm.clear();
+}
+
+// A goods dialog's combo is filled again only when the dictionary list
+// writes a name back: a shelf added and left with "退出" is not offered yet
+// (adding a shelf writes nothing back); the list's "确定" writes back.
+TEST_F(GoodsFormsTest, GoodsDialogCombosFollowOnlyWhatTheListWritesBack)
+{
+    kav::TF_Spxxgl_Add add(set.session(), nullptr, &prompt);
+    add.show();
+    onModal<kav::DictionaryListForm>([this](kav::DictionaryListForm* list) {
+        onModal<kav::DictionaryAddForm>([](kav::DictionaryAddForm* a) {
+            QTest::keyClicks(a->tname, "Z9");
+            a->btnOK->click();
+        });
+        list->btnAddClick();
+        list->reject();
+    });
+    add.btnHj->click();
+    EXPECT_EQ(set.db().value("select count(*) from qmv_hjxx where hj_name='Z9'"), "1");
+    EXPECT_LT(add.comHj->findText("Z9"), 0);
+    onModal<kav::DictionaryListForm>([](kav::DictionaryListForm* list) { list->btnOKClick(); });
+    add.btnHj->click();
+    EXPECT_GE(add.comHj->findText("Z9"), 0);
+    add.reject();
 }
 
 } // namespace

@@ -63,10 +63,10 @@ void DictionaryListForm::reload()
 
 void DictionaryListForm::setComValue(bool afterAdd)
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
+    if (!dict_.writesBack(session_.dlg.callerForm, afterAdd))
         return;
-    if (dict_.writesBack(session_.dlg.callerForm, afterAdd))
-        writtenBack_ = grid->currentText(dict_.info().nameColumn);
+    writtenBack_
+        = grid->rowCount() > 0 && grid->currentRow() >= 0 ? grid->currentText(dict_.info().nameColumn) : QString();
 }
 
 void DictionaryListForm::btnAddClick()
@@ -140,7 +140,7 @@ void DictionaryAddForm::btnOKClick()
     }
 }
 
-QString pickFromDictionary(
+std::optional<QString> pickFromDictionary(
     Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind, const QString& callerForm)
 {
     session.dlg.callerForm = callerForm;
