@@ -86,6 +86,9 @@ void freshMarks(const LinePlace& place, const QString& giftMark, Cols& cols)
 void ownColumns(Session& s, const LinePlace& place, Cols& cols)
 {
     freshMarks(place, QString(), cols);
+    // A picked row has no note (nor has the line it becomes).
+    if (place.fresh && place.staging && !place.edited)
+        cols << qMakePair(QStringLiteral("ts_note"), QVariant());
     if (!place.placed)
         return;
     costColumns(s, place, true, cols);

@@ -61,12 +61,15 @@ void pendingTotals(Session& s, const QString& djh, int flag)
 // A new line's mark: the kind's flag. It names no source document, stock-out
 // link or serial ids: those columns stay empty, as on a picked line; a
 // scanned line has no serial numbers and no remark either. A new staged row,
-// picked or typed, names an empty source and the serial ids "0".
+// picked or typed, names an empty source and the serial ids "0"; a picked
+// one has no note.
 void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols, int flag)
 {
     if (place.staging && place.fresh) {
         cols.append({ QStringLiteral("gl_djh2"), QString() });
         cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+        if (!place.edited)
+            cols.append({ QStringLiteral("ts_note"), QVariant() });
     }
     if (place.staging || !place.fresh)
         return;

@@ -774,11 +774,11 @@ TEST_F(SalesBillTest, EachWayOfAddingALineLeavesItsOwnMarks)
     db().exec("update qmv_goods set g_iszp=1 where g_sn='B'");
     db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_sele) values ('B',?,'SN-001',1,0)", { W });
     // Gift mark, barcode remark, source (staged) or source/cost link (line),
-    // stock-out link, batch list, serials, second serials; '-' for NULL.
+    // stock-out link, batch list, serials, second serials, note; '-' for NULL.
     const QString marks = "t_zp,coalesce(g_tmbz,'-'),coalesce(%1,'-'),coalesce(cast(idck as varchar(8)),'-'),"
-                          "coalesce(ids,'-'),coalesce(g_xlh,'-'),coalesce(g_xlh2,'-')";
-    const QString staged = "select " + marks.arg("gl_djh2") + " from qmv_tempspxf2 where g_sn=?";
-    const QString line = "select " + marks.arg("gl_djh3") + " from qmv_lsxssp where g_sn=?";
+                          "coalesce(ids,'-'),coalesce(g_xlh,'-'),coalesce(g_xlh2,'-'),coalesce(%2,'-')";
+    const QString staged = "select " + marks.arg("gl_djh2", "ts_note") + " from qmv_tempspxf2 where g_sn=?";
+    const QString line = "select " + marks.arg("gl_djh3", "ls_bz") + " from qmv_lsxssp where g_sn=?";
     kav::GoodsPicker sales(s(), kav::salesBillKind());
     kav::GoodsPicker gifts(s(), kav::salesGiftKind());
     using Add = std::function<void(const QString& n)>;
@@ -797,26 +797,26 @@ TEST_F(SalesBillTest, EachWayOfAddingALineLeavesItsOwnMarks)
         const char* line;
     } cases[] = {
         { "line editor, new line", edit(kav::salesBillKind(), kav::LineEditMode::New, "A"), nullptr, "A", "",
-            "//-/-/-//" },
+            "//-/-/-///" },
         { "line editor, staged row", edit(kav::salesBillKind(), kav::LineEditMode::StageAdd, "A"), &sales, "A",
-            "/-/-/-/-//", "//-/-/-//-" },
+            "/-/-/-/-///", "//-/-/-//-/" },
         { "gift editor, staged row", edit(kav::salesGiftKind(), kav::LineEditMode::StageAdd, "B"), &gifts, "B",
-            "(赠品)/-/-/-/-//", "(赠品)//-/-/-//-" },
+            "(赠品)/-/-/-/-///", "(赠品)//-/-/-//-/" },
         { "picked",
             [&](const QString& n) {
                 ASSERT_EQ(sales.addSelection(prompt, { "A", "B" }, 1, { false, n, today, W, Customer }).staged, 2);
             },
-            &sales, "B", "/-//0/0/SN-001/SN-001", "///-/0/SN-001/-" },
+            &sales, "B", "/-//0/0/SN-001/SN-001/-", "///-/0/SN-001/-/-" },
         { "gift picked at once",
             [&](const QString& n) {
                 ASSERT_EQ(gifts.addAtOnce(prompt, "B", 1, { false, n, today, W, Customer }), 1);
             },
-            &gifts, "B", "(赠品)/-//0/0/SN-001/SN-001", "(赠品)///0/0/SN-001/-" },
+            &gifts, "B", "(赠品)/-//0/0/SN-001/SN-001/", "(赠品)///0/0/SN-001/-/" },
         { "scanned",
             [&](const QString& n) {
                 ASSERT_TRUE(bill->scanBarcode(prompt, n, today, "6900002", W, {}, Customer).added);
             },
-            nullptr, "B", "", "///0/0/SN-001/SN-001" },
+            nullptr, "B", "", "///0/0/SN-001/SN-001/" },
     };
     for (const auto& c : cases) {
         db().exec("delete from qmv_lsxssp");
