@@ -100,6 +100,11 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     if (const Step st = check(k.blocking, s, p, doc); st != Step::Go)
         return stopped(st);
     const Rows head = approvedHeader(db, k, djh);
+    // A number that is not approved (taken back already, by this copy or
+    // another) ends here with nothing said or written. Carried on with empty
+    // header values, the removal of a pending header under the number would
+    // delete the document itself, leaving its lines without a header, and
+    // the log would record a cancellation that never happened.
     if (head.empty())
         return UnapproveResult::NotApproved;
     doc = makeDoc(k, djh, head);

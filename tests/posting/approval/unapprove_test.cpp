@@ -413,7 +413,15 @@ TEST_F(UnapproveTest, RefusalsAndNoWriteNothing)
     EXPECT_EQ(prompt.texts(), QStringList { shortage });
     EXPECT_EQ(lastLog(), "取消审核采购进货单" + n);
     EXPECT_EQ(stock("A"), -50);
+    // Taken back a second time: the document, pending now, keeps its header
+    // and lines, and nothing is logged or asked.
+    prompt.clear();
+    const QString logsAfter = text("select count(*) from qmv_log");
     EXPECT_EQ(unCheckCgjh(s(), prompt, n), UnapproveResult::NotApproved);
+    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { n }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { n }), "1");
+    EXPECT_EQ(text("select count(*) from qmv_log"), logsAfter);
+    EXPECT_TRUE(prompt.texts().isEmpty());
 }
 
 // A date change: the posting goes, the header stays approved (a purchase
