@@ -277,6 +277,33 @@ TEST_F(MasterdataWindowsTest, AnEmptiedLabelCountIsRefusedAndStoresNothing)
     w.hide();
 }
 
+// Any key released in the label window's code box shows the goods list,
+// filtered by the box's text: an arrow key or Home as much as a letter. Esc
+// puts the list away again.
+TEST_F(MasterdataWindowsTest, AnyKeyReleasedInTheLabelCodeBoxShowsTheGoods)
+{
+    kav::TF_Tmdy w(set.session(), nullptr, &prompt);
+    w.show();
+    w.tgsn->setFocus();
+    ASSERT_FALSE(w.RzPanel_Goods->isVisible());
+    QTest::keyClick(w.tgsn, Qt::Key_Home);
+    EXPECT_TRUE(w.RzPanel_Goods->isVisible());
+    EXPECT_EQ(w.gridGoods->rowCount(), 2);
+    QTest::keyClick(w.tgsn, Qt::Key_Escape);
+    EXPECT_FALSE(w.RzPanel_Goods->isVisible());
+    EXPECT_TRUE(w.isVisible());
+
+    QTest::keyClicks(w.tgsn, "690a");
+    w.RzPanel_Goods->hide();
+    QTest::keyClick(w.tgsn, Qt::Key_Left);
+    ASSERT_TRUE(w.RzPanel_Goods->isVisible());
+    EXPECT_EQ(w.gridGoods->rowCount(), 1);
+    w.RzPanel_Goods->hide();
+    QTest::keyClick(w.tgsn, Qt::Key_Shift);
+    EXPECT_TRUE(w.RzPanel_Goods->isVisible());
+    w.hide();
+}
+
 TEST_F(MasterdataWindowsTest, LabelQueueAndTemplateCatalogue)
 {
     auto labels = open<kav::TF_Tmdy>("TF_Tmdy");
