@@ -284,6 +284,7 @@ TEST_F(MasterdataWindowsTest, AnyKeyReleasedInTheLabelCodeBoxShowsTheGoods)
 {
     kav::TF_Tmdy w(set.session(), nullptr, &prompt);
     w.show();
+    QApplication::setActiveWindow(&w);
     w.tgsn->setFocus();
     ASSERT_FALSE(w.RzPanel_Goods->isVisible());
     QTest::keyClick(w.tgsn, Qt::Key_Home);
@@ -301,6 +302,18 @@ TEST_F(MasterdataWindowsTest, AnyKeyReleasedInTheLabelCodeBoxShowsTheGoods)
     w.RzPanel_Goods->hide();
     QTest::keyClick(w.tgsn, Qt::Key_Shift);
     EXPECT_TRUE(w.RzPanel_Goods->isVisible());
+
+    // F4 pressed in the quantity adds the code typed and focuses the code
+    // box, where the key is released: the queue stays in view.
+    w.tgsn->clear();
+    QTest::keyClicks(w.tgsn, "A");
+    w.tsl->setFocus();
+    EXPECT_FALSE(w.RzPanel_Goods->isVisible());
+    QTest::keyPress(w.tsl, Qt::Key_F4);
+    EXPECT_EQ(value("select tm_sl from qmv_tm where g_sn='A'"), "1");
+    ASSERT_TRUE(w.tgsn->hasFocus());
+    QTest::keyRelease(w.tgsn, Qt::Key_F4);
+    EXPECT_FALSE(w.RzPanel_Goods->isVisible());
     w.hide();
 }
 

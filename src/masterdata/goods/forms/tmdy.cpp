@@ -102,7 +102,8 @@ TF_Tmdy::TF_Tmdy(Session& session, QWidget* parent, Prompt* prompt)
     // Every key released in the code box shows the goods, an arrow or Shift
     // as much as a letter; but Esc, F4 and F5, which put the goods away
     // (F4 and F5 after adding): their release would bring the goods back
-    // at once, and the key would seem to do nothing.
+    // over the queue at once, so Esc would seem to do nothing and the queue
+    // just added to would stay covered.
     showListOnKeyRelease(tgsn, [this] { tgsnKeyUp(); }, { Qt::Key_Escape, Qt::Key_F4, Qt::Key_F5 });
     connect(tgsn, &QLineEdit::returnPressed, this, &TF_Tmdy::tgsnKeyUp);
     connect(btnSele, &QToolButton::clicked, this, &TF_Tmdy::btnSeleClick);
