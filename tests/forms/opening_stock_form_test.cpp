@@ -277,6 +277,46 @@ TEST_F(MasterdataWindowsTest, AnEmptiedLabelCountIsRefusedAndStoresNothing)
     w.hide();
 }
 
+// Any key released in the label window's code box shows the goods list,
+// filtered by the box's text: an arrow key or Home as much as a letter. Esc
+// puts the list away again.
+TEST_F(MasterdataWindowsTest, AnyKeyReleasedInTheLabelCodeBoxShowsTheGoods)
+{
+    kav::TF_Tmdy w(set.session(), nullptr, &prompt);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.tgsn->setFocus();
+    ASSERT_FALSE(w.RzPanel_Goods->isVisible());
+    QTest::keyClick(w.tgsn, Qt::Key_Home);
+    EXPECT_TRUE(w.RzPanel_Goods->isVisible());
+    EXPECT_EQ(w.gridGoods->rowCount(), 2);
+    QTest::keyClick(w.tgsn, Qt::Key_Escape);
+    EXPECT_FALSE(w.RzPanel_Goods->isVisible());
+    EXPECT_TRUE(w.isVisible());
+
+    QTest::keyClicks(w.tgsn, "690a");
+    w.RzPanel_Goods->hide();
+    QTest::keyClick(w.tgsn, Qt::Key_Left);
+    ASSERT_TRUE(w.RzPanel_Goods->isVisible());
+    EXPECT_EQ(w.gridGoods->rowCount(), 1);
+    w.RzPanel_Goods->hide();
+    QTest::keyClick(w.tgsn, Qt::Key_Shift);
+    EXPECT_TRUE(w.RzPanel_Goods->isVisible());
+
+    // F4 pressed in the quantity adds the code typed and focuses the code
+    // box, where the key is released: the queue stays in view.
+    w.tgsn->clear();
+    QTest::keyClicks(w.tgsn, "A");
+    w.tsl->setFocus();
+    EXPECT_FALSE(w.RzPanel_Goods->isVisible());
+    QTest::keyPress(w.tsl, Qt::Key_F4);
+    EXPECT_EQ(value("select tm_sl from qmv_tm where g_sn='A'"), "1");
+    ASSERT_TRUE(w.tgsn->hasFocus());
+    QTest::keyRelease(w.tgsn, Qt::Key_F4);
+    EXPECT_FALSE(w.RzPanel_Goods->isVisible());
+    w.hide();
+}
+
 TEST_F(MasterdataWindowsTest, LabelQueueAndTemplateCatalogue)
 {
     auto labels = open<kav::TF_Tmdy>("TF_Tmdy");

@@ -106,10 +106,6 @@ bool BackupRestore::restore(const QString& file)
     BackupService service(session_, &prompt_);
     if (!service.restoreDatabase(dbName, session_.login.zt_name, file.trimmed()))
         return false;
-    // The restored set brings its own settings.
-    try {
-        loadSystemSettings(session_);
-    } catch (const std::exception&) { }
     safetyCopy_ = service.safetyCopy();
     prompt_.info(restoreDoneText(safetyCopy_));
     return true;

@@ -3,7 +3,6 @@
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
-#include "core/system_settings.h"
 #include "masterdata/sets/backup_service.h"
 
 #include <QDir>
@@ -37,9 +36,6 @@ bool DataClearing::run(Mode mode, const QDateTime& now)
         clearDjData(session_.dm());
     else
         createAllTables(session_.dm());
-    try {
-        loadSystemSettings(session_);
-    } catch (const std::exception&) { }
     prompt_.info(kSjqlDone);
     return true;
 }

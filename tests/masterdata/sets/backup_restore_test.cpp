@@ -213,6 +213,9 @@ TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheCopy)
     const QString copy = backupThenChange();
     ASSERT_FALSE(copy.isEmpty());
     db().exec("delete from qmv_goods where g_sn='G1'");
+    // Settings changed after the copy, and in effect.
+    db().exec("update qmv_xtcs set cs_cgdj=1");
+    reloadSettings();
     EXPECT_FALSE(logic().restore(" "));
     EXPECT_EQ(prompt.last(), kav::kRestorePathRequired);
 
@@ -222,6 +225,10 @@ TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheCopy)
     EXPECT_EQ(prompt.last(), kav::restoreDoneText(safety));
     EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%'"), "G1");
     EXPECT_EQ(db().value("select kc_sl from qmv_kcsp where g_sn='G1'"), "5");
+    // The restore reads no settings: those in effect stay until they are
+    // next loaded, the restored row is the copy's.
+    EXPECT_EQ(db().value("select cs_cgdj from qmv_xtcs"), "2");
+    EXPECT_EQ(session().settings.cs_cgdj(), 1);
     // The account set is open again and takes writes.
     db().exec("insert into qmv_log (log_note) values ('x')");
     EXPECT_TRUE(db().path().endsWith("data/qmv.mdb"));

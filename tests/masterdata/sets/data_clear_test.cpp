@@ -33,6 +33,8 @@ TEST_F(DataClearTest, KeepingBasicDataKeepsTheDocumentedTablesWithStockZero)
     for (const QString& t : kav::basicDataTables())
         before[t] = count(t);
     ASSERT_NE(count("qmv_kcsp"), "0");
+    db().exec("update qmv_xtcs set cs_cgdj=1");
+    reloadSettings();
 
     prompt.yes().yes();
     ASSERT_TRUE(kav::DataClearing(session(), prompt).run(kav::DataClearing::Mode::KeepBasic, at));
@@ -49,6 +51,9 @@ TEST_F(DataClearTest, KeepingBasicDataKeepsTheDocumentedTablesWithStockZero)
     for (const char* t : { "qmv_jhd", "qmv_log", "qmv_goodsdw", "qmv_goodslist" })
         EXPECT_EQ(count(t), "0") << t;
     EXPECT_EQ(value("select cs_cgdj from qmv_xtcs"), "2");
+    // The clearing reads no settings: those in effect stay until they are
+    // next loaded.
+    EXPECT_EQ(session().settings.cs_cgdj(), 1);
     EXPECT_EQ(count("qmv_xjyh"), "6");
     // Operators still log in with their passwords.
     kav::LoginLogic login(session(), prompt);

@@ -4,6 +4,7 @@
 #include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
+#include "docui/party_panel.h"
 #include "masterdata/forms/list_print.h"
 #include "report/report.h"
 #include "widgets/data_grid.h"
@@ -98,7 +99,12 @@ TF_Tmdy::TF_Tmdy(Session& session, QWidget* parent, Prompt* prompt)
     lay->addLayout(tools);
     lay->addWidget(gridTm, 1);
 
-    connect(tgsn, &QLineEdit::textEdited, this, &TF_Tmdy::tgsnKeyUp);
+    // Every key released in the code box shows the goods, an arrow or Shift
+    // as much as a letter; but Esc, F4 and F5, which put the goods away
+    // (F4 and F5 after adding): their release would bring the goods back
+    // over the queue at once, so Esc would seem to do nothing and the queue
+    // just added to would stay covered.
+    showListOnKeyRelease(tgsn, [this] { tgsnKeyUp(); }, { Qt::Key_Escape, Qt::Key_F4, Qt::Key_F5 });
     connect(tgsn, &QLineEdit::returnPressed, this, &TF_Tmdy::tgsnKeyUp);
     connect(btnSele, &QToolButton::clicked, this, &TF_Tmdy::btnSeleClick);
     // Entering the quantity or the queue puts the goods panel away.
