@@ -85,8 +85,21 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const
 // The line columns beside the common ones: the unit's factor and the marks
 // of a line that comes from no other document. The returned and closed
 // quantities stay unwritten until the approval sets them.
-void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
+void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
+    if (!place.fresh && place.rowId > 0) {
+        // A changed line or staged row gets its batch and batch ids back as
+        // they were read, the ids "0" where there are none.
+        const Rows r
+            = s.db().rows(QStringLiteral("select gl_djh2,ids from %1 where id=?")
+                              .arg(place.staging ? QStringLiteral("qmv_tempspxf2") : QStringLiteral("qmv_bmlysp")),
+                { place.rowId });
+        if (!r.empty()) {
+            const QString ids = r.text(0, "ids");
+            cols.append({ QStringLiteral("gl_djh2"), r.text(0, "gl_djh2") });
+            cols.append({ QStringLiteral("ids"), ids.isEmpty() ? QStringLiteral("0") : ids });
+        }
+    }
     if (place.staging) {
         // A staged row, new or changed, carries its unit's factor and no discount.
         cols.append({ QStringLiteral("ts_zhdj"), place.factor });

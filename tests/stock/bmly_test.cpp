@@ -609,6 +609,45 @@ TEST_F(BmlyTest, ImportRefusesRowsWithoutQuantityOrGoods)
         "A|2|5|1|甲|1");
 }
 
+// The line editor writes a line's or staged row's batch and batch ids back
+// as it read them, the ids "0" where there are none (an imported line).
+TEST_F(BmlyTest, AChangedLineKeepsItsBatchIdsOrTakesZero)
+{
+    receive("A", 10, 5);
+    kav::ScriptedPrompt p;
+    kav::DocLinesImport imp(s(), p, kav::requisitionKind(), kav::bmly::requisitionLineImport());
+    const QString book = writeSheet(
+        prog.path("ly.xlsx"), { "商品编号", "商品名称", "数量", "备注" }, { { "A", "", "2", "" }, { "A", "", "3", "" } });
+    const kav::DocImportTarget target { ly().newNumber(today), today, W1 };
+    ASSERT_TRUE(imp.read(book, target));
+    ASSERT_TRUE(imp.import(target));
+    const QString n = imp.djh();
+    const qint64 first = number("select min(id) from qmv_bmlysp where gl_djh=?", { n });
+    const qint64 second = number("select max(id) from qmv_bmlysp where gl_djh=?", { n });
+    db().exec("update qmv_bmlysp set ids='7,8',gl_djh2='JH1' where id=?", { second });
+    db().exec("insert into qmv_tempspxf2 (g_sn,ts_sl,ts_dj,ts_zje,ts_zsl,ts_zhdj,a_name,dw_name) "
+              "values ('A',1,5,5,1,1,'admin','个')");
+    const qint64 staged = number("select max(id) from qmv_tempspxf2");
+    const struct {
+        kav::LineEditMode mode;
+        qint64 id;
+        const char* table;
+        const char* marks; // ids|gl_djh2
+    } cases[] = { { kav::LineEditMode::Draft, first, "qmv_bmlysp", "0|" },
+        { kav::LineEditMode::Draft, second, "qmv_bmlysp", "7,8|JH1" },
+        { kav::LineEditMode::StageModi, staged, "qmv_tempspxf2", "0|" } };
+    for (const auto& c : cases) {
+        kav::LineEditor e(s(), kav::requisitionKind(), { c.mode, "A", c.id, n, today, W1, QString() });
+        e.quantityChanged(1);
+        ASSERT_TRUE(e.confirm(p.yes())) << p.last().toStdString();
+        EXPECT_EQ(row(QStringLiteral("select ids,coalesce(gl_djh2,'-'),%1 from %2 where id=?")
+                          .arg(c.mode == kav::LineEditMode::Draft ? "ly_sl" : "ts_sl", c.table),
+                      { c.id }),
+            QString::fromLatin1(c.marks) + "|1")
+            << c.id;
+    }
+}
+
 TEST_F(BmlyTest, AKitIsCheckedForStockThenGoesOutAtTheMaterialsCost)
 {
     // Kit K: one A and three B; B has a stock row of 0 in W1.
