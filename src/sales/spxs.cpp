@@ -766,8 +766,10 @@ namespace {
 
 // The bill's slip: its header with the customer, the amounts in capitals and
 // the customer's balance before and after it; the printed name of a line is
-// the goods name with the line's barcode note and gift mark, and the lines
-// are padded to the page size of cs_cs005.
+// the goods name with the line's barcode note and gift mark (a line without
+// either adds nothing: joined as they stand, an empty (NULL) one would blank
+// the whole printed name), and the lines are padded to the page size of
+// cs_cs005.
 PostingKind::Printing printing(const PostingKind& k)
 {
     TradeSlip slip = TradeSlip::of(k, TradeSlip::Party::Customer);

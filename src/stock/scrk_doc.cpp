@@ -412,7 +412,9 @@ PostingKind productionPosting(const QString& code, bool ret)
     k.stock.lateHooks = true;
     // Production documents print without the company's contact and note.
     // A return's form prints its lines under the return's own key, so its
-    // print is logged as a return's ("打印生产退回单"), not as a receipt's.
+    // print is logged as a return's ("打印生产退回单"): printed under the
+    // receipt's key, the log would record a production receipt printed when a
+    // return was.
     k.printing = departmentPrinting(k, QStringLiteral("SC"), false,
         QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,"
                        "c.gc_name from qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and "

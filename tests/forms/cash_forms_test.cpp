@@ -141,6 +141,40 @@ TEST_F(CashFormsTest, JournalAddsApprovesAndUnapprovesEntries)
     EXPECT_TRUE(prompt.texts().isEmpty());
 }
 
+// After an approval or a recomputation the list is read again as it was last
+// searched: a filter changed since without a search does not apply yet.
+TEST_F(CashFormsTest, ListsAreReadAgainAsLastSearched)
+{
+    kav::CashEntries entries(set.session(), prompt);
+    const QDate today = QDate::currentDate();
+    const auto in = [&](const char* account, double amount) {
+        return *entries.addPayment({ kav::CashEntries::Direction::In, account, amount, "王五", today, "" });
+    };
+    const QString a = in("现金", 10);
+    in("现金", 20);
+    in("微信", 30);
+    kav::TF_Xjyh w(set.session(), nullptr, &prompt);
+    w.show();
+    w.tabs->setCurrentIndex(0);
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 3);
+    w.comYhzh->setCurrentIndex(w.comYhzh->findText("微信"));
+    ASSERT_TRUE(w.cxGrid2View->locate("gl_djh", a));
+    prompt.yes();
+    w.btn_Check->click();
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 2);
+
+    kav::CashJournal journal(set.session(), prompt);
+    journal.checkDj(in("微信", 5));
+    w.tabs->setCurrentIndex(1);
+    const int rows = w.cxGrid3View->rowCount();
+    ASSERT_GT(rows, 2); // 微信 has two of them
+    w.comYhzh2->setCurrentIndex(w.comYhzh2->findText("微信"));
+    prompt.yes();
+    w.btn_Cxjs->click();
+    EXPECT_EQ(w.cxGrid3View->rowCount(), rows);
+    EXPECT_DOUBLE_EQ(balance("微信"), 5);
+}
+
 TEST_F(CashFormsTest, PaymentEditorModifiesAPendingEntry)
 {
     kav::TF_Xjyh w(set.session(), nullptr, &prompt);

@@ -126,6 +126,25 @@ void TwoPageWindow::btnSearch2Click()
     grid->setQuery(statsQuery_.sql, statsQuery_.params);
 }
 
+void TwoPageWindow::reloadPending()
+{
+    if (pendingQuery_.sql.isEmpty())
+        btnSearch1Click();
+    else
+        pending_->setQuery(pendingQuery_.sql, pendingQuery_.params);
+}
+
+void TwoPageWindow::reloadStats()
+{
+    if (statsQuery_.sql.isEmpty()) {
+        btnSearch2Click();
+        return;
+    }
+    DataGrid* grid = qobject_cast<DataGrid*>(views->currentWidget());
+    if (grid)
+        grid->setQuery(statsQuery_.sql, statsQuery_.params);
+}
+
 bool TwoPageWindow::detailShown() const
 {
     return rMxb->isChecked();

@@ -42,6 +42,10 @@ public:
 
     void btnSearch1Click();
     void btnSearch2Click();
+    // Re-read a page's list with the statement it was last searched with:
+    // the filter boxes may have been changed since without a search.
+    void reloadPending();
+    void reloadStats();
 
 protected:
     TwoPageWindow(Session& session, QWidget* parent, Prompt* prompt);

@@ -203,7 +203,7 @@ void TF_Xjyh::addEntry(int kind)
     session_.dlg.openMode.clear();
     if (session_.settings.cs_shdj() && saved != QLatin1String("add") && !saved.isEmpty())
         logic_.checkDj(saved);
-    btnSearch1Click();
+    reloadPending();
 }
 
 void TF_Xjyh::btn_ChukClick()
@@ -232,28 +232,28 @@ void TF_Xjyh::btn_ModiClick()
         selectedPending(QStringLiteral("id")).toLongLong(), this, prompt_);
     editor.exec();
     session_.dlg.openMode.clear();
-    btnSearch1Click();
+    reloadPending();
 }
 
 void TF_Xjyh::btn_DeleClick()
 {
     const QString number = selectedPending(QStringLiteral("gl_djh"));
     if (!number.isEmpty() && logic_.remove(number))
-        btnSearch1Click();
+        reloadPending();
 }
 
 void TF_Xjyh::btn_CheckClick()
 {
     const QString number = selectedPending(QStringLiteral("gl_djh"));
     if (!number.isEmpty() && logic_.approve(number))
-        btnSearch1Click();
+        reloadPending();
 }
 
 void TF_Xjyh::btn_QcjzClick()
 {
     TF_Yhzh accounts(session_, this, prompt_);
     accounts.exec();
-    btnSearch1Click();
+    reloadPending();
 }
 
 void TF_Xjyh::btn_UnChkClick()
@@ -261,13 +261,13 @@ void TF_Xjyh::btn_UnChkClick()
     if (!detailShown() || !hasRow(cxGrid3View))
         return;
     if (logic_.unapprove(cxGrid3View->currentText(QStringLiteral("gl_djh"))))
-        btnSearch2Click();
+        reloadStats();
 }
 
 void TF_Xjyh::btn_CxjsClick()
 {
     if (logic_.recompute(comYhzh2->currentText(), bar2->from()))
-        btnSearch2Click();
+        reloadStats();
 }
 
 void TF_Xjyh::btn_PrinClick()

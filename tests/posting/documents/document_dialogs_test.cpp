@@ -307,6 +307,29 @@ TEST_F(ModiDateLyTest, MovingToAnotherDayRenamesHeaderAndLines)
     EXPECT_EQ(db().value("select count(*) from qmv_bmlysp where gl_djh=?", { r.number }), QStringLiteral("2"));
 }
 
+// A document approved by another copy while its date dialog was open keeps
+// its number and date: renamed, its header would part from its ledger rows.
+TEST_F(ModiDateLyTest, ADocumentApprovedMeanwhileIsNotMoved)
+{
+    kav::ModiDateLy dlg(s(), prompt, QStringLiteral("LY23010510001"));
+    ASSERT_TRUE(dlg.dateStep().dateChanged(QStringLiteral("2023-02-01"), QStringLiteral("2023-03-01")));
+    db().exec("update qmv_bmlyd set ly_status=1");
+    const auto r = dlg.save(QStringLiteral("100001"), QStringLiteral("100001"), QStringLiteral("100002"), QString());
+    EXPECT_TRUE(r.close);
+    EXPECT_TRUE(r.number.isEmpty());
+    EXPECT_EQ(prompt.last(), kav::kApprovedMeanwhile);
+    EXPECT_EQ(db().value("select gl_djh||'/'||ck_sn||'/'||ly_rq from qmv_bmlyd"),
+        QStringLiteral("LY23010510001/100001/2023-01-05 09:15"));
+    EXPECT_EQ(db().value("select u_sn from qmv_bmlyd"), QStringLiteral("100003"));
+    EXPECT_EQ(db().value("select count(*) from qmv_bmlysp where gl_djh='LY23010510001'"), QStringLiteral("2"));
+
+    db().exec("insert into qmv_kcdbd (gl_djh,db_dbrq,db_status) values ('DB23010510001','2023-01-05 08:00',1)");
+    EXPECT_TRUE(kav::moveStockDocument(
+        s(), QStringLiteral("DB23010510001"), QStringLiteral("DB23021010001"), QStringLiteral("2023-02-10"), QString())
+                    .isEmpty());
+    EXPECT_EQ(db().value("select gl_djh from qmv_kcdbd"), QStringLiteral("DB23010510001"));
+}
+
 TEST_F(ModiDateLyTest, ProductionReturnNeedsItsGoodsInTheNewWarehouse)
 {
     db().exec(
