@@ -58,7 +58,7 @@ std::vector<LedgerStatsKind> makeKinds()
         { { { "gl_djh", "单据号" }, { "gl_kdrq", "出库日期" }, { "ghs_name", "相关单位" }, { "g_sn", "商品编号" },
               { "g_name", "商品名称" }, { "gc_name", "类别名称" }, { "gl_dj", "单价", F::Amount, R::Xsj },
               { "gl_cbj", "成本价", F::Amount, R::Both }, { "gl_sl", "数量", F::Quantity, R::Always, true },
-              { "gl_zje", "总金额", F::Amount, R::Xsj, true }, { "zje", "总成本", F::Amount, R::Both, true },
+              { "gl_zje", "总金额", F::Amount, R::Xsj, true, true }, { "zje", "总成本", F::Amount, R::Both, true },
               { "dw_name", "单位" }, { "gg_name", "规格型号" }, { "color_name", "颜色", F::Text, R::Colour },
               { "ck_name", "仓库名称" }, { "gl_bz", "备注" } },
             "fhcbdjb.fr3", "fhcbdjb", false },

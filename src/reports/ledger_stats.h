@@ -43,6 +43,9 @@ struct StatsColumn {
     StatsFormat format = StatsFormat::Text;
     StatsRight right = StatsRight::Always;
     bool summed = false;
+    // The sum shows in the column's own format: the window gives its footer
+    // no format of its own.
+    bool sumInColumnFormat = false;
 };
 
 // One view (document table or summary table) of a window.

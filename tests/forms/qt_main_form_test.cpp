@@ -12,12 +12,14 @@
 #include "frontdesk/forms/qt_main_form.h"
 #include "frontdesk/forms/qtdjcx_form.h"
 #include "frontdesk/forms/register_frontdesk_forms.h"
+#include "frontdesk/forms/wxgl.h"
 #include "report/report.h"
 #include "report/report_template.h"
 #include "screenshots.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/grid_model.h"
 #include "widgets/number_box.h"
 
 #include <QAbstractItemDelegate>
@@ -165,6 +167,66 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
 // every decimal a total has beyond them.
 // The date menus of the saved-sheet list and the template manager part
 // after 前天 and after 最近一月.
+// The money columns of the front desk's and the repair workbench's grids:
+// those their windows show as money ("￥,0.00;-￥,0.00", the part list's
+// price "￥,0.00;￥-,0.00"), cell and footer sum, and every other price and
+// amount column as stored.
+TEST_F(QtMainFormTest, MoneyColumnsShowAsTheirWindowsShowThem)
+{
+    TF_QtMainForm desk(set.session(), nullptr, &prompt);
+    TF_Qtdjcx sheets(set.session(), &desk, &prompt);
+    TF_Mbgl templates(set.session(), nullptr, &prompt);
+    TF_Mbgl_Modi templateLines(set.session(), QString(), nullptr, &prompt);
+    TF_Pjxz parts(set.session(), 0, nullptr, &prompt);
+    kav::TF_Wxgl workbench(set.session(), nullptr, &prompt);
+    const QString money = QString::fromUtf8("-￥1,234.50"), minusAfter = QString::fromUtf8("￥-1,234.50");
+    const QString stored = QStringLiteral("-1234.5");
+    struct Column {
+        const char* grid;
+        kav::DataGrid* g;
+        const char* field;
+        QString shown; // -1234.5 in the cell and in its footer sum
+    };
+    const Column columns[] = {
+        { "配置单", desk.cxGrid1View, "pz_dj", money },
+        { "配置单", desk.cxGrid1View, "pz_zje", money },
+        { "暂存配置单", sheets.cxGrid11View, "pz_yfje", money },
+        { "暂存配置单", sheets.cxGrid11View, "pz_sfje", money },
+        { "暂存配置单", sheets.cxGrid11View, "pz_yhje", money },
+        { "配置单内容明细", sheets.cxGrid12View, "pz_dj", stored },
+        { "配置单内容明细", sheets.cxGrid12View, "pz_zje", stored },
+        { "模板", templates.cxGrid11View, "mb_hjje", money },
+        { "模板内容", templates.cxGrid12View, "mb_dj", stored },
+        { "模板内容", templates.cxGrid12View, "mb_zje", stored },
+        { "模板编辑", templateLines.cxGrid1View, "pz_dj", money },
+        { "模板编辑", templateLines.cxGrid1View, "pz_zje", stored },
+        { "配件选择", parts.cxGridView, "g_sj", minusAfter },
+    };
+    std::vector<Column> all(std::begin(columns), std::end(columns));
+    for (const auto& [name, g] : { std::pair<const char*, kav::DataGrid*> { "维修单", workbench.cxGrid11View },
+             { "维修单配件", workbench.cxGrid12View }, { "维修记录", workbench.cxGrid21View },
+             { "维修记录配件", workbench.cxGrid22View }, { "配件明细表", workbench.cxGrid5View },
+             { "自购材料表", workbench.cxGrid23View } })
+        for (const char* field :
+            { "wx_wxfy", "wx_pjfy", "wx_clje", "wx_gsje", "wx_hjfy", "wx_sfje", "wx_dj", "wx_zje" })
+            if (g->model()->columnOf(QString::fromLatin1(field)) >= 0)
+                all.push_back({ name, g, field, stored });
+    for (const Column& c : all) {
+        SCOPED_TRACE(std::string(c.grid) + " " + c.field);
+        const int at = c.g->model()->columnOf(QString::fromLatin1(c.field));
+        ASSERT_GE(at, 0);
+        const kav::GridColumn& col = c.g->model()->columns()[std::size_t(at)];
+        const QVariant v(-1234.5);
+        EXPECT_EQ(col.format ? col.format(v) : kav::numberText(-1234.5), c.shown);
+        if (col.footer.kind == kav::GridFooter::Kind::Sum) {
+            EXPECT_EQ(col.footerFormat ? col.footerFormat(v)
+                    : col.format       ? col.format(v)
+                                       : kav::numberText(-1234.5),
+                c.shown);
+        }
+    }
+}
+
 TEST_F(QtMainFormTest, SheetListDateMenusHaveTheirSeparators)
 {
     kav::TF_Qtdjcx sheets(set.session(), nullptr, &prompt);

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
+#include "core/number_format.h"
 #include "platform/excel/excel_reader.h"
 #include "report/report.h"
 #include "reports/forms/ledger_stats_form.h"
@@ -31,8 +32,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -303,13 +304,103 @@ TEST_F(ReportFormsTest, TheSummaryGridTakesTheBandedFormats)
     EXPECT_NE(hz.grid->footerText("rksl"), "");
     const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
     for (const char* f : { "gl_kczje", "rkzje", "ckzje", "glkczje" })
-        EXPECT_TRUE(twoDecimals.match(hz.grid->footerText(f)).hasMatch()) << f << " " << hz.grid->footerText(f).toStdString();
+        EXPECT_TRUE(twoDecimals.match(hz.grid->footerText(f)).hasMatch())
+            << f << " " << hz.grid->footerText(f).toStdString();
     hz.hide();
 }
 
 // The trees of the sales gross profit and the stock-in and stock-out
 // statistics draw their images and the current node in bold red; the other
 // statistics trees draw every node alike.
+// Every formatted column of the ledger statistics, cell and footer, in the
+// format its window gives it: amounts in the amount column format, their
+// sums in the total format unless the window gives the footer none (then the
+// column's own), quantities and their sums in the quantity formats, margin
+// rates as "0.00;-0.00". Three amount decimals and one total decimal tell
+// the formats apart.
+TEST_F(ReportFormsTest, StatisticsColumnsShowTheirWindowsFormats)
+{
+    set.db().exec("update qmv_xtcs set cs_xsws=3,cs_cbjs=1,cs_zjews=1,cs_jews=1,cs_hs='1',cs_jhzk='1'");
+    set.db().exec("update qmv_goodslist set gl_taxdj=gl_dj*1.13,gl_taxje=gl_zje*0.13,gl_sl=gl_sl*1.25");
+    kav::loadSystemSettings(set.session());
+    const kav::NumberFormatSettings nf = set.session().settings.numberFormat();
+    enum Kind { Amount, Quantity, Rate };
+    enum Footer { None, Total, Own, QuantitySum };
+    struct Column {
+        const char* field;
+        Kind kind;
+        Footer footer;
+    };
+    struct View {
+        const char* form;
+        bool summary;
+        std::vector<Column> columns;
+    };
+    const std::vector<Column> statement
+        = { { "gl_dj", Amount, None }, { "gl_sl", Quantity, QuantitySum }, { "gl_taxdj", Amount, None },
+              { "gl_je", Amount, None }, { "gl_taxje", Amount, Total }, { "gl_zje", Amount, Total } };
+    const std::vector<Column> stock
+        = { { "gl_dj", Amount, None }, { "gl_sl", Quantity, QuantitySum }, { "gl_zje", Amount, Total } };
+    const View views[] = {
+        { "TF_Fhcb", false,
+            { { "gl_dj", Amount, None }, { "gl_cbj", Amount, None }, { "gl_sl", Quantity, QuantitySum },
+                { "gl_zje", Amount, Own }, { "zje", Amount, Total } } },
+        { "TF_Fhcb", true, { { "zsl", Quantity, QuantitySum }, { "zje", Amount, Total } } },
+        { "TF_Xsmltj", false,
+            { { "gl_sl", Quantity, QuantitySum }, { "gl_dj", Amount, None }, { "gl_zje", Amount, Total },
+                { "gl_cbj", Amount, None }, { "glcbj", Amount, Total }, { "xslr", Amount, Total },
+                { "lrl", Rate, None } } },
+        { "TF_Xsmltj", true,
+            { { "zsl", Quantity, QuantitySum }, { "zje", Amount, Total }, { "glzcb", Amount, Total },
+                { "zlr", Amount, Total }, { "lrl", Rate, None } } },
+        { "TF_Fhdzd", false, statement },
+        { "TF_Shdzd", false, statement },
+        { "TF_Rktj", false, stock },
+        { "TF_Rkthtj", false, stock },
+        { "TF_Cktj", false, stock },
+        { "TF_Cktktj", false, stock },
+    };
+    auto pattern = [&](const kav::DisplayFormat& f) { return f.displayFormat.value(); };
+    for (const View& v : views) {
+        SCOPED_TRACE(std::string(v.form) + (v.summary ? " 汇总表" : " 单据表"));
+        kav::LedgerStatsForm f(set.session(), *kav::findLedgerStatsKind(QString::fromLatin1(v.form)), nullptr, &prompt);
+        f.show();
+        if (v.summary)
+            f.rHzb->click();
+        kav::DataGrid* g = v.summary ? f.summaryGrid : f.grid;
+        ASSERT_GT(g->rowCount(), 0);
+        for (const Column& c : v.columns) {
+            SCOPED_TRACE(c.field);
+            const QString field = QString::fromLatin1(c.field);
+            const QString cell = c.kind == Amount ? pattern(kav::setJeColFormat(nf))
+                : c.kind == Quantity              ? pattern(kav::setSlColFormat(nf))
+                                                  : QStringLiteral("0.00;-0.00");
+            double sum = 0;
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const double value = g->value(r, field).toDouble();
+                sum += value;
+                kav::GridModel* m = g->model();
+                EXPECT_EQ(m->data(m->index(r, m->columnOf(field)), Qt::DisplayRole).toString(),
+                    kav::formatNumber(value, cell));
+            }
+            switch (c.footer) {
+            case None:
+                break;
+            case Total:
+                EXPECT_EQ(g->footerText(field), kav::formatNumber(sum, pattern(kav::setHjjeSumFormat(nf))));
+                break;
+            case Own:
+                EXPECT_EQ(g->footerText(field), kav::formatNumber(sum, cell));
+                break;
+            case QuantitySum:
+                EXPECT_EQ(g->footerText(field), kav::formatNumber(sum, pattern(kav::setSlSumFormat(nf))));
+                break;
+            }
+        }
+        f.hide();
+    }
+}
+
 TEST_F(ReportFormsTest, OnlyThreeStatisticsTreesMarkTheirNodes)
 {
     for (const char* form : { "TF_Fhcb", "TF_Xsmltj", "TF_Fhdzd", "TF_Shdzd", "TF_Rktj", "TF_Cktj" }) {
@@ -366,7 +457,8 @@ TEST_F(ReportFormsTest, TheDetailGridTakesTheBandedFormats)
     EXPECT_EQ(m->displayText(in, m->columnOf("cksl")), "");
     const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
     for (const char* f : { "rkje", "ckje" })
-        EXPECT_TRUE(twoDecimals.match(mx.grid->footerText(f)).hasMatch()) << f << " " << mx.grid->footerText(f).toStdString();
+        EXPECT_TRUE(twoDecimals.match(mx.grid->footerText(f)).hasMatch())
+            << f << " " << mx.grid->footerText(f).toStdString();
     mx.hide();
 }
 

@@ -413,9 +413,10 @@ TEST_F(TypedMoneyTest, EveryAmountBoxHandsOnTheFigureItHolds)
                     typeInto(w.form.get(), b.box, k);
                     const Units figure = figureOf(heldIn(b, d, k));
                     EXPECT_TRUE(sameFigure(b.figure(), figure, k));
-                    if (!b.plain)
+                    if (!b.plain) {
                         EXPECT_EQ(b.box->text(), kav::formatNumber(textOf(figure).toDouble(), pattern))
                             << "keys " << k.toStdString();
+                    }
                     ++cases;
                 }
             }

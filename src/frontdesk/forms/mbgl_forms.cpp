@@ -55,9 +55,9 @@ TF_Mbgl::TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-        GridColumn(QStringLiteral("mb_dj"), QStringLiteral("单价"), 80).formatted(moneyFormat()),
+        GridColumn(QStringLiteral("mb_dj"), QStringLiteral("单价"), 80),
         GridColumn(QStringLiteral("mb_sl"), QStringLiteral("数量"), 60).sum(),
-        GridColumn(QStringLiteral("mb_zje"), QStringLiteral("总金额"), 90).formatted(moneyFormat()).sum(),
+        GridColumn(QStringLiteral("mb_zje"), QStringLiteral("总金额"), 90).sum(),
         GridColumn(QStringLiteral("bx_mc"), QStringLiteral("保修说明"), 140) });
 
     layOut({ button(QStringLiteral("选择该模板(F5)"), [this] { btnSeleClick(); }),
@@ -266,7 +266,7 @@ TF_Mbgl_Modi::TF_Mbgl_Modi(Session& session, const QString& djh, QWidget* parent
     info->addStretch(1);
     cxGrid1View = new DataGrid(session.db(), this);
     setupConfigGrid(
-        cxGrid1View, session_, { QStringLiteral("记录数："), true, false },
+        cxGrid1View, session_, { QStringLiteral("记录数："), true, false, false },
         [this](int row, const QString& field, const QString& text) {
             const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
             if (field == QLatin1String("pz_dj"))

@@ -145,7 +145,9 @@ void setupConfigGrid(DataGrid* grid, Session& session, const ConfigGridLook& loo
         GridColumn(QStringLiteral("pz_sl"), QStringLiteral("数量"), 70).sum().edit([](const QString& t) {
             return isNumber(t) && t.toDouble() >= 1 && t.toDouble() <= 100;
         }),
-        GridColumn(QStringLiteral("pz_zje"), QStringLiteral("金额"), 110).formatted(money).sum(),
+        GridColumn(QStringLiteral("pz_zje"), QStringLiteral("金额"), 110)
+            .formatted(look.moneyAmount ? money : CellFormat())
+            .sum(),
         GridColumn(QStringLiteral("bx_mc"), QStringLiteral("保修说明"), 180).edit() });
     grid->setEditHook(std::move(edit));
     if (look.redAmount)

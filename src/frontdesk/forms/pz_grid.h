@@ -20,6 +20,7 @@ struct ConfigGridLook {
     QString countLabel;
     bool redAmount;
     bool partOnDoubleClick;
+    bool moneyAmount; // 金额 shown as money, as 单价 is; else as stored
 };
 
 // The lines grid of a configuration (the front desk's sheet and the template

@@ -181,7 +181,7 @@ void TF_QtMainForm::buildGrid()
     cxGrid1View = new DataGrid(session_.db(), this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     setupConfigGrid(
-        cxGrid1View, session_, { QStringLiteral("配件数："), false, true },
+        cxGrid1View, session_, { QStringLiteral("配件数："), false, true, true },
         [this](int row, const QString& field, const QString& text) { return editLine(row, field, text); },
         [this] { choosePartClick(); });
     // A price below the goods' average cost shows in red.
@@ -249,9 +249,8 @@ void TF_QtMainForm::buildStatusBar()
     emptyPane->setObjectName(QStringLiteral("emptyPane"));
     clockPane = new QLabel(this);
     clockPane->setObjectName(QStringLiteral("clockPane"));
-    auto tick = [this] {
-        clockPane->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    };
+    auto tick
+        = [this] { clockPane->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); };
     tick();
     auto* clock = new QTimer(this);
     connect(clock, &QTimer::timeout, this, tick);

@@ -40,9 +40,9 @@ TF_Qtdjcx::TF_Qtdjcx(Session& session, TF_QtMainForm* desk, Prompt* prompt)
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-            GridColumn(QStringLiteral("pz_dj"), QStringLiteral("单价"), 80).formatted(money),
+            GridColumn(QStringLiteral("pz_dj"), QStringLiteral("单价"), 80),
             GridColumn(QStringLiteral("pz_sl"), QStringLiteral("数量"), 60),
-            GridColumn(QStringLiteral("pz_zje"), QStringLiteral("总金额"), 90).formatted(money).sum(),
+            GridColumn(QStringLiteral("pz_zje"), QStringLiteral("总金额"), 90).sum(),
             GridColumn(QStringLiteral("bx_mc"), QStringLiteral("保修说明"), 140) });
 
     layOut({ button(QStringLiteral("装机提交"), [this] { btn_ZjtjClick(); }),

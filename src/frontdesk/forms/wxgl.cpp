@@ -2,7 +2,6 @@
 
 #include "core/combo_lists.h"
 #include "core/db/db.h"
-#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -64,10 +63,10 @@ const QStringList kSettleStates { QStringLiteral("所有状态"), QStringLiteral
     QStringLiteral("无") };
 
 // The order columns both tabs show; the archived one names the intake mode
-// differently and adds the pickup time.
-std::vector<GridColumn> orderColumns(const Session& session, bool archived)
+// differently and adds the pickup time. The workbench's grids show fees and
+// prices as stored, in no money format.
+std::vector<GridColumn> orderColumns(bool archived)
 {
-    const CellFormat money = cellFormat([&session] { return session.settings.numberFormat(); }, setJeColFormat);
     // Narrow enough that the fees up to 合计费用 are in sight without
     // scrolling on the smallest screen (1024 x 768).
     std::vector<GridColumn> c {
@@ -84,7 +83,7 @@ std::vector<GridColumn> orderColumns(const Session& session, bool archived)
     for (const auto& [field, caption, width] : std::initializer_list<std::tuple<const char*, const char*, int>> {
              { "wx_wxfy", "维修费用", 70 }, { "wx_pjfy", "配件费用", 70 }, { "wx_clje", "自购材料金额", 88 },
              { "wx_gsje", "工时费", 65 }, { "wx_hjfy", "合计费用", 70 }, { "wx_sfje", "实收金额", 70 } })
-        c.push_back(GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width).formatted(money).sum());
+        c.push_back(GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width).sum());
     const std::initializer_list<std::pair<const char*, const char*>> rest { { "wx_clmc", "自购材料名称" },
         { "wx_address", "联系地址" }, { "wx_bxlx", "保修类型" }, { "wx_wxlx", archived ? "接修方式" : "维修类型" },
         { "wx_gdlx", "工单类型" }, { "wx_bxqx", "保修期限" }, { "wx_wxcs", "维修次数" }, { "wx_cppz", "产品配置" },
@@ -101,19 +100,18 @@ std::vector<GridColumn> orderColumns(const Session& session, bool archived)
     return c;
 }
 
-std::vector<GridColumn> lineColumns(const Session& session)
+std::vector<GridColumn> lineColumns()
 {
-    const CellFormat money = cellFormat([&session] { return session.settings.numberFormat(); }, setJeColFormat);
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("维修单编号"), 120),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("配件编号"), 90),
         GridColumn(QStringLiteral("wx_xmmc"), QStringLiteral("名称"), 140),
         GridColumn(QStringLiteral("wx_pjtxt"), QStringLiteral("项目类型"), 70),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("wx_dj"), QStringLiteral("单价"), 70).formatted(money),
+        GridColumn(QStringLiteral("wx_dj"), QStringLiteral("单价"), 70),
         GridColumn(QStringLiteral("wx_dzl"), QStringLiteral("折扣"), 50),
         GridColumn(QStringLiteral("wx_sl"), QStringLiteral("数量"), 50).sum(),
-        GridColumn(QStringLiteral("wx_zje"), QStringLiteral("总金额"), 80).formatted(money).sum(),
+        GridColumn(QStringLiteral("wx_zje"), QStringLiteral("总金额"), 80).sum(),
         GridColumn(QStringLiteral("wx_bz"), QStringLiteral("备注"), 120) };
 }
 
@@ -219,7 +217,7 @@ QWidget* TF_Wxgl::buildOpenTab()
 
     auto* split = new QSplitter(Qt::Vertical, page);
     cxGrid11View = new DataGrid(session_.db(), split);
-    cxGrid11View->setColumns(orderColumns(session_, false));
+    cxGrid11View->setColumns(orderColumns(false));
     auto* lines = new QWidget(split);
     auto* lv = new QVBoxLayout(lines);
     auto* lineBar = new QHBoxLayout;
@@ -243,7 +241,7 @@ QWidget* TF_Wxgl::buildOpenTab()
     lineBar->addWidget(note, 1);
     lv->addLayout(lineBar);
     cxGrid12View = new DataGrid(session_.db(), lines);
-    cxGrid12View->setColumns(lineColumns(session_));
+    cxGrid12View->setColumns(lineColumns());
     lv->addWidget(cxGrid12View);
     split->addWidget(cxGrid11View);
     split->addWidget(lines);
@@ -343,22 +341,21 @@ QWidget* TF_Wxgl::buildArchivedTab()
     views = new QStackedWidget(page);
     auto* orders = new QSplitter(Qt::Vertical, views);
     cxGrid21View = new DataGrid(session_.db(), orders);
-    cxGrid21View->setColumns(orderColumns(session_, true));
+    cxGrid21View->setColumns(orderColumns(true));
     auto* lines = new QWidget(orders);
     auto* lv = new QVBoxLayout(lines);
     wxdbh = label(QString(), lines);
     lv->addWidget(wxdbh);
     cxGrid22View = new DataGrid(session_.db(), lines);
-    const CellFormat money = cellFormat([this] { return session_.settings.numberFormat(); }, setJeColFormat);
     cxGrid22View->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("编号"), 90),
         GridColumn(QStringLiteral("wx_xmmc"), QStringLiteral("名称"), 140),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
         GridColumn(QStringLiteral("wx_pjtxt"), QStringLiteral("项目类型"), 70),
-        GridColumn(QStringLiteral("wx_dj"), QStringLiteral("单价"), 70).formatted(money),
+        GridColumn(QStringLiteral("wx_dj"), QStringLiteral("单价"), 70),
         GridColumn(QStringLiteral("wx_sl"), QStringLiteral("数量"), 50).sum(),
-        GridColumn(QStringLiteral("wx_zje"), QStringLiteral("总金额"), 80).formatted(money).sum(),
+        GridColumn(QStringLiteral("wx_zje"), QStringLiteral("总金额"), 80).sum(),
         GridColumn(QStringLiteral("wx_bz"), QStringLiteral("备注"), 120) });
     lv->addWidget(cxGrid22View);
     orders->addWidget(cxGrid21View);
@@ -374,9 +371,9 @@ QWidget* TF_Wxgl::buildArchivedTab()
         GridColumn(QStringLiteral("wx_xmmc"), QStringLiteral("名称"), 140),
         GridColumn(QStringLiteral("wx_pjtxt"), QStringLiteral("项目类型"), 70),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-        GridColumn(QStringLiteral("wx_dj"), QStringLiteral("单价"), 70).formatted(money),
+        GridColumn(QStringLiteral("wx_dj"), QStringLiteral("单价"), 70),
         GridColumn(QStringLiteral("wx_sl"), QStringLiteral("数量"), 50).sum(),
-        GridColumn(QStringLiteral("wx_zje"), QStringLiteral("总金额"), 80).formatted(money).sum(),
+        GridColumn(QStringLiteral("wx_zje"), QStringLiteral("总金额"), 80).sum(),
         GridColumn(QStringLiteral("wx_wxry"), QStringLiteral("维修人员"), 70),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("接件员"), 70) });
     views->addWidget(cxGrid5View);
@@ -386,7 +383,7 @@ QWidget* TF_Wxgl::buildArchivedTab()
         GridColumn(QStringLiteral("wx_spmc"), QStringLiteral("维修产品名称"), 110),
         GridColumn(QStringLiteral("wx_wxrq"), QStringLiteral("维修日期"), 110),
         GridColumn(QStringLiteral("wx_clmc"), QStringLiteral("自购材料名称"), 140),
-        GridColumn(QStringLiteral("wx_clje"), QStringLiteral("自购材料金额"), 90).formatted(money).sum(),
+        GridColumn(QStringLiteral("wx_clje"), QStringLiteral("自购材料金额"), 90).sum(),
         GridColumn(QStringLiteral("wx_wxry"), QStringLiteral("维修人员"), 70),
         GridColumn(QStringLiteral("wx_note"), QStringLiteral("备注"), 120) });
     views->addWidget(cxGrid23View);

@@ -213,7 +213,8 @@ void LedgerStatsForm::setGridColumns(DataGrid* g, const StatsView& view)
         switch (c.format) {
         case StatsFormat::Amount:
             col.formatted(amountFormat());
-            col.footerFormat = amountSumFormat();
+            if (!c.sumInColumnFormat)
+                col.footerFormat = amountSumFormat();
             break;
         case StatsFormat::Quantity:
             col.formatted(quantityFormat());
