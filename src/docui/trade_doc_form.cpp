@@ -640,9 +640,14 @@ void TradeDocForm::openDateChange(const QString& number)
 
 bool TradeDocForm::extraKey(QKeyEvent* e)
 {
-    if (partyList && partyList->isVisible() && e->key() == Qt::Key_F5) {
-        partyList->choose();
-        return true;
+    // The party list of the pending and query tabs has two keys, F5 and Esc:
+    // while it shows, the window's other keys (the picker, the searches, new
+    // goods) do nothing.
+    if (partyList && partyList->isVisible()) {
+        if (e->key() == Qt::Key_F5)
+            partyList->choose();
+        return e->key() == Qt::Key_F5 || e->key() == Qt::Key_F2 || e->key() == Qt::Key_F7 || e->key() == Qt::Key_F8
+            || e->key() == Qt::Key_F9;
     }
     if (!partyPanel->isVisible())
         return DocFrameForm::extraKey(e);

@@ -140,8 +140,9 @@ DocKind makeKind()
     k.editorBoxes.enterMovesFocus = false;
     // The unit label hides with the unit combo when auxiliary units are off.
     k.editorBoxes.unitLabelWithCombo = true;
-    // The quantity shows with two decimals while it is not being typed.
-    k.editorBoxes.qtyPattern = QStringLiteral("0.00");
+    // The quantity box is laid out with two decimals, but the opening sets
+    // the quantity format over them, as it does the amounts'.
+    k.editorBoxes.qtyFormat = true;
     return k;
 }
 

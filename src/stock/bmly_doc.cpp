@@ -583,7 +583,10 @@ PostingKind departmentPosting(const QString& code, bool ret)
     // of twelve would pass against ten pieces in stock.
     k.shortageQty = QStringLiteral("ly_zsl");
     const QString sign = ret ? QStringLiteral("-") : QString();
-    const QString price = QStringLiteral("b.ly_dj/coalesce(nullif(b.g_zhxs,0),1)");
+    // Per base unit: a line without a unit factor has no such price. A factor
+    // of 0 gives none either: divided as it stands it would stop the approval
+    // with a division by zero on a server.
+    const QString price = QStringLiteral("b.ly_dj/nullif(b.g_zhxs,0)");
     const stockapproval::Columns c { { QStringLiteral("gl_dj"), price }, { QStringLiteral("gl_taxdj"), price },
         { QStringLiteral("gl_cbj"), price }, { QStringLiteral("gl_sl"), sign + QStringLiteral("b.ly_zsl") },
         { QStringLiteral("gl_zje"), sign + QStringLiteral("b.ly_zje") },

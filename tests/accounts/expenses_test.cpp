@@ -229,6 +229,16 @@ TEST_F(ExpensesTest, VoucherOfAnExpense)
             EXPECT_EQ(text, "") << name.toStdString();
         }
     }
+
+    // An entry whose handler was deleted still prints its own figures.
+    const auto other = expenses.add(entry(kav::Expenses::Kind::Income, 12.5, "现金", "收入"));
+    ASSERT_TRUE(other);
+    db().exec("delete from qmv_user where u_sn='100002'");
+    const kav::Voucher gone = expenses.voucher(expenses.idOf(*other));
+    EXPECT_EQ(gone.title, "收款单");
+    EXPECT_DOUBLE_EQ(gone.amount, 12.5);
+    EXPECT_EQ(gone.number, *other);
+    EXPECT_EQ(gone.handler, "");
 }
 
 TEST_F(ExpensesTest, TypeChecks)

@@ -158,6 +158,37 @@ TEST_F(AccountDocsFormTest, ARegistrationIsAddedApprovedAndUnapproved)
     EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
 }
 
+// The picker filtered again to another customer and left without a choice:
+// the editor names, and the log records, the customer the registration is
+// saved for, the one last taken from the picker.
+TEST_F(AccountDocsFormTest, TheEditorNamesThePartyLastTakenFromThePicker)
+{
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,kt_sn) "
+                  "select '100002','乙方','QQ',0,'-1',kt_sn from qmv_khxx where kh_sn='100001'");
+    kav::AccountDocList w(set.session(), kav::receivableKind(), nullptr, &prompt);
+    w.show();
+    pickFirstParty(w);
+    ASSERT_EQ(w.party(), "100001");
+    w.tParty->clear();
+    w.tParty->setFocus();
+    QTest::keyClicks(w.tParty, "QQ");
+    ASSERT_TRUE(w.picker->isVisible());
+    ASSERT_EQ(w.picker->grid->rowCount(), 1);
+    EXPECT_EQ(w.picker->grid->currentText("kh_name"), "乙方");
+    QTest::keyClick(w.tParty, Qt::Key_Escape);
+    ASSERT_FALSE(w.picker->isVisible());
+    EXPECT_EQ(w.party(), "100001");
+
+    onModal<kav::AccountDocEditor>([](kav::AccountDocEditor* e) {
+        EXPECT_EQ(e->lparty->text(), "普通客户");
+        QTest::keyClicks(e->tgsj, "30");
+        e->btnOK->click();
+    });
+    w.btn_Add->click();
+    EXPECT_EQ(value("select k_ghskh from qmv_ysyfk_dj"), "100001");
+    EXPECT_EQ(value("select log_note from qmv_log order by id desc limit 1"), "增加应收款，客户：普通客户，金额：30");
+}
+
 // Two staff members of one name: a document of the second keeps him when it
 // is changed, as the handler is found by its code, not by its name.
 TEST_F(AccountDocsFormTest, AChangedDocumentKeepsItsHandlerAmongNamesakes)

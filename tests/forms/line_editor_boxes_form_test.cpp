@@ -239,7 +239,7 @@ TEST_F(LineEditorBoxesTest, EachKindShowsTheTypedQuantityAndDiscountInItsFormat)
         KindFn kind;
         const char* qty; // shown of "2.5" typed
         const char* discount; // shown of "0.95" typed
-    } cases[] = { { kav::purchaseReceiptKind, "2.50", "0.95" }, { kav::purchaseOrderKind, "2.500", "0.95" },
+    } cases[] = { { kav::purchaseReceiptKind, "2.500", "0.95" }, { kav::purchaseOrderKind, "2.500", "0.95" },
         { kav::purchaseReturnKind, "2.500", "0.95" }, { kav::salesReturnKind, "2.500", "0.95" },
         { kav::salesBillKind, "2.500", "0.9500" }, { kav::salesOrderKind, "2.500", "0.95" },
         { kav::lossKind, "2.50", nullptr }, { kav::overflowKind, "2.50", nullptr },
@@ -346,7 +346,7 @@ TEST_F(LineEditorBoxesTest, EachKindsHistoryQuotesAndQuantityDecimals)
         const char* qty;
     };
     const Case cases[] = {
-        { kav::purchaseReceiptKind, nullptr, false, false, nullptr, "1.00" },
+        { kav::purchaseReceiptKind, nullptr, false, false, nullptr, "1.000" },
         { kav::purchaseReturnKind, nullptr, true, false, "000", "1.000" },
         { kav::salesReturnKind, "th_", false, false, nullptr, "1.000" },
         { kav::salesBillKind, "ls_", true, false, "000", "1.000" },

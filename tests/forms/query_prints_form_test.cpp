@@ -141,6 +141,13 @@ protected:
             cost.append({ k.lineCost, 12 });
         if (!k.lineTotalCost.isEmpty())
             cost.append({ k.lineTotalCost, qty * 12 });
+        // The unit factor a line editor gives the lines that keep one: their
+        // ledger rows take prices per base unit through it.
+        if (set.db()
+                .rows(QStringLiteral("select * from %1 where 1=0").arg(k.lineTable))
+                .columnIndex(QStringLiteral("g_zhxs"))
+            >= 0)
+            cost.append({ QStringLiteral("g_zhxs"), 1 });
         const QString n = svc.insertLine(svc.newNumber(today()), today(), v, cost);
         kav::DocHeaderInput in;
         in.djh = n;

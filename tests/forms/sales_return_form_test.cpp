@@ -197,6 +197,52 @@ TEST_F(XsthFormTest, ScanPickSaveApproveAndQuery)
 
 // Viewing a saved return on the query tab leaves the current customer alone
 // in every view: the entry tab's draft is saved under that customer.
+// F7 starts a whole-document return from every tab, as F2 opens the picker;
+// while the pending tab's customer list shows, only F5 and Esc act.
+TEST_F(XsthFormTest, F7ActsFromEveryTabButNotOverThePendingCustomerList)
+{
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    scan(f, "6920010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    f.cxPage->setCurrentIndex(1);
+    const auto press = [&f](Qt::Key key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&f, &e);
+    };
+    press(Qt::Key_F7);
+    ASSERT_FALSE(prompt.log.empty());
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("请先保存本次的退货单据！"));
+
+    ASSERT_NE(f.btnPartyList2, nullptr);
+    f.btnPartyList2->click();
+    ASSERT_TRUE(f.partyList->isVisible());
+    prompt.log.clear();
+    // A window a key would open is closed again and counted.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget()); m && m != &f) {
+            ++opened;
+            m->reject();
+        }
+    });
+    closer.start(20);
+    for (Qt::Key key : { Qt::Key_F7, Qt::Key_F2, Qt::Key_F9 }) {
+        press(key);
+        QTest::qWait(60);
+    }
+    closer.stop();
+    EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(f.partyList->isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(f.partyList->isVisible());
+    EXPECT_TRUE(f.isVisible());
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
 TEST_F(XsthFormTest, ViewingASavedReturnKeepsTheDraftsCustomer)
 {
     kav::TF_Xsth f(acc.session(), nullptr, &prompt);

@@ -63,6 +63,10 @@ AccountDocEditor::AccountDocEditor(
     layout->addLayout(form);
     layout->addWidget(chkDy);
     layout->addLayout(buttonRow({ btnOK, btnCancel }));
+    // A new document's number follows every change of its date, a receipt's
+    // or payment's as a registration's, typed or stepped as well as chosen in
+    // the calendar: recomputed only when the calendar closes, the number shown
+    // would name another day than the one the document is saved under.
     connect(dateCg, &QDateTimeEdit::dateChanged, this, [this](const QDate& day) {
         if (adding())
             gldjh->setText(logic_.newNumber(day));
@@ -84,6 +88,10 @@ void AccountDocEditor::FormActivate()
     dateCg->setEnabled(logic_.canChangeDate());
     if (adding()) {
         setWindowTitle(k.addCaption);
+        // The name of the party the document is saved for, the one last taken
+        // from the picker: the picker's current row may be another party when
+        // it was filtered again and left without a choice, and the editor
+        // would then show, and the log name, a party the document is not for.
         partyName_ = session_.db().value(
             QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code), { party_ });
         tnote->clear();

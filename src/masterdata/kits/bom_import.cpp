@@ -4,6 +4,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
+#include "core/text_helpers.h"
 #include "masterdata/imports/import_common.h"
 
 namespace kav {
@@ -103,10 +104,12 @@ void BomImport::check(const SheetTable& t, StagedRow& row)
                 .isEmpty())
         row.refuse(QStringLiteral("配料信息已存在"));
 
-    // The first occurrence of a component (of one product) passes.
+    // The first occurrence of a component (of one product) passes. Codes are
+    // compared as the check list compares them, without the case of their
+    // letters: "c1" repeats "C1", the goods code both rows name.
     for (const StagedRow& earlier : staging_.rows())
-        if (earlier.values.value(QStringLiteral("component")).toString() == component
-            && earlier.values.value(QStringLiteral("product")).toString() == product) {
+        if (asciiLower(earlier.values.value(QStringLiteral("component")).toString()) == asciiLower(component)
+            && asciiLower(earlier.values.value(QStringLiteral("product")).toString()) == asciiLower(product)) {
             row.refuse(QStringLiteral("配料信息不能重复"));
             break;
         }

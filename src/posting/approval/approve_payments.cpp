@@ -91,7 +91,10 @@ void postRounding(Session& s, const PaymentKind& k, const Rows& doc, const QStri
 }
 
 // The checks before a posting: the document exists, and its handler and party
-// are in the master data (else the refusal names the missing one).
+// are in the master data (else the refusal names the missing one). Posted
+// without them, the document would read approved while its party and cash
+// rows carry empty amounts: the money received or paid would be lost from the
+// party's account and the cash journal.
 ApproveResult checkPostable(Db& db, Prompt& p, const PaymentKind& k, const QString& djh)
 {
     if (djh.isEmpty() || !approval::exists(db, QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("gl_djh"), djh))

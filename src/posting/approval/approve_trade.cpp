@@ -84,8 +84,11 @@ QList<QPair<QString, QString>> ledgerColumns(const TradeKind& k)
               << qMakePair(QStringLiteral("gl_qxsl"), QStringLiteral("b.jh_qxsl"));
         return c;
     }
-    // Sales lines carry their unit factor; a line without one is in the base unit.
-    const QString f = QStringLiteral("coalesce(nullif(b.g_zhxs,0),1)");
+    // Prices per base unit: the line's prices divided by its unit factor, so a
+    // line without one (the front desk's balancing line) has none. A factor of
+    // 0 gives none either: divided as it stands it would stop the approval
+    // with a division by zero on a server.
+    const QString f = QStringLiteral("nullif(b.g_zhxs,0)");
     c << qMakePair(QStringLiteral("gl_dj"), QStringLiteral("%1dj/%2").arg(l, f))
       << qMakePair(QStringLiteral("gl_taxdj"), QStringLiteral("%1taxdj/%2").arg(l, f))
       << qMakePair(QStringLiteral("gl_lsj"), QStringLiteral("%1lsj/%2").arg(l, f))

@@ -365,7 +365,8 @@ ReportVariables TF_Xsth::draftVariables() const
 
 bool TF_Xsth::extraKey(QKeyEvent* e)
 {
-    if (!RzPanelKh->isVisible() && e->key() == Qt::Key_F7 && cxPage->currentIndex() == 0) {
+    // F7, like F2, acts from every tab while neither customer list shows.
+    if (!RzPanelKh->isVisible() && !(partyList && partyList->isVisible()) && e->key() == Qt::Key_F7) {
         btnZdthClick();
         return true;
     }

@@ -96,6 +96,27 @@ TEST_F(BomTest, ManyProductImportMarksProductsOnReadingAndTakesAnyProductCode)
     EXPECT_EQ(components("C3"), "");
 }
 
+// A code repeated in other letter case names the same goods item: the
+// check list finds it as staged already, in both imports.
+TEST_F(BomTest, ARepeatInOtherLetterCaseIsARepeat)
+{
+    const struct {
+        BomImport::Mode mode;
+        QStringList header;
+        std::vector<std::vector<QVariant>> rows;
+    } cases[] = {
+        { BomImport::Mode::OneProduct, { "配料编号", "配料名称", "数量", "仓库" },
+            { { "C1", "", 1, "主仓库" }, { "c1", "", 2, "主仓库" } } },
+        { BomImport::Mode::ManyProducts, { "产品编号", "产品名称", "配料编号", "配料名称", "数量", "仓库" },
+            { { "P2", "", "C1", "", 1, "主仓库" }, { "p2", "", "c1", "", 2, "主仓库" } } },
+    };
+    for (const auto& c : cases) {
+        BomImport imp(session(), prompt, c.mode, "P1");
+        ASSERT_TRUE(imp.read(workbook("case.xlsx", c.header, c.rows)));
+        EXPECT_EQ(texts(imp), QStringList({ "可顺利导入", "配料信息不能重复" })) << int(c.mode);
+    }
+}
+
 TEST_F(BomTest, ManyProductSheetReadButNotImportedLeavesItsProductsMarked)
 {
     {

@@ -159,6 +159,23 @@ TEST_F(ApprovalTest, RequisitionAndDepartmentReturn)
     EXPECT_EQ(text("select count(*) from qmv_yyfy"), "0");
 }
 
+// The base-unit price of a requisition line is its price divided by its unit
+// factor: a line without a factor, or with a factor of 0, has none in the
+// ledger, and the requisition is still posted.
+TEST_F(ApprovalTest, RequisitionLinesWithoutAUnitFactorHaveNoBaseUnitPrice)
+{
+    const QString ly = stockDoc("LY", "2025-03-02 09:00", { { "de_sn", "100001" }, { "ly_zje", 20 } },
+        { { { "g_sn", "A" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "ly_dj", 5 }, { "ly_zje", 10 } },
+            { { "g_sn", "B" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 0 }, { "ly_dj", 5 }, { "ly_zje", 10 } } });
+    ASSERT_EQ(approveStockDocument(s(), prompt, "LY", ly), ApproveResult::Posted);
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { ly }), "2");
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=? and gl_dj is null and gl_taxdj is null "
+                   "and gl_cbj is null",
+                  { ly }),
+        "2");
+    EXPECT_EQ(fields("select gl_sl,gl_zcb from qmv_goodslist where gl_djh=? and g_sn='B'", { ly }), "2|10");
+}
+
 // 10 of P at 6 in stock; 10 produced at 9 make 20 worth 150, so the goods cost
 // 7.5 in the warehouse and over all warehouses.
 TEST_F(ApprovalTest, ProductionReceiptReaveragesGoodsCost)

@@ -5,6 +5,7 @@
 #include "posting/approval/approval_frame.h"
 #include "posting/approval/approve_payments.h"
 #include "posting/approval/approve_trade.h"
+#include "posting/ledger/discount_balance.h"
 
 #include <QDate>
 
@@ -149,6 +150,31 @@ TEST_F(ApprovalTest, SalesBillPaidInPartAndItsReturn)
     EXPECT_EQ(text("select xj_je from qmv_xjyh where gl_djh=?", { r }), "-120");
     EXPECT_EQ(text("select xj_dlx from qmv_xjyh where gl_djh=?", { r }), "顾客退货");
     EXPECT_EQ(lastLog(), "审核销售退货单" + r + "，共1种商品");
+}
+
+// Sales prices per base unit are the line's prices divided by its unit
+// factor: a line without a factor (the front desk's balancing line) or with a
+// factor of 0 has no base-unit prices, and the approval still goes through.
+TEST_F(ApprovalTest, LinesWithoutAUnitFactorHaveNoBaseUnitPricesInTheLedger)
+{
+    for (const char* kind : { "XS", "XT" }) {
+        SCOPED_TRACE(kind);
+        const bool bill = QString(kind) == "XS";
+        const QString n = sale(kind, "2025-03-01 09:00", { { "A", 10, 2, 1, -1, 4 } }, 15);
+        if (bill)
+            addSpxsBalanceLine(s(), n, -5);
+        db().exec(QString("update %1 set g_zhxs=0 where gl_djh=? and g_sn='A'").arg(bill ? "qmv_lsxssp" : "qmv_xsthsp"),
+            { n });
+        ASSERT_EQ(bill ? checkSpxs(s(), prompt, n) : checkXsth(s(), prompt, n), ApproveResult::Posted);
+        EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=? and gl_dj is null and gl_taxdj is null "
+                       "and gl_lsj is null and gl_cbj is null",
+                      { n }),
+            bill ? "2" : "1");
+        EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), bill ? "2" : "1");
+        if (bill)
+            EXPECT_EQ(
+                fields("select gl_je,gl_lr from qmv_goodslist where gl_djh=? and g_sn='00000000'", { n }), "-5|-5");
+    }
 }
 
 // 10 at 5 on 03-01, 4 sold on 03-10 at cost 5, then 10 at 8 received back-dated
