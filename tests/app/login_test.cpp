@@ -8,6 +8,7 @@
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
 #include "core/system_settings.h"
+#include "masterdata/sets/account_sets.h"
 #include "masterdata/sets/backup_service.h"
 #include "posting/approval/member_gifts.h"
 #include "test_data.h"
@@ -393,21 +394,29 @@ TEST_F(BackupTest, OldCopiesGoAfterTheDaysToKeepAndZeroKeepsAll)
     EXPECT_TRUE(QFileInfo::exists(foreign));
 }
 
-TEST_F(BackupTest, FailedBackupIsToldAndLogged)
+// A backup goes into the folder as it is set: a missing folder is not made,
+// nothing is copied, and the failure is told and logged.
+TEST_F(BackupTest, AMissingBackupFolderIsNotMadeAndTheBackupIsToldAsFailed)
 {
     const QString blocker = QDir(acc.dir()).filePath("blocked");
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // a file where the folder should be
     f.close();
-    db().exec("delete from qmv_backup");
-    db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)",
-        { blocker + "/sub" });
-    kav::loadSystemSettings(s());
-    EXPECT_EQ(kav::BackupService(s(), &prompt).backupDatabase(), "");
-    ASSERT_FALSE(prompt.log.empty());
-    EXPECT_TRUE(prompt.last().startsWith(QString::fromUtf8("备份文件夹无法建立")));
-    EXPECT_TRUE(db().value("select log_note from qmv_log order by id desc limit 1")
-                    .startsWith(QString::fromUtf8("备份文件夹无法建立")));
+    const QString removed = QDir(acc.dir()).filePath("usb/backups");
+    for (const QString& folder : { removed, blocker + "/sub" }) {
+        SCOPED_TRACE(folder.toStdString());
+        db().exec("delete from qmv_backup");
+        db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)",
+            { folder });
+        kav::loadSystemSettings(s());
+        prompt.clear();
+        kav::MainLogic(s()).exitSteps(&prompt);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_FALSE(QFileInfo::exists(QDir(acc.dir()).filePath("usb")));
+        ASSERT_FALSE(prompt.log.empty());
+        EXPECT_EQ(prompt.last(), kav::kBackupNoFolder);
+        EXPECT_EQ(db().value("select log_note from qmv_log order by id desc limit 1"), kav::kBackupNoFolder);
+    }
 }
 
 TEST_F(BackupTest, AutomaticIntervalNeverOverflowsTheTimer)

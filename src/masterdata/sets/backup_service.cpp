@@ -80,11 +80,13 @@ QString BackupService::backupDatabase(const QDateTime& now)
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     const QString target = path + backupFileName(session_.login.zt_name, now);
-    // A folder that cannot be made, or a copy that fails, is said so (where a
+    // The copy goes into the folder as it is set: a missing one (a drive not
+    // attached, a folder removed) is not made anew somewhere the operator
+    // never looks. A missing folder, or a copy that fails, is said so (where a
     // silent failure would leave the operator counting on copies that were
     // never made), and logged.
-    if (!QDir().mkpath(path)) {
-        fail(QStringLiteral("备份文件夹无法建立：") + QDir::toNativeSeparators(path));
+    if (!QFileInfo(path).isDir()) {
+        fail(kBackupNoFolder);
         return {};
     }
     // Older copies are removed only once a new one has proved sound: removed
