@@ -65,6 +65,24 @@ protected:
             step(d);
         });
     }
+    // The pending receipt of the receipt window's pending tab through its
+    // header change, where `step` does what the operator does and saves.
+    void changeThePendingReceipt(const std::function<void(kav::TF_ModiDateJh*)>& step)
+    {
+        kav::TF_Cgjh f(s(), nullptr, &prompt);
+        f.show();
+        f.cxPage->setCurrentIndex(1);
+        f.btnSearch2Click();
+        ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+        f.btn_Date->setEnabled(true);
+        onModal<kav::TF_ModiDateJh>([step](kav::TF_ModiDateJh* d) {
+            step(d);
+            d->btnSaveClick();
+            if (d->isVisible())
+                d->reject();
+        });
+        f.btn_Date->click();
+    }
     QString value(const QString& sql, const kav::Params& p = {}) { return db().value(sql, p); }
 
     kav::Session& s() { return acc.session(); }
@@ -250,21 +268,11 @@ TEST_F(TradeDialogsFormTest, ThePaidAmountShowsInTheAmountFormat)
     s().settings.values.insert("cs_xsws", "2");
     s().settings.amountDecimals = 2;
     receipt("CJ25031010001", 0, 1234.5);
-    kav::TF_Cgjh f(s(), nullptr, &prompt);
-    f.show();
-    f.cxPage->setCurrentIndex(1);
-    f.btnSearch2Click();
-    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
-    f.btn_Date->setEnabled(true);
     QString shown;
-    onModal<kav::TF_ModiDateJh>([&](kav::TF_ModiDateJh* d) {
+    changeThePendingReceipt([&](kav::TF_ModiDateJh* d) {
         shown = d->tsfje->text();
         d->tnote->setText(QString::fromUtf8("改过"));
-        d->btnSaveClick();
-        if (d->isVisible())
-            d->reject();
     });
-    f.btn_Date->click();
     EXPECT_EQ(shown, kav::formatNumber(1234.5, kav::setJeEditFormat(s().settings.numberFormat())));
     EXPECT_NE(shown, "1234.5");
     EXPECT_EQ(value("select j_sfje||'/'||j_note from qmv_jhd where gl_djh='CJ25031010001'"),
@@ -324,27 +332,16 @@ TEST_F(TradeDialogsFormTest, AmountsTypedWithThousandsSeparatorsAreStoredAsTheir
         QApplication::sendEvent(box, &out);
     };
     receipt("CJ25031010001", 0, 0);
-    kav::TF_Cgjh f(s(), nullptr, &prompt);
-    f.show();
-    f.cxPage->setCurrentIndex(1);
-    f.btnSearch2Click();
-    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
-    f.btn_Date->setEnabled(true);
-    onModal<kav::TF_ModiDateJh>([&](kav::TF_ModiDateJh* d) {
+    changeThePendingReceipt([&](kav::TF_ModiDateJh* d) {
         type(d->tsfje, "1,234.5");
         type(d->tyf, "1,000.5");
         type(d->tbzf, "2,000");
         type(d->tfpje, "3,000.25");
-        d->btnSaveClick();
-        if (d->isVisible())
-            d->reject();
     });
-    f.btn_Date->click();
     for (const auto& [column, figure] : { std::pair<const char*, const char*> { "j_sfje", "1234.5" },
              { "j_yf", "1000.5" }, { "j_bzf", "2000" }, { "j_fpje", "3000.25" } })
         EXPECT_EQ(value(QStringLiteral("select %1 from qmv_jhd where gl_djh='CJ25031010001'").arg(column)), figure)
             << column;
-    f.hide();
 
     receipt("CJ25031010002", 1, 0);
     s().dlg.seleSn = "CJ25031010002";
