@@ -834,6 +834,7 @@ PostingKind posting()
     k.trade.counter = 1;
     k.trade.counterBack = true;
     k.trade.posFlag = QStringLiteral("ls_dhbz");
+    k.trade.posFlagIsOne = true;
     k.trade.shortageAtFirstApproval = true;
     k.trade.checksPrepaid = true;
     k.trade.roundingLineProfit = true;

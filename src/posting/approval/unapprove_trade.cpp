@@ -147,7 +147,8 @@ void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep
         else
             setXlhSl(s, g, d.warehouse, serials, k.serials == trade::SerialMove::Out, d.date);
     }
-    if (!k.posFlag.isEmpty() && d.head.raw(0, k.posFlag).toInt() != 0)
+    const int posFlag = k.posFlag.isEmpty() ? 0 : d.head.raw(0, k.posFlag).toInt();
+    if (k.posFlagIsOne ? posFlag == 1 : posFlag != 0)
         posRecordBack(s, d, k.ret ? MemberShareBack::Return : MemberShareBack::Sale);
     if (!keep) {
         const QString pos = k.posFlag.isEmpty() ? QString() : k.posFlag + QStringLiteral("=0,");

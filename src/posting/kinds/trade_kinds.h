@@ -40,6 +40,7 @@ struct TradeKind {
     int counter = 0; // change of the goods' purchase or sales count per posted row
     bool counterBack = false; // an un-approval takes that count back
     QString posFlag; // header flag of a point-of-sale document; empty for purchases
+    bool posFlagIsOne = false; // the flag marks a POS document at 1 only (else at any value but 0)
 
     // Where the shared routines differ, as fields of the kind.
     bool payable = true; // payments and collections are registered against it

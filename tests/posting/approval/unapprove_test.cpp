@@ -234,6 +234,37 @@ TEST_F(UnapproveTest, SalesBillTakesItsCollectedReceipt)
     EXPECT_EQ(text("select ls_status from qmv_lsxsd where gl_djh=?", { n }), "0");
 }
 
+// The member's share and the POS record of a sale go back only for a bill
+// flagged 1 as a POS sale, and of a return for any flag other than 0.
+TEST_F(UnapproveTest, PosRecordsGoBackByTheirFlag)
+{
+    struct Case {
+        const char* kind;
+        int flag;
+        bool reversed;
+    };
+    const Case cases[]
+        = { { "XS", 1, true }, { "XS", 2, false }, { "XT", 1, true }, { "XT", -1, true }, { "XT", 0, false } };
+    for (const Case& c : cases) {
+        const QString flagCol = QString::fromUtf8(c.kind) == "XS" ? "ls_dhbz" : "th_qk";
+        const QString n = sale(c.kind, "2025-02-03 09:00", { { "A", 10, 1, 1, -1, 5 } }, 10, "1",
+            { { flagCol, c.flag }, { "hy_sn", "H1" } });
+        ASSERT_EQ(approveAny(*this, prompt, n), ApproveResult::Posted) << c.kind << c.flag;
+        db().exec("delete from qmv_hyxx");
+        db().exec("delete from qmv_posxsd");
+        db().exec("insert into qmv_hyxx (hy_sn,hy_zjf,hy_jf,hy_zje,hy_cs,hy_zhje,hl_sn,hy_ye) values "
+                  "('H1',100,100,1000,5,50,'100001',0)");
+        db().exec("insert into qmv_posxsd (gl_djh,hy_sn,pos_czk,pos_yfje,pos_xsrq,pos_jfye,pos_bcjf) values "
+                  "(?,'H1',0,10,'2025-02-03 09:00',0,1)",
+            { n });
+        ASSERT_EQ(n.left(2) == "XS" ? unCheckSpxs(s(), prompt, n) : unCheckXsth(s(), prompt, n), UnapproveResult::Done)
+            << c.kind << c.flag;
+        EXPECT_EQ(text("select count(*) from qmv_posxsd where gl_djh=?", { n }), c.reversed ? "0" : "1")
+            << c.kind << c.flag;
+        EXPECT_EQ(text("select hy_zjf from qmv_hyxx where hy_sn='H1'"), c.reversed ? "99" : "100") << c.kind << c.flag;
+    }
+}
+
 // Documents without an entry form: their approval is written here by hand as
 // it would have been, and the un-approval takes it back.
 TEST_F(UnapproveTest, KindsWithoutForms)
