@@ -627,6 +627,53 @@ TEST_F(QtMainFormTest, SavedSheetRefusalsAndNoesLeaveTheListAsItIs)
     d.hide();
 }
 
+// Enter in the key box of the stored-sheet and template lists moves on and
+// searches nothing (F2 and the button search); after a deletion the stored
+// sheets are listed again by the last search, not by a key typed since.
+TEST_F(QtMainFormTest, SheetListsSearchOnF2AndReopenTheirLastSearch)
+{
+    for (const char* number : { "XS0001", "XS0002" })
+        set.db().exec("insert into qmv_pzzc (gl_djh,kh_sn,ck_sn,pz_xsrq,pz_yfje,pz_sfje,pz_yhje,pz_note,pz_flag,"
+                      "pz_kmmc,u_sn,a_name) select ?,'100001',(select min(ck_sn) from qmv_ckxx),?,0,0,0,'',0,"
+                      "'现金',(select min(u_sn) from qmv_user),'admin'",
+            { number, QDate::currentDate().toString("yyyy-MM-dd") + " 10:00" });
+    set.db().exec("insert into qmv_pzmb (gl_djh,mb_name,mb_note,mb_hjje,mb_xsje,mb_gy,mb_mr,mb_rq,a_name) "
+                  "values ('MB0001','office','',0,0,1,0,?,'admin')",
+        { QDate::currentDate().toString("yyyy-MM-dd") });
+    TF_Qtdjcx d(set.session(), nullptr, &prompt);
+    TF_Mbgl m(set.session(), nullptr, &prompt);
+    const struct {
+        QDialog* window;
+        QLineEdit* key;
+        DataGrid* list;
+        int rows;
+    } lists[] = { { &d, d.tMbName1, d.cxGrid11View, 2 }, { &m, m.tMbName1, m.cxGrid11View, 1 } };
+    for (const auto& c : lists) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        ASSERT_EQ(c.list->rowCount(), c.rows);
+        c.key->setFocus();
+        QTest::keyClicks(c.key, QStringLiteral("zzz"));
+        QTest::keyClick(c.key, Qt::Key_Return);
+        EXPECT_EQ(c.list->rowCount(), c.rows);
+        QTest::keyClick(c.window, Qt::Key_F2);
+        EXPECT_EQ(c.list->rowCount(), 0);
+        c.key->clear();
+        QTest::keyClick(c.window, Qt::Key_F2);
+        EXPECT_EQ(c.list->rowCount(), c.rows);
+    }
+    QTest::keyClicks(d.tMbName1, QStringLiteral("zzz"));
+    ASSERT_TRUE(d.cxGrid11View->locate(QStringLiteral("gl_djh"), QStringLiteral("XS0001")));
+    prompt.clear();
+    prompt.yes();
+    d.btn_DeleClick();
+    ASSERT_EQ(d.cxGrid11View->rowCount(), 1);
+    EXPECT_EQ(d.cxGrid11View->currentText(QStringLiteral("gl_djh")), "XS0002");
+    EXPECT_EQ(d.khmsg->text(), "XS0002");
+    d.hide();
+    m.hide();
+}
+
 // The lines grids of a configuration: the front desk counts its parts
 // ("配件数："), the template editor its rows ("记录数：") and shows 金额 in red.
 TEST_F(QtMainFormTest, ConfigurationGridsHaveTheirOwnFooterAndAmountColour)

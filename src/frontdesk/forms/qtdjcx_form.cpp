@@ -96,7 +96,7 @@ void TF_Qtdjcx::btn_DeleClick()
 {
     const QString djh = currentNumber();
     if (!djh.isEmpty() && logic_.remove(djh))
-        btnSearch1Click();
+        reopen();
 }
 
 void TF_Qtdjcx::btn_ZjtjClick()
@@ -105,7 +105,7 @@ void TF_Qtdjcx::btn_ZjtjClick()
     // The list and the lines are shown again before "提交成功"; a refusal or
     // a No leaves them as they are.
     if (!djh.isEmpty())
-        logic_.submit(djh, [this] { btnSearch1Click(); });
+        logic_.submit(djh, [this] { reopen(); });
 }
 
 void TF_Qtdjcx::btn_YulanClick()

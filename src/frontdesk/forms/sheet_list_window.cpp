@@ -37,7 +37,6 @@ SheetListWindow::SheetListWindow(Session& session, QWidget* parent, Prompt* prom
         true);
     connect(btnMenu1, &QToolButton::clicked, this,
         [btnMenu1, dates] { dates->popup(btnMenu1->mapToGlobal(QPoint(0, 26))); });
-    connect(tMbName1, &QLineEdit::returnPressed, this, [this] { search(); });
     filter_ = new QHBoxLayout;
     filter_->addWidget(label(QStringLiteral("查询日期：")));
     filter_->addWidget(tdate11);
@@ -91,8 +90,13 @@ void SheetListWindow::layOut(std::initializer_list<QPushButton*> tools)
 void SheetListWindow::search()
 {
     khmsg->clear();
-    const SqlQuery q = listQuery(tdate11->date(), tdate12->date(), tMbName1->text());
-    cxGrid11View->setQuery(q.sql, q.params);
+    last_ = listQuery(tdate11->date(), tdate12->date(), tMbName1->text());
+    reopen();
+}
+
+void SheetListWindow::reopen()
+{
+    cxGrid11View->setQuery(last_.sql, last_.params);
     keepCurrentRow(cxGrid11View);
     showLines();
 }

@@ -18,8 +18,8 @@ namespace kav {
 class DataGrid;
 
 // What the front desk's template list and its list of stored sheets share:
-// the date range with its presets and the key box (Enter, F2 or the search
-// button searches), the list with its right-click menu, and the chosen
+// the date range with its presets and the key box (F2 or the search button
+// searches; Enter moves on, whatever the box's hint says), the list with its right-click menu, and the chosen
 // entry's lines below it in a panel whose height follows the window's.
 class SheetListWindow : public ModalDialog {
     Q_OBJECT
@@ -47,6 +47,9 @@ protected:
 
     // The list of the range and key, its current row kept, then its lines.
     void search();
+    // The list again on the statement of the last search, whatever the
+    // dates and the key box hold now; its first row current, then its lines.
+    void reopen();
     virtual SqlQuery listQuery(const QDate& from, const QDate& to, const QString& key) const = 0;
     virtual void showLines() = 0;
     // Sets the menu's entries for the current row before it shows.
@@ -61,6 +64,7 @@ private:
 
     QHBoxLayout* filter_ = nullptr;
     QLabel* linesCaption_ = nullptr;
+    SqlQuery last_;
 };
 
 } // namespace kav
