@@ -429,7 +429,7 @@ void RepairOrders::saveSettlement(const QString& number, const QString& jszt, co
 {
     Db& db = s_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_jsrq=? where gl_djh=? and wx_status<>0"),
+    db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_jsrq=? where gl_djh=?"),
         { jszt.trimmed(), jsrq.trimmed(), number });
     tx.commit();
 }

@@ -250,6 +250,11 @@ TEST_F(TemplateTest, OneNoteAtMostIsTheDefault)
     EXPECT_EQ(prompt.texts(), QStringList { "内容必须填写！" });
     EXPECT_EQ(marked(), "不保修");
 
+    // The drop-down item is never the default note, even when marked.
+    db().exec("update qmv_bxsm set bx_mr=1 where bx_mc=?", { ConfigBuffer::kAddNoteItem });
+    EXPECT_EQ(buffer.defaultNote(), "不保修");
+    db().exec("update qmv_bxsm set bx_mr=0 where bx_mc=?", { ConfigBuffer::kAddNoteItem });
+
     // The default note may be deleted; then the first real note is taken.
     prompt.yes();
     EXPECT_TRUE(notes.remove(never));

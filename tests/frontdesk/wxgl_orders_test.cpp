@@ -366,6 +366,23 @@ TEST_F(RepairOrdersTest, StateDialogSavesAndCancels)
     EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz,wx_checker from qmv_wxd where gl_djh=?", { n }), "0|维修中|未取走|");
 }
 
+// The settlement dialog of an archived order writes its settlement state and
+// date with nothing else, trimmed, also when the order was reopened meanwhile.
+TEST_F(RepairOrdersTest, SettlementDialogWritesOnlyTheSettlement)
+{
+    const QString n = order(20, 0, {});
+    RepairOrders orders(s(), prompt);
+    ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+    const QString rest = fields("select wx_status,wx_zt,wx_qz,wx_qjrq,wx_checker from qmv_wxd where gl_djh=?", { n });
+    orders.saveSettlement(n, " " + texts::unsettled + " ", " 2025-04-02 ");
+    EXPECT_EQ(fields("select wx_jszt,wx_jsrq from qmv_wxd where gl_djh=?", { n }), "未结算|2025-04-02");
+    EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz,wx_qjrq,wx_checker from qmv_wxd where gl_djh=?", { n }), rest);
+    // Withdrawn on another PC while the dialog was open.
+    ASSERT_TRUE(orders.withdraw(n));
+    orders.saveSettlement(n, texts::settleNone, "2025-04-03");
+    EXPECT_EQ(fields("select wx_jszt,wx_jsrq from qmv_wxd where gl_djh=?", { n }), "无|2025-04-03");
+}
+
 // Lines keep the fees in step and reset the amount received to the total.
 TEST_F(RepairOrdersTest, LinesKeepTheFeesInStep)
 {
