@@ -77,11 +77,12 @@ void ConfigBuffer::clearLine(qint64 id)
     db_.exec(QStringLiteral("update qmv_pzzctmp set g_name='',pz_dj=0,pz_sl=0,pz_zje=0,bx_mc='' where id=?"), { id });
 }
 
-void ConfigBuffer::clearAll(const QString& number)
+void ConfigBuffer::clearLines(const SqlQuery& shown)
 {
     db_.exec(QStringLiteral("update qmv_pzzctmp set g_name='',pz_dj=0,pz_sl=0,pz_zje=0,bx_mc='' "
-                            "where gl_djh=? and a_name=?"),
-        { number, s_.login.a_name });
+                            "where id in (select id from (%1))")
+                 .arg(shown.sql),
+        shown.params);
 }
 
 qint64 ConfigBuffer::addSlot(const QString& number, const QString& gcSn)

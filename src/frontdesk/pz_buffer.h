@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/db.h"
+#include "core/lookups.h"
 
 #include <QString>
 
@@ -46,8 +47,9 @@ public:
     // The line keeps its slot and goods code; name, price, quantity, amount
     // and note go.
     void clearLine(qint64 id);
-    // The same on every line of the operator's rows of `number`.
-    void clearAll(const QString& number);
+    // The same on every line that `shown` (a query of the buffer's rows with
+    // their ids) lists.
+    void clearLines(const SqlQuery& shown);
 
     // A new empty slot of category `gcSn` with the default note, ordered after
     // the slots now in `number` (whatever their operator); its id.

@@ -210,7 +210,10 @@ bool QtSheet::clearAll()
 {
     if (lineCount() == 0 || !p_.ask(QStringLiteral("您确定要清除整个单据吗！")))
         return false;
-    buffer_.clearAll(djh_);
+    // The lines the grid shows, as each would be cleared by hand: a slot the
+    // grid does not show keeps its warranty note, and after a template
+    // import every slot shown is cleared, whoever's row it is.
+    buffer_.clearLines(gridQuery());
     return true;
 }
 

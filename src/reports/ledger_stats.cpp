@@ -328,7 +328,10 @@ SqlQuery LedgerStats::summary(const StatsFilter& filter) const
         q.sql += QStringLiteral(" order by a.g_sn");
         return q;
     }
-    // Gross profit per goods item and customer; the rate from the sums.
+    // Gross profit per goods item and customer; the rate from the sums. The
+    // sales sum is compared after rounding: a sale and its full return net to
+    // a residue such as 5.6e-17 rather than 0, and the rate would come out as
+    // an absurd figure of many digits instead of 0.
     q.sql = QStringLiteral(
                 "select a.g_name as g_name,b.gc_name as gc_name,a.dw_name as dw_name,a.gg_name as gg_name,"
                 "a.color_name as color_name,c.kh_name as kh_name,c.kh_address as kh_address,c.kh_tele as kh_tele,d.*,"
@@ -398,12 +401,15 @@ ReportVariables LedgerStats::printVariables(const StatsFilter& filter, const QSt
         if (filter.partyCode.isEmpty()) {
             name = customer ? QStringLiteral("所有客户") : QStringLiteral("所有供货商");
         } else if (!department) {
+            // A picked customer or supplier prints as its record reads: one
+            // deleted since the pick prints with an empty name and contacts.
             const Rows r = customer
                 ? s_.db().rows(QStringLiteral("select kh_name,kh_lxr,kh_tele,kh_address from qmv_khxx where kh_sn=?"),
                     { filter.partyCode })
                 : s_.db().rows(
                     QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"),
                     { filter.partyCode });
+            name.clear();
             if (!r.empty()) {
                 name = r.text(0, 0);
                 lxr = r.text(0, 1);

@@ -325,15 +325,14 @@ TEST_F(QtSheetTest, EachRouteWritesTheColumnsOfItsBill)
             prompt.yes();
             ASSERT_TRUE(SavedSheets(s(), prompt).submit(res.djh, {})) << r.route;
         }
-        EXPECT_EQ(row("select ls_cbj2,g_tmbz,ids from qmv_lsxssp where gl_djh=? and g_sn='MB1'",
-                      { res.djh }),
+        EXPECT_EQ(row("select ls_cbj2,g_tmbz,ids from qmv_lsxssp where gl_djh=? and g_sn='MB1'", { res.djh }),
             QString::fromUtf8(r.lineExtras))
             << r.route;
         EXPECT_EQ(number("select count(*) from qmv_pzzcnr where gl_djh=? and g_xlh is null", { res.djh }), 1)
             << r.route;
         EXPECT_EQ(row("select g_xlh from qmv_lsxssp where gl_djh=? and g_sn='MB1'", { res.djh }), "") << r.route;
-        EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and gl_djh2 is null and ls_bz is null",
-                      { res.djh }),
+        EXPECT_EQ(
+            number("select count(*) from qmv_lsxssp where gl_djh=? and gl_djh2 is null and ls_bz is null", { res.djh }),
             1)
             << r.route;
         EXPECT_EQ(number("select count(*) from qmv_lsxsd where gl_djh=? and ls_yffs is null and ls_dhbz is null and "
@@ -515,6 +514,25 @@ TEST_F(QtSheetTest, RefusalsBeforeTheSettlement)
     EXPECT_TRUE(sheet.checkSubmit(h));
 }
 
+// After a template import the grid lists empty slots, which take a price and
+// a quantity; a sheet of nothing but such slots has no part to sell and is
+// refused, not posted as a bill whose only line is the balancing one.
+TEST_F(QtSheetTest, ASheetOfEmptySlotsIsRefused)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    db().exec("insert into qmv_pzmb (gl_djh,mb_name,mb_note,mb_gy,mb_mr,mb_rq,a_name,mb_hjje,mb_xsje) "
+              "values ('MB1','空','n',1,0,'2025-01-01','admin',0,0)");
+    sheet.importTemplate("MB1");
+    const qint64 slot = SlotEditor(s(), sheet.number()).add("1001102");
+    EXPECT_TRUE(sheet.enterQuantity(slot, 2));
+    EXPECT_TRUE(sheet.enterPrice(slot, W, 50));
+    EXPECT_EQ(sheet.lineCount(), 1);
+    EXPECT_EQ(sheet.total(), 100);
+    EXPECT_FALSE(sheet.checkSubmit(header(sheet.number())));
+    EXPECT_EQ(prompt.last(), "单据中没有配件信息，不能保存！");
+}
+
 TEST_F(QtSheetTest, PriceBelowCostAsksFirst)
 {
     QtSheet sheet(s(), prompt);
@@ -551,6 +569,36 @@ TEST_F(QtSheetTest, ClearingKeepsSlotAndGoods)
     EXPECT_EQ(sheet.total(), 0);
 }
 
+// Clearing the whole sheet clears the lines the grid shows: a slot without a
+// part, which the grid does not list, keeps its warranty note; after a
+// template import every slot listed is cleared, another operator's row of the
+// number too.
+TEST_F(QtSheetTest, ClearingTheSheetClearsTheLinesShown)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    addPart(s(), sheet, "1001100", "CPU1", 2999, 1);
+    const qint64 slot = SlotEditor(s(), sheet.number()).add("1001102");
+    db().exec("update qmv_pzzctmp set bx_mc='一年保修' where id=?", { slot });
+    prompt.yes();
+    ASSERT_TRUE(sheet.clearAll());
+    EXPECT_EQ(row("select bx_mc from qmv_pzzctmp where id=?", { slot }), "一年保修");
+    EXPECT_EQ(sheet.total(), 0);
+
+    db().exec("insert into qmv_pzmb (gl_djh,mb_name,mb_note,mb_gy,mb_mr,mb_rq,a_name,mb_hjje,mb_xsje) "
+              "values ('MB1','办公','n',1,0,'2025-01-01','admin',0,0)");
+    db().exec("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) values "
+              "('MB1','1001100','CPU1',2900,1,2900,0,'不保修')");
+    sheet.importTemplate("MB1");
+    db().exec("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name) "
+              "values (?,'1001101','MB1','MB1',5,1,5,9,'不保修','li')",
+        { sheet.number() });
+    prompt.yes();
+    ASSERT_TRUE(sheet.clearAll());
+    EXPECT_EQ(
+        row("select count(*),sum(pz_zje),max(bx_mc) from qmv_pzzctmp where gl_djh=?", { sheet.number() }), "2/0/");
+}
+
 // The lines grid lists the operator's lines that hold a part; after a
 // template import it lists every slot of the number (empty ones and another
 // operator's too) until the sheet starts again, is recalled or renumbered.
@@ -564,8 +612,8 @@ TEST_F(QtSheetTest, TheGridShowsPartsUntilATemplateIsImported)
               "('MB1','1001100','CPU1',2900,1,2900,0,'不保修'),('MB1','1001101','',0,0,0,1,'')");
     auto grid = [&] {
         const SqlQuery q = sheet.gridQuery();
-        return text(QStringLiteral("select group_concat(gc_name||':'||coalesce(g_sn,''),',') from (%1)").arg(q.sql),
-            q.params);
+        return text(
+            QStringLiteral("select group_concat(gc_name||':'||coalesce(g_sn,''),',') from (%1)").arg(q.sql), q.params);
     };
     auto addSlots = [&] {
         SlotEditor(s(), sheet.number()).add("1001102");
@@ -606,9 +654,9 @@ TEST_F(QtSheetTest, TheGridShowsPartsUntilATemplateIsImported)
     // A slot the grid shows takes its price and quantity as a part does.
     sheet.importTemplate("MB1");
     SlotEditor(s(), sheet.number()).add("1001102");
-    const qint64 slot = text("select id from qmv_pzzctmp where gl_djh=? and g_sn='' and a_name='admin'",
-        { sheet.number() })
-                            .toLongLong();
+    const qint64 slot
+        = text("select id from qmv_pzzctmp where gl_djh=? and g_sn='' and a_name='admin'", { sheet.number() })
+              .toLongLong();
     EXPECT_TRUE(sheet.enterQuantity(slot, 2));
     EXPECT_TRUE(sheet.enterPrice(slot, W, 50));
     EXPECT_EQ(row("select pz_dj,pz_sl,pz_zje from qmv_pzzctmp where id=?", { slot }), "50/2/100");
@@ -714,8 +762,8 @@ TEST_F(QtSheetTest, CustomerPanelDeletesUnlessPostingsNameTheCustomer)
         prompt.clear();
         prompt.answers = { ScriptedPrompt::Answer::Yes };
         EXPECT_EQ(sheet.deleteCustomer(code), c.deleted) << c.sql;
-        EXPECT_EQ(prompt.texts(),
-            QStringList { c.deleted ? "您确定要删除当前客户吗！" : "该客户已发生过业务，不能删除！" })
+        EXPECT_EQ(
+            prompt.texts(), QStringList { c.deleted ? "您确定要删除当前客户吗！" : "该客户已发生过业务，不能删除！" })
             << c.sql;
         EXPECT_EQ(number("select count(*) from qmv_khxx where kh_sn=?", { code }), c.deleted ? 0 : 1) << c.sql;
         EXPECT_EQ(number("select count(*) from qmv_ysyfk_dj where k_ghskh=? and k_djtxt='期初应收款'", { code }), 1)

@@ -228,7 +228,8 @@ TEST_F(QmvSummaryTest, AnotherPcPostsWhileASummaryRuns)
     };
     kav::QmvSummary summary(s());
     kav::SqlQuery q;
-    whileSummaryRuns(set.dir(), s(), other, [&] { q = summary.run(march(), false, false); }, post);
+    whileSummaryRuns(
+        set.dir(), s(), other, [&] { q = summary.run(march(), false, false); }, post);
     EXPECT_TRUE(posted) << refusal.toStdString();
     EXPECT_EQ(db().value("select count(*) from qmv_goodslist where gl_djh='CJ25031510001'"), "1");
     // The summary itself is whole.
@@ -255,8 +256,8 @@ TEST_F(QmvSummaryTest, EveryRowAddsUpWhileAnotherPcPostsBackDated)
         other.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_zcb,gl_kc,"
                         "gl_kczje,a_name) values ('cj',?,?,'G1','100001',2,12,0,?,0,'admin')",
             { QString("CJ250310%1").arg(posted), at, kc.toDouble() + 2 });
-        other.db().exec("update qmv_goodslist set gl_kc=gl_kc+2 where g_sn='G1' and ck_sn='100001' and gl_kdrq>?",
-            { at });
+        other.db().exec(
+            "update qmv_goodslist set gl_kc=gl_kc+2 where g_sn='G1' and ck_sn='100001' and gl_kdrq>?", { at });
         tx.commit();
     };
     struct Mode {
@@ -270,7 +271,8 @@ TEST_F(QmvSummaryTest, EveryRowAddsUpWhileAnotherPcPostsBackDated)
                          "gl_kdrq<='2025-03-31 23:59:59' order by gl_kdrq desc,id desc limit 1")
                   .toDouble();
         kav::SqlQuery q;
-        whileSummaryRuns(set.dir(), s(), other, [&] { q = summary.run(march(), m.periodOnly, m.cost); }, post);
+        whileSummaryRuns(
+            set.dir(), s(), other, [&] { q = summary.run(march(), m.periodOnly, m.cost); }, post);
         const kav::Rows r = db().rows(q.sql, q.params);
         ASSERT_GT(r.size(), 0);
         for (int i = 0; i < r.size(); ++i) {
@@ -358,8 +360,7 @@ TEST_F(QmvSummaryTest, CodesDifferingOnlyInLetterCaseAreOneGoodsItemAndWarehouse
     }
     EXPECT_EQ(listed, 1);
     // One movement row holds both sides.
-    EXPECT_EQ(db().value("select count(*) from qmvhz_rows where upper(g_sn)='G4' and hz_rksl<>0 and hz_cksl<>0"),
-        "1");
+    EXPECT_EQ(db().value("select count(*) from qmvhz_rows where upper(g_sn)='G4' and hz_rksl<>0 and hz_cksl<>0"), "1");
 }
 
 TEST_F(QmvSummaryTest, TheDifferenceShowsOnlyInCostModeWithItsSetting)
@@ -429,6 +430,18 @@ TEST_F(QmvSummaryTest, SalesGrossProfitRateComesFromTheSums)
     // The document table lists the sale stored as "XS" too.
     const kav::SqlQuery d = stats.documents(f);
     EXPECT_EQ(db().rows(d.sql, d.params).size(), 3);
+
+    // A sale returned in full nets to nothing: the group's rate is 0, not the
+    // profit over the residue the sums of 0.1, 0.2 and -0.3 leave.
+    ledger("xs", "XS25051010001", "2025-05-10 10:00", "G2", "100001", 1, 0.1, 0, 3, 6, { { "ghs_sn", "K1" } });
+    ledger("xs", "XS25051010002", "2025-05-10 11:00", "G2", "100001", 2, 0.2, 0, 1, 2, { { "ghs_sn", "K1" } });
+    ledger("xt", "XT25051110001", "2025-05-11 10:00", "G2", "100001", -3, -0.3, -0.6, 4, 8, { { "ghs_sn", "K1" } });
+    f.period = { QDate(2025, 5, 1), QDate(2025, 5, 31) };
+    const kav::SqlQuery m = stats.summary(f);
+    const kav::Rows returned = db().rows(m.sql, m.params);
+    ASSERT_EQ(returned.size(), 1);
+    EXPECT_DOUBLE_EQ(kav::roundTo(returned.number(0, "zlr"), 4), 0.6);
+    EXPECT_EQ(returned.number(0, "lrl"), 0);
 }
 
 TEST_F(QmvSummaryTest, StockOutStatisticsGiveACustomersDataToItsSalesAlone)
@@ -505,6 +518,44 @@ TEST_F(QmvSummaryTest, StatementsAndStockStatisticsTakeTheKindsOfTheirParty)
         }
         EXPECT_EQ(kinds.join(','), QString::fromUtf8(c.kinds)) << c.form << " " << c.party;
         EXPECT_DOUBLE_EQ(sum, c.quantity) << c.form << " " << c.party;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The statements print the party as picked: all parties, a department by the
+// box's name with no contacts, a customer or supplier as its record reads,
+// and one deleted since the pick with an empty name.
+TEST_F(QmvSummaryTest, StatementPrintsNameThePartyAsItsRecordReads)
+{
+    insert("qmv_khxx", { { "kh_sn", "K1" }, { "kh_name", "客户一" }, { "kh_lxr", "张" }, { "kh_tele", "123" } });
+    insert("qmv_ghsxx", { { "ghs_sn", "S1" }, { "ghs_name", "供货一" }, { "ghs_address", "路1号" } });
+    const struct {
+        const char* form;
+        const char* party;
+        const char* box;
+        const char* printed; // title/name/lxr/tele/address
+    } cases[] = {
+        { "TF_Fhdzd", "", "", "/所有客户///" },
+        { "TF_Fhdzd", "K1", "kh one ", "kh one/客户一/张/123/" },
+        { "TF_Fhdzd", "d100001", "dept", "dept/dept///" },
+        { "TF_Fhdzd", "K9", "gone", "gone////" },
+        { "TF_Shdzd", "", "", "-/所有供货商///" },
+        { "TF_Shdzd", "S1", "s one", "-/供货一///路1号" },
+        { "TF_Shdzd", "S9", "gone", "-////" },
+    };
+    for (const auto& c : cases) {
+        kav::LedgerStats stats(s(), *kav::findLedgerStatsKind(c.form));
+        kav::StatsFilter f;
+        f.period = { QDate(2025, 3, 1), QDate(2025, 3, 31) };
+        f.partyCode = c.party;
+        const kav::ReportVariables v = stats.printVariables(f, c.box, false);
+        const QString p = QString(c.form) == "TF_Fhdzd" ? "kh" : "ghs";
+        const QString printed = (v.contains("title") ? v.value("title") : QString("-")) + "/" + v.value(p + "Name")
+            + "/" + v.value(p + "Lxr") + "/" + v.value(p + "Tele") + "/" + v.value(p + "Address");
+        EXPECT_EQ(printed, QString::fromUtf8(c.printed)) << c.form << " " << c.party;
     }
 }
 
