@@ -27,7 +27,8 @@ void period(SqlQuery& q, const CommissionFilter& f, const QString& column)
 
 void salesperson(SqlQuery& q, const CommissionFilter& f, const QString& column)
 {
-    if (f.salesperson.isEmpty() || f.salesperson == QLatin1String("-1"))
+    // "-1" is every salesperson; an empty code (no one listed) counts no one.
+    if (f.salesperson == QLatin1String("-1"))
         return;
     q.sql += QStringLiteral(" and %1=?").arg(column);
     q.params.push_back(f.salesperson);

@@ -14,7 +14,7 @@ enum class CommissionKind { All = 0, SalesAmount, Profit, GoodsPieces, GoodsAmou
 
 struct CommissionFilter {
     ReportPeriod period;
-    QString salesperson = QStringLiteral("-1"); // u_sn; "-1" = every salesperson
+    QString salesperson = QStringLiteral("-1"); // u_sn; "-1" = every salesperson, "" = no one
     CommissionKind kind = CommissionKind::All;
     bool giftsExcluded = false; // "赠品不参与提成"
 };

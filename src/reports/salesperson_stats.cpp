@@ -27,9 +27,9 @@ SqlQuery SalespersonStats::documents(const SalespersonFilter& f) const
         q.params.push_back(f.period.fromText());
         q.params.push_back(f.period.toText());
         bind(q, QStringLiteral("d"));
-        if (!f.salesperson.isEmpty()) {
+        if (f.salesperson) {
             q.sql += QStringLiteral(" and c.u_name=?");
-            q.params.push_back(f.salesperson);
+            q.params.push_back(*f.salesperson);
         }
         if (!f.customer.isEmpty()) {
             q.sql += QStringLiteral(" and a.kh_sn=?");
@@ -93,9 +93,9 @@ SqlQuery SalespersonStats::goodsSummary(const SalespersonFilter& f) const
         + kindIn(QStringLiteral("x.gl_flag"), { "xs", "xt" }) + QStringLiteral(" and x.gl_kdrq>=? and x.gl_kdrq<=?");
     q.params = { f.period.fromText(), f.period.toText() };
     bind(q, QStringLiteral("y"));
-    if (!f.salesperson.isEmpty()) {
+    if (f.salesperson) {
         q.sql += QStringLiteral(" and x.u_name=?");
-        q.params.push_back(f.salesperson);
+        q.params.push_back(*f.salesperson);
     }
     q.sql += QStringLiteral(" group by x.g_sn,x.u_name) x,qmv_goods b where b.g_sn=x.g_sn order by x.g_sn,x.u_name");
     return q;
@@ -109,9 +109,9 @@ SqlQuery SalespersonStats::goodsRows(const SalespersonFilter& f, const QString& 
         + QStringLiteral(" and x.g_sn=? and x.gl_kdrq>=? and x.gl_kdrq<=?");
     q.params = { goods, f.period.fromText(), f.period.toText() };
     bind(q, QStringLiteral("y"));
-    if (!f.salesperson.isEmpty()) {
+    if (f.salesperson) {
         q.sql += QStringLiteral(" and x.u_name=?");
-        q.params.push_back(f.salesperson);
+        q.params.push_back(*f.salesperson);
     }
     q.sql += QStringLiteral(" order by x.gl_djh");
     return q;
@@ -125,9 +125,9 @@ SqlQuery SalespersonStats::detail(const SalespersonFilter& f) const
         + kindIn(QStringLiteral("a.gl_flag"), { "xs", "xt" }) + QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<=?");
     q.params = { f.period.fromText(), f.period.toText() };
     bind(q, QStringLiteral("b"));
-    if (!f.salesperson.isEmpty()) {
+    if (f.salesperson) {
         q.sql += QStringLiteral(" and a.u_name=?");
-        q.params.push_back(f.salesperson);
+        q.params.push_back(*f.salesperson);
     }
     if (!f.customer.isEmpty()) {
         q.sql += QStringLiteral(" and a.ghs_sn=?");

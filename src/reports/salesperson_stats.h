@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kav {
 
 class Session;
@@ -14,7 +16,10 @@ class Session;
 // salesperson name stamped on each row.
 struct SalespersonFilter {
     ReportPeriod period;
-    QString salesperson; // name; "" = every salesperson
+    // Name; none = every salesperson ("所有员工"). An empty name counts no one:
+    // the list of an operator bound to warehouses without sales staff offers
+    // no one, and he sees no one's sales.
+    std::optional<QString> salesperson;
     QString customer; // kh_sn; "" = all (bills and returns, detail rows)
     QString warehouseName; // "" = all
     QString docType; // "" all, "销售单" bills, "退货单" returns

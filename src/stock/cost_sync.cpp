@@ -98,7 +98,7 @@ bool CostSync::synchroniseOutboundCost(const QString& fromDate, const QString& w
     QString sql = QStringLiteral("select distinct g_sn,ck_sn from qmv_goodslist where g_sn<>? and gl_kdrq>=? and ")
         + outgoingKinds();
     Params params { kYhspSn, fromDate };
-    if (!isAllWarehouses(warehouse)) {
+    if (warehouse != kExtraItemCode) {
         sql += QStringLiteral(" and ck_sn=? ");
         params.push_back(warehouse);
     }
@@ -143,7 +143,7 @@ bool CostSync::checkDifferences(const std::vector<DifferenceRow>& rows, int curr
             goods.push_back(&r);
     }
     QStringList warehouses;
-    if (isAllWarehouses(warehouse)) {
+    if (warehouse == kExtraItemCode) {
         const Rows ws = db.rows(QStringLiteral("select ck_sn from qmv_ckxx order by id"));
         for (int i = 0; i < ws.size(); ++i)
             warehouses << ws.text(i, 0);

@@ -52,7 +52,7 @@ SqlQuery StockCheck::check(const QString& key, const QString& warehouse)
         db.exec(QStringLiteral("delete from qmv_qmvhz where a_name=?"), { op });
         Params p { op };
         QString inner = QStringLiteral("select max(gl_kdrq) as kdrq,g_sn,ck_sn from qmv_goodslist where 1=1 ");
-        if (!isAllWarehouses(warehouse)) {
+        if (warehouse != kExtraItemCode) {
             inner += QStringLiteral(" and ck_sn=? ");
             p.push_back(warehouse);
         }
@@ -60,7 +60,7 @@ SqlQuery StockCheck::check(const QString& key, const QString& warehouse)
         QString sql = QStringLiteral("insert into qmv_qmvhz (hz_kc,a_name) select max(x.id),? from qmv_goodslist x,(")
             + inner
             + QStringLiteral("group by g_sn,ck_sn) y where x.g_sn=y.g_sn and x.ck_sn=y.ck_sn and x.gl_kdrq=y.kdrq ");
-        if (!isAllWarehouses(warehouse)) {
+        if (warehouse != kExtraItemCode) {
             sql += QStringLiteral(" and x.ck_sn=? ");
             p.push_back(warehouse);
         }
@@ -77,7 +77,7 @@ SqlQuery StockCheck::check(const QString& key, const QString& warehouse)
         "b.ck_sn=d.ck_sn ");
     q.params = { op };
     q.sql += bookStockMode() ? QStringLiteral(" and b.kc_zsl<>d.gl_kc ") : QStringLiteral(" and b.kc_sl<>d.gl_kc ");
-    if (!isAllWarehouses(warehouse)) {
+    if (warehouse != kExtraItemCode) {
         q.sql += QStringLiteral(" and b.ck_sn=? ");
         q.params.push_back(warehouse);
     }
@@ -117,7 +117,7 @@ bool StockCheck::recompute(
     if (!prompt_.ask(kRecomputeQuestion))
         return false;
     Db& db = session_.db();
-    const QString w = isAllWarehouses(warehouse) ? QString() : warehouse;
+    const bool all = warehouse == kExtraItemCode;
     // One transaction: run step by step, a failure part way would leave the
     // opening rows deleted or the cards only partly recomputed.
     const bool done = runInOneTransaction(session_, progress, [&] {
@@ -127,9 +127,9 @@ bool StockCheck::recompute(
         // One stock row per goods item and warehouse: the first is kept.
         QString dupSql = QStringLiteral("select g_sn,ck_sn from qmv_kcsp ");
         Params dupParams;
-        if (!w.isEmpty()) {
+        if (!all) {
             dupSql += QStringLiteral("where ck_sn=? ");
-            dupParams.push_back(w);
+            dupParams.push_back(warehouse);
         }
         dupSql += QStringLiteral("group by ck_sn,g_sn having count(*)>1 order by ck_sn,g_sn");
         const Rows dups = db.rows(dupSql, dupParams);
@@ -141,7 +141,10 @@ bool StockCheck::recompute(
                 QStringLiteral("delete from qmv_kcsp where g_sn=? and ck_sn=? and id<>?"), { g, c, kept.toLongLong() });
         }
 
-        replayStockCardsFrom(session_, fromDate, w, progress);
+        // No warehouse chosen (an operator bound to warehouses who has none)
+        // replays no card.
+        if (all || !warehouse.isEmpty())
+            replayStockCardsFrom(session_, fromDate, all ? QString() : warehouse, progress);
         checkCancelled(progress);
 
         // The goods totals and the quantities sold, of every warehouse.

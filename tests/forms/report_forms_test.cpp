@@ -649,6 +649,39 @@ TEST_F(ReportFormsTest, SalespersonFilterDialogNarrowsTheDocuments)
     f.hide();
 }
 
+// An operator whose warehouses hold no sales staff finds no salesperson to
+// choose and sees no one's sales or commission, on every view of both pages;
+// the same figures show for everyone once a salesperson is listed.
+TEST_F(ReportFormsTest, NoSalespersonListedShowsNoOnesSales)
+{
+    addBillAndReturn(set.db());
+    kav::Db& db = set.db();
+    // The goods pay per piece, so every salesperson earns a commission row.
+    db.exec("update qmv_goods set g_tclb=1,g_tc=1 where g_sn='G1'");
+    db.exec("update qmv_xtcs set cs_shtc=1");
+    role("tjgl", 7);
+    db.exec("update qmv_user set ck_sn='100001'");
+    for (const bool staffed : { false, true }) {
+        SCOPED_TRACE(staffed ? "staffed" : "no staff");
+        db.exec("update qmv_ckxx set ck_asn=?", { QString(staffed ? "100002" : "") });
+        kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+        f.show();
+        ASSERT_EQ(f.comUser->count(), staffed ? 1 : 0);
+        const int shown = staffed ? 1 : 0;
+        for (int view = 0; view < 3; ++view) {
+            f.cxPage2->setCurrentIndex(view);
+            f.btnSearch1Click();
+            EXPECT_EQ(f.activeGrid()->rowCount() > 0 ? 1 : 0, shown) << view;
+        }
+        f.cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f.comUser1->count(), staffed ? 1 : 0);
+        EXPECT_EQ(f.cxGrid4View->rowCount() > 0 ? 1 : 0, shown);
+        f.rLr->click();
+        EXPECT_EQ(f.cxGrid41View->rowCount() > 0 ? 1 : 0, shown);
+        f.hide();
+    }
+}
+
 TEST_F(ReportFormsTest, SalespersonStatisticsShareTheirHeightAndExportTheGoodsRows)
 {
     kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);

@@ -174,6 +174,18 @@ TEST_F(DifferenceCheckTest, AFailureAtOneCardChangesNoCard)
     }
 }
 
+// No warehouse chosen (an operator bound to warehouses who has none): neither
+// dialog rewrites a row.
+TEST_F(DifferenceCheckTest, NoWarehouseChosenRewritesNothing)
+{
+    ASSERT_TRUE(c.synchroniseOutboundCost("2026-03-01", "", true));
+    ASSERT_TRUE(c.checkDifferences(summary, 0, true, "2026-03-01", "", true, true));
+    for (const char* g : { "A", "B", "C" })
+        EXPECT_EQ(cost(g), "1") << g;
+    ASSERT_TRUE(c.synchroniseOutboundCost("2026-03-01", "-1", true));
+    EXPECT_EQ(cost("A"), "8");
+}
+
 TEST_F(DifferenceCheckTest, EvenWithoutDifferenceEveryGoodsButThePseudoOne)
 {
     ASSERT_TRUE(c.checkDifferences(summary, 0, true, "2026-03-01", "100001", false, true));

@@ -232,6 +232,22 @@ TEST_F(RecomputeTest, RecomputationFromADateEqualsAFullReplay)
         ASSERT_EQ(after[i], full[i]) << "at " << i;
 }
 
+// No warehouse chosen (an operator bound to warehouses who has none): the
+// check lists no stock row and the recomputation replays no card; "所有仓库"
+// does both for every warehouse.
+TEST_F(RecomputeTest, NoWarehouseChosenListsAndReplaysNone)
+{
+    db().exec("update qmv_kcsp set kc_sl=kc_sl+1");
+    EXPECT_FALSE(c.checkRows({}, "-1").empty());
+    EXPECT_TRUE(c.checkRows({}, "").empty());
+    db().exec("update qmv_goodslist set gl_kc=gl_kc+3 where gl_kdrq>='2026-03-10'");
+    const QString stale = text("select sum(gl_kc) from qmv_goodslist");
+    ASSERT_TRUE(c.recompute("2026-03-01", ""));
+    EXPECT_EQ(text("select sum(gl_kc) from qmv_goodslist"), stale);
+    ASSERT_TRUE(c.recompute("2026-03-01", "-1"));
+    EXPECT_NE(text("select sum(gl_kc) from qmv_goodslist"), stale);
+}
+
 TEST_F(RecomputeTest, RecomputationRebuildsTotalsAndDropsCarriedRows)
 {
     db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values ('A','100002',99,99,0,0,0)");

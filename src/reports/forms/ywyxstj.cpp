@@ -555,7 +555,7 @@ void TF_Ywyxstj::btnSearch2Click()
     cxGrid41View->setVisible(!rBg->isChecked());
     CommissionFilter f;
     f.period = { tdate3->date(), tdate4->date() };
-    f.salesperson = comUser1->count() > 0 ? currentComSn(comUser1) : QStringLiteral("-1");
+    f.salesperson = currentComSn(comUser1);
     f.kind = CommissionKind(qMax(0, comTcfs->currentIndex()));
     f.giftsExcluded = chkZp->isChecked();
     lastCommission_ = rBg->isChecked() ? commission_.summary(f) : commission_.detail(f);
