@@ -358,13 +358,13 @@ DocKind makeReturn()
     };
     k.picker.stagedWidth = 457;
     // The picker's staged rows carry their requisition line (its id, kept as
-    // text in the staging row) and its unit.
+    // text in the staging row), its unit, the note and the line's marks.
     k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("coalesce(nullif(ts_zhdj,0),1)") },
         { QStringLiteral("ly_flag"), QStringLiteral("-1") }, { QStringLiteral("ly_hhsl"), QStringLiteral("0") },
-        { QStringLiteral("ly_qxsl"), QStringLiteral("0") }, { QStringLiteral("gl_djh2"), QStringLiteral("t_zp") },
+        { QStringLiteral("ly_qxsl"), QStringLiteral("0") }, { QStringLiteral("t_ph"), QStringLiteral("t_ph") },
+        { QStringLiteral("gl_djh2"), QStringLiteral("t_zp") },
         { QStringLiteral("id2"), QStringLiteral("cast(ghs_sn as integer)") },
-        { QStringLiteral("idck"), QStringLiteral("0") },
-        { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
+        { QStringLiteral("idck"), QStringLiteral("idck") }, { QStringLiteral("ids"), QStringLiteral("ids") } };
     k.print.documentTemplate = [](const Session& s) { return bmly::documentTemplate(s, true); };
     k.pendingTemplate = QStringLiteral("bmthdsh.fr3");
     k.docListTemplate = QStringLiteral("bmthdjb.fr3");

@@ -101,12 +101,11 @@ bool stageLine(Session& session, qint64 line, const QString& warehouse, const QS
     const QString goods = r.text(0, "g_sn");
     const double price = getCbjAt(session, goods, warehouse, date) * f;
     const QString ids = getCklistIds(session, r.text(0, "gl_djh"), goods, r.integer(0, "idck"), QStringLiteral("ly"));
-    db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_taxdj,ts_tax,ts_sl,ts_je,ts_zje,ts_taxje,ts_dzl,"
-                           "a_name,ghs_sn,t_zp,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,idck,ids,g_xlh,ts_note) values "
-                           "(?,?,?,0,?,?,?,0,0,?,?,?,?,?,?,?,'',0,?,?,'')"),
-        { goods, price, price, q, totalAmount(session, price * q), totalAmount(session, price * q),
-            session.login.a_name, QString::number(line), r.text(0, "gl_djh"), f, f * q, r.text(0, "dw_name"),
-            r.text(0, "g_sptm"), ids, r.text(0, "g_xlh") });
+    db.exec(
+        QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,t_ph,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_zp,ts_zhdj,"
+                       "ts_zsl,dw_name,g_sptm,gl_djh2,idck,ids,g_xlh) values (?,?,'',?,?,0,?,?,?,?,?,?,?,'',0,?,?)"),
+        { goods, price, q, totalAmount(session, price * q), session.login.a_name, QString::number(line),
+            r.text(0, "gl_djh"), f, f * q, r.text(0, "dw_name"), r.text(0, "g_sptm"), ids, r.text(0, "g_xlh") });
     return true;
 }
 
@@ -330,7 +329,7 @@ ReturnLineEditor::ReturnLineEditor(
     case Mode::StageModi:
         qty = own.number(0, "ts_sl");
         price = own.number(0, "ts_dj");
-        note = own.text(0, "ts_note");
+        note = own.text(0, "t_ph");
         serials = own.text(0, "g_xlh");
         break;
     case Mode::Draft:
@@ -370,17 +369,15 @@ bool ReturnLineEditor::confirm(Prompt& prompt)
     switch (mode_) {
     case Mode::StageAdd:
         db.exec(
-            QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_taxdj,ts_tax,ts_sl,ts_je,ts_zje,ts_taxje,"
-                           "ts_dzl,a_name,ghs_sn,t_zp,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,idck,ids,g_xlh,ts_note) "
-                           "values (?,?,?,0,?,?,?,0,0,?,?,?,?,?,?,?,'',0,'0',?,?)"),
-            { source.goods, price, price, qty, amount, amount, s_.login.a_name, QString::number(source.id), source.djh,
-                f, qty * f, source.unit, source.barcode, list, text });
+            QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,ghs_sn,t_zp,"
+                           "ts_zsl,ts_zhdj,dw_name,g_sptm,idck,ids,g_xlh) values (?,?,?,?,0,?,?,?,?,?,?,?,?,0,'0',?)"),
+            { source.goods, price, qty, amount, s_.login.a_name, text, QString::number(source.id), source.djh, qty * f,
+                f, source.unit, source.barcode, list });
         break;
     case Mode::StageModi:
-        db.exec(QStringLiteral("update qmv_tempspxf2 set ts_sl=?,ts_dj=?,ts_taxdj=?,ts_zje=?,ts_je=?,ts_note=?,"
-                               "ts_zsl=?,ts_zhdj=?,dw_name=?,g_sptm=?,ids='0',g_xlh=? where id=? and a_name=?"),
-            { qty, price, price, amount, amount, text, qty * f, f, source.unit, source.barcode, list, row_,
-                s_.login.a_name });
+        db.exec(QStringLiteral("update qmv_tempspxf2 set ts_sl=?,ts_dj=?,ts_zje=?,t_ph=?,ts_zsl=?,ts_zhdj=?,"
+                               "dw_name=?,g_sptm=?,ids='0',g_xlh=? where id=? and a_name=?"),
+            { qty, price, amount, text, qty * f, f, source.unit, source.barcode, list, row_, s_.login.a_name });
         break;
     case Mode::Draft:
     case Mode::PendingModi: {

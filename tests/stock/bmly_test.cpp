@@ -199,6 +199,39 @@ TEST_F(BmlyTest, ReturnOfFourLeavesSixOpenAndTheEditorRefusesMore)
     }
 }
 
+// A staged return row keeps its note in t_ph and carries no tax, no amount
+// before tax and no ts_note; a picked one an empty note and batch, the
+// editor's no batch. Both name stock-out link 0. Confirming takes the note
+// from t_ph.
+TEST_F(BmlyTest, AStagedReturnRowKeepsItsNoteWhereTheLineDoes)
+{
+    const qint64 line = firstLine(requisition(10));
+    const QString marks = "select coalesce(t_ph,'-'),coalesce(gl_djh2,'-'),idck,case when ts_note is null and "
+                          "ts_tax is null and ts_taxdj is null and ts_je is null and ts_taxje is null then 'none' "
+                          "else 'some' end from qmv_tempspxf2 where id=?";
+    ASSERT_TRUE(kav::bmth::stageLine(s(), line, W1, today));
+    const qint64 picked = number("select max(id) from qmv_tempspxf2");
+    EXPECT_EQ(row(marks, { picked }), "||0|none");
+    ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
+    e.qty = 1;
+    e.note = "bad";
+    kav::ScriptedPrompt p;
+    ASSERT_TRUE(e.confirm(p)) << p.last().toStdString();
+    const qint64 typed = number("select max(id) from qmv_tempspxf2");
+    EXPECT_EQ(row(marks, { typed }), "bad|-|0|none");
+    ReturnLineEditor m(s(), ReturnLineEditor::Mode::StageModi, typed, W1, today);
+    EXPECT_EQ(m.note, "bad");
+    m.note = "worn";
+    ASSERT_TRUE(m.confirm(p)) << p.last().toStdString();
+    EXPECT_EQ(row(marks, { typed }), "worn|-|0|none");
+    kav::GoodsPicker picker(s(), kav::departmentReturnKind());
+    const QString n = picker.confirm(pickerTarget(lt()));
+    EXPECT_EQ(text("select group_concat(coalesce(t_ph,'-'),',') from (select t_ph from qmv_bmlysp where gl_djh=? "
+                   "order by id) t",
+                  { n }),
+        ",worn");
+}
+
 // The serials typed into a return line are stored one a line, the lines
 // separated by CR LF as every line's serial list is.
 TEST_F(BmlyTest, AReturnLinesSerialsAreStoredOneALineWithCrLf)

@@ -395,8 +395,8 @@ void TF_Bmth_Add::layOutColumns()
         = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
     cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat), qty,
-        total, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
+        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat), qty, total,
+        GridColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120) });
 }
 
 void TF_Bmth_Add::activationLayout()
