@@ -230,12 +230,12 @@ void TF_ModiDateJh::btnSaveClick()
     in.note = tnote->text();
     in.jsfs = std::max(0, comJsfs->currentIndex());
     in.kmmc = comYhzh->currentText();
-    in.due = tyfje->text().toDouble();
-    in.paid = numberBoxText(tsfje).toDouble();
-    in.freight = tyf->text().toDouble();
-    in.packing = tbzf->text().toDouble();
+    in.due = numberBoxValue(tyfje);
+    in.paid = numberBoxValue(tsfje);
+    in.freight = numberBoxValue(tyf);
+    in.packing = numberBoxValue(tbzf);
     in.invoiceNo = tfpno->text();
-    in.invoiceAmount = tfpje->text().toDouble();
+    in.invoiceAmount = numberBoxValue(tfpje);
     in.source = tsn2->text();
     in.wePayFreight = chkYf->isChecked();
     const TradeHeaderChange::Result r = logic_->save(in);

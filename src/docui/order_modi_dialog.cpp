@@ -56,8 +56,7 @@ void OrderModiDialog::FormActivate()
     tyfje->setText(QString::number(h.yfje, 'f', session_.settings.totalDecimals()));
     // The paid or received amount shows in the amount format (currency,
     // grouping, the amount decimals); the box holds the stored value whole.
-    showNumberFormatted(tsfje,
-        setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString()),
+    showNumberFormatted(tsfje, setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString()),
         numberBoxLength(kNumberBoxDecimals));
     tsfje->setText(plainNumberText(h.sfje));
     shownPaid_ = numberBoxText(tsfje);
@@ -96,7 +95,7 @@ void OrderModiDialog::btnSaveClick()
     // saved as it was (the receivable cannot be typed at all).
     const OrderModi::Header& h = logic_.header();
     in.yfje = h.yfje;
-    in.sfje = numberBoxText(tsfje) == shownPaid_ ? h.sfje : numberBoxText(tsfje).toDouble();
+    in.sfje = numberBoxText(tsfje) == shownPaid_ ? h.sfje : numberBoxValue(tsfje);
     saved_ = logic_.save(in);
     if (saved_.isEmpty())
         return;

@@ -118,7 +118,7 @@ void TF_Yfkgl_Fk::FormActivate()
 void TF_Yfkgl_Fk::btnSaveClick()
 {
     DocPayment::Input in;
-    in.amount = numberBoxText(tje).toDouble();
+    in.amount = numberBoxValue(tje);
     in.handler = currentComSn(comUser);
     in.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
     in.day = dateFk->date().toString(QStringLiteral("yyyy-MM-dd"));

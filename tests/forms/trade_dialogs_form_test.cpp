@@ -8,6 +8,7 @@
 #include "docui/modi_date_jh.h"
 #include "docui/register_document_forms.h"
 #include "docui/yfkgl_fk.h"
+#include "purchase/forms/cgd_modi.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
 #include "widgets/data_grid.h"
@@ -63,6 +64,24 @@ protected:
             ASSERT_NE(d, nullptr);
             step(d);
         });
+    }
+    // The pending receipt of the receipt window's pending tab through its
+    // header change, where `step` does what the operator does and saves.
+    void changeThePendingReceipt(const std::function<void(kav::TF_ModiDateJh*)>& step)
+    {
+        kav::TF_Cgjh f(s(), nullptr, &prompt);
+        f.show();
+        f.cxPage->setCurrentIndex(1);
+        f.btnSearch2Click();
+        ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+        f.btn_Date->setEnabled(true);
+        onModal<kav::TF_ModiDateJh>([step](kav::TF_ModiDateJh* d) {
+            step(d);
+            d->btnSaveClick();
+            if (d->isVisible())
+                d->reject();
+        });
+        f.btn_Date->click();
     }
     QString value(const QString& sql, const kav::Params& p = {}) { return db().value(sql, p); }
 
@@ -249,21 +268,11 @@ TEST_F(TradeDialogsFormTest, ThePaidAmountShowsInTheAmountFormat)
     s().settings.values.insert("cs_xsws", "2");
     s().settings.amountDecimals = 2;
     receipt("CJ25031010001", 0, 1234.5);
-    kav::TF_Cgjh f(s(), nullptr, &prompt);
-    f.show();
-    f.cxPage->setCurrentIndex(1);
-    f.btnSearch2Click();
-    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
-    f.btn_Date->setEnabled(true);
     QString shown;
-    onModal<kav::TF_ModiDateJh>([&](kav::TF_ModiDateJh* d) {
+    changeThePendingReceipt([&](kav::TF_ModiDateJh* d) {
         shown = d->tsfje->text();
         d->tnote->setText(QString::fromUtf8("改过"));
-        d->btnSaveClick();
-        if (d->isVisible())
-            d->reject();
     });
-    f.btn_Date->click();
     EXPECT_EQ(shown, kav::formatNumber(1234.5, kav::setJeEditFormat(s().settings.numberFormat())));
     EXPECT_NE(shown, "1234.5");
     EXPECT_EQ(value("select j_sfje||'/'||j_note from qmv_jhd where gl_djh='CJ25031010001'"),
@@ -303,6 +312,58 @@ TEST_F(TradeDialogsFormTest, MoneyBoxesTakeTheirDocumentsLengths)
         EXPECT_EQ(typed(pay.tje), c.payment);
     }
     s().dlg.dateChgDjh.clear();
+}
+
+// An amount typed with thousands separators is stored as its figure, not as
+// 0: the paid amount, freight, packing fee and invoice amount of a receipt's
+// header change, the payment of a receipt and the paid amount of a pending
+// purchase order's header change.
+TEST_F(TradeDialogsFormTest, AmountsTypedWithThousandsSeparatorsAreStoredAsTheirFigures)
+{
+    s().settings.values.insert("cs_kddy", "1");
+    s().settings.values.insert("cs_kp", "1");
+    // Typed as the operator types: into the box that has the focus, then left.
+    const auto type = [](QLineEdit* box, const char* keys) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(keys));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+    receipt("CJ25031010001", 0, 0);
+    changeThePendingReceipt([&](kav::TF_ModiDateJh* d) {
+        type(d->tsfje, "1,234.5");
+        type(d->tyf, "1,000.5");
+        type(d->tbzf, "2,000");
+        type(d->tfpje, "3,000.25");
+    });
+    for (const auto& [column, figure] : { std::pair<const char*, const char*> { "j_sfje", "1234.5" },
+             { "j_yf", "1000.5" }, { "j_bzf", "2000" }, { "j_fpje", "3000.25" } })
+        EXPECT_EQ(value(QStringLiteral("select %1 from qmv_jhd where gl_djh='CJ25031010001'").arg(column)), figure)
+            << column;
+
+    receipt("CJ25031010002", 1, 0);
+    s().dlg.seleSn = "CJ25031010002";
+    kav::TF_Yfkgl_Fk pay(s(), nullptr, &prompt);
+    pay.show();
+    type(pay.tje, "1,000");
+    pay.btnSaveClick();
+    EXPECT_EQ(pay.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select k_sfje from qmv_ysyfk_dj where gl_djh2='CJ25031010002'"), "1000");
+
+    const QString user = value("select u_sn from qmv_user order by id limit 1");
+    db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_qk,j_status,"
+              "j_checker,j_chkrq,j_jsfs,j_kmmc,gl_djh2) values ('CD0001','100001','100001','2025-03-10 09:00',5000,0,"
+              "?,'','admin',0,0,'','',1,'','')",
+        { user });
+    db().exec("insert into qmv_cgsp (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_zje) values ('CD0001','G1','admin',10,500,"
+              "5000)");
+    kav::TF_Cgd_Modi order(s(), "CD0001", nullptr, &prompt);
+    order.show();
+    type(order.tsfje, "1,234.5");
+    order.btnSaveClick();
+    EXPECT_EQ(value("select j_sfje from qmv_cgd where gl_djh='CD0001'"), "1234.5");
 }
 
 // After a change saved from the pending tab the entry tab gets a fresh number: a
