@@ -781,6 +781,11 @@ TEST_F(ReportFormsTest, AKeyReleasedInTheStatisticsPartyBoxShowsThePicker)
         QTest::keyClick(f.tGhsName, Qt::Key_Left);
         ASSERT_TRUE(f.partyPanel->isVisible());
         EXPECT_EQ(f.partyGrid->rowCount(), 0);
+        // 确定 over no row takes no party: the box empties, the picker hides
+        // and the query runs for every party.
+        f.btnPartyOk->click();
+        EXPECT_FALSE(f.partyPanel->isVisible());
+        EXPECT_EQ(f.tGhsName->text(), QString());
     }
 }
 

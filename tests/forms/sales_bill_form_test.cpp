@@ -12,6 +12,8 @@
 #include "grid_captions.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "posting/documents/line_editor.h"
+#include "purchase/cgd.h"
+#include "purchase/cgjh.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_modi.h"
 #include "report/report.h"
@@ -21,8 +23,6 @@
 #include "sales/forms/spdd_modi.h"
 #include "sales/forms/spxs.h"
 #include "sales/forms/spxs_import_dd.h"
-#include "purchase/cgd.h"
-#include "purchase/cgjh.h"
 #include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "screenshots.h"
@@ -522,13 +522,12 @@ TEST_F(SpxsFormTest, TheGiftEditorOffersNothingToCharge)
                 const char* name;
                 QWidget* box;
                 bool shown;
-            } boxes[] = { { "goods code", e->gsn, true }, { "goods name", e->gname, true },
-                { "unit", e->dwname, true }, { "model", e->ggname, true }, { "maker", e->gsccs, true },
-                { "stock", e->gkc, true }, { "goods note", e->gbz, true }, { "quantity", e->tsl, true },
-                { "note", e->tnote, true }, { "serials", e->txlh, true }, { "price", e->tgpjjj, false },
-                { "unit choice", e->comDw, false }, { "discount", e->tdzl, false }, { "tax", e->ttax, false },
-                { "price with tax", e->ttaxdj, false }, { "total", e->tzje, false }, { "retail", e->tlsj, false },
-                { "discounted", e->lzhj, false } };
+            } boxes[] = { { "goods code", e->gsn, true }, { "goods name", e->gname, true }, { "unit", e->dwname, true },
+                { "model", e->ggname, true }, { "maker", e->gsccs, true }, { "stock", e->gkc, true },
+                { "goods note", e->gbz, true }, { "quantity", e->tsl, true }, { "note", e->tnote, true },
+                { "serials", e->txlh, true }, { "price", e->tgpjjj, false }, { "unit choice", e->comDw, false },
+                { "discount", e->tdzl, false }, { "tax", e->ttax, false }, { "price with tax", e->ttaxdj, false },
+                { "total", e->tzje, false }, { "retail", e->tlsj, false }, { "discounted", e->lzhj, false } };
             for (const auto& b : boxes)
                 EXPECT_EQ(b.box->isVisibleTo(e), b.shown) << b.name;
             for (const char* caption : { "1为不打折,0.8为打8折", "参考售价：", "总计：" })
@@ -555,7 +554,8 @@ TEST_F(SpxsFormTest, TheGiftEditorOffersNothingToCharge)
     });
     f.btnZpAdd->click();
     ASSERT_EQ(f.gridLines->rowCount(), 1);
-    EXPECT_EQ(rowText(acc.db(), "select ls_sl,ls_dj,ls_je,ls_zje,t_zp from qmv_lsxssp where gl_djh=?", { f.jsn->text() }),
+    EXPECT_EQ(
+        rowText(acc.db(), "select ls_sl,ls_dj,ls_je,ls_zje,t_zp from qmv_lsxssp where gl_djh=?", { f.jsn->text() }),
         QString::fromUtf8("2/0/0/0/(赠品)"));
     EXPECT_EQ(f.tyfje->text(), "￥0.00");
     prompt.answers.push_back(kav::Prompt::Answer::No);
@@ -600,7 +600,8 @@ TEST_F(SpxsFormTest, TheOrderPickerStagesItsOwnColumns)
         for (int i = 0; i < p->cxGrid1View->model()->columnCount(); ++i)
             if (!p->cxGrid1View->view()->isColumnHidden(i))
                 c << p->cxGrid1View->model()->headerData(i, Qt::Horizontal).toString();
-        EXPECT_EQ(c.join(','), QString::fromUtf8("商品名称,单位,规格型号,颜色,单价,打折率,折后价,含税单价,数量,总金额"));
+        EXPECT_EQ(
+            c.join(','), QString::fromUtf8("商品名称,单位,规格型号,颜色,单价,打折率,折后价,含税单价,数量,总金额"));
         QStringList labels;
         for (QLabel* l : p->findChildren<QLabel*>())
             if (l->isVisibleTo(p))
@@ -672,8 +673,8 @@ TEST_F(SpxsFormTest, TheReceivedAmountThatFollowsIsTheExactReceivable)
 }
 
 // 整单折扣 shows as "0.0000;0.0000" and takes 4 characters typed; 应收金额
-// and 实收金额 show in the amount format, and 10 characters of the received
-// amount can be typed while a longer amount filled in stays whole.
+// and 实收金额 show in the amount format, whose length (decimals + 13) holds
+// for the received amount typed, not the 10 characters of its layout.
 TEST_F(SpxsFormTest, TheDiscountAndTheAmountsShowInTheirFormats)
 {
     kav::TF_Spxs f(acc.session(), nullptr, &prompt);
@@ -698,11 +699,11 @@ TEST_F(SpxsFormTest, TheDiscountAndTheAmountsShowInTheirFormats)
     enter(f.tssje, true);
     EXPECT_EQ(f.tssje->text(), "1234567890.25");
     f.tssje->clear();
-    QTest::keyClicks(f.tssje, "12345678901");
-    EXPECT_EQ(f.tssje->text(), "1234567890");
+    QTest::keyClicks(f.tssje, "1234567890123456");
+    EXPECT_EQ(f.tssje->text(), "123456789012345");
     enter(f.tssje, false);
-    EXPECT_EQ(f.tssje->text(), "￥1,234,567,890.00");
-    EXPECT_DOUBLE_EQ(f.paidAmount(), 1234567890);
+    EXPECT_EQ(f.tssje->text(), "￥123,456,789,012,345.00");
+    EXPECT_DOUBLE_EQ(f.paidAmount(), 123456789012345.0);
     EXPECT_EQ(f.tyfje->text(), "￥0.00");
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.btnExit->click();
@@ -987,8 +988,8 @@ TEST_F(SpxsFormTest, TheOrdersPendingCustomerListLooksNotAtTheContact)
     const struct {
         const char* typed;
         int listed;
-    } cases[] = { { "海川", 1 }, { "HCMYGS", 1 }, { "100002", 1 }, { "020-8765432", 1 }, { "广州天河", 1 },
-        { "李经理", 0 } };
+    } cases[]
+        = { { "海川", 1 }, { "HCMYGS", 1 }, { "100002", 1 }, { "020-8765432", 1 }, { "广州天河", 1 }, { "李经理", 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         f.tGhsName->setText(QString::fromUtf8(c.typed));
@@ -1140,8 +1141,9 @@ TEST_F(SpxsFormTest, AnOrdersHeaderChangePutsThePendingListBackOnTheOrder)
                       "ls_qk,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_th,ls_dhbz) values (?,'100002','100001',?,"
                       "35,35,'100001','','admin',0,0,'','',1,'','',0,0)",
             { QString::fromUtf8(n), day + (n[5] == '1' ? " 09:00" : " 10:00") });
-        acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,"
-                      "ls_cksl,dw_name,a_name,id2,ls_dhbz) values (?,'30010001',35,1,35,0,35,0,35,1,0,'个','admin',0,0)",
+        acc.db().exec(
+            "insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,"
+            "ls_cksl,dw_name,a_name,id2,ls_dhbz) values (?,'30010001',35,1,35,0,35,0,35,1,0,'个','admin',0,0)",
             { QString::fromUtf8(n) });
     }
     kav::TF_Spdd f(acc.session(), nullptr, &prompt);
@@ -1432,8 +1434,9 @@ TEST_F(SpxsFormTest, TheOrdersLinesShowTheDiscountedPriceAndNoSerials)
     f.FormActivate();
     QStringList shown = kavtest::shownCaptions(*f.gridLines);
     shown.removeAll(QString::fromUtf8("颜色")); // by cs_cs026
-    EXPECT_EQ(shown.join(','), QString::fromUtf8("商品编号,商品名称,单位,规格型号,零售价,单价,折扣,折后价,订单数量,金额,"
-                                                 "税率,含税单价,税额,总金额,备注"));
+    EXPECT_EQ(shown.join(','),
+        QString::fromUtf8("商品编号,商品名称,单位,规格型号,零售价,单价,折扣,折后价,订单数量,金额,"
+                          "税率,含税单价,税额,总金额,备注"));
     for (kav::DataGrid* g : { f.gridLines, f.cxGrid3View })
         EXPECT_FALSE(g->isColumnShown("g_xlh")) << g->objectName().toStdString();
     EXPECT_TRUE(f.cxGrid3View->isColumnShown("ls_dzl"));

@@ -294,7 +294,7 @@ protected:
         {
             auto* f = new Probe<kav::TF_Xsth>(s, &prompt);
             all.push_back({ "TF_Xsth", std::unique_ptr<kav::TradeDocForm>(f),
-                { { "实付金额", f->tsfje, [f] { return f->figure("paid"); }, 10, "th_sfje", true, true },
+                { { "实付金额", f->tsfje, [f] { return f->figure("paid"); }, 0, "th_sfje", true, true },
                     { "发票金额", f->tfpje, [f] { return f->figure("fpje"); }, kPlainChars, "th_fpje", true, false,
                         true } },
                 "qmv_xsthd" });
@@ -308,7 +308,7 @@ protected:
         {
             auto* f = new Probe<kav::TF_Spxs>(s, &prompt);
             all.push_back({ "TF_Spxs", std::unique_ptr<kav::TradeDocForm>(f),
-                { { "实收金额", f->tssje, [f] { return f->figure("paid"); }, 10, "ls_sfje", false, true },
+                { { "实收金额", f->tssje, [f] { return f->figure("paid"); }, 0, "ls_sfje", false, true },
                     { "发票金额", f->tfpje, [f] { return f->figure("fpje"); }, kPlainChars, "ls_fpje", false, false,
                         true },
                     { "运费", f->tyf, [f] { return f->figure("yf"); }, kPlainChars, "ls_yf", false, false, true },

@@ -346,8 +346,7 @@ void LedgerStatsForm::filterKind(int entry)
 
 void LedgerStatsForm::pickParty()
 {
-    if (partyGrid->rowCount() == 0)
-        return;
+    // Over an empty list it takes no party: the query then runs for all.
     partySlot() = partyGrid->currentText(QStringLiteral("code"));
     tGhsName->setText(partyGrid->currentText(QStringLiteral("name")));
     partyPanel->hide();

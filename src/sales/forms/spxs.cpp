@@ -197,9 +197,10 @@ void TF_Spxs::fillKindLists()
     SalesDocForm::fillKindLists();
     showDateFormat();
     // The receivable and the received amount show in the amount format of
-    // the set's decimals; 10 characters of the received amount can be typed.
+    // the set's decimals; the edit format sets the received amount's length
+    // (decimals + 13) over the 10 characters the box is laid out with.
     showAmountFormat(tyfje, numberBoxLength(kNumberBoxDecimals));
-    showAmountFormat(tssje, 10);
+    showAmountFormat(tssje);
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })

@@ -100,10 +100,6 @@ TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
 
     buildCustomerPanel();
     setupGrids();
-    // The amount boxes take 10 typed characters; amounts the form fills in
-    // show whole.
-    limitTyping(tyfje, 10);
-    limitTyping(tsfje, 10);
 }
 
 TF_Xsth::~TF_Xsth() = default;
