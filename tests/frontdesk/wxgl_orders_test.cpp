@@ -561,6 +561,31 @@ TEST_F(RepairOrdersTest, TextsLongerThanTheirColumnsAreNotSaved)
     }
 }
 
+// A product or customer name made only of characters the cleaning drops
+// is refused as empty: stored, it would be an empty required text.
+TEST_F(RepairOrdersTest, RequiredTextsAreTestedAsStored)
+{
+    const struct {
+        const char* product;
+        const char* customer;
+        const char* refusal;
+    } cases[] = {
+        { " ^` ", "客户", "维修产品不能为空！" },
+        { "打印机", "^^", "客户名称不能为空！" },
+    };
+    for (const auto& c : cases) {
+        prompt.log.clear();
+        RepairOrderEditor editor(s(), prompt);
+        RepairOrderFields f = editor.newOrder();
+        f.spmc = QString::fromUtf8(c.product);
+        f.customerName = QString::fromUtf8(c.customer);
+        f.clerk = "100001";
+        EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Refused) << c.refusal;
+        EXPECT_EQ(prompt.texts(), QStringList { QString::fromUtf8(c.refusal) });
+        EXPECT_EQ(text("select count(*) from qmv_wxd"), "0");
+    }
+}
+
 // A negative received amount is saved like any other; the cancellation
 // question comes only after the order is saved, so an order that can no
 // longer be saved asks nothing.
