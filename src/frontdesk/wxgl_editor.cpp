@@ -167,11 +167,11 @@ bool RepairOrderEditor::numberTaken(const QString& number, qint64 ownId) const
 
 RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
 {
-    if (clean(f.spmc).isEmpty()) {
+    if (f.spmc.trimmed().isEmpty()) {
         p_.info(QStringLiteral("维修产品不能为空！"));
         return Result::Refused;
     }
-    if (clean(f.customerName).isEmpty()) {
+    if (f.customerName.trimmed().isEmpty()) {
         p_.info(QStringLiteral("客户名称不能为空！"));
         return Result::Refused;
     }

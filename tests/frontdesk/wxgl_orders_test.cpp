@@ -578,6 +578,41 @@ TEST_F(RepairOrdersTest, TextsLongerThanTheirColumnsAreNotSaved)
     }
 }
 
+// The product and the customer name are required as typed (trimmed); a text
+// the cleaning empties is saved as cleaned.
+TEST_F(RepairOrdersTest, RequiredTextsAreTestedAsTyped)
+{
+    const struct {
+        const char* product;
+        const char* customer;
+        const char* refusal; // "" when saved
+        const char* stored; // product|customer name
+    } cases[] = {
+        { "   ", "客户", "维修产品不能为空！", "" },
+        { "打印机", " ", "客户名称不能为空！", "" },
+        { " ^` ", "客户", "", "|客户" },
+        { "打印机", "^^", "", "打印机|" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        db().exec("delete from qmv_wxd");
+        prompt.log.clear();
+        RepairOrderEditor editor(s(), prompt);
+        RepairOrderFields f = editor.newOrder();
+        f.spmc = QString::fromUtf8(c.product);
+        f.customerName = QString::fromUtf8(c.customer);
+        f.clerk = "100001";
+        if (*c.refusal) {
+            EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Refused);
+            EXPECT_EQ(prompt.texts(), QStringList { QString::fromUtf8(c.refusal) });
+            EXPECT_EQ(text("select count(*) from qmv_wxd"), "0");
+        } else {
+            EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
+            EXPECT_EQ(fields("select wx_spmc,wx_khmc from qmv_wxd"), QString::fromUtf8(c.stored));
+        }
+    }
+}
+
 // A negative received amount is saved like any other; the cancellation
 // question comes only after the order is saved, so an order that can no
 // longer be saved asks nothing.
