@@ -551,8 +551,9 @@ TEST_F(XsthFormTest, TheEntryLinesAndAmountBoxes)
     f.tsfje->setFocus();
     ASSERT_TRUE(f.tsfje->hasFocus());
     f.tsfje->clear();
-    QTest::keyClicks(f.tsfje, "123456789012");
-    EXPECT_EQ(kav::numberBoxText(f.tsfje).size(), 10);
+    // The amount edit format's length (decimals + 13), not the layout's 10.
+    QTest::keyClicks(f.tsfje, "1234567890123456");
+    EXPECT_EQ(kav::numberBoxText(f.tsfje).size(), 15);
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
 }
