@@ -233,6 +233,9 @@ std::optional<QString> AccountDocs::save(const Input& in)
         const Rows old = document(number);
         if (old.empty())
             return std::nullopt;
+        // Read again at the save, not only when the editor opened: another
+        // copy may have approved the document meanwhile, and changed then it
+        // would no longer match the account row its approval posted.
         if (isTrueValue(old.text(0, QStringLiteral("k_check")))) {
             prompt_.info(QStringLiteral("该单据已审核，不能修改！"));
             return std::nullopt;

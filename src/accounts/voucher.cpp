@@ -1,21 +1,16 @@
 #include "accounts/voucher.h"
 
 #include "core/capitals.h"
+#include "core/number_format.h"
 #include "core/number_text.h"
-
-#include <cmath>
 
 namespace kav {
 
 QString voucherAmountText(double amount)
 {
-    QString s = QString::number(std::fabs(amount), 'f', 2);
-    if (s.startsWith(QLatin1String("0.")))
-        s.remove(0, 1);
-    // A negative amount that rounds to zero shows no sign.
-    if (amount < 0 && s != QLatin1String(".00"))
-        s.prepend(QLatin1Char('-'));
-    return s;
+    // The "#.00" display format: an amount on the half of a fen rounds up
+    // (2.675 to 2.68), and a negative one that rounds to zero shows no sign.
+    return formatNumber(amount, QStringLiteral("#.00"));
 }
 
 VoucherVariables voucherDigitCells(double amount, const QString& symbol)

@@ -366,8 +366,7 @@ void TradeDocForm::fillKindLists()
 
 void TradeDocForm::showAmountFormat(QLineEdit* box, int typed) const
 {
-    const DisplayFormat f = setJeEditFormat(session_.settings.numberFormat());
-    showNumberFormatted(box, f.displayFormat.value_or(QString()), typed >= 0 ? typed : f.maxLength.value_or(-1));
+    showEditFormat(box, setJeEditFormat(session_.settings.numberFormat()), typed);
 }
 
 void TradeDocForm::resetEntryHeader()
@@ -454,7 +453,7 @@ double TradeDocForm::paidAmount() const
     const QString paid = numberBoxText(tsfje);
     if (!paidFollowedText_.isEmpty() && paid == paidFollowedText_)
         return paidFollowed_;
-    return paid.toDouble();
+    return numberOf(paid);
 }
 
 // ------------------------------------------------------------- party panel

@@ -209,8 +209,8 @@ protected:
     bool pricesVisible() const;
     // Shows `box` in the set's amount edit format (setJeEditFormat) while it
     // has no focus; the operator types at most `typed` characters (-1: the
-    // format's own maximum length). Called at each showing, so the box
-    // follows the decimals and the symbol of the moment.
+    // format's own maximum length) and the amount decimals. Called at each
+    // showing, so the box follows the decimals and the symbol of the moment.
     void showAmountFormat(QLineEdit* box, int typed = -1) const;
 
     void buildEntryHeader(QGridLayout* grid) override;

@@ -59,15 +59,23 @@ void costColumns(Session& s, const LinePlace& place, bool withRetail, Cols& cols
     }
 }
 
-// The fixed marks of a fresh line or staged row. A kit's material carries
-// an empty barcode remark and no list of stock batches.
+// The fixed marks of a fresh line or staged row. The line editor's carry
+// the gift mark, its new line an empty barcode remark too, and name no
+// source, stock-out link or list of stock batches. A picked row names an
+// empty source, a scanned line or a kit's material an empty source of its
+// cost, and both stock-out link 0; a kit's material carries an empty barcode
+// remark and no list of stock batches.
 void freshMarks(const LinePlace& place, const QString& giftMark, Cols& cols)
 {
     if (!place.fresh)
         return;
     cols << qMakePair(QStringLiteral("t_zp"), QVariant(giftMark));
-    if (!place.staging)
-        cols << qMakePair(QStringLiteral("gl_djh3"), QVariant(QString()));
+    if (place.edited) {
+        if (!place.staging)
+            cols << qMakePair(QStringLiteral("g_tmbz"), QVariant(QString()));
+        return;
+    }
+    cols << qMakePair(place.staging ? QStringLiteral("gl_djh2") : QStringLiteral("gl_djh3"), QVariant(QString()));
     cols << qMakePair(QStringLiteral("idck"), QVariant(0));
     if (place.kit)
         cols << qMakePair(QStringLiteral("g_tmbz"), QVariant(QString()));
@@ -78,6 +86,9 @@ void freshMarks(const LinePlace& place, const QString& giftMark, Cols& cols)
 void ownColumns(Session& s, const LinePlace& place, Cols& cols)
 {
     freshMarks(place, QString(), cols);
+    // A picked row has no note (nor has the line it becomes).
+    if (place.fresh && place.staging && !place.edited)
+        cols << qMakePair(QStringLiteral("ts_note"), QVariant());
     if (!place.placed)
         return;
     costColumns(s, place, true, cols);
@@ -493,8 +504,7 @@ DocKind makeKind()
         { QStringLiteral("ls_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("ls_lsj"), QStringLiteral("ts_lsj") },
         { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
         { QStringLiteral("ls_zhje"), QStringLiteral("ts_zje") }, { QStringLiteral("t_zp"), QStringLiteral("t_zp") },
-        { QStringLiteral("g_tmbz"), QStringLiteral("''") },
-        { QStringLiteral("gl_djh3"), QStringLiteral("ifnull(gl_djh2,'')") },
+        { QStringLiteral("g_tmbz"), QStringLiteral("''") }, { QStringLiteral("gl_djh3"), QStringLiteral("gl_djh2") },
         { QStringLiteral("ids"), QStringLiteral("ids") } };
     k.stagedCopyOnly = true;
     k.picker.list = pickerList;

@@ -91,6 +91,14 @@ void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>
         // A staged row, new or changed, carries its unit's factor and no discount.
         cols.append({ QStringLiteral("ts_zhdj"), place.factor });
         cols.append({ QStringLiteral("ts_dzl"), 0 });
+        // A new one names no batch and the batch ids "0"; a picked one also
+        // the stock-out link 0, which the line editor leaves unwritten.
+        if (place.fresh) {
+            cols.append({ QStringLiteral("gl_djh2"), QString() });
+            cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+            if (!place.edited)
+                cols.append({ QStringLiteral("idck"), 0 });
+        }
         return;
     }
     if (place.fresh && place.kit) {
@@ -278,12 +286,10 @@ DocKind makeRequisition()
     };
     // 确定 copies every staged row as it is.
     k.stagedCopyKeepsAll = true;
-    // A staged row's unit factor and the marks of a line of no other document.
+    // A staged row's unit factor and its marks as they stand.
     k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("case when ts_sl<>0 then ts_zsl/ts_sl else 1 end") },
-        { QStringLiteral("ly_flag"), QStringLiteral("1") },
-        { QStringLiteral("gl_djh2"), QStringLiteral("coalesce(gl_djh2,'')") },
-        { QStringLiteral("idck"), QStringLiteral("coalesce(idck,0)") },
-        { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
+        { QStringLiteral("ly_flag"), QStringLiteral("1") }, { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2") },
+        { QStringLiteral("idck"), QStringLiteral("idck") }, { QStringLiteral("ids"), QStringLiteral("ids") } };
     k.print.documentTemplate = [](const Session& s) { return bmly::documentTemplate(s, false); };
     k.pendingTemplate = QStringLiteral("bmlydsh.fr3");
     k.docListTemplate = QStringLiteral("bmlydjb.fr3");

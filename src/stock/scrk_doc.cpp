@@ -60,9 +60,17 @@ void pendingTotals(Session& s, const QString& djh, int flag)
 
 // A new line's mark: the kind's flag. It names no source document, stock-out
 // link or serial ids: those columns stay empty, as on a picked line; a
-// scanned line has no serial numbers and no remark either.
+// scanned line has no serial numbers and no remark either. A new staged row,
+// picked or typed, names an empty source and the serial ids "0"; a picked
+// one has no note.
 void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols, int flag)
 {
+    if (place.staging && place.fresh) {
+        cols.append({ QStringLiteral("gl_djh2"), QString() });
+        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+        if (!place.edited)
+            cols.append({ QStringLiteral("ts_note"), QVariant() });
+    }
     if (place.staging || !place.fresh)
         return;
     cols.append({ QStringLiteral("sc_flag"), flag });
@@ -228,11 +236,11 @@ DocKind makeKind(int flag)
     k.lines.check = [ret](Session& s, Prompt& p, LineCheck& c) { return lineCheck(s, p, c, ret); };
     // A picked receipt line names no source: its source number, stock-out
     // link and serial ids stay empty. A return keeps the staged source
-    // number and serial ids (none and "0" for goods picked from the list).
+    // number and serial ids.
     k.stagedCopy = { { QStringLiteral("sc_flag"), QString::number(flag) } };
     if (ret)
-        k.stagedCopy << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("coalesce(gl_djh2,'')"))
-                     << qMakePair(QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')"));
+        k.stagedCopy << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2"))
+                     << qMakePair(QStringLiteral("ids"), QStringLiteral("ids"));
     k.stagedCopyOnly = true;
     k.lists.docView
         = [flag](Session& s, const QueryFilter& f) { return deptdoc::docView(s, kTables, f, flag, docNote(flag)); };

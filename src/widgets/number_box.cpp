@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 
 namespace kav {
 
@@ -26,11 +27,24 @@ int decimalsOf(const QString& text)
     return dot < 0 ? 0 : int(text.size()) - dot - 1;
 }
 
+// The box's text as typed or filled in, kept while it shows another form.
+const char* const kOwnTextProperty = "kavOwnText";
+// The other form the box shows for it; none while the box shows the text
+// itself.
+const char* const kShownFormProperty = "kavShownForm";
+// The display pattern of such a box.
+const char* const kShownPatternProperty = "kavShownPattern";
+// The characters the operator may type into such a box.
+const char* const kTypedLengthProperty = "kavTypedLength";
+// The decimals the operator may type into such a box; -1 any.
+const char* const kTypedDecimalsProperty = "kavTypedDecimals";
+
 // Refuses a keystroke or paste that would make the text longer than `chars_`
 // or give it more than `decimals_` decimals, unless the text already was so
 // (a value the program filled in): the operator can always shorten it. A
 // filter on the typed keys, not a validator, so that a value the program
-// sets is never judged.
+// sets is never judged. Made without limits, it takes the decimals from the
+// box as showNumberFormatted last set them.
 class TypedLimit : public QObject {
 public:
     TypedLimit(QLineEdit* box, int chars, int decimals)
@@ -39,6 +53,11 @@ public:
         , decimals_(decimals)
     {
         box->installEventFilter(this);
+    }
+    explicit TypedLimit(QLineEdit* box)
+        : TypedLimit(box, std::numeric_limits<int>::max(), -1)
+    {
+        fromBox_ = true;
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -60,12 +79,15 @@ public:
         next.insert(at, typed);
         if (next.size() > chars_ && next.size() > before.size())
             return true;
-        return decimals_ >= 0 && decimalsOf(next) > decimals_ && decimalsOf(next) > decimalsOf(before);
+        const QVariant own = box->property(kTypedDecimalsProperty);
+        const int decimals = fromBox_ ? (own.isValid() ? own.toInt() : -1) : decimals_;
+        return decimals >= 0 && decimalsOf(next) > decimals && decimalsOf(next) > decimalsOf(before);
     }
 
 private:
     int chars_;
     int decimals_;
+    bool fromBox_ = false;
 };
 
 // The same limit for a spin box, whose keys reach it before its line edit;
@@ -124,34 +146,28 @@ private:
     int chars_;
 };
 
-// The box's text as typed or filled in, kept while it shows another form.
-const char* const kOwnTextProperty = "kavOwnText";
-// The other form the box shows for it; none while the box shows the text
-// itself.
-const char* const kShownFormProperty = "kavShownForm";
-// The display pattern of such a box.
-const char* const kShownPatternProperty = "kavShownPattern";
-// The characters the operator may type into such a box.
-const char* const kTypedLengthProperty = "kavTypedLength";
-
-// Refuses typed text longer than a limit; what is shorter is the inner
-// validator's (when there is one) to judge.
+// Refuses typed text longer than the box's typed length as
+// showNumberFormatted last set it: a window kept between showings follows
+// the set's decimals of the moment (kept at its first showing's, an amount
+// box took 13 characters after the decimals went from 0 to 8). What is
+// shorter is the inner validator's (when there is one) to judge.
 class TypedLength : public QValidator {
 public:
-    TypedLength(int max, const QValidator* inner, QObject* parent)
-        : QValidator(parent)
-        , max_(max)
+    TypedLength(QLineEdit* box, const QValidator* inner)
+        : QValidator(box)
+        , box_(box)
         , inner_(inner)
     { }
     State validate(QString& input, int& pos) const override
     {
-        if (input.size() > max_)
+        const int max = box_->property(kTypedLengthProperty).toInt();
+        if (max >= 0 && input.size() > max)
             return Invalid;
         return inner_ ? inner_->validate(input, pos) : Acceptable;
     }
 
 private:
-    int max_;
+    const QLineEdit* box_;
     const QValidator* inner_; // the box's own, a child of the box as this is
 };
 
@@ -195,7 +211,7 @@ private:
     {
         box_->setProperty(kOwnTextProperty, text);
         bool number = false;
-        const double v = text.trimmed().toDouble(&number);
+        const double v = numberOf(text, &number);
         const QString shown = number ? formatNumber(v, box_->property(kShownPatternProperty).toString()) : text;
         // Set before it shows, so that a handler of the change it makes
         // already reads the text behind it.
@@ -258,11 +274,12 @@ int numberBoxDecimals(const QLineEdit* box)
     return v.isValid() ? v.toInt() : -1;
 }
 
-void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped)
+void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped, int typedDecimals)
 {
     const bool first = !box->property(kShownPatternProperty).isValid();
     box->setProperty(kShownPatternProperty, pattern);
     box->setProperty(kTypedLengthProperty, maxTyped);
+    box->setProperty(kTypedDecimalsProperty, typedDecimals);
     if (!first) {
         // The pattern may have changed with the set's decimals: shown anew.
         if (!box->hasFocus())
@@ -272,8 +289,15 @@ void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped)
     // The shown form may be longer than what is typed: the length is the
     // validator's to keep, not the box's, which would cut what is shown.
     box->setMaxLength(32767);
-    box->setValidator(new TypedLength(maxTyped, box->validator(), box));
+    box->setValidator(new TypedLength(box, box->validator()));
+    new TypedLimit(box);
     new FormattedShow(box);
+}
+
+void showEditFormat(QLineEdit* box, const DisplayFormat& format, int maxTyped)
+{
+    showNumberFormatted(box, format.displayFormat.value_or(QString()),
+        maxTyped >= 0 ? maxTyped : format.maxLength.value_or(-1), format.decimalPlaces.value_or(-1));
 }
 
 QString numberBoxText(const QLineEdit* box)
@@ -289,9 +313,14 @@ QString numberBoxText(const QLineEdit* box)
     return own.isValid() && shown.isValid() && box->text() == shown.toString() ? own.toString() : box->text();
 }
 
+double numberOf(const QString& text, bool* ok)
+{
+    return text.trimmed().remove(QLatin1Char(',')).toDouble(ok);
+}
+
 double numberBoxValue(const QLineEdit* box)
 {
-    return numberBoxText(box).trimmed().remove(QLatin1Char(',')).toDouble();
+    return numberOf(numberBoxText(box));
 }
 
 QLineEdit* newCurrencyBox(int chars, int decimals, QWidget* parent)

@@ -7,6 +7,8 @@ class QWidget;
 
 namespace kav {
 
+struct DisplayFormat;
+
 // The integer digits and decimals of an amount, price or quantity column:
 // numeric(28,8).
 constexpr int kNumberIntegerDigits = 20;
@@ -40,16 +42,25 @@ int numberBoxLength(int decimals);
 
 // Makes `box` show its number in the display `pattern` (formatNumber) while
 // it has no focus, and the text as typed or filled in while it has; the
-// operator types at most `maxTyped` characters, while a value the program
-// fills in is kept whole. An empty or non-numeric text shows as it is.
-// Called again, the box shows its text with the new pattern.
-void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped);
+// operator types at most `maxTyped` characters (-1: any) and, when
+// `typedDecimals` >= 0, that many decimals, while a value the program fills
+// in is kept whole. An empty or non-numeric text shows as it is.
+// Called again, the box shows its text with the new pattern and takes the
+// new limits.
+void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped, int typedDecimals = -1);
+// The same with what a format routine sets on an edit box: its pattern, its
+// maximum length (or `maxTyped` characters when >= 0) and its decimal places.
+void showEditFormat(QLineEdit* box, const DisplayFormat& format, int maxTyped = -1);
 
 // The text of `box` as typed or filled in, whatever it shows.
 QString numberBoxText(const QLineEdit* box);
 // The value of a number box, with or without thousands separators, whatever
 // it shows; 0 when empty.
 double numberBoxValue(const QLineEdit* box);
+// The figure of a number box's text: thousands separators, which the box
+// shows and the operator may type, are no part of it (read as a plain
+// number, an amount typed as 1,234 was taken as 0); 0 when none.
+double numberOf(const QString& text, bool* ok = nullptr);
 
 // An amount box that shows its value as "￥,0.00;-￥,0.00" while it has no
 // focus and the value itself while the operator types: at most `chars`

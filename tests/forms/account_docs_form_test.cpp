@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -189,6 +190,36 @@ TEST_F(AccountDocsFormTest, TheEditorNamesThePartyLastTakenFromThePicker)
     EXPECT_EQ(value("select log_note from qmv_log order by id desc limit 1"), "增加应收款，客户：普通客户，金额：30");
 }
 
+// Enter on a row of a list's or a statement's party picker takes no party;
+// 确定(F5) takes the current one.
+TEST_F(AccountDocsFormTest, EnterOnAPickerRowTakesNoParty)
+{
+    auto check = [](QToolButton* open, kav::PartyPanel* picker, const std::function<QString()>& party) {
+        open->click();
+        ASSERT_TRUE(picker->isVisible());
+        picker->grid->setCurrentRow(0);
+        QTest::keyClick(picker->grid->view(), Qt::Key_Return);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_TRUE(party().isEmpty());
+        QTest::keyClick(picker->grid->view(), Qt::Key_F5);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(party(), "100001");
+    };
+    for (const kav::AccountDocKind* k :
+        { &kav::receivableKind(), &kav::payableKind(), &kav::receiptKind(), &kav::paymentKind() }) {
+        SCOPED_TRACE(k->caption.toStdString());
+        kav::AccountDocList w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        check(w.btnGhsSele, w.picker, [&w] { return w.party(); });
+    }
+    for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
+        SCOPED_TRACE(k->caption.toStdString());
+        kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        check(w.btnGhsSele, w.picker, [&w] { return w.party(); });
+    }
+}
+
 // Two staff members of one name: a document of the second keeps him when it
 // is changed, as the handler is found by its code, not by its name.
 TEST_F(AccountDocsFormTest, AChangedDocumentKeepsItsHandlerAmongNamesakes)
@@ -345,6 +376,60 @@ TEST_F(AccountDocsFormTest, ThePartyPickerFindsByNameShortCodeAndASuppliersCode)
         kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
         w.show();
         check(w.tParty, w.picker, k->party == kav::PartyKind::Customer, k->caption.toStdString());
+    }
+}
+
+// The registration, receipt and payment lists query on 查询(F2), F2, the date
+// menu and the picker: Enter in the party and key boxes moves on.
+TEST_F(AccountDocsFormTest, EnterInAListsBoxesDoesNotQuery)
+{
+    for (const kav::AccountDocKind* k :
+        { &kav::receivableKind(), &kav::payableKind(), &kav::receiptKind(), &kav::paymentKind() }) {
+        SCOPED_TRACE(k->code.toStdString());
+        kav::AccountDocList w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        ASSERT_EQ(w.cxGrid1View->rowCount(), 0);
+        set.db().exec("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_fkfs,k_yfje,k_flag,k_type,k_djlx,k_djtxt,k_note,"
+                      "k_check,u_sn,a_name,k_ghskh) values (?,?,'',10,1,?,?,'','',0,'100001','op','100001')",
+            { k->code + "1", QDate::currentDate().toString("yyyy-MM-dd") + " 09:00", k->type, k->code });
+        w.tKey->setFocus();
+        QTest::keyClick(w.tKey, Qt::Key_Return);
+        EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+        w.tParty->setFocus();
+        QTest::keyClick(w.tParty, Qt::Key_Return);
+        EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+        QTest::keyClick(&w, Qt::Key_Escape); // the picker the key showed
+        ASSERT_TRUE(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_F2);
+        EXPECT_EQ(w.cxGrid1View->rowCount(), 1);
+        set.db().exec("delete from qmv_ysyfk_dj");
+    }
+}
+
+// Any key released in the party box of a statement shows the party picker,
+// an arrow key as much as a letter, filtered by the box's text.
+TEST_F(AccountDocsFormTest, AnyKeyReleasedInAStatementsPartyBoxShowsThePicker)
+{
+    set.db().exec("update qmv_khxx set kh_jm='PTKH' where kh_sn='100001'");
+    set.db().exec("update qmv_ghsxx set ghs_jm='PTGHS' where ghs_sn='100001'");
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,kt_sn) "
+                  "select '100002','QQ','QQ',0,'-1',kt_sn from qmv_khxx where kh_sn='100001'");
+    set.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn) values ('100002','QQ','QQ',0,'-1')");
+    for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
+        SCOPED_TRACE(k->caption.toStdString());
+        kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        w.tParty->setFocus();
+        ASSERT_FALSE(w.picker->isVisible());
+        QTest::keyClick(w.tParty, Qt::Key_Home);
+        EXPECT_TRUE(w.picker->isVisible());
+        EXPECT_EQ(w.picker->grid->rowCount(), 2);
+        w.picker->hide();
+        QTest::keyClicks(w.tParty, "pt");
+        w.picker->hide();
+        QTest::keyClick(w.tParty, Qt::Key_Left);
+        ASSERT_TRUE(w.picker->isVisible());
+        EXPECT_EQ(w.picker->grid->rowCount(), 1);
     }
 }
 

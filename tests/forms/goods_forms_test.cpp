@@ -1,5 +1,6 @@
 #include "forms_test.h"
 #include "masterdata/goods/forms/ckgl.h"
+#include "masterdata/goods/forms/dictionary_forms.h"
 #include "masterdata/goods/forms/register_masterdata_forms.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
@@ -444,6 +445,78 @@ TEST_F(GoodsFormsTest, PhotoViewerSaysWhenThereIsNoPhoto)
     kav::showGoodsPhoto(set.session(), nullptr, &prompt, "../nothing");
     EXPECT_EQ(prompt.last(), "图片不存在！");
     EXPECT_TRUE(set.session().dlg.picName.isEmpty());
+}
+
+// A dictionary list has a current row as soon as it shows and after each
+// reopening, so "确定" picks a name without a click. A deleted shelf leaves
+// the shelf after it current (the one before it when it was the last); an
+// added shelf is the current row even when an older shelf has its name.
+TEST_F(GoodsFormsTest, DictionaryListsKeepTheRowThePickTakes)
+{
+    set.session().dlg.callerForm = "spxxgl_add";
+    {
+        kav::TF_Dwgl units(set.session(), nullptr, &prompt);
+        units.show();
+        ASSERT_GT(units.grid->rowCount(), 2);
+        units.btnOKClick();
+        EXPECT_EQ(units.writtenBack().value_or("-"), units.grid->text(0, "dw_name"));
+    }
+    {
+        kav::TF_Dwgl units(set.session(), nullptr, &prompt);
+        units.show();
+        units.grid->setCurrentRow(1);
+        prompt.yes();
+        units.btnDeleClick();
+        EXPECT_EQ(units.grid->currentRow(), 0); // reopened
+        EXPECT_EQ(units.writtenBack().value_or("-"), units.grid->text(0, "dw_name"));
+    }
+
+    set.db().exec("insert into qmv_hjxx (hj_sn,hj_name) values ('100002','A'),('100003','B'),('100004','C')");
+    kav::TF_HJxx shelves(set.session(), nullptr, &prompt);
+    shelves.show();
+    ASSERT_EQ(shelves.grid->rowCount(), 4);
+    const struct {
+        int row;
+        const char* current;
+    } deletions[] = { { 1, "B" }, { 2, "B" } }; // A in the middle, then C at the end
+    for (const auto& d : deletions) {
+        shelves.grid->setCurrentRow(d.row);
+        prompt.yes();
+        shelves.btnDeleClick();
+        EXPECT_EQ(shelves.grid->currentText("hj_name"), d.current);
+        EXPECT_EQ(shelves.writtenBack().value_or("-"), d.current);
+    }
+    onModal<kav::DictionaryAddForm>([](kav::DictionaryAddForm* add) {
+        QTest::keyClicks(add->tname, "B");
+        add->btnOK->click();
+    });
+    shelves.btnAddClick();
+    EXPECT_EQ(shelves.grid->currentText("hj_sn"), "100004"); // the older B is 100003
+    set.session().dlg.callerForm.clear();
+}
+
+// A goods dialog's combo is filled again only when the dictionary list
+// writes a name back: a shelf added and left with "退出" is not offered yet
+// (adding a shelf writes nothing back); the list's "确定" writes back.
+TEST_F(GoodsFormsTest, GoodsDialogCombosFollowOnlyWhatTheListWritesBack)
+{
+    kav::TF_Spxxgl_Add add(set.session(), nullptr, &prompt);
+    add.show();
+    onModal<kav::DictionaryListForm>([this](kav::DictionaryListForm* list) {
+        onModal<kav::DictionaryAddForm>([](kav::DictionaryAddForm* a) {
+            QTest::keyClicks(a->tname, "Z9");
+            a->btnOK->click();
+        });
+        list->btnAddClick();
+        list->reject();
+    });
+    add.btnHj->click();
+    EXPECT_EQ(set.db().value("select count(*) from qmv_hjxx where hj_name='Z9'"), "1");
+    EXPECT_LT(add.comHj->findText("Z9"), 0);
+    onModal<kav::DictionaryListForm>([](kav::DictionaryListForm* list) { list->btnOKClick(); });
+    add.btnHj->click();
+    EXPECT_GE(add.comHj->findText("Z9"), 0);
+    add.reject();
 }
 
 } // namespace

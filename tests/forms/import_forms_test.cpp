@@ -20,12 +20,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -433,6 +435,71 @@ TEST_F(ImportFormsTest, BillOfMaterialsEditorAndImportCaptions)
             titled = titled || l->text() == "选择要导入的配料";
         EXPECT_TRUE(titled);
     }
+}
+
+// With double-click picking on, a double click on a candidate before a
+// product is chosen only says so: the product list stays hidden.
+TEST_F(ImportFormsTest, BillOfMaterialsDoubleClickWithoutAProductOnlySaysSo)
+{
+    set.session().settings.values.insert("cs_tmzdsc", "1");
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,g_tssp,g_jy) values ('C1','内存','条',0,0)");
+    set.session().dlg.seleSn.clear();
+    set.session().dlg.djContext = "new";
+    kav::TF_Cppl_Add2 editor(set.session(), nullptr, &prompt);
+    editor.show();
+    ASSERT_GT(editor.gridCandidates->rowCount(), 0);
+    editor.candidateActivated();
+    EXPECT_EQ(prompt.texts(), QStringList { "请先选择产品信息，然后选择配料！" });
+    EXPECT_FALSE(editor.pickerPanel->isVisible());
+    EXPECT_EQ(value("select count(*) from qmv_plxx"), "0");
+    editor.reject();
+    set.session().dlg.djContext.clear();
+    set.session().dlg.seleSn.clear();
+}
+
+// A candidate dragged right of the candidate list is added through the
+// quantity dialog (the dragged one, not the current one); a component
+// dragged over the candidate list is deleted after the question. Dropped
+// anywhere else, neither does anything.
+TEST_F(ImportFormsTest, BillOfMaterialsEditorTakesDraggedRows)
+{
+    for (const char* g : { "('P1','主机','台',1,0)", "('C1','内存','条',0,0)", "('C2','硬盘','块',0,0)" })
+        set.db().exec(
+            QStringLiteral("insert into qmv_goods (g_sn,g_name,dw_name,g_tssp,g_jy) values ") + QString::fromUtf8(g));
+    set.session().dlg.seleSn = "P1";
+    set.session().dlg.djContext = "1";
+    kav::TF_Cppl_Add2 editor(set.session(), nullptr, &prompt);
+    editor.show();
+    ASSERT_EQ(editor.gridCandidates->currentText("g_sn"), "C1");
+    ASSERT_EQ(editor.gridCandidates->text(1, "g_sn"), "C2");
+    const QPoint overCandidates = editor.gridCandidates->mapTo(&editor, editor.gridCandidates->rect().center());
+    const QPoint rightOfThem = editor.gridComponents->mapTo(&editor, editor.gridComponents->rect().center());
+    using Source = kav::TF_Cppl_Add2::DragSource;
+
+    editor.beginDrag(Source::Candidate, 1);
+    editor.dropAt(overCandidates);
+    EXPECT_EQ(value("select count(*) from qmv_plxx"), "0");
+    onModal<kav::TF_Cppl_Sele>([](kav::TF_Cppl_Sele* d) { d->btnOKClick(); });
+    editor.dropAt(rightOfThem);
+    EXPECT_EQ(value("select count(*) from qmv_plxx"), "1");
+    EXPECT_EQ(value("select pl_gsn from qmv_plxx where g_sn='P1'"), "C2");
+    ASSERT_EQ(editor.gridComponents->rowCount(), 1);
+
+    editor.beginDrag(Source::Component, 0);
+    editor.dropAt(rightOfThem);
+    EXPECT_EQ(value("select count(*) from qmv_plxx"), "1");
+    prompt.yes();
+    QMimeData mime;
+    mime.setData("application/x-kavrend-bom-row", {});
+    QDropEvent drop(QPointF(overCandidates), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(editor).event(&drop); // as delivered at the end of a drag
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompt.last(), "您确定要删除当前选中的配料吗！");
+    EXPECT_EQ(value("select count(*) from qmv_plxx"), "0");
+    editor.reject();
+    set.session().dlg.djContext.clear();
+    set.session().dlg.seleSn.clear();
 }
 
 } // namespace

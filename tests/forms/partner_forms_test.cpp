@@ -221,6 +221,23 @@ TEST_F(PartnerFormsTest, TypeOfAModifiedCustomerIsFoundByItsCode)
     EXPECT_EQ(value("select kt_sn from qmv_khxx where kh_sn='100002'"), "1003");
 }
 
+// Two warehouses may share a name: the modify dialog shows the one the
+// customer is bound to, and saving leaves the customer bound to it.
+TEST_F(PartnerFormsTest, WarehouseOfAModifiedCustomerIsItsOwnWhenTwoShareAName)
+{
+    set.db().exec("insert into qmv_ckxx (ck_sn,ck_name) values ('100002','东库'),('100003','东库')");
+    for (const char* ck : { "100002", "100003" }) {
+        set.db().exec("delete from qmv_khxx where kh_sn='100002'");
+        set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,ck_sn,ck_name) values ('100002','丙','1001',?,'东库')",
+            { QString::fromUtf8(ck) });
+        kav::TF_Khgl_Modi modi(set.session(), "100002", nullptr, &prompt);
+        modi.show();
+        EXPECT_EQ(kav::currentComSn(modi.comCk), QString::fromUtf8(ck));
+        modi.btnOK->click();
+        EXPECT_EQ(value("select ck_sn from qmv_khxx where kh_sn='100002'"), QString::fromUtf8(ck));
+    }
+}
+
 TEST_F(PartnerFormsTest, SupplierListAddsThroughTheAreaPicker)
 {
     kav::registerPartnerForms();

@@ -638,6 +638,27 @@ TEST_F(ReportFormsTest, OnlyTheSearchBoxOfTheGoodsStatisticsSwallowsSearchCharac
     }
 }
 
+// A key released in the party box of a statistics window shows the party
+// picker, an arrow as much as a letter, filtered by the box's text.
+TEST_F(ReportFormsTest, AKeyReleasedInTheStatisticsPartyBoxShowsThePicker)
+{
+    for (const char* name : { "TF_Fhcb", "TF_Rktj" }) {
+        SCOPED_TRACE(name);
+        kav::LedgerStatsForm f(set.session(), *kav::findLedgerStatsKind(name), nullptr, &prompt);
+        f.show();
+        f.tGhsName->setFocus();
+        ASSERT_FALSE(f.partyPanel->isVisible());
+        QTest::keyClick(f.tGhsName, Qt::Key_Home);
+        EXPECT_TRUE(f.partyPanel->isVisible());
+        f.partyPanel->hide();
+        QTest::keyClicks(f.tGhsName, "zzz");
+        f.partyPanel->hide();
+        QTest::keyClick(f.tGhsName, Qt::Key_Left);
+        ASSERT_TRUE(f.partyPanel->isVisible());
+        EXPECT_EQ(f.partyGrid->rowCount(), 0);
+    }
+}
+
 // Rates show with four decimals: the tax rate of a document's lines and the
 // commission rate of both commission tables.
 TEST_F(ReportFormsTest, SalespersonRatesShowFourDecimals)

@@ -546,6 +546,10 @@ TEST_F(XsthFormTest, TheEntryLinesAndAmountBoxes)
     EXPECT_EQ(shown, expected);
     for (const char* c : { "打折率", "数量", "金额", "税率", "序列号", "备注" })
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c))) << c;
+    // Typed as the operator types: into the box that has the focus.
+    QApplication::setActiveWindow(&f);
+    f.tsfje->setFocus();
+    ASSERT_TRUE(f.tsfje->hasFocus());
     f.tsfje->clear();
     QTest::keyClicks(f.tsfje, "123456789012");
     EXPECT_EQ(kav::numberBoxText(f.tsfje).size(), 10);

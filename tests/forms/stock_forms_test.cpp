@@ -176,6 +176,11 @@ TEST_F(StockFormsTest, TheFindDialogsSupplierList)
         ASSERT_TRUE(d.ghsList->isVisible());
         EXPECT_EQ(d.ghsList->grid->rowCount(), c.rows) << c.typed;
     }
+    // Any key released in the box shows the list, an arrow as much as a digit.
+    d.ghsList->hide();
+    d.tGhs->setFocus();
+    QTest::keyClick(d.tGhs, Qt::Key_Home);
+    EXPECT_TRUE(d.ghsList->isVisible());
     d.tGhs->clear();
     QTest::keyClicks(d.tGhs, QStringLiteral("100001"));
     ASSERT_TRUE(d.ghsList->choose());

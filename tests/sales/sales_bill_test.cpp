@@ -1,13 +1,15 @@
 #include "sales_return_fixture.h"
 
 #include "posting/approval/approve_trade.h"
-#include "posting/ledger/discount_balance.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "posting/ledger/discount_balance.h"
 #include "sales/spdd.h"
 #include "sales/spxs.h"
 
 #include <QSet>
+
+#include <functional>
 
 using kav::ApproveResult;
 using kav::DocumentService;
@@ -96,7 +98,7 @@ TEST_F(SalesBillTest, SaveWritesThePendingHeader)
         row("select ls_dj,ls_sl,ls_zsl,ls_zje,ls_cksl,ls_cbj,ls_cbj2,ls_zcb,ls_lsj,g_zhxs,t_zp,ids from qmv_lsxssp "
             "where gl_djh=?",
             { n }),
-        "20/2/2/40/2/10/10/20/25/1//0");
+        "20/2/2/40/2/10/10/20/25/1//");
     kav::DocHeaderInput in = header(n, 15, 1);
     in.extra.insert(kav::spxs_keys::freight, 5);
     ASSERT_EQ(saveBill(in), n);
@@ -338,8 +340,8 @@ TEST_F(SalesBillTest, TheGiftEditorsHistoryAndQuotes)
     } kinds[] = { { &kav::salesGiftKind(), "2,1", "1/10" }, { &kav::salesBillKind(), "1", "12/3" } };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.history);
-        kav::LineEditor e(s(), *k.kind, { kav::LineEditMode::StageAdd, "B", 0, bill->newNumber(today), today, W,
-                                            Customer });
+        kav::LineEditor e(
+            s(), *k.kind, { kav::LineEditMode::StageAdd, "B", 0, bill->newNumber(today), today, W, Customer });
         const kav::SqlQuery h = e.historyQuery();
         const kav::Rows hr = db().rows(h.sql, h.params);
         QStringList listed;
@@ -755,6 +757,79 @@ TEST_F(SalesBillTest, AScannedLineCarriesTheBarcodeNoteAndTheFirstSerial)
     ASSERT_TRUE(r.added) << prompt.last().toStdString();
     EXPECT_EQ(row("select g_sn,g_tmbz,g_xlh,g_xlh2,ls_zhje,ls_dj from qmv_lsxssp where id=?", { r.lineId }),
         "B/ 旧包装/SN-001/SN-001/8/8");
+}
+
+// Each way of adding a line leaves its own marks. The line editor's new line
+// has an empty gift mark and barcode remark and names no source, stock-out
+// link or batch list; its staged row, and the gift editor's, carry the gift
+// mark alone. A picked row (sold or given) names an empty source, stock-out
+// link 0, batch list "0" and the first serial in stock, as a scanned line
+// does. The picker's copy takes the source and the batch list from the
+// staged row (the gift picker's the stock-out link too) and no second serial
+// list.
+TEST_F(SalesBillTest, EachWayOfAddingALineLeavesItsOwnMarks)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 4);
+    db().exec("update qmv_goods set g_iszp=1 where g_sn='B'");
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_sele) values ('B',?,'SN-001',1,0)", { W });
+    // Gift mark, barcode remark, source (staged) or source/cost link (line),
+    // stock-out link, batch list, serials, second serials, note; '-' for NULL.
+    const QString marks = "t_zp,coalesce(g_tmbz,'-'),coalesce(%1,'-'),coalesce(cast(idck as varchar(8)),'-'),"
+                          "coalesce(ids,'-'),coalesce(g_xlh,'-'),coalesce(g_xlh2,'-'),coalesce(%2,'-')";
+    const QString staged = "select " + marks.arg("gl_djh2", "ts_note") + " from qmv_tempspxf2 where g_sn=?";
+    const QString line = "select " + marks.arg("gl_djh3", "ls_bz") + " from qmv_lsxssp where g_sn=?";
+    kav::GoodsPicker sales(s(), kav::salesBillKind());
+    kav::GoodsPicker gifts(s(), kav::salesGiftKind());
+    using Add = std::function<void(const QString& n)>;
+    auto edit = [&](const kav::DocKind& kind, kav::LineEditMode mode, const char* goods) {
+        return [this, k = &kind, mode, goods](const QString& n) {
+            kav::LineEditor e(s(), *k, { mode, goods, 0, n, today, W, Customer });
+            ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        };
+    };
+    const struct {
+        const char* way;
+        Add add;
+        kav::GoodsPicker* picker; // the picker whose staged row is copied; null: written as a line
+        const char* goods;
+        const char* staged;
+        const char* line;
+    } cases[] = {
+        { "line editor, new line", edit(kav::salesBillKind(), kav::LineEditMode::New, "A"), nullptr, "A", "",
+            "//-/-/-///" },
+        { "line editor, staged row", edit(kav::salesBillKind(), kav::LineEditMode::StageAdd, "A"), &sales, "A",
+            "/-/-/-/-///", "//-/-/-//-/" },
+        { "gift editor, staged row", edit(kav::salesGiftKind(), kav::LineEditMode::StageAdd, "B"), &gifts, "B",
+            "(赠品)/-/-/-/-///", "(赠品)//-/-/-//-/" },
+        { "picked",
+            [&](const QString& n) {
+                ASSERT_EQ(sales.addSelection(prompt, { "A", "B" }, 1, { false, n, today, W, Customer }).staged, 2);
+            },
+            &sales, "B", "/-//0/0/SN-001/SN-001/-", "///-/0/SN-001/-/-" },
+        { "gift picked at once",
+            [&](const QString& n) {
+                ASSERT_EQ(gifts.addAtOnce(prompt, "B", 1, { false, n, today, W, Customer }), 1);
+            },
+            &gifts, "B", "(赠品)/-//0/0/SN-001/SN-001/", "(赠品)///0/0/SN-001/-/" },
+        { "scanned",
+            [&](const QString& n) {
+                ASSERT_TRUE(bill->scanBarcode(prompt, n, today, "6900002", W, {}, Customer).added);
+            },
+            nullptr, "B", "", "///0/0/SN-001/SN-001/" },
+    };
+    for (const auto& c : cases) {
+        db().exec("delete from qmv_lsxssp");
+        sales.clearStaging();
+        prompt.clear();
+        const QString n = bill->newNumber(today);
+        c.add(n);
+        if (c.picker) {
+            EXPECT_EQ(row(staged, { QString::fromUtf8(c.goods) }), QString::fromUtf8(c.staged)) << c.way;
+            c.picker->confirm({ false, n, today, W, Customer });
+        }
+        EXPECT_EQ(row(line, { QString::fromUtf8(c.goods) }), QString::fromUtf8(c.line)) << c.way;
+    }
 }
 
 // Goods with less than one in stock: refused once with negative stock off

@@ -328,6 +328,12 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
             QString::fromLatin1(name) == QLatin1String("batch pick") ? "0|1|1" : "0|12|12")
             << name;
         EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin' and ts_dzl<>0"), "0") << name;
+        // Batch, stock-out link and batch ids ('-' for none): a picked row
+        // names no batch, link 0 and ids "0"; the editor's no link.
+        const QString marks = QString::fromLatin1(name) == QLatin1String("batch pick") ? "|0|0" : "|-|0";
+        const QString marksOf = "select coalesce(gl_djh2,'-'),coalesce(cast(idck as varchar(8)),'-'),coalesce(ids,'-') "
+                                "from %1 where g_sn='A'";
+        EXPECT_EQ(row(marksOf.arg("qmv_tempspxf2")), marks) << name;
         kav::LineEditorTarget t;
         t.mode = kav::LineEditMode::StageModi;
         t.goods = "A";
@@ -347,6 +353,8 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
         const QString n = picker.confirm(pickerTarget(ly()));
         EXPECT_EQ(row("select ly_dj,ly_sl,ly_zje from qmv_bmlysp where gl_djh=? and g_sn='A'", { n }), "5|3|15")
             << name;
+        // The line takes them from the staged row as they stand.
+        EXPECT_EQ(row(marksOf.arg("qmv_bmlysp")), marks) << name;
         db().exec("delete from qmv_bmlysp");
     }
 }

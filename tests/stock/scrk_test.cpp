@@ -309,12 +309,20 @@ TEST_F(ScrkTest, ThePickerStagesEachPickAsOnePieceWithoutQuestions)
         kav::PickerTarget to = t;
         to.djh = kav::DocumentService(s(), c.kind()).newNumber(today);
         ASSERT_EQ(picker.addSelection(p, { "A", "B" }, 1, to).staged, 2);
+        // A staged row, picked or typed, names an empty source and serial ids
+        // "0"; a picked one has no note.
+        kav::LineEditor typed(s(), c.kind(), { kav::LineEditMode::StageAdd, "A", 0, to.djh, today, W1, QString() });
+        ASSERT_TRUE(typed.confirm(p.yes())) << p.last().toStdString();
+        EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||ifnull(ids,'-')||'|'||ifnull(ts_note,'-'),',') "
+                       "from qmv_tempspxf"),
+            "|0|-,|0|-,|0|")
+            << c.kind().code.toStdString();
         const QString n = picker.confirm(to);
         EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||case when idck is null then '-' else 'set' "
                        "end||'|'||ifnull(ids,'-'),',') "
                        "from qmv_scrksp where gl_djh=?",
                       { n }),
-            QString::fromLatin1(c.marks) + "," + QString::fromLatin1(c.marks))
+            QString::fromLatin1(c.marks) + "," + QString::fromLatin1(c.marks) + "," + QString::fromLatin1(c.marks))
             << c.kind().code.toStdString();
     }
 }

@@ -60,8 +60,6 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     pl->addWidget(btnGhsSele);
     bar->addField(customer ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), partyBox, 1);
     bar->addField(QStringLiteral("单据号/备注："), tKey, 1);
-    connect(tParty, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
-    connect(tKey, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
 
     btn_Add = button(QStringLiteral("增加"), [this] { btn_AddClick(); });
     btn_Modi = button(QStringLiteral("修改"), [this] { btn_ModiClick(); });
@@ -92,6 +90,8 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     pick.searchKey = false;
     pick.searchFields = partyPickerFields(kind.party);
     pick.typeColumns = false;
+    // A party is taken by 确定(F5) and a double click; Enter on a row takes none.
+    pick.enterChooses = false;
     picker = new PartyPanel(session, pick, this);
     picker->btnModi->hide();
     connect(picker, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {

@@ -125,6 +125,8 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     pick.searchKey = false;
     pick.searchFields = partyPickerFields(kind.party);
     pick.typeColumns = false;
+    // A party is taken by 确定(F5) and a double click; Enter on a row takes none.
+    pick.enterChooses = false;
     picker = new PartyPanel(session, pick, this);
     picker->btnModi->hide();
     connect(picker, &PartyPanel::chosen, this, [this](const QString& code, const QString& partyName) {
@@ -132,7 +134,7 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
         (logic_.kind().party == PartyKind::Customer ? session_.dlg.curKhSn : session_.dlg.curGhsSn) = code;
         btnSearch1Click();
     });
-    connect(tParty, &QLineEdit::textEdited, this, [this](const QString& t) { picker->showBelow(tParty, t); });
+    showListOnKeys(tParty, [this] { picker->showBelow(tParty, tParty->text()); });
     connect(btnGhsSele, &QToolButton::clicked, this, [this] { picker->showBelow(tParty, QString()); });
 
     auto* tools = new QHBoxLayout;

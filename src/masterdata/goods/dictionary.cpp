@@ -78,6 +78,7 @@ std::optional<QString> Dictionary::add(const QString& typedName)
     db.exec(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(i.table, i.codeColumn, i.nameColumn),
         { code, name.left(i.nameMaxLength) });
     tx.commit();
+    addedCode_ = code;
     return name.left(i.nameMaxLength);
 }
 

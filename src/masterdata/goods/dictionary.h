@@ -53,6 +53,8 @@ public:
     // "保存(F5)" of the add dialog: the new entry's name as stored (empty
     // when the cleaning took every character), nothing when refused.
     std::optional<QString> add(const QString& typedName);
+    // The code the last add gave its entry.
+    const QString& addedCode() const { return addedCode_; }
     // "删除" of the entry with that code; asks first.
     bool remove(const QString& code);
 
@@ -67,6 +69,7 @@ private:
     Session& session_;
     Prompt& prompt_;
     Kind kind_;
+    QString addedCode_;
 };
 
 } // namespace kav

@@ -117,6 +117,9 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
     const QString zone = cell(t, r, QStringLiteral("z_name")).trimmed().left(16);
 
     const QString code = newPartnerCode(session_, kind_);
+    // The short code is made of the name as stored: made of a cell longer
+    // than 128 characters it would not fit its 128-character column (an
+    // error stopping the whole walk on an engine that checks widths).
     QStringList cols { kind_.col("sn"), kind_.col("name"), kind_.col("jm"), kind_.col("lxr"), kind_.col("tele"),
         kind_.col("address"), kind_.col("note"), typeField(), QStringLiteral("z_name"), kind_.col("default"),
         kind_.col("forbid"), kind_.col("lwje"), QStringLiteral("ck_sn"), QStringLiteral("ck_name") };

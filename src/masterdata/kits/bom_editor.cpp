@@ -45,6 +45,9 @@ bool BomEditor::checkProduct()
 
 SqlQuery BomEditor::candidates() const
 {
+    // A component row without a component code is left out of the
+    // comparison: "not in" over a null would match nothing and empty the
+    // whole candidate list.
     return { QStringLiteral("select * from qmv_goods where g_sn<>'00000000' and g_jy=0 and g_sn not in "
                             "(select pl_gsn from qmv_plxx where g_sn=? and pl_gsn is not null) order by g_sn"),
         { product_ } };

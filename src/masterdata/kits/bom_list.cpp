@@ -107,6 +107,9 @@ bool BomList::paste(const QString& target)
     }
     Db& db = session_.db();
     Transaction tx(db);
+    // A row of the target without a component code (such rows wait for the
+    // list window to close) is left out of the comparison: "not in" over a
+    // null would match nothing, and the paste would add nothing at all.
     db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,ck_sn,pl_sl,pl_note,pl_flag) select ?,pl_gsn,ck_sn,pl_sl,"
                            "pl_note,pl_flag from qmv_plxx where g_sn=? and pl_gsn not in (select pl_gsn from qmv_plxx "
                            "where g_sn=? and pl_gsn is not null) order by pl_gsn"),

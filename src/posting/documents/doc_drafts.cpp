@@ -242,7 +242,8 @@ bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
     return true;
 }
 
-QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh, const DocLineValues& v) const
+QList<QPair<QString, QVariant>> DocumentService::lineColumns(
+    const QString& djh, const DocLineValues& v, bool marks) const
 {
     const DocLineColumns& c = k_.line;
     QList<QPair<QString, QVariant>> cols = {
@@ -267,7 +268,8 @@ QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh,
         cols.append({ k_.serials2Col, v.serials2 });
     if (!c.moveQty.isEmpty())
         cols.append({ c.moveQty, k_.lines.moveQty ? k_.lines.moveQty(s_, v.qty) : v.qty });
-    mergeColumns(cols, fixedLineMarks(s_, k_, v.goods));
+    if (marks)
+        mergeColumns(cols, fixedLineMarks(s_, k_, v.goods));
     dropAbsent(cols);
     return cols;
 }
@@ -289,12 +291,12 @@ qint64 insertRow(Db& db, const QString& table, const QList<QPair<QString, QVaria
 
 } // namespace
 
-QString DocumentService::insertLine(
-    const QString& djh, const QString& date, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extra)
+QString DocumentService::insertLine(const QString& djh, const QString& date, const DocLineValues& v,
+    const QList<QPair<QString, QVariant>>& extra, bool ownMarks)
 {
     Transaction tx(s_.db());
     const QString n = takeOwnNumber(djh, date);
-    auto cols = lineColumns(n, v);
+    auto cols = lineColumns(n, v, !ownMarks);
     mergeColumns(cols, extra);
     dropAbsent(cols);
     insertRow(s_.db(), k_.lineTable, cols);

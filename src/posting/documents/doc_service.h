@@ -57,11 +57,14 @@ public:
     bool deleteDraftLine(Prompt& prompt, qint64 lineId);
     // Writes one line under the draft (a fresh number first when another
     // operator uses it); returns the number the draft has now.
-    // `extra` adds the kind's own columns to the line.
+    // `extra` adds the kind's own columns to the line; `ownMarks`: they are
+    // the kind's columns at the line's place, its marks included, so the
+    // fixed marks of a line whose place is unknown are not added.
     QString insertLine(const QString& djh, const QString& date, const DocLineValues& v,
-        const QList<QPair<QString, QVariant>>& extra = {});
-    // The common columns of a new line, for kinds that write lines their own way.
-    QList<QPair<QString, QVariant>> lineColumns(const QString& djh, const DocLineValues& v) const;
+        const QList<QPair<QString, QVariant>>& extra = {}, bool ownMarks = false);
+    // The common columns of a new line, for kinds that write lines their own
+    // way; with `marks`, the kind's fixed marks of a new line too.
+    QList<QPair<QString, QVariant>> lineColumns(const QString& djh, const DocLineValues& v, bool marks = true) const;
     // Writes one line under `djh` as it stands (the caller took the number),
     // with `extras` beyond the kind's columns (replacing one of the same name).
     void writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras = {});

@@ -206,6 +206,7 @@ LinePlace LineEditor::place(double qty) const
     p.staging = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::StageModi;
     p.fresh = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::New;
     p.rowId = p.fresh ? 0 : target_.rowId;
+    p.edited = true;
     p.price = roundTo(f_.price, priceDecimals());
     if (costShown_)
         p.baseCost = f_.baseCost;
@@ -546,7 +547,7 @@ bool LineEditor::confirm(Prompt& prompt)
     };
     switch (target_.mode) {
     case LineEditMode::New:
-        target_.djh = service.insertLine(target_.djh, target_.date, v, extras);
+        target_.djh = service.insertLine(target_.djh, target_.date, v, extras, true);
         break;
     case LineEditMode::Draft:
         update(k_.lineTable, k_.line, false);

@@ -114,6 +114,7 @@ struct LinePlace {
     qint64 rowId = 0; // the line or staged row being changed; 0 for a fresh one
     bool kit = false; // a kit's material added as a line of its own
     bool scanned = false; // a new line of a scanned barcode
+    bool edited = false; // written by the line editor (not a pick, scan or kit)
     // The line editor's price without tax (rounded), for kinds that keep the
     // price a new line was written with.
     double price = 0;

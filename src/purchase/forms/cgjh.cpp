@@ -178,9 +178,9 @@ DocHeaderInput TF_Cgjh::headerInput() const
 {
     DocHeaderInput in = PurchaseDocForm::headerInput();
     in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
-    in.extra.insert(cgjh_keys::invoiceAmount, numberBoxText(tfpje).toDouble());
-    in.extra.insert(cgjh_keys::freight, tyf->text().toDouble());
-    in.extra.insert(cgjh_keys::packing, tbzf->text().toDouble());
+    in.extra.insert(cgjh_keys::invoiceAmount, numberBoxValue(tfpje));
+    in.extra.insert(cgjh_keys::freight, numberBoxValue(tyf));
+    in.extra.insert(cgjh_keys::packing, numberBoxValue(tbzf));
     return in;
 }
 

@@ -159,7 +159,7 @@ DocHeaderInput TF_Cgth::headerInput() const
     DocHeaderInput in = PurchaseDocForm::headerInput();
     in.sourceNo.clear();
     in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
-    in.extra.insert(cgjh_keys::invoiceAmount, numberBoxText(tfpje).toDouble());
+    in.extra.insert(cgjh_keys::invoiceAmount, numberBoxValue(tfpje));
     in.extra.insert(cgth_keys::zdth, zdthDjh_);
     return in;
 }

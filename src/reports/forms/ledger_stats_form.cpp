@@ -4,6 +4,7 @@
 #include "core/number_format.h"
 #include "core/session.h"
 #include "docui/ckxlh.h"
+#include "docui/party_panel.h"
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -123,11 +124,14 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     pl->addWidget(partyGrid, 1);
     pl->addLayout(buttonRow({ btnPartyOk, btnPartyExit }));
     partyPanel->hide();
-    connect(tGhsName, &QLineEdit::textEdited, this, [this, customers](const QString& text) {
-        partyPanel->show();
-        const QStringList fields = customers ? QStringList { "name", "jm" } : QStringList { "name", "jm", "code" };
-        partyGrid->setFilter(FilterGroup::search(fields, text.trimmed()));
-    });
+    // Esc closes the whole window.
+    showListOnKeyRelease(tGhsName,
+        [this, customers] {
+            partyPanel->show();
+            const QStringList fields = customers ? QStringList { "name", "jm" } : QStringList { "name", "jm", "code" };
+            partyGrid->setFilter(FilterGroup::search(fields, tGhsName->text().trimmed()));
+        },
+        { Qt::Key_Escape });
 
     grid = new DataGrid(session.db(), this);
     setGridColumns(grid, kind.documents);

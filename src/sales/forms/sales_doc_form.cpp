@@ -89,7 +89,7 @@ DocHeaderInput SalesDocForm::headerInput() const
     in.extra.insert(QStringLiteral("paid"), paidAmount());
     in.extra.insert(QStringLiteral("kmmc"), comYhzh->currentText());
     in.extra.insert(QStringLiteral("fpno"), tfpno->text());
-    in.extra.insert(QStringLiteral("fpje"), numberBoxText(tfpje).toDouble());
+    in.extra.insert(QStringLiteral("fpje"), numberBoxValue(tfpje));
     // The settlement chosen decides what the bill and the order store as
     // receivable and how later line edits treat the received amount.
     if (comJsfs)

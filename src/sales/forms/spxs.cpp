@@ -226,8 +226,8 @@ void TF_Spxs::resetEntryHeader()
 DocHeaderInput TF_Spxs::headerInput() const
 {
     DocHeaderInput in = SalesDocForm::headerInput();
-    in.extra.insert(spxs_keys::freight, tyf->text().toDouble());
-    in.extra.insert(spxs_keys::packing, tbzf->text().toDouble());
+    in.extra.insert(spxs_keys::freight, numberBoxValue(tyf));
+    in.extra.insert(spxs_keys::packing, numberBoxValue(tbzf));
     const QString discount = numberBoxText(tdzl).trimmed();
     in.extra.insert(spxs_keys::discount, discount.isEmpty() ? 1.0 : discount.toDouble());
     in.extra.insert(QStringLiteral("ckName"), comCk->currentText());

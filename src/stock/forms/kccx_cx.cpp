@@ -54,7 +54,8 @@ TF_Kccx_Cx::TF_Kccx_Cx(Session& session, QWidget* parent, Prompt* prompt)
     for (const QString& hidden :
         { QStringLiteral("ghs_lxr"), QStringLiteral("ghs_tele"), QStringLiteral("ghs_address") })
         ghsList->grid->setColumnVisible(hidden, false);
-    connect(tGhs, &QLineEdit::textEdited, this, [this](const QString& t) { ghsList->showBelow(tGhs, t); });
+    // Esc closes the dialog instead.
+    showListOnKeyRelease(tGhs, [this] { ghsList->showBelow(tGhs, tGhs->text()); }, { Qt::Key_Escape });
     connect(ghsList, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         pickedSupplier_ = code;
         tGhs->setText(name);

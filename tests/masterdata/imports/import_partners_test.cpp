@@ -83,6 +83,8 @@ TEST_F(PartnerImportTest, ALongNameIsComparedAsItIsStored)
     ASSERT_TRUE(run(kav::customerKind(), workbook({ "客户名称" }, { { base + "一" }, { base + "二" } })));
     EXPECT_EQ(texts(), QStringList({ "导入成功", "导入失败,客户已经存在!" }));
     EXPECT_EQ(value("select count(*) from qmv_khxx where kh_name='" + base + "'"), "1");
+    // Its short code is that of the stored name and fits its column.
+    EXPECT_EQ(value("select length(kh_jm) from qmv_khxx where kh_name='" + base + "'"), "128");
 }
 
 TEST_F(PartnerImportTest, AmountsTypesAndAreas)

@@ -209,5 +209,24 @@ TEST_F(BomTest, ClosingTheListRemovesRowsWithoutComponent)
     kav::BomList(session(), prompt).cleanUp();
     EXPECT_EQ(value("select count(*) from qmv_plxx"), "1");
 }
+// A component row without a component code (such rows wait for the list
+// window to close) hides nothing: a paste still adds the components the
+// target lacks, and the editor still offers every goods item but the
+// product's components.
+TEST_F(BomTest, ARowWithoutComponentCodeHidesNoComponent)
+{
+    kav::BomList list(session(), prompt);
+    db().exec("update qmv_goods set g_tssp=1 where g_sn in ('P1','P2')");
+    addComponent("P1", "C1", 2);
+    db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('P2',null,1)");
+    list.copy("P1");
+    EXPECT_TRUE(list.paste("P2"));
+    EXPECT_EQ(value("select count(*) from qmv_plxx where g_sn='P2' and pl_gsn='C1'"), "1");
+    kav::BomEditor ed(session(), prompt);
+    ed.setProduct("P2");
+    const auto cand = ed.candidates();
+    EXPECT_EQ(db().rows(cand.sql, cand.params).size(), 4); // P1, P2, C2, C3
+}
+
 
 } // namespace kavtest

@@ -271,6 +271,25 @@ TEST_F(ApprovalTest, PurchaseReturn)
     EXPECT_EQ(lastLog(), "增加采购退货单" + n + "，共1种商品");
 }
 
+// A sales ledger row names the goods followed by the line's barcode note and
+// gift mark; a line that has neither (NULL, as imported lines leave them)
+// keeps the goods name instead of losing it.
+TEST_F(ApprovalTest, SalesLedgerNamesTheGoodsFollowedByBarcodeNoteAndGiftMark)
+{
+    const struct {
+        QVariant note, gift;
+        const char* name;
+    } cases[] = { { QVariant(), QVariant(), "商品A" }, { "x1", QVariant(), "商品Ax1" },
+        { QVariant(), "赠品", "商品A赠品" }, { "x1", "赠品", "商品Ax1赠品" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString n = sale("XS", "2025-03-01 09:00", { { "A", 10, 1, 1, -1, 4 } }, 10);
+        db().exec("update qmv_lsxssp set g_tmbz=?,t_zp=? where gl_djh=?", { c.note, c.gift, n });
+        ASSERT_EQ(checkSpxs(s(), prompt, n), ApproveResult::Posted);
+        EXPECT_EQ(text("select g_name from qmv_goodslist where gl_djh=?", { n }), QString(c.name));
+    }
+}
+
 // Stock questions come before anything is written: No leaves the document
 // pending; without negative stock the shortage is a refusal.
 TEST_F(ApprovalTest, StockShortageOfSalesBill)

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kav {
 
 DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind)
@@ -25,6 +27,9 @@ DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt
         cols.emplace_back(QStringLiteral("hj_flag"), QStringLiteral("标志"), 50);
     }
     grid->setColumns(cols);
+    // Like the data set it shows, the list always has a current row once it
+    // holds rows: "确定" takes it without a click.
+    keepCurrentRow(grid);
     btnAdd = new QPushButton(QStringLiteral("增加"));
     btnDele = new QPushButton(QStringLiteral("删除"));
     btnOK = new QPushButton(QStringLiteral("确定"));
@@ -58,10 +63,10 @@ void DictionaryListForm::reload()
 
 void DictionaryListForm::setComValue(bool afterAdd)
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
+    if (!dict_.writesBack(session_.dlg.callerForm, afterAdd))
         return;
-    if (dict_.writesBack(session_.dlg.callerForm, afterAdd))
-        writtenBack_ = grid->currentText(dict_.info().nameColumn);
+    writtenBack_
+        = grid->rowCount() > 0 && grid->currentRow() >= 0 ? grid->currentText(dict_.info().nameColumn) : QString();
 }
 
 void DictionaryListForm::btnAddClick()
@@ -70,7 +75,8 @@ void DictionaryListForm::btnAddClick()
     if (add.exec() != QDialog::Accepted)
         return;
     reload();
-    grid->locate(dict_.info().nameColumn, add.savedName());
+    // The new entry, not an older one of the same name.
+    grid->locate(dict_.info().codeColumn, add.savedCode());
     setComValue(true);
 }
 
@@ -78,9 +84,15 @@ void DictionaryListForm::btnDeleClick()
 {
     if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
+    const int row = grid->currentRow();
     if (!dict_.remove(grid->currentText(dict_.info().codeColumn)))
         return;
     reload();
+    // A shelf is deleted in place: the shelf after it (the one before it when
+    // it was the last) becomes current. The other lists are reopened at
+    // their first row.
+    if (dict_.kind() == Dictionary::Kind::Shelf && grid->rowCount() > 0)
+        grid->setCurrentRow(std::min(row, grid->rowCount() - 1));
     setComValue(false);
 }
 
@@ -123,11 +135,12 @@ void DictionaryAddForm::btnOKClick()
 {
     if (const auto saved = dict_.add(tname->text())) {
         saved_ = *saved;
+        savedCode_ = dict_.addedCode();
         accept();
     }
 }
 
-QString pickFromDictionary(
+std::optional<QString> pickFromDictionary(
     Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind, const QString& callerForm)
 {
     session.dlg.callerForm = callerForm;

@@ -3,6 +3,8 @@
 #include "masterdata/goods/dictionary.h"
 #include "masterdata/partners/forms/partner_form.h"
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -24,7 +26,9 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
 
-    const QString& writtenBack() const { return writtenBack_; }
+    // The name written back for the caller, nothing when no pick, add or
+    // delete wrote one back ("" for an emptied list).
+    const std::optional<QString>& writtenBack() const { return writtenBack_; }
 
     void btnAddClick();
     void btnDeleClick();
@@ -38,7 +42,7 @@ private:
     void setComValue(bool afterAdd);
 
     Dictionary dict_;
-    QString writtenBack_;
+    std::optional<QString> writtenBack_;
 };
 
 // The add dialog of one dictionary.
@@ -53,6 +57,7 @@ public:
 
     void btnOKClick();
     const QString& savedName() const { return saved_; }
+    const QString& savedCode() const { return savedCode_; }
 
 protected:
     void FormActivate() override;
@@ -61,6 +66,7 @@ protected:
 private:
     Dictionary dict_;
     QString saved_;
+    QString savedCode_;
 };
 
 // The dictionaries under their class names.
@@ -81,9 +87,10 @@ KAV_DICTIONARY_FORM(TF_Ggxh_Add, DictionaryAddForm, ModelNo)
 KAV_DICTIONARY_FORM(TF_Hjxx_Add, DictionaryAddForm, Shelf)
 #undef KAV_DICTIONARY_FORM
 
-// Runs the list dialog of a dictionary for a goods dialog; the name to put
-// into the caller's combo, "" when nothing is written back.
-QString pickFromDictionary(
+// Runs the list dialog of a dictionary for a goods dialog; the name to
+// select in the caller's combo once it is filled again, nothing when the
+// list wrote nothing back (the combo then stays as it was).
+std::optional<QString> pickFromDictionary(
     Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind, const QString& callerForm);
 
 } // namespace kav

@@ -427,14 +427,12 @@ void GoodsEditForm::prepare()
 
 void GoodsEditForm::refillCombo(QComboBox* box, Dictionary::Kind kind, const QString& select)
 {
-    const QString keep = box->currentText();
     fillCombo(box, Dictionary(session_, *prompt_, kind).comboItems());
-    const QString text = select.isNull() ? keep : select;
-    const int i = box->findText(text);
+    const int i = box->findText(select);
     if (i >= 0)
         box->setCurrentIndex(i);
     else
-        box->setEditText(text);
+        box->setEditText(select);
 }
 
 void GoodsEditForm::fillLists()
@@ -562,8 +560,9 @@ void GoodsEditForm::openDictionary(Dictionary::Kind kind)
         : kind == Dictionary::Kind::Colour          ? comColor
         : kind == Dictionary::Kind::ModelNo         ? comGg
                                                     : comHj;
-    const QString picked = pickFromDictionary(session_, this, prompt_, kind, callerName_);
-    refillCombo(box, kind, picked.isEmpty() ? QString() : picked);
+    // The combo is filled again only when the list wrote a name back.
+    if (const auto picked = pickFromDictionary(session_, this, prompt_, kind, callerName_))
+        refillCombo(box, kind, *picked);
     session_.dlg.callerForm = callerName_;
 }
 

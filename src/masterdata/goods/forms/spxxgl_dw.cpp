@@ -123,9 +123,10 @@ void TF_Spxxgl_Dw::comDwSelect()
     if (comDw->currentText() != Dictionary::info(Dictionary::Kind::Unit).extraItem)
         return;
     comDw->setEditText(QString());
-    const QString picked
-        = pickFromDictionary(session_, this, prompt_, Dictionary::Kind::Unit, QStringLiteral("spxxgl_dw"));
-    fillUnits(picked);
+    // The unit list is filled again only when the dictionary wrote a name back.
+    if (const auto picked
+        = pickFromDictionary(session_, this, prompt_, Dictionary::Kind::Unit, QStringLiteral("spxxgl_dw")))
+        fillUnits(*picked);
 }
 
 void TF_Spxxgl_Dw::btnOKClick()

@@ -10,8 +10,11 @@
 #include "widgets/grid_export.h"
 #include "widgets/lower_panel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,15 +22,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kav {
 
 namespace {
+
+// The drag between the editor's two lists.
+const QString kBomDragFormat = QStringLiteral("application/x-kavrend-bom-row");
 
 QLineEdit* searchEdit()
 {
@@ -494,10 +503,14 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnModi, &QPushButton::clicked, this, &TF_Cppl_Add2::btnModiClick);
     connect(btnDele, &QPushButton::clicked, this, &TF_Cppl_Add2::btnDeleClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    setAcceptDrops(true);
+    for (DataGrid* g : { gridCandidates, gridComponents })
+        g->view()->viewport()->installEventFilter(this);
 }
 
 void TF_Cppl_Add2::FormActivate()
 {
+    dragKey_.clear();
     lblProduct->clear();
     lblCandidate->clear();
     setQuery(gridPicker, BomEditor::productCandidates());
@@ -586,10 +599,14 @@ void TF_Cppl_Add2::btnAddSeleClick()
         tspbh->setFocus();
         return;
     }
-    if (gridCandidates->rowCount() == 0)
-        return;
-    runModal<TF_Cppl_Sele>(session_, this, prompt_, BomQuantity::Mode::Add,
-        gridCandidates->currentText(QStringLiteral("g_sn")), 0, logic_.product());
+    QString goods = dragged(DragSource::Candidate);
+    if (goods.isEmpty()) {
+        if (gridCandidates->rowCount() == 0)
+            return;
+        goods = gridCandidates->currentText(QStringLiteral("g_sn"));
+    }
+    runModal<TF_Cppl_Sele>(session_, this, prompt_, BomQuantity::Mode::Add, goods, 0, logic_.product());
+    dragKey_.clear();
     reloadLists();
 }
 
@@ -599,12 +616,13 @@ void TF_Cppl_Add2::candidateActivated()
         btnAddSeleClick();
         return;
     }
-    if (logic_.product().isEmpty()) {
-        btnAddSeleClick();
+    // Added at once: without a product only the message shows.
+    if (!logic_.checkProduct())
         return;
-    }
-    if (gridCandidates->rowCount() > 0 && logic_.addAtOnce(gridCandidates->currentText(QStringLiteral("g_sn"))))
+    if (gridCandidates->rowCount() > 0 && logic_.addAtOnce(gridCandidates->currentText(QStringLiteral("g_sn")))) {
+        dragKey_.clear();
         reloadLists();
+    }
 }
 
 void TF_Cppl_Add2::btnModiClick()
@@ -619,9 +637,92 @@ void TF_Cppl_Add2::btnModiClick()
 
 void TF_Cppl_Add2::btnDeleClick()
 {
-    if (gridComponents->rowCount() > 0
-        && logic_.deleteComponent(gridComponents->currentValue(QStringLiteral("id")).toLongLong()))
+    if (gridComponents->rowCount() == 0)
+        return;
+    QString id = dragged(DragSource::Component);
+    if (id.isEmpty())
+        id = gridComponents->currentText(QStringLiteral("id"));
+    if (logic_.deleteComponent(id.toLongLong())) {
+        dragKey_.clear();
         reloadLists();
+    }
+}
+
+QString TF_Cppl_Add2::dragged(DragSource source) const
+{
+    return dragSource_ == source ? dragKey_ : QString();
+}
+
+void TF_Cppl_Add2::beginDrag(DragSource source, int row)
+{
+    dragSource_ = source;
+    dragKey_ = source == DragSource::Candidate ? gridCandidates->text(row, QStringLiteral("g_sn"))
+                                               : gridComponents->text(row, QStringLiteral("id"));
+}
+
+void TF_Cppl_Add2::dropAt(const QPoint& pos)
+{
+    if (dragKey_.isEmpty())
+        return;
+    const QRect candidates(gridCandidates->mapTo(this, QPoint(0, 0)), gridCandidates->size());
+    if (dragSource_ == DragSource::Candidate && pos.x() > candidates.right())
+        candidateActivated();
+    else if (dragSource_ == DragSource::Component && candidates.contains(pos))
+        btnDeleClick();
+}
+
+bool TF_Cppl_Add2::eventFilter(QObject* o, QEvent* e)
+{
+    const bool fromCandidates = o == gridCandidates->view()->viewport();
+    if (!fromCandidates && o != gridComponents->view()->viewport())
+        return PartnerForm::eventFilter(o, e);
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        pressedIn_ = m->button() == Qt::LeftButton ? o : nullptr;
+        pressPos_ = m->position().toPoint();
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+        pressedIn_ = nullptr;
+    } else if (e->type() == QEvent::MouseMove && pressedIn_ == o) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if ((m->buttons() & Qt::LeftButton)
+            && (m->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+            pressedIn_ = nullptr;
+            DataGrid* grid = fromCandidates ? gridCandidates : gridComponents;
+            const int row = grid->view()->indexAt(pressPos_).row();
+            if (row >= 0) {
+                beginDrag(fromCandidates ? DragSource::Candidate : DragSource::Component, row);
+                auto* mime = new QMimeData;
+                mime->setData(kBomDragFormat, QByteArray());
+                auto* drag = new QDrag(this);
+                drag->setMimeData(mime);
+                drag->exec(Qt::MoveAction);
+                return true;
+            }
+        }
+    }
+    return PartnerForm::eventFilter(o, e);
+}
+
+void TF_Cppl_Add2::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasFormat(kBomDragFormat))
+        e->acceptProposedAction();
+}
+
+void TF_Cppl_Add2::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (e->mimeData()->hasFormat(kBomDragFormat))
+        e->acceptProposedAction();
+}
+
+void TF_Cppl_Add2::dropEvent(QDropEvent* e)
+{
+    if (!e->mimeData()->hasFormat(kBomDragFormat))
+        return;
+    e->acceptProposedAction();
+    // Acted on once the drag has ended: the add and the delete ask first.
+    const QPoint pos = e->position().toPoint();
+    QTimer::singleShot(0, this, [this, pos] { dropAt(pos); });
 }
 
 void TF_Cppl_Add2::importClick()

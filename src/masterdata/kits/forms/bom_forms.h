@@ -105,18 +105,36 @@ public:
     void importClick();
     void exportClick();
 
+    // Dragging between the lists: a candidate dropped right of the candidate
+    // list is added, a component dropped over it is deleted. The dragged
+    // row is remembered when its drag starts, until an add or a delete.
+    enum class DragSource { Candidate, Component };
+    void beginDrag(DragSource source, int row);
+    // A drop at `pos` (the dialog's coordinates).
+    void dropAt(const QPoint& pos);
+
 protected:
     void FormActivate() override;
     bool extraKey(QKeyEvent* e) override;
     void saveKey() override { accept(); }
     void done(int r) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void showProduct(const QString& code);
     void reloadLists();
+    // The dragged row's key when a row of that list is being dragged, else "".
+    QString dragged(DragSource source) const;
 
     BomEditor logic_;
+    DragSource dragSource_ = DragSource::Candidate;
+    QString dragKey_; // a candidate's goods code or a component row's id
+    QObject* pressedIn_ = nullptr;
+    QPoint pressPos_;
 };
 
 // "添加配料" / "修改配料": quantity, warehouse and note of one component.

@@ -198,10 +198,20 @@ void PartnerDialog::FormActivate()
     }
     rec_ = editor_.load(code_);
     fillTypes(kind_.isCustomer() ? rec_.typeCode : rec_.typeName);
+    // The item of the stored warehouse name, the first one of that name. Two
+    // warehouses may share a name (none is refused): the party's own one is
+    // taken then, as saving the other would bind the party to a warehouse
+    // the operator never chose.
     int current = -1;
-    for (int i = 0; i < int(warehouses.size()); ++i)
-        if (warehouses[size_t(i)].text == rec_.warehouseName)
+    for (int i = 0; i < int(warehouses.size()); ++i) {
+        const ComboItem& item = warehouses[size_t(i)];
+        if (item.text != rec_.warehouseName)
+            continue;
+        if (current < 0 || item.code == rec_.warehouseCode)
             current = i;
+        if (item.code == rec_.warehouseCode)
+            break;
+    }
     fillCombo(comCk, warehouses, current);
     amountEnabled_ = editor_.amountEditable(code_);
     tname->setText(rec_.name);
