@@ -7,6 +7,7 @@
 #include "widgets/screen_fit.h"
 #include "widgets/search_text_validator.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kav {
 
@@ -215,6 +218,20 @@ void ModalDialog::showEvent(QShowEvent* e)
         closedWhileActivating_.reset();
         QTimer::singleShot(0, this, [this, r] { done(r); });
     }
+}
+
+bool ModalDialog::event(QEvent* e)
+{
+    // A modal dialog on top of this one was opened from it (it became modal
+    // while this one was the active window): its closing is no return.
+    if (e->type() == QEvent::WindowDeactivate && isVisible()) {
+        const QWidget* modal = QApplication::activeModalWidget();
+        leftForOtherWindow_ = modal == nullptr || modal == this;
+    }
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate && std::exchange(leftForOtherWindow_, false) && isVisible())
+        FormReactivate();
+    return handled;
 }
 
 void ModalDialog::done(int r)

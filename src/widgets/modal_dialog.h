@@ -84,6 +84,13 @@ protected:
     virtual void activationLayout();
     // Each time the dialog shows (the activation).
     virtual void FormActivate() { }
+    // Each time the dialog becomes the active window again after a window it
+    // did not open modally (another program, or a window of this program that
+    // is not modal); closing a dialog or message box it opened modally is no
+    // such return. Nothing by default: a window whose activation is to run
+    // again on that return says so.
+    virtual void FormReactivate() { }
+    bool event(QEvent* e) override;
     virtual void saveKey() { }
     virtual void escapeKey() { reject(); }
     // Keys a dialog handles itself before the shared ones; true when handled.
@@ -97,6 +104,7 @@ private:
     bool activating_ = false;
     bool enterMovesFocus_ = true;
     bool fontFollowsSettings_ = true;
+    bool leftForOtherWindow_ = false;
     std::optional<int> closedWhileActivating_;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -175,6 +176,35 @@ TEST_F(SettingsFormsTest, EnterInTheOperatorKeyBoxRunsNoSearch)
     QTest::keyClick(admin.tkey, Qt::Key_F2);
     ASSERT_EQ(admin.grid->rowCount(), 1);
     EXPECT_EQ(admin.grid->text(0, "a_name"), "zhang");
+}
+
+// The copy of an operator lasts while the window stays the active one or
+// comes back from a dialog it opened modally; back from another window (a
+// program switched to) the window is activated again and the copy is gone.
+TEST_F(SettingsFormsTest, TheOperatorCopyEndsWhenTheWindowIsActivatedAgain)
+{
+    kav::TF_Admin admin(set.session(), nullptr, &prompt);
+    admin.show();
+    ASSERT_GE(admin.grid->rowCount(), 1);
+    admin.copyClick();
+    ASSERT_TRUE(admin.actPaste->isEnabled());
+
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QEvent activate(QEvent::WindowActivate);
+    {
+        // A modal dialog opened from the window is on top while it is left.
+        QDialog child(&admin);
+        child.setWindowModality(Qt::ApplicationModal);
+        child.show();
+        QCoreApplication::sendEvent(&admin, &deactivate);
+        child.hide();
+        QCoreApplication::sendEvent(&admin, &activate);
+    }
+    EXPECT_TRUE(admin.actPaste->isEnabled());
+
+    QCoreApplication::sendEvent(&admin, &deactivate);
+    QCoreApplication::sendEvent(&admin, &activate);
+    EXPECT_FALSE(admin.actPaste->isEnabled());
 }
 
 // The rounding-off amount takes six typed characters, whatever value they make.
