@@ -117,7 +117,9 @@ void saveGridLayout(Session& session, const QString& name, DataGrid& grid, Promp
     session.gridLayoutOk.clear();
     if (path.isEmpty())
         return;
-    // A layout that could not be written is not reported as saved.
+    // A layout that could not be written is not reported as saved: "布局调整成功！"
+    // over a file that was never written tells the operator his columns are
+    // kept, and the next opening of the list brings back the old layout.
     if (!grid.layoutState().save(path)) {
         prompt.warn(QStringLiteral("布局保存失败，请检查程序目录下的Layout文件夹是否可写！"));
         return;

@@ -478,10 +478,15 @@ TEST_F(BmlyTest, ReturnedQuantitiesCountInTheRequisitionLinesUnit)
     const qint64 line = firstLine(req);
     EXPECT_EQ(lineValue(line, "ly_zsl"), 24);
     EXPECT_EQ(kav::bmth::rest(s(), line), 2);
-    giveBack(line, 1);
+    const QString ret = giveBack(line, 1);
     EXPECT_EQ(lineValue(line, "ly_hhsl"), 1);
     EXPECT_EQ(kav::bmth::rest(s(), line), 1);
     EXPECT_EQ(stock("A", W1), 120 - 24 + 12);
+    // Taken back, the return lowers the returned quantity by the same box,
+    // not by its 12 pieces: nothing counts as returned any more.
+    EXPECT_EQ(lt().unapprove(p.yes(), ret), kav::UnapproveResult::Done);
+    EXPECT_EQ(lineValue(line, "ly_hhsl"), 0);
+    EXPECT_EQ(stock("A", W1), 120 - 24);
 }
 
 // The line editor compares the quantity with the stock shown as it stands,

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -327,6 +328,37 @@ TEST_F(DataGridTest, SavedLayoutComesBackAfterReopening)
     EXPECT_FALSE(grid->isColumnShown("g_jj"));
     // Names that are no plain file name are not used as paths.
     EXPECT_TRUE(kav::gridLayoutPath(session, "../x").isEmpty());
+}
+
+// A layout whose file cannot be written (its name taken by a folder, or the
+// layout folder's name taken by a file) is told as not saved, never as saved,
+// and the next layout command starts with the hint again.
+TEST_F(DataGridTest, ALayoutThatCannotBeWrittenIsToldAsNotSaved)
+{
+    auto& session = prog.session();
+    const struct {
+        const char* blocker;
+        bool folder;
+    } cases[] = { { "Layout/kccx.ini", true }, { "Layout", false } };
+    for (const auto& c : cases) {
+        QDir(prog.path(u("Layout"))).removeRecursively();
+        QFile::remove(prog.path(u("Layout")));
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(prog.path(u(c.blocker))));
+        } else {
+            QFile f(prog.path(u(c.blocker)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        auto grid = openGrid();
+        prompt.clear();
+        session.gridLayoutOk = QStringLiteral("1");
+        kav::runGridLayoutCommand(session, "kccx", *grid, prompt);
+        ASSERT_EQ(prompt.log.size(), 1u) << c.blocker;
+        EXPECT_EQ(prompt.log.back().kind, "warn") << c.blocker;
+        EXPECT_EQ(prompt.last(), u("布局保存失败，请检查程序目录下的Layout文件夹是否可写！")) << c.blocker;
+        EXPECT_TRUE(session.gridLayoutOk.isEmpty()) << c.blocker;
+        EXPECT_EQ(kav::gridLayoutCaption(session), u("定义列表布局(&B)")) << c.blocker;
+    }
 }
 
 // The layout hint is made at its first use and kept: a second list shows the

@@ -115,6 +115,10 @@ QString newPartnerCode(Session& session, const PartnerKind& kind)
     Db& db = session.db();
     // The party table by the shared rule (which refuses a table whose largest
     // code is no number), then everything else that names parties of the kind.
+    // A deleted party's code handed out again would give the new party the
+    // documents, ledger rows and carried-over invoices still naming that code
+    // (its balance and lists would show another party's business); clearing
+    // the ledger rows left under the code would still pass the documents on.
     qint64 next = getNewSn(session, kind.table, kind.col("sn")).toLongLong();
     qint64 used = 0;
     for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" })

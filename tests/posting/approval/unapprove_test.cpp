@@ -455,6 +455,48 @@ TEST_F(UnapproveTest, RefusalsAndNoWriteNothing)
     EXPECT_TRUE(prompt.texts().isEmpty());
 }
 
+// The log row and the removal of a pending header saved under the number wait
+// for the last question: a No to the stock question after the confirmation,
+// or its refusal, leaves both the log and the pending header as they were;
+// answered Yes, the cancellation is logged and the pending header goes.
+TEST_F(UnapproveTest, TheLogAndThePendingDuplicateWaitForTheStockQuestion)
+{
+    const QString n = purchase("CJ", "2025-03-01 09:00", { { "A", 5, 60 } }, 300);
+    ASSERT_EQ(checkCgjh(s(), prompt, n), ApproveResult::Posted);
+    ASSERT_EQ(checkSpxs(s(), prompt, sale("XS", "2025-03-02 09:00", { { "A", 9, 100, 1, -1, 5 } }, 900)),
+        ApproveResult::Posted);
+    insert("qmv_jhd",
+        { { "gl_djh", n }, { "j_status", 0 }, { "ghs_sn", "100001" }, { "ck_sn", W1 }, { "u_sn", "100001" },
+            { "j_jhrq", "2025-03-01 09:00" }, { "a_name", "admin" } });
+    const QString asked = "该单据中至少一种商品库存不足，\r\n\r\n“A”：出库将会出现负库存，是否继续？";
+    const QString refused = "该单据中至少一种商品库存不足，\r\n\r\n“A”：不能出库！";
+    const QString headers = "select count(*) from qmv_jhd where gl_djh=?";
+    const struct {
+        const char* csKc;
+        ScriptedPrompt::Answer answer; // to the stock question
+        UnapproveResult result;
+        bool refusal; // the stock question is a refusal
+        int headersLeft;
+        int logged;
+    } cases[] = {
+        { "True", ScriptedPrompt::Answer::No, UnapproveResult::Declined, false, 2, 0 },
+        { "False", ScriptedPrompt::Answer::Yes, UnapproveResult::Refused, true, 2, 0 },
+        { "True", ScriptedPrompt::Answer::Yes, UnapproveResult::Done, false, 1, 1 },
+    };
+    for (const auto& c : cases) {
+        setting("cs_kc", c.csKc);
+        const int logs = text("select count(*) from qmv_log").toInt();
+        prompt.clear();
+        prompt.answers = { ScriptedPrompt::Answer::Yes, c.answer };
+        EXPECT_EQ(unCheckCgjh(s(), prompt, n), c.result) << c.csKc;
+        EXPECT_EQ(prompt.last(), c.refusal ? refused : asked) << c.csKc;
+        EXPECT_EQ(text(headers, { n }).toInt(), c.headersLeft) << c.csKc;
+        EXPECT_EQ(text("select count(*) from qmv_log").toInt(), logs + c.logged) << c.csKc;
+    }
+    EXPECT_EQ(lastLog(), "取消审核采购进货单" + n);
+    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { n }), "0");
+}
+
 // A date change: the posting goes, the header stays approved (a purchase
 // return even without the right), and posting it again restores it.
 TEST_F(UnapproveTest, KeepApprovedAndRepost)
