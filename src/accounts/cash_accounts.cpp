@@ -13,7 +13,9 @@ namespace {
 
 // Documents not yet approved that name the account they will post to; the
 // approval writes the journal row under that name, so a renamed account must
-// be renamed on them too. Approved documents keep the name they posted with.
+// be renamed on them too: left with the old name, their approval would post
+// the money under a name no account carries, in no account's balance.
+// Approved documents keep the name they posted with.
 struct PendingAccountColumn {
     const char* table;
     const char* column;

@@ -99,7 +99,7 @@ QString PartyStatement::partySource(Params& params, bool enabledOnly) const
 
 bool PartyStatement::allHandlers(const Filter& f) const
 {
-    return f.handler.isEmpty() || f.handler == kExtraItemCode;
+    return f.handler == kExtraItemCode;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/combo_lists.h"
 #include "core/lookups.h"
 #include "posting/kinds/doc_kind.h"
 
@@ -55,8 +56,11 @@ public:
         // last taken from the picker (`party`).
         QString partyText;
         QString party;
-        QString handler; // staff code; "-1" or empty: every handler
-        QString handlerName;
+        // Staff code; "-1" every handler. An empty code is no one's: the list
+        // of an operator bound to warehouses without staff offers no one, and
+        // he sees no one's rows.
+        QString handler = kExtraItemCode;
+        QString handlerName; // the goods lines' handler, by name
         QString key;
         bool hideZero = false;
         bool allParties = false; // the summary's "所有客户"

@@ -184,7 +184,9 @@ RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
     QString oldNumber;
     if (f.id != 0) {
         // Deleted on another PC meanwhile: nothing to update. Picked up or
-        // cancelled there: its fees are posted and must not change.
+        // cancelled there, it is archived: a picked-up order's fees are
+        // posted, and changed here they would no longer agree with the
+        // postings; the order is refused, not written.
         const Rows r = db.rows(QStringLiteral("select gl_djh,wx_status from qmv_wxd where id=?"), { f.id });
         if (r.empty()) {
             p_.info(t::gone);

@@ -200,6 +200,12 @@ DocKind makeKind()
         if (place.fresh && place.staging) {
             cols.append({ QStringLiteral("gl_djh2"), QString() });
             cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+            // One the picker stages itself has no remark (NULL, as the line
+            // it becomes) and only its first serial number in stock.
+            if (!place.edited) {
+                cols.append({ QStringLiteral("ts_note"), QVariant() });
+                cols.append({ QStringLiteral("g_xlh2"), QVariant() });
+            }
         }
     };
     k.stagedCopy = { { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2") },

@@ -138,6 +138,11 @@ DocKind baseKind(const QString& code, const QString& headerTable, const QString&
         if (place.fresh && place.scanned && !place.staging)
             for (const QString& col : { QStringLiteral("jh_bz"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") })
                 cols.append({ col, QVariant() });
+        // A row the picker stages itself has no remark and no serial numbers
+        // (NULL), nor has the line it becomes.
+        if (place.fresh && place.staging && !place.edited)
+            for (const QString& col : { QStringLiteral("ts_note"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") })
+                cols.append({ col, QVariant() });
     };
     k.lines.price = [](Session& s, const QString&, const QString& goods, const QString& unit) {
         return proposedPrice(s, goods, unit);

@@ -31,6 +31,11 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
     if (place.fresh && place.scanned && !place.staging)
         for (const QString& col : { QStringLiteral("ls_bz"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") })
             cols << qMakePair(col, QVariant());
+    // A row the picker stages itself has no remark and no serial numbers
+    // (NULL), nor has the line it becomes.
+    if (place.fresh && place.staging && !place.edited)
+        for (const QString& col : { QStringLiteral("ts_note"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") })
+            cols << qMakePair(col, QVariant());
     if (!place.placed)
         return;
     spxs::lineCostColumns(s, place, cols);

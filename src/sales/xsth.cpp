@@ -59,6 +59,16 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         if (place.scanned)
             cols.append({ QStringLiteral("g_xlh"), QVariant() });
     }
+    // A row the picker stages itself names no source, stock-out link 0 and
+    // no list of stock batches, and has no remark and no serial numbers
+    // (NULL), nor has the line it becomes.
+    if (place.fresh && place.staging && !place.edited) {
+        cols.append({ QStringLiteral("gl_djh2"), QString() });
+        cols.append({ QStringLiteral("idck"), 0 });
+        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+        for (const QString& col : { QStringLiteral("ts_note"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") })
+            cols.append({ col, QVariant() });
+    }
     if (!place.placed)
         return;
     const double factor = place.factor > 0 ? place.factor : 1.0;

@@ -93,6 +93,10 @@ bool stageLine(Session& session, qint64 line, const QString& warehouse, const QS
     const Rows r = db.rows(QStringLiteral("select * from qmv_bmlysp where id=?"), { line });
     if (r.empty())
         return false;
+    // A line without a unit factor (0) counts piece for piece, as the line
+    // editor takes it: taken as 0 it would stage the return at price 0 with
+    // base quantity 0, and the goods would come back without entering the
+    // stock (stock and cost wrong); the rest is divided by it as well.
     const double f = r.number(0, "g_zhxs") == 0 ? 1.0 : r.number(0, "g_zhxs");
     // The whole rest, whether or not the line is staged already.
     const double q = rest(session, line);
@@ -157,17 +161,21 @@ WholeReturn wholeReturn(Session& session, const QString& source, const QString& 
         const double q = lines.number(i, "ksl");
         if (q <= kEps)
             continue;
+        // A factor 0 counts as 1 here too: a line of base quantity 0 would
+        // give the goods back without bringing them into stock.
         const double f = lines.number(i, "g_zhxs") == 0 ? 1.0 : lines.number(i, "g_zhxs");
         const double dj = lines.number(i, "ly_dj");
         const double amount = replace ? roundTo(q * dj, t) : q * dj;
         // No list of stock batches is written; the picker's return copies no
         // serial numbers (the column stays unwritten), the list's copies them.
+        // Note, unit, barcode and stock-out link are copied as they stand
+        // (none stays none).
         db.exec(QStringLiteral("insert into qmv_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,ly_hhsl,"
                                "ly_qxsl,gl_djh2,id2,g_zhxs,ly_zsl,dw_name,g_sptm,idck,g_xlh) values "
                                "(?,?,?,?,?,?,-1,?,0,0,?,?,?,?,?,?,?,?)"),
-            { w.djh, q, dj, amount, lines.text(i, "g_sn"), session.login.a_name, lines.text(i, "t_ph"), source,
-                lines.integer(i, "id"), f, q * f, lines.text(i, "dw_name"), lines.text(i, "g_sptm"),
-                lines.integer(i, "idck"), replace ? lines.raw(i, "g_xlh") : QVariant() });
+            { w.djh, q, dj, amount, lines.text(i, "g_sn"), session.login.a_name, lines.raw(i, "t_ph"), source,
+                lines.integer(i, "id"), f, q * f, lines.raw(i, "dw_name"), lines.raw(i, "g_sptm"), lines.raw(i, "idck"),
+                replace ? lines.raw(i, "g_xlh") : QVariant() });
         ++w.lines;
     }
     tx.commit();

@@ -63,8 +63,21 @@ void pendingTotals(Session& s, const QString& djh, int flag)
 // scanned line has no serial numbers and no remark either. A new staged row,
 // picked or typed, names an empty source and the serial ids "0"; a picked
 // one has no note.
-void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols, int flag)
+void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols, int flag)
 {
+    if (!place.fresh && place.rowId > 0) {
+        // A changed line or staged row writes its source number and serial
+        // ids back as it read them, as text: where it had none, empty.
+        const Rows r
+            = s.db().rows(QStringLiteral("select gl_djh2,ids from %1 where id=?")
+                              .arg(place.staging ? QStringLiteral("qmv_tempspxf") : QStringLiteral("qmv_scrksp")),
+                { place.rowId });
+        if (!r.empty())
+            for (const char* col : { "gl_djh2", "ids" }) {
+                const QString v = r.text(0, col);
+                cols.append({ QString::fromLatin1(col), v.isNull() ? QStringLiteral("") : v });
+            }
+    }
     if (place.staging && place.fresh) {
         cols.append({ QStringLiteral("gl_djh2"), QString() });
         cols.append({ QStringLiteral("ids"), QStringLiteral("0") });

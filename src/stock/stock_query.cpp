@@ -159,7 +159,10 @@ SqlQuery serialRows(const SerialFilter& f, const QString& select)
                          "a.g_sn=b.g_sn and a.ck_sn=c.ck_sn and b.ghs_sn=d.ghs_sn and b.g_jy=0 and a.g_sn=e.g_sn "
                          "and a.ck_sn=e.ck_sn ");
     q.sql += f.gone ? QStringLiteral(" and a.t_sl=0 ") : QStringLiteral(" and a.t_sl>0 ");
-    if (!isAllWarehouses(f.warehouse)) {
+    // Only "-1" lists every warehouse's serials: an empty code read as all
+    // would show an operator bound to warehouses who has none the serials
+    // of every warehouse.
+    if (f.warehouse != kExtraItemCode) {
         q.sql += QStringLiteral(" and a.ck_sn=? ");
         q.params.push_back(f.warehouse);
     }

@@ -30,7 +30,9 @@ struct CurrentStockFilter {
 
 // The serial and batch list of the third tab.
 struct SerialFilter {
-    QString warehouse; // code, or "-1"/empty for all
+    // Code, or "-1" for all. Empty is no warehouse (an operator bound to
+    // warehouses who has none to choose): no serial.
+    QString warehouse = kExtraItemCode;
     QString classCode;
     QString key;
     bool gone = false; // "显示数量为0的商品": the serials that have gone out

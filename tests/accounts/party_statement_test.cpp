@@ -67,7 +67,14 @@ protected:
         return got;
     }
     kav::Rows rows(const kav::SqlQuery& q) { return db().rows(q.sql, q.params); }
-    kav::PartyStatement::Filter march() const { return { day("2024-03-01"), day("2024-03-31"), {}, {}, {}, {}, {} }; }
+    // March, every handler.
+    kav::PartyStatement::Filter march() const
+    {
+        kav::PartyStatement::Filter f;
+        f.from = day("2024-03-01");
+        f.to = day("2024-03-31");
+        return f;
+    }
 
     kav::PartyStatement st { session(), prompt, kav::receivableStatement() };
     int counter_ = 0;
@@ -203,6 +210,44 @@ TEST_F(PartyStatementTest, UnderTheWarehouseBindingEveryViewShowsTheOperatorsPar
         EXPECT_EQ(parties(st.documentQuery(march())), c.document) << c.operatorSn;
         EXPECT_EQ(parties(st.summaryQuery(all)), c.summary) << c.operatorSn;
         EXPECT_EQ(parties(st.detailQuery(march())), c.detail) << c.operatorSn;
+    }
+}
+
+// The empty handler code (an operator bound to warehouses without staff has
+// no one to choose) is no one's: no opening rows, no ledger rows, no goods
+// lines, and "所有客户" adds nothing; the goods detail keeps only the balances
+// that frame a party that moved. "-1" is every handler.
+TEST_F(PartyStatementTest, TheEmptyHandlerShowsNoOnesRows)
+{
+    row("100001", "YF", "2024-02-10 10:00", 40, 0, 0, "ghs");
+    goodsLine("cj", "2024-03-03 10:00", 200, "默认员工", row("100001", "CJ", "2024-03-03 10:00", 200, 0, 0, "ghs"));
+    row("100001", "FK", "2024-03-15 10:00", 0, 100, 0, "ghs");
+    kav::recalcYsyfkLjje(session(), "100001", "ghs", "2000-01-01");
+    goodsLine("xs", "2024-03-05 10:00", 50, "默认员工");
+    kav::PartyStatement pay(session(), prompt, kav::payableStatement());
+    const struct {
+        const kav::PartyStatement* st;
+        int everyDocument, everySummary;
+        QStringList everyDetail, noOnesDetail;
+    } cases[] = {
+        { &st, 5, 2, { "上期应收/100", "应收款/50", "商品销售/50", "收款/-30", "期末应收/200" },
+            { "上期应收/100", "期末应收/200" } },
+        { &pay, 3, 1, { "上期应付/40", "采购进货/200", "付款/-100", "期末应付/140" },
+            { "上期应付/40", "期末应付/140" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.st->kind().caption.toStdString());
+        kav::PartyStatement::Filter f = march();
+        f.allParties = true;
+        EXPECT_EQ(f.handler, "-1");
+        EXPECT_EQ(rows(c.st->documentQuery(f)).size(), c.everyDocument);
+        EXPECT_EQ(rows(c.st->summaryQuery(f)).size(), c.everySummary);
+        EXPECT_EQ(detail(*c.st, f), c.everyDetail);
+        f.handler.clear();
+        f.handlerName.clear();
+        EXPECT_EQ(rows(c.st->documentQuery(f)).size(), 0);
+        EXPECT_EQ(rows(c.st->summaryQuery(f)).size(), 0);
+        EXPECT_EQ(detail(*c.st, f), c.noOnesDetail);
     }
 }
 
@@ -401,7 +446,8 @@ TEST_F(PartyStatementTest, GeneratedSummariesOpenWithTheEarlierBalanceAndAddWhat
             f.hideZero = next(3) == 0;
             f.allParties = next(2) == 0;
             const int h = next(3);
-            f.handler = h == 0 ? QString() : h == 1 ? QStringLiteral("100001") : QStringLiteral("100002");
+            f.handler = h == 0 ? QStringLiteral("-1") : h == 1 ? QStringLiteral("100001") : QStringLiteral("100002");
+            const bool everyHandler = h == 0;
             const QString from = f.from.toString(QStringLiteral("yyyy-MM-dd"));
             const QString to = f.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:00");
             // party -> qcje/yfje/sfje/wfje
@@ -417,13 +463,13 @@ TEST_F(PartyStatementTest, GeneratedSummariesOpenWithTheEarlierBalanceAndAddWhat
                         continue;
                     if (r.date >= from && r.date <= to) {
                         inPeriod = true;
-                        if (f.handler.isEmpty() || r.handler == f.handler) {
+                        if (everyHandler || r.handler == f.handler) {
                             moved = true;
                             due += r.due;
                             paid += r.paid;
                         }
                     }
-                    if (r.date < from && (f.handler.isEmpty() || r.handler == f.handler) && r.date > lastDate)
+                    if (r.date < from && (everyHandler || r.handler == f.handler) && r.date > lastDate)
                         lastDate = r.date;
                 }
                 for (const Row& r : ledgerRows) {
@@ -434,7 +480,7 @@ TEST_F(PartyStatementTest, GeneratedSummariesOpenWithTheEarlierBalanceAndAddWhat
                 if (moved) {
                     expect[party] = { opening, due, paid, opening + due - paid };
                     withOpening += last ? 1 : 0;
-                } else if (f.allParties && f.handler.isEmpty() && !inPeriod) {
+                } else if (f.allParties && everyHandler && !inPeriod) {
                     // The party's last row before the start, whoever wrote it.
                     const Row* before = nullptr;
                     for (const Row& r : ledgerRows) {

@@ -478,6 +478,63 @@ TEST_F(AccountDocsFormTest, F2QueriesTheStatementWhileThePartyPickerShows)
     }
 }
 
+// An operator bound to warehouses that hold no staff finds no handler to
+// choose: both statements show no one's rows in any view (the goods detail
+// keeps only the closing balance of a party that moved) and print nothing;
+// once staff of his warehouse is listed the first of them is chosen and his
+// rows show.
+TEST_F(AccountDocsFormTest, NoHandlerListedShowsNoOnesRowsInTheStatements)
+{
+    const QString date = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+    for (const char* kind : { "XS", "CJ" }) {
+        const bool customer = QLatin1String(kind) == QLatin1String("XS");
+        set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,"
+                      "k_djlx,k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values (?,?,'',80,0,0,0,80,1,?,?,'','','',"
+                      "'100001','admin','100001')",
+            { QString::fromLatin1(kind) + "1", date, customer ? "kh" : "ghs", QString::fromLatin1(kind) });
+        set.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_sl,gl_dj,gl_je,gl_zje,u_name,"
+                      "ghs_sn,ghs_name,a_name) values (?,?,?,'G1','商品一',1,30,30,30,'默认员工','100001','往来单位',"
+                      "'admin')",
+            { customer ? "xs" : "cj", QString::fromLatin1(kind) + "1", date });
+    }
+    set.session().settings.values.insert(QStringLiteral("cs_shtc"), QStringLiteral("1"));
+    set.session().login = { "100002", "clerk", "100002", "qmv.mdb", QString::fromUtf8("默认帐套") };
+    set.db().exec("update qmv_ckxx set ck_asn='100002,' where ck_sn='100001'");
+    for (const bool staffed : { false, true }) {
+        SCOPED_TRACE(staffed ? "staffed" : "no staff");
+        set.db().exec("update qmv_user set ck_sn=?", { QString(staffed ? "100001" : "100009") });
+        for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
+            SCOPED_TRACE(k->caption.toStdString());
+            kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
+            w.show();
+            ASSERT_EQ(w.comUser->count(), staffed ? 1 : 0);
+            EXPECT_EQ(w.gridDoc->rowCount(), staffed ? 1 : 0);
+            w.rHzb->click();
+            EXPECT_EQ(w.gridSum->rowCount(), staffed ? 1 : 0);
+            w.rMxb->click();
+            QStringList detail;
+            for (int i = 0; i < w.gridDetail->rowCount(); ++i)
+                detail << w.gridDetail->text(i, "djlx");
+            const QStringList expected
+                = staffed ? QStringList { k->saleText, k->closingText } : QStringList { k->closingText };
+            EXPECT_EQ(detail, expected);
+            if (!staffed) {
+                w.rDjb->click();
+                bool previewed = false;
+                QTimer::singleShot(0, [&previewed] {
+                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                        previewed = true;
+                        d->reject();
+                    }
+                });
+                w.btn_PrinClick();
+                QApplication::processEvents();
+                EXPECT_FALSE(previewed);
+            }
+        }
+    }
+}
+
 TEST_F(AccountDocsFormTest, AStatementPrintsToPdf)
 {
     set.db().exec("update qmv_khxx set kh_name='北京鑫达科技' where kh_sn='100001'");

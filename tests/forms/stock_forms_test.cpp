@@ -157,6 +157,32 @@ TEST_F(StockFormsTest, CurrentStockWindowKeysAndClicks)
     EXPECT_TRUE(asked);
 }
 
+// An operator bound to warehouses who is listed in none has no warehouse to
+// choose on the serial tab and sees no serial; listed in one, he sees its
+// serials only.
+TEST_F(StockFormsTest, TheSerialTabOfAnOperatorWithoutWarehousesListsNoSerial)
+{
+    acc.db().exec("update qmv_goods set ghs_sn='100001' where g_sn='A'");
+    acc.db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('A','100001','SN001',1),"
+                  "('A','100002','SN002',1)");
+    acc.session().login = { "200001", "op2", "100002", "qmv.mdb", QString::fromUtf8("默认帐套") };
+    kav::loadSystemSettings(acc.session());
+    acc.session().settings.values.insert("cs_cgyh", "1");
+    for (const bool listed : { false, true }) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        acc.db().exec("update qmv_ckxx set ck_asn=? where ck_sn='100002'", { QString(listed ? "200001," : "") });
+        acc.db().exec("update qmv_ckxx set ck_asn='' where ck_sn='100001'");
+        kav::TF_Kccx w(acc.session(), nullptr, &prompt);
+        w.show();
+        w.pcMain->setCurrentIndex(2);
+        ASSERT_EQ(w.comCk3->count(), listed ? 1 : 0);
+        w.btnSearch3Click();
+        ASSERT_EQ(w.grid3->rowCount(), listed ? 1 : 0);
+        if (listed)
+            EXPECT_EQ(w.grid3->text(0, "t_xlh"), "SN002");
+    }
+}
+
 // The find dialog's pick list finds a supplier by name, short code or code;
 // a supplier picked stays picked while the box is typed in; Esc closes the
 // dialog, its list shown or not.

@@ -634,6 +634,43 @@ TEST_F(RepairOrdersTest, SaveTakesANegativeReceivedAmountAndAsksAfterwards)
     EXPECT_EQ(prompt.texts(), QStringList { texts::notOpen });
 }
 
+// An order picked up or cancelled on another PC after the editor loaded it
+// is not changed by the editor's save: a picked-up order's fees are posted
+// and would no longer agree with its postings. One deleted meanwhile is not
+// written again.
+TEST_F(RepairOrdersTest, AnOrderArchivedOrDeletedMeanwhileIsRefusedAtSave)
+{
+    enum class Meanwhile { PickedUp, Cancelled, Deleted };
+    for (const Meanwhile m : { Meanwhile::PickedUp, Meanwhile::Cancelled, Meanwhile::Deleted }) {
+        SCOPED_TRACE(int(m));
+        const QString n = order(20, 50, {});
+        RepairOrderEditor editor(s(), prompt);
+        RepairOrderFields f = editor.load(n);
+        ASSERT_NE(f.id, 0);
+        RepairOrders orders(s(), prompt);
+        if (m == Meanwhile::PickedUp) {
+            ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+        } else if (m == Meanwhile::Cancelled) {
+            prompt.yes();
+            RepairState st { texts::stateCancelled, texts::pickupOpen, texts::unsettled, "",
+                QDateTime::currentDateTime() };
+            ASSERT_EQ(orders.saveState(n, st, false), Outcome::Cancelled);
+        } else {
+            db().exec("delete from qmv_wxd where gl_djh=?", { n });
+        }
+        const QString columns = "select wx_wxfy,wx_hjfy,wx_sfje,wx_spmc,wx_status from qmv_wxd where gl_djh=?";
+        const QString before = fields(columns, { n });
+        f.wxfy = 99;
+        f.spmc = "台式电脑";
+        RepairOrderEditor::recomputeTotal(f);
+        prompt.clear();
+        EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Refused);
+        EXPECT_EQ(prompt.texts(), QStringList { m == Meanwhile::Deleted ? texts::gone : texts::notOpen });
+        EXPECT_EQ(fields(columns, { n }), before);
+        EXPECT_EQ(text("select count(*) from qmv_wxd where gl_djh=?", { n }), m == Meanwhile::Deleted ? "0" : "1");
+    }
+}
+
 // The open list and its filters; deletion of an open order.
 TEST_F(RepairOrdersTest, SearchAndDelete)
 {

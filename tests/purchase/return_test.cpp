@@ -2,6 +2,7 @@
 
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "purchase/cgd.h"
 #include "purchase/cgth.h"
 
 using kav::ApproveResult;
@@ -338,6 +339,43 @@ TEST_F(ReturnTest, StagedRowsTakeNoTypedValues)
     for (const char* field : { "sl", "dj", "taxdj", "tax", "dzl" })
         EXPECT_FALSE(picker.editStaged(id, field, "9", &prompt)) << field;
     EXPECT_EQ(row(cells, { id }), before);
+}
+
+// A line the picker stages by itself (a batch) has no remark and no serial
+// numbers of its own: a receipt's and an order's none at all, a return's
+// only the first serial number in stock.
+TEST_F(ReturnTest, APickedLineHasNoRemarkAndOnlyTheSerialNumberItWasPickedWith)
+{
+    addGoods("C", 7);
+    receive({ { "C", 4, 7 }, { "A", 2, 5 } });
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('C','100001','C-01',1)");
+    const struct {
+        const char* what;
+        const kav::DocKind& (*kind)();
+        const char* lines; // line table
+        const char* marks; // remark|serials|second serials of the two lines, in order
+    } cases[] = {
+        { "receipt", &kav::purchaseReceiptKind, "qmv_jhsp", "-|-|-,-|-|-" },
+        { "order", &kav::purchaseOrderKind, "qmv_cgsp", "-|-|-,-|-|-" },
+        { "return", &kav::purchaseReturnKind, "qmv_thsp", "-|C-01|-,-||-" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kav::DocKind& k = c.kind();
+        kav::GoodsPicker picker(s(), k);
+        kav::PickerTarget t = pickerTarget();
+        t.djh = DocumentService(s(), k).newNumber(today);
+        picker.clearStaging();
+        ASSERT_EQ(picker.addSelection(prompt.yes(), { "C", "A" }, 1, t).staged, 2);
+        const QString n = picker.confirm(t);
+        const QString remark = QString::fromUtf8(c.lines) == "qmv_thsp" ? "th_bz" : "jh_bz";
+        const QString second = QString::fromUtf8(c.lines) == "qmv_thsp" ? "'-'" : "coalesce(g_xlh2,'-')";
+        EXPECT_EQ(text(QStringLiteral("select group_concat(m,',') from (select coalesce(%1,'-')||'|'||"
+                                      "coalesce(g_xlh,'-')||'|'||%2 as m from %3 where gl_djh=? order by id) t")
+                           .arg(remark, second, QString::fromUtf8(c.lines)),
+                      { n }),
+            QString::fromUtf8(c.marks));
+    }
 }
 
 TEST_F(ReturnTest, PendingAmountsFollowTheLinesNegative)

@@ -9,6 +9,7 @@
 #include "posting/documents/order_import.h"
 #include "posting/documents/order_modi.h"
 #include "posting/ledger/cost_price.h"
+#include "purchase/cgd.h"
 #include "sales/spdd.h"
 #include "sales/spxs.h"
 
@@ -442,6 +443,39 @@ TEST_F(SalesOrderTest, ChosenLinesWithNothingOpenLeaveTheBillAsItWas)
     f.withVoid = true;
     EXPECT_EQ(listed(orders->docViewQuery(f)), 3);
     EXPECT_EQ(listed(orders->detailQuery(f)), 6);
+}
+
+// An operator bound to warehouses who has none to choose gives the empty
+// warehouse code: the order query of either kind and the import list no
+// order. "-1" lists the orders of every warehouse, a code those of its own.
+TEST_F(SalesOrderTest, NoWarehouseChosenListsNoOrder)
+{
+    approvedOrder();
+    db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,u_sn,j_note,a_name,j_qk,"
+              "j_status,j_jsfs,j_kmmc) values ('CD1','100001',?,?,10,0,0,0,'100001','','admin',0,1,0,'')",
+        { W, today + " 09:00" });
+    db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl,jh_dj,jh_dzl,jh_je,jh_zje,id2,id3) values "
+              "('CD1','A',1,0,0,10,1,10,10,0,0)");
+    db().exec("update qmv_cgsp set id2=id");
+    for (const kav::OrderTables* t : { &kav::salesOrderTables(), &kav::purchaseOrderTables() }) {
+        kav::OrderImport import(s(), *t);
+        const struct {
+            const char* warehouse;
+            int orders, lines;
+        } cases[] = { { "-1", 1, 2 }, { "100001", 1, 2 }, { "100002", 0, 0 }, { "", 0, 0 } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.warehouse) + (t == &kav::salesOrderTables() ? " sales" : " purchase"));
+            kav::QueryFilter f { "2000-01-01", "9999-12-31", "", "" };
+            f.warehouse = QString::fromLatin1(c.warehouse);
+            EXPECT_EQ(listed(kav::orders::docViewQuery(*t, f)), c.orders);
+            const int lines = listed(kav::orders::detailQuery(*t, f));
+            EXPECT_EQ(lines > 0, c.lines > 0);
+            kav::OrderImport::Filter in = all();
+            in.warehouse = f.warehouse;
+            EXPECT_EQ(listed(import.orderQuery(in)), c.orders);
+            EXPECT_EQ(listed(import.lineQuery(in)) > 0, c.lines > 0);
+        }
+    }
 }
 
 // Un-approving an order that bills drew from keeps what they took: approving

@@ -345,6 +345,44 @@ TEST_F(SalesReturnTest, ThePickerStagesAChoiceOfAnySize)
     picker.clearStaging();
 }
 
+// A line the picker stages by itself (a batch) has no remark and no serial
+// numbers at all, on a sales return and on a sales order alike; the
+// return's staged row names no source, stock-out link 0 and no batches.
+TEST_F(SalesReturnTest, APickedLineHasNoRemarkAndNoSerialNumbers)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 10);
+    const struct {
+        const char* what;
+        const kav::DocKind& (*kind)();
+        const char* lines; // line table
+        const char* remark; // its remark column
+    } cases[] = {
+        { "return", &kav::salesReturnKind, "qmv_xsthsp", "th_bz" },
+        { "order", &kav::salesOrderKind, "qmv_xssp", "ls_bz" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kav::DocKind& k = c.kind();
+        kav::GoodsPicker picker(s(), k);
+        picker.clearStaging();
+        const QString n = DocumentService(s(), k).newNumber(today);
+        const kav::PickerTarget t { false, n, today, W, Customer };
+        ASSERT_EQ(picker.addSelection(prompt.yes(), { "A", "B" }, 1, t).staged, 2);
+        if (k.lineTable == QLatin1String("qmv_xsthsp")) {
+            EXPECT_EQ(text("select group_concat(m,',') from (select coalesce(gl_djh2,'-')||'|'||"
+                           "coalesce(cast(idck as text),'-')||'|'||coalesce(ids,'-') as m from qmv_tempspxf2 "
+                           "where a_name='admin' order by id) t"),
+                "|0|0,|0|0");
+        }
+        EXPECT_EQ(picker.confirm(t), n);
+        EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=? and %2 is null and g_xlh is null")
+                           .arg(QString::fromUtf8(c.lines), QString::fromUtf8(c.remark)),
+                      { n }),
+            "2");
+    }
+}
+
 TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
 {
     setting("cs_tax", "13");

@@ -392,6 +392,56 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
     }
 }
 
+// A requisition line without a unit factor (0) is given back piece for
+// piece, by the automatic pick and by the whole return alike: the returned
+// goods come back into stock at their cost.
+TEST_F(BmlyTest, AZeroUnitFactorOnTheRequisitionLineCountsAsOnePiece)
+{
+    for (const bool whole : { false, true }) {
+        SCOPED_TRACE(whole ? "whole return" : "automatic pick");
+        const QString req = requisition(10);
+        const qint64 line = firstLine(req);
+        db().exec("update qmv_bmlysp set g_zhxs=0 where id=?", { line });
+        const double before = stock("A", W1);
+        QString n;
+        if (whole) {
+            n = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true).djh;
+        } else {
+            ASSERT_TRUE(kav::bmth::stageLine(s(), line, W1, today));
+            EXPECT_EQ(row("select ts_sl,ts_zsl,ts_zhdj,ts_dj,ts_zje from qmv_tempspxf2 where a_name='admin'"),
+                "10|10|1|5|50");
+            kav::GoodsPicker picker(s(), kav::departmentReturnKind());
+            n = picker.confirm(pickerTarget(lt()));
+        }
+        EXPECT_EQ(row("select ly_sl,ly_zsl,g_zhxs,ly_dj from qmv_bmlysp where gl_djh=?", { n }), "10|10|1|5");
+        const QString saved = save(lt(), deptInput(n));
+        kav::ScriptedPrompt p;
+        p.yes();
+        EXPECT_EQ(lt().approve(p, saved), ApproveResult::Posted) << p.last().toStdString();
+        EXPECT_EQ(stock("A", W1), before + 10);
+    }
+}
+
+// A whole return copies the requisition line's note, unit, barcode and
+// stock-out link as they stand: a line without them gives a return line
+// without them, from the open requisitions' list and from the picker alike.
+TEST_F(BmlyTest, AWholeReturnCopiesTheLinesMarksAsTheyStand)
+{
+    const QString req = requisition(10);
+    db().exec("update qmv_bmlysp set t_ph=null,dw_name=null,g_sptm=null,idck=null where gl_djh=?", { req });
+    const QString marks = "select coalesce(t_ph,'-'),coalesce(dw_name,'-'),coalesce(g_sptm,'-'),"
+                          "coalesce(cast(idck as text),'-') from qmv_bmlysp where gl_djh=?";
+    for (const bool fromList : { true, false }) {
+        SCOPED_TRACE(fromList ? "list" : "picker");
+        const QString n = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, fromList).djh;
+        EXPECT_EQ(row(marks, { n }), "-|-|-|-");
+        db().exec("delete from qmv_bmlysp where gl_djh=?", { n });
+    }
+    db().exec("update qmv_bmlysp set t_ph='worn',dw_name='箱',g_sptm='690',idck=3 where gl_djh=?", { req });
+    const QString n = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true).djh;
+    EXPECT_EQ(row(marks, { n }), "worn|箱|690|3");
+}
+
 // An automatic pick stages the whole rest of the line each time, whether or
 // not the line is staged already.
 TEST_F(BmlyTest, AnAutomaticPickStagesTheWholeRestEachTime)

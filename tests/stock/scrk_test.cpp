@@ -206,6 +206,44 @@ TEST_F(ScrkTest, TheEditorRoundsThePriceAndTheTotalByTheSettings)
     }
 }
 
+// A changed line, of the entry tab or of a pending document, writes its
+// source number and serial ids back as it had them, as text: a line without
+// them gets them empty.
+TEST_F(ScrkTest, AChangedLineWritesItsSourceAndSerialIdsBack)
+{
+    const struct {
+        const char* what;
+        kav::LineEditMode mode;
+        const char* before; // update of the line before the change
+        const char* after; // gl_djh2|ids|a_name, '-' for none
+    } cases[] = {
+        { "draft, none", kav::LineEditMode::Draft, "gl_djh2=null,ids=null", "||admin" },
+        { "draft, kept", kav::LineEditMode::Draft, "gl_djh2='SC2601010001',ids='7'", "SC2601010001|7|admin" },
+        { "pending, none", kav::LineEditMode::PendingModi, "gl_djh2=null,ids=null,a_name='other'", "||admin" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("delete from qmv_scrksp");
+        db().exec("delete from qmv_scrkd");
+        const QString n = c.mode == kav::LineEditMode::Draft ? draft(sc(), "A", 1, 7) : produce(sc(), "A", 1, 7, false);
+        kav::LineEditorTarget t;
+        t.mode = c.mode;
+        t.goods = "A";
+        t.rowId = text("select id from qmv_scrksp where gl_djh=? order by id desc limit 1", { n }).toLongLong();
+        t.djh = n;
+        t.date = today;
+        t.warehouse = W1;
+        db().exec(QStringLiteral("update qmv_scrksp set %1 where id=?").arg(QString::fromUtf8(c.before)), { t.rowId });
+        kav::LineEditor e(s(), kav::productionReceiptKind(), t);
+        e.quantityChanged(2);
+        kav::ScriptedPrompt p;
+        ASSERT_TRUE(e.confirm(p)) << p.last().toStdString();
+        EXPECT_EQ(row("select coalesce(gl_djh2,'-'),coalesce(ids,'-'),a_name from qmv_scrksp where id=?", { t.rowId }),
+            QString::fromUtf8(c.after));
+        EXPECT_EQ(text("select sc_sl from qmv_scrksp where id=?", { t.rowId }), "2");
+    }
+}
+
 // A negative cost is imported as the workbook gives it, at its amount.
 TEST_F(ScrkTest, ImportTakesNegativeCosts)
 {

@@ -177,6 +177,25 @@ TEST_F(StockQueryTest, DeletingGoneSerialsRemovesThoseOfEveryGoodsAndWarehouse)
     EXPECT_EQ(open(q.serials(f)).size(), 0);
 }
 
+// No warehouse chosen (an operator bound to warehouses who has none) lists
+// no serial; "-1" lists those of every warehouse, a code those of its own.
+TEST_F(StockQueryTest, NoWarehouseChosenListsNoSerial)
+{
+    addGoods("A");
+    addStockRow("A", "100001", 1);
+    addStockRow("A", "100002", 1);
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('A','100001','SN1',1),('A','100002','SN2',1)");
+    const struct {
+        const char* warehouse;
+        int listed;
+    } cases[] = { { "-1", 2 }, { "100002", 1 }, { "", 0 } };
+    for (const auto& c : cases) {
+        kav::SerialFilter f;
+        f.warehouse = QString::fromLatin1(c.warehouse);
+        EXPECT_EQ(open(q.serials(f)).size(), c.listed) << c.warehouse;
+    }
+}
+
 TEST_F(StockQueryTest, AverageEditorChangesTheCostNotTheStockValue)
 {
     addGoods("A", "甲", 4);

@@ -261,6 +261,8 @@ DataGrid* PartyStatementForm::currentGrid() const
 
 PartyStatement::Filter PartyStatementForm::filter() const
 {
+    // An empty handler list (no staff in the operator's warehouses) gives the
+    // empty code: no one's rows, not every handler's.
     return { bar->from(), bar->to(), tParty->text(), party(), currentComSn(comUser), comUser->currentText(),
         tKey->text(), chkZero->isChecked(), chkAll->isChecked() };
 }

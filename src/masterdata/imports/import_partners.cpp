@@ -23,6 +23,15 @@ QVariant storedText(const QString& text, bool mapped, int width)
     return mapped ? QVariant(text.trimmed().left(width)) : QVariant();
 }
 
+// Does a row's first column hold exactly the text, letter case included?
+bool holdsExactly(const Rows& rows, const QString& text)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.text(i, 0) == text)
+            return true;
+    return false;
+}
+
 } // namespace
 
 PartnerImport::PartnerImport(Session& session, Prompt& prompt, const PartnerKind& kind)
@@ -144,12 +153,14 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
             QStringLiteral("导入时") + (kind_.isCustomer() ? QStringLiteral("应收款") : QStringLiteral("应付款")),
             true);
 
-    // A supplier holds its type by name: the new type carries exactly the
-    // name the supplier row got, so the supplier shows it and it stays
-    // protected from deletion.
+    // A supplier holds its type by name, and its dialog shows the type whose
+    // name is exactly that text. A type found regardless of case ("VIP" for
+    // "vip") would make none: the supplier would show no type, and saving it
+    // in its dialog would clear the type it was imported with. The names are
+    // compared here, as both engines' text columns ignore case.
     if (!kind_.isCustomer() && !typeText.isEmpty()
-        && db.value(QStringLiteral("select id from qmv_ghstype where gt_name=? collate binary limit 1"), { typeText })
-               .isEmpty())
+        && !holdsExactly(db.rows(QStringLiteral("select gt_name from qmv_ghstype where gt_name=?"), { typeText }),
+            typeText))
         db.exec(QStringLiteral("insert into qmv_ghstype (gt_sn,gt_name,gt_default) values (?,?,0)"),
             { getNewSn(session_, QStringLiteral("qmv_ghstype"), QStringLiteral("gt_sn")), typeText });
     if (zoneMapped)

@@ -146,10 +146,10 @@ bool removePartner(Session& session, const PartnerKind& kind, const QString& cod
     // program may have entered business since the caller looked.
     if (partnerHasBusiness(session, kind, code))
         return false;
-    // Removing the party's cash rows and replaying
-    // nothing: every later row of those cash accounts would keep a running
-    // balance that still counts the deleted money. The accounts are replayed
-    // from the first deleted row on.
+    // The party's cash rows go; replaying nothing after them, every later row
+    // of those cash accounts would keep a running balance that still counts
+    // the deleted money. The accounts are replayed from the first deleted row
+    // on.
     const QString cashWhere = QStringLiteral("ghs_sn=? and gl_djh like ?");
     const Params cashParams { code, kind.cashPrefix + QLatin1Char('%') };
     const Rows accounts = db.rows(

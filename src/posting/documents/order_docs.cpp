@@ -39,7 +39,9 @@ QString viewConditions(const OrderTables& o, const QueryFilter& f, Params& p)
     const DocKind& k = order(o);
     QString sql = QStringLiteral(" where a.%1=1 and a.%2>=? and a.%2<=?").arg(k.statusCol, k.dateCol);
     p.insert(p.end(), { f.from, f.to + QStringLiteral(" 23:59:00") });
-    if (!f.warehouse.isEmpty() && f.warehouse != QLatin1String("-1")) {
+    // An empty code (an operator bound to warehouses who has none to choose)
+    // is no warehouse's: no order.
+    if (f.warehouse != kExtraItemCode) {
         sql += QStringLiteral(" and a.ck_sn=?");
         p.push_back(f.warehouse);
     }

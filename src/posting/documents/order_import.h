@@ -32,7 +32,7 @@ public:
 
     struct Filter {
         QString from, to; // yyyy-MM-dd
-        QString warehouse; // code; "-1" every warehouse
+        QString warehouse = QStringLiteral("-1"); // code; "-1" every warehouse, "" none
         QString key; // order number, party name, short code or code (lines: goods too)
         bool showDone = false; // "显示已完成单据"
     };

@@ -145,7 +145,10 @@ struct QueryFilter {
     QString from, to; // yyyy-MM-dd
     QString party;
     QString key;
-    QString warehouse = {}; // code; empty or "-1": every warehouse
+    // Code; "-1" every warehouse. Empty too, except in the order views: there
+    // an empty code is no warehouse's (an operator bound to warehouses who has
+    // none to choose sees no order).
+    QString warehouse = QStringLiteral("-1");
     bool withVoid = false; // void documents too (kinds that can void)
     QString warehouse2 = {}; // the second warehouse's code (transfers); empty or "-1": every one
     QString handler = {}; // handler code; empty or "-1": every handler

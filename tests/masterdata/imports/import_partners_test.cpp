@@ -143,6 +143,44 @@ TEST_F(PartnerImportTest, ANewSupplierTypeCarriesTheNameItsSupplierHolds)
     EXPECT_EQ(value("select gt_sn from qmv_ghstype where gt_name='A,B级'"), "100004");
 }
 
+// A supplier's type is found by its exact name, letter case included: a type
+// differing only in case is another one, made for the supplier, so that the
+// supplier's dialog shows the type the supplier holds.
+TEST_F(PartnerImportTest, ASupplierTypeDifferingOnlyInLetterCaseIsMadeForIt)
+{
+    db().exec("insert into qmv_ghstype (gt_sn,gt_name,gt_default) values ('100004','VIP',0)");
+    ASSERT_TRUE(run(kav::supplierKind(),
+        workbook({ "供货商名称", "供货商类型" }, { { "近邻商行", "vip" }, { "远邻商行", "VIP" } })));
+    EXPECT_EQ(texts(), QStringList({ "导入成功", "导入成功" }));
+    EXPECT_EQ(rowsText("select gt_name from qmv_ghsxx where ghs_name like '%邻商行' order by ghs_sn"), "vip,VIP");
+    EXPECT_EQ(rowsText("select gt_sn,gt_name from qmv_ghstype where gt_sn>'100003' order by gt_sn"),
+        "100004/VIP,100005/vip");
+}
+
+// A customer and a supplier import open at the same time (two operators) keep
+// their own mapping and staged rows: staging one sheet leaves the other's, and
+// each imports the rows of its own sheet.
+TEST_F(PartnerImportTest, TwoImportsAtOnceKeepTheirOwnMappingAndRows)
+{
+    PartnerImport customers(s(), prompt, kav::customerKind());
+    ASSERT_TRUE(customers.openFile(writeSheet(prog.path("customers.xlsx"), { "客户名称", "联系人" },
+        { { "甲公司", "张" }, { "乙公司", "王" } })));
+    customers.stage();
+    PartnerImport suppliers(s(), prompt, kav::supplierKind());
+    ASSERT_TRUE(suppliers.openFile(
+        writeSheet(prog.path("suppliers.xlsx"), { "供货商名称", "联系电话" }, { { "丙商行", "0755-1" } })));
+    suppliers.stage();
+    ASSERT_TRUE(customers.import());
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入2条\r\n\r\n失败0条\r\n\r\n取消导入0条");
+    ASSERT_TRUE(suppliers.import());
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条");
+    EXPECT_EQ(rowsText("select kh_name,kh_lxr from qmv_khxx where kh_name in ('甲公司','乙公司','丙商行') "
+                       "order by kh_sn"),
+        "甲公司/张,乙公司/王");
+    EXPECT_EQ(rowsText("select ghs_name,ghs_tele from qmv_ghsxx where ghs_name in ('甲公司','乙公司','丙商行')"),
+        "丙商行/0755-1");
+}
+
 // In the customer import a mapping row's tick and field are independent,
 // and the import takes the field of every row, ticked or not. In the
 // supplier import unticking a row clears its field, and only a ticked row
