@@ -73,9 +73,9 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
                               .arg(place.staging ? QStringLiteral("qmv_tempspxf") : QStringLiteral("qmv_scrksp")),
                 { place.rowId });
         if (!r.empty())
-            for (const char* col : { "gl_djh2", "ids" }) {
+            for (const QString& col : { QStringLiteral("gl_djh2"), QStringLiteral("ids") }) {
                 const QString v = r.text(0, col);
-                cols.append({ QString::fromLatin1(col), v.isNull() ? QStringLiteral("") : v });
+                cols.append({ col, v.isNull() ? QStringLiteral("") : v });
             }
     }
     if (place.staging && place.fresh) {
