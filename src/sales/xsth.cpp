@@ -209,7 +209,12 @@ DocKind makeKind()
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
         { QStringLiteral("th_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("th_lsj"), QStringLiteral("ts_lsj") },
         { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
-        { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
+        { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") },
+        // The source, stock-out link and batches come from the staged row as
+        // they stand, not the marks of a fresh line: a row the line editor
+        // staged has none, one the picker staged itself its own.
+        { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2") }, { QStringLiteral("idck"), QStringLiteral("idck") },
+        { QStringLiteral("ids"), QStringLiteral("ids") } };
     k.lines.history = history;
     k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
         if (line.serials.isEmpty())

@@ -383,6 +383,32 @@ TEST_F(SalesReturnTest, APickedLineHasNoRemarkAndNoSerialNumbers)
     }
 }
 
+// The picker's lines take their source number, stock-out link and batches
+// from their staged rows as they stand: a row the line editor staged has
+// none (NULL), a row the picker staged itself names no source, link 0 and
+// batches "0", and a staged row that names them hands them on.
+TEST_F(SalesReturnTest, APickedLineTakesItsSourceLinkAndBatchesFromItsStagedRow)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 10);
+    kav::GoodsPicker picker(s(), kav::salesReturnKind());
+    picker.clearStaging();
+    const QString n = service().newNumber(today);
+    const kav::PickerTarget t { false, n, today, W, Customer };
+    kav::LineEditor e(s(), kav::salesReturnKind(), { kav::LineEditMode::StageAdd, "A", 0, {}, today, W, Customer });
+    ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+    ASSERT_EQ(picker.addSelection(prompt.yes(), { "A", "B" }, 1, t).staged, 2);
+    db().exec("update qmv_tempspxf2 set gl_djh2='XS2601010001',idck=7,ids='3,4' where id=(select max(id) from "
+              "qmv_tempspxf2 where a_name='admin')");
+    const QString marks
+        = "select group_concat(m,';') from (select coalesce(gl_djh2,'-')||'|'||"
+          "coalesce(cast(idck as text),'-')||'|'||coalesce(ids,'-') as m from %1 where %2 order by id) t";
+    const QString staged = "-|-|-;|0|0;XS2601010001|7|3,4";
+    EXPECT_EQ(text(marks.arg(QStringLiteral("qmv_tempspxf2"), QStringLiteral("a_name='admin'"))), staged);
+    ASSERT_EQ(picker.confirm(t), n);
+    EXPECT_EQ(text(marks.arg(QStringLiteral("qmv_xsthsp"), QStringLiteral("gl_djh=?")), { n }), staged);
+}
+
 TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
 {
     setting("cs_tax", "13");
