@@ -263,6 +263,10 @@ bool DocFrameForm::colourVisible() const
 
 // -------------------------------------------------------------- activation
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the draft being entered (header typed, lines under its number) and the
+// query conditions typed.
 void DocFrameForm::FormActivate()
 {
     btnOK->setEnabled(true);

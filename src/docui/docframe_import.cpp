@@ -51,6 +51,9 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
     build(setup, logic);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the workbook read and not yet imported.
 void DocLinesImportForm::FormActivate()
 {
     FixedImportForm::FormActivate();

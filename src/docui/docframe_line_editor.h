@@ -24,7 +24,10 @@ class Session;
 
 // The line editor window of every document kind: the goods' data and stock,
 // unit, price, tax, discount, quantity and total with live arithmetic, the
-// line remark, serial numbers and the goods' recent history.
+// line remark, serial numbers and the goods' recent history. Its boxes are
+// filled when it opens, not again when it comes back from another program or
+// from a window it did not open modally: that would throw away the figures
+// typed and not yet saved.
 class DocLineEditorDialog : public ModalDialog {
     Q_OBJECT
 public:

@@ -346,6 +346,9 @@ double DocPickerDialog::defaultQty() const
     return numberBoxText(tsl).toDouble();
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the goods staged and the search typed, not yet copied into the document.
 void DocPickerDialog::FormActivate()
 {
     confirmed_.clear();

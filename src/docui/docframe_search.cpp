@@ -115,6 +115,9 @@ DocSearchDialog::DocSearchDialog(Session& session, const Config& config, QWidget
 
 DocSearchDialog::~DocSearchDialog() = default;
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the conditions typed and not yet applied.
 void DocSearchDialog::FormActivate()
 {
     const QDate today = QDate::currentDate();

@@ -137,6 +137,9 @@ void TF_ModiDateJh::setRowShown(QWidget* field, bool on)
     form()->setRowVisible(field, on);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the date and header changes typed and not yet saved.
 void TF_ModiDateJh::FormActivate()
 {
     const TradeHeaderChange::Header& h = logic_->header();

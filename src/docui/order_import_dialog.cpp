@@ -208,6 +208,9 @@ OrderImportDialog::OrderImportDialog(
     resize(1000, 640);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the lines chosen and not yet imported.
 void OrderImportDialog::FormActivate()
 {
     fillCombo(comCk, logic_.warehouses(), 0);

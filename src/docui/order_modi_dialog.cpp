@@ -46,6 +46,9 @@ OrderModiDialog::OrderModiDialog(Session& session, const OrderTables& tables, co
     resize(420, 360);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the header changes typed and not yet saved.
 void OrderModiDialog::FormActivate()
 {
     const OrderModi::Header& h = logic_.header();

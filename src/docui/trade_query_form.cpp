@@ -225,6 +225,9 @@ void TradeQueryForm::addExtraView(QRadioButton* radio, QWidget* panel)
 
 // ------------------------------------------------------------ set-up
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the dates and search conditions typed.
 void TradeQueryForm::FormActivate()
 {
     if (batchPrinting_ == QLatin1String("1"))

@@ -94,6 +94,9 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
 
 TF_Yfkgl_Fk::~TF_Yfkgl_Fk() = default;
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the payment typed and not yet saved.
 void TF_Yfkgl_Fk::FormActivate()
 {
     const DocPayment::Document& d = logic_->document();

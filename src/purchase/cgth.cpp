@@ -196,13 +196,15 @@ DocKind makeKind()
     // "确定" copies every staged row as it is.
     k.stagedCopyKeepsAll = true;
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
-        // A staged row is no copy of a receipt line.
+        // A staged row is no copy of a receipt line: its link is "0". One the
+        // line editor stages names no receipt at all (NULL), one the picker
+        // stages itself an empty one.
         if (place.fresh && place.staging) {
-            cols.append({ QStringLiteral("gl_djh2"), QString() });
             cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
             // One the picker stages itself has no remark (NULL, as the line
             // it becomes) and only its first serial number in stock.
             if (!place.edited) {
+                cols.append({ QStringLiteral("gl_djh2"), QString() });
                 cols.append({ QStringLiteral("ts_note"), QVariant() });
                 cols.append({ QStringLiteral("g_xlh2"), QVariant() });
             }

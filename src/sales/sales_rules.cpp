@@ -83,6 +83,9 @@ double editorRetailPrice(
 
 double lineUnitCost(Session& s, const LinePlace& place)
 {
+    // A unit without a factor (0, left by an import or an older data set)
+    // is costed as one piece: a factor 0 would give the line a cost of 0,
+    // and the goods would be booked out or back at no cost.
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double base = place.baseCost ? *place.baseCost : getCbjAt(s, place.goods, place.warehouse, place.date);
     return numeric8(base * factor);

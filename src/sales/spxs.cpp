@@ -44,6 +44,11 @@ using Cols = QList<QPair<QString, QVariant>>;
 // change of the line leaves as it was.
 void costColumns(Session& s, const LinePlace& place, bool withRetail, Cols& cols)
 {
+    // A unit stored without a factor (0: only an import or an older data set
+    // leaves one; the unit dialog refuses it) is costed and marked as one
+    // piece: taken as 0 the line would cost 0, the goods would go out at no
+    // cost, and what divides by the factor (the ledger's prices per base
+    // unit) would have none.
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double cost = sales::lineUnitCost(s, place);
     const double baseCost = place.baseCost ? *place.baseCost : getCbjAt(s, place.goods, place.warehouse, place.date);

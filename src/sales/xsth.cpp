@@ -71,6 +71,13 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
     }
     if (!place.placed)
         return;
+    // A unit stored without a factor (0: only an import or an older data
+    // set leaves one; the unit dialog refuses it) counts piece for piece, for
+    // the factor, the base quantity and the cost alike. Taken as 0 the line
+    // would come back with base quantity 0, and the approval would take the
+    // goods back without bringing them into stock while the customer is
+    // still owed for them; its cost would be 0, and what divides by the
+    // factor (the ledger's prices per base unit) would have none.
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double cost = sales::lineUnitCost(s, place);
     // A scanned line keeps its cost unrounded, as its amounts.
@@ -80,7 +87,8 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost))
              << qMakePair(QStringLiteral("ts_zcb"), QVariant(total))
              << qMakePair(QStringLiteral("ts_lsj"), QVariant(retail))
-             << qMakePair(QStringLiteral("ts_zhdj"), QVariant(factor));
+             << qMakePair(QStringLiteral("ts_zhdj"), QVariant(factor))
+             << qMakePair(QStringLiteral("ts_zsl"), QVariant(place.qty * factor));
     else {
         // A fresh line keeps the price it was entered at (a staged row's
         // line takes the staged total instead).
@@ -89,7 +97,8 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         cols << qMakePair(QStringLiteral("th_cbj"), QVariant(cost))
              << qMakePair(QStringLiteral("th_zcb"), QVariant(total))
              << qMakePair(QStringLiteral("th_lsj"), QVariant(retail))
-             << qMakePair(QStringLiteral("g_zhxs"), QVariant(factor));
+             << qMakePair(QStringLiteral("g_zhxs"), QVariant(factor))
+             << qMakePair(QStringLiteral("th_zsl"), QVariant(place.qty * factor));
     }
 }
 
@@ -122,6 +131,10 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
     // A unit's own barcode is priced at the customer's price of that unit.
     hit.price = sales::scannedUnit(s, goods, code, hit) ? getKhDwXsj(s, customer, goods, hit.unit).toDouble()
                                                         : getKhXsj(s, customer, goods).toDouble();
+    // A unit without a factor (0) counts piece for piece here too: a scan
+    // of it would otherwise add nothing to the line's base quantity.
+    if (hit.factor <= 0)
+        hit.factor = 1;
     return hit;
 }
 
@@ -209,7 +222,12 @@ DocKind makeKind()
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
         { QStringLiteral("th_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("th_lsj"), QStringLiteral("ts_lsj") },
         { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
-        { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
+        { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") },
+        // The source, stock-out link and batches come from the staged row as
+        // they stand, not the marks of a fresh line: a row the line editor
+        // staged has none, one the picker staged itself its own.
+        { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2") }, { QStringLiteral("idck"), QStringLiteral("idck") },
+        { QStringLiteral("ids"), QStringLiteral("ids") } };
     k.lines.history = history;
     k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
         if (line.serials.isEmpty())

@@ -208,16 +208,21 @@ void ModalDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     activating_ = true;
-    activationLayout();
-    FormActivate();
+    runActivation();
     activating_ = false;
-    captionsFollowFields(this);
     keepWithinScreen(this);
     if (closedWhileActivating_) {
         const int r = *closedWhileActivating_;
         closedWhileActivating_.reset();
         QTimer::singleShot(0, this, [this, r] { done(r); });
     }
+}
+
+void ModalDialog::runActivation()
+{
+    activationLayout();
+    FormActivate();
+    captionsFollowFields(this);
 }
 
 bool ModalDialog::event(QEvent* e)
@@ -229,8 +234,11 @@ bool ModalDialog::event(QEvent* e)
         leftForOtherWindow_ = modal == nullptr || modal == this;
     }
     const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate && std::exchange(leftForOtherWindow_, false) && isVisible())
+    if (e->type() == QEvent::WindowActivate && std::exchange(leftForOtherWindow_, false) && isVisible()) {
+        if (activatedOnReturn_)
+            runActivation();
         FormReactivate();
+    }
     return handled;
 }
 

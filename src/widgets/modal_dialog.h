@@ -88,8 +88,12 @@ protected:
     // did not open modally (another program, or a window of this program that
     // is not modal); closing a dialog or message box it opened modally is no
     // such return. Nothing by default: a window whose activation is to run
-    // again on that return says so.
+    // again on that return says so with activatedOnEveryReturn(), a window
+    // with other steps for it overrides this.
     virtual void FormReactivate() { }
+    // The window's activation (activationLayout, then FormActivate) runs
+    // again each time the window comes back as FormReactivate describes.
+    void activatedOnEveryReturn() { activatedOnReturn_ = true; }
     bool event(QEvent* e) override;
     virtual void saveKey() { }
     virtual void escapeKey() { reject(); }
@@ -100,11 +104,15 @@ protected:
     Prompt* prompt_;
 
 private:
+    // activationLayout, then FormActivate, then the captions' follow-up.
+    void runActivation();
+
     std::unique_ptr<Prompt> ownPrompt_;
     bool activating_ = false;
     bool enterMovesFocus_ = true;
     bool fontFollowsSettings_ = true;
     bool leftForOtherWindow_ = false;
+    bool activatedOnReturn_ = false;
     std::optional<int> closedWhileActivating_;
 };
 

@@ -378,6 +378,27 @@ TEST_F(ReturnTest, APickedLineHasNoRemarkAndOnlyTheSerialNumberItWasPickedWith)
     }
 }
 
+// A row the return's line editor stages names no receipt (NULL) and the
+// link "0", as does the line it becomes; a row the picker stages itself
+// names an empty receipt.
+TEST_F(ReturnTest, ARowTheLineEditorStagesNamesNoReceipt)
+{
+    addGoods("C", 7);
+    receive({ { "C", 4, 7 }, { "A", 2, 5 } });
+    kav::GoodsPicker picker(s(), kav::purchaseReturnKind());
+    const kav::PickerTarget t = pickerTarget();
+    picker.clearStaging();
+    kav::LineEditor e(
+        s(), kav::purchaseReturnKind(), { kav::LineEditMode::StageAdd, "A", 0, {}, today, "100001", "100001" });
+    ASSERT_TRUE(e.confirm(prompt.yes())) << prompt.last().toStdString();
+    ASSERT_EQ(picker.addSelection(prompt.yes(), { "C", "A" }, 0, t).staged, 2);
+    const QString marks = "select group_concat(m,';') from (select coalesce(gl_djh2,'-')||'|'||coalesce(ids,'-') "
+                          "as m from %1 where %2 order by id) t";
+    EXPECT_EQ(text(marks.arg(QStringLiteral("qmv_tempspxf2"), QStringLiteral("a_name='admin'"))), "-|0;|0;|0");
+    const QString n = picker.confirm(t);
+    EXPECT_EQ(text(marks.arg(QStringLiteral("qmv_thsp"), QStringLiteral("gl_djh=?")), { n }), "-|0;|0;|0");
+}
+
 TEST_F(ReturnTest, PendingAmountsFollowTheLinesNegative)
 {
     receive({ { "A", 10, 12 } });

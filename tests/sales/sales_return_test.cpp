@@ -244,6 +244,62 @@ TEST_F(SalesReturnTest, ABoxComesBackAtTheCostOfItsPieces)
     EXPECT_DOUBLE_EQ(number("select kc_cbj from qmv_kcsp where g_sn='A' and ck_sn=?", { W }), 10);
 }
 
+// A unit stored without a factor (0, as an import or an older data set may
+// leave one) counts piece for piece: the line written by the line editor,
+// staged by it and picked, or scanned, keeps factor 1, its quantity as the
+// base quantity and the cost of as many pieces, and its approval brings the
+// goods back into stock.
+TEST_F(SalesReturnTest, AUnitWithoutAFactorComesBackPieceForPiece)
+{
+    receive("A", 10, 10);
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_sj,g_lsj) values ('A','盒','6900006',0,20,25)");
+    auto typed = [this](kav::LineEditMode mode, const QString& djh) {
+        kav::LineEditor e(s(), kav::salesReturnKind(), { mode, "A", 0, djh, today, W, Customer });
+        e.unitChanged("盒");
+        e.priceChanged(20);
+        e.quantityChanged(3);
+        EXPECT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        return e.djh();
+    };
+    enum class How { Typed, StagedAndPicked, Scanned };
+    const struct {
+        const char* name;
+        How how;
+        const char* line; // th_sl/th_zsl/g_zhxs/th_cbj/th_zcb
+        const char* ledger; // gl_sl/gl_cbj
+        double back;
+    } cases[] = {
+        { "line editor", How::Typed, "3/3/1/10/30", "-3/10", 3 },
+        { "staged by the line editor and picked", How::StagedAndPicked, "3/3/1/10/30", "-3/10", 3 },
+        { "scanned", How::Scanned, "1/1/1/10/10", "-1/10", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString n = service().newNumber(today);
+        if (c.how == How::Typed) {
+            n = typed(kav::LineEditMode::New, n);
+        } else if (c.how == How::StagedAndPicked) {
+            kav::GoodsPicker picker(s(), kav::salesReturnKind());
+            picker.clearStaging();
+            typed(kav::LineEditMode::StageAdd, {});
+            EXPECT_EQ(row("select ts_sl,ts_zsl,ts_zhdj,ts_cbj from qmv_tempspxf2 where a_name='admin'"), "3/3/1/10");
+            n = picker.confirm({ false, n, today, W, Customer });
+        } else {
+            const auto r = service().scanBarcode(prompt, n, today, "6900006", W, {});
+            EXPECT_TRUE(r.added) << prompt.last().toStdString();
+            n = r.djh;
+        }
+        ASSERT_FALSE(n.isEmpty());
+        EXPECT_EQ(row("select th_sl,th_zsl,g_zhxs,th_cbj,th_zcb from qmv_xsthsp where gl_djh=?", { n }), QString::fromLatin1(c.line));
+        const double before = stock("A");
+        ASSERT_EQ(save(input(n, 0)), n);
+        prompt.clear();
+        EXPECT_EQ(service().approveSelected(prompt, n), ApproveResult::Posted) << prompt.last().toStdString();
+        EXPECT_DOUBLE_EQ(stock("A"), before + c.back);
+        EXPECT_EQ(row("select gl_sl,gl_cbj from qmv_goodslist where gl_djh=? and gl_flag='xt'", { n }), QString::fromLatin1(c.ledger));
+    }
+}
+
 TEST_F(SalesReturnTest, BarcodesOfUnitsAndExtraBarcodes)
 {
     receive("A", 10, 10);
@@ -381,6 +437,32 @@ TEST_F(SalesReturnTest, APickedLineHasNoRemarkAndNoSerialNumbers)
                       { n }),
             "2");
     }
+}
+
+// The picker's lines take their source number, stock-out link and batches
+// from their staged rows as they stand: a row the line editor staged has
+// none (NULL), a row the picker staged itself names no source, link 0 and
+// batches "0", and a staged row that names them hands them on.
+TEST_F(SalesReturnTest, APickedLineTakesItsSourceLinkAndBatchesFromItsStagedRow)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 10);
+    kav::GoodsPicker picker(s(), kav::salesReturnKind());
+    picker.clearStaging();
+    const QString n = service().newNumber(today);
+    const kav::PickerTarget t { false, n, today, W, Customer };
+    kav::LineEditor e(s(), kav::salesReturnKind(), { kav::LineEditMode::StageAdd, "A", 0, {}, today, W, Customer });
+    ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+    ASSERT_EQ(picker.addSelection(prompt.yes(), { "A", "B" }, 1, t).staged, 2);
+    db().exec("update qmv_tempspxf2 set gl_djh2='XS2601010001',idck=7,ids='3,4' where id=(select max(id) from "
+              "qmv_tempspxf2 where a_name='admin')");
+    const QString marks
+        = "select group_concat(m,';') from (select coalesce(gl_djh2,'-')||'|'||"
+          "coalesce(cast(idck as text),'-')||'|'||coalesce(ids,'-') as m from %1 where %2 order by id) t";
+    const QString staged = "-|-|-;|0|0;XS2601010001|7|3,4";
+    EXPECT_EQ(text(marks.arg(QStringLiteral("qmv_tempspxf2"), QStringLiteral("a_name='admin'"))), staged);
+    ASSERT_EQ(picker.confirm(t), n);
+    EXPECT_EQ(text(marks.arg(QStringLiteral("qmv_xsthsp"), QStringLiteral("gl_djh=?")), { n }), staged);
 }
 
 TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)

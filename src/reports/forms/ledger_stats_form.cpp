@@ -243,6 +243,9 @@ QString& LedgerStatsForm::partySlot()
     return kind().party == StatsParty::SuppliersAndDepartments ? session_.dlg.curGhsSn : session_.dlg.curKhSn;
 }
 
+// Runs when the window is shown, not again when it comes back from a preview,
+// the template choice or another program: that would throw away the period
+// and the conditions typed.
 void LedgerStatsForm::FormActivate()
 {
     activating_ = true;

@@ -68,6 +68,10 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
 {
+    // Back from another program or from a window it did not open modally, the
+    // window is activated again: the warehouses, the classes, the goods and the
+    // stock are read again from the first page.
+    activatedOnEveryReturn();
     setObjectName(QStringLiteral("TF_Qcjz"));
     setWindowTitle(QStringLiteral("库存商品期初建帐"));
     const NumberFormatSettings nf = session.settings.numberFormat();

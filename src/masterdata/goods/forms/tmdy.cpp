@@ -113,6 +113,9 @@ TF_Tmdy::TF_Tmdy(Session& session, QWidget* parent, Prompt* prompt)
     resize(820, 520);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the code and number of labels typed and not yet queued.
 void TF_Tmdy::FormActivate()
 {
     tgsn->clear();

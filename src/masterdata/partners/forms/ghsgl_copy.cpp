@@ -16,6 +16,10 @@ namespace kav {
 TF_Ghsgl_Copy::TF_Ghsgl_Copy(Session& session, QWidget* parent, Prompt* prompt)
     : PartnerForm(session, parent, prompt)
 {
+    // Back from another program or from a window it did not open modally, the
+    // window is activated again: the customers are read again under the text
+    // typed into the search box.
+    activatedOnEveryReturn();
     setWindowTitle(QStringLiteral("复制客户资料到供货商信息"));
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("输入客户信息查找：")));

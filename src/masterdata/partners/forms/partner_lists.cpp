@@ -78,6 +78,10 @@ void TF_Khgl::openSearch()
 TF_Ghsgl::TF_Ghsgl(Session& session, QWidget* parent, Prompt* prompt)
     : PartnerListForm(session, parent, prompt, supplierKind())
 {
+    // Back from another program or from a window it did not open modally, the
+    // window is activated again: the suppliers are read again under the search
+    // that ran last.
+    activatedOnEveryReturn();
     btnCopy = new QPushButton(QStringLiteral("复制"));
     btnCopy->setAutoDefault(false);
     tools->insertWidget(4, btnCopy);

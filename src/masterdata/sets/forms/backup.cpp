@@ -116,6 +116,9 @@ TF_Backup::TF_Backup(Session& session, QWidget* parent, Prompt* prompt)
     resize(520, 320);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the folder and options typed and not yet saved.
 void TF_Backup::FormActivate()
 {
     pages->setCurrentIndex(0);

@@ -18,6 +18,9 @@ TF_Bbsj::TF_Bbsj(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
 {
+    // Back from another program or from a window it did not open modally, the
+    // window is activated again: all groups are listed again.
+    activatedOnEveryReturn();
     setObjectName(QStringLiteral("TF_Bbsj"));
     setWindowTitle(QStringLiteral("报表设计"));
     comLx = new QComboBox;

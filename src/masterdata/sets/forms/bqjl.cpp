@@ -103,6 +103,9 @@ TF_Bqjl::TF_Bqjl(Session& session, QWidget* parent, Prompt* prompt)
     resize(720, 520);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the text typed and not yet stored, and the text to find.
 void TF_Bqjl::FormActivate()
 {
     if (!loaded_) {

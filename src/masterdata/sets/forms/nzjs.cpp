@@ -67,6 +67,9 @@ TF_Nzjs::TF_Nzjs(Session& session, QWidget* parent, Prompt* prompt)
     resize(720, 520);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the settlement date typed.
 void TF_Nzjs::FormActivate()
 {
     btn_OK->setEnabled(true);

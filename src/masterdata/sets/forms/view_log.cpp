@@ -88,6 +88,9 @@ TF_ViewLog::TF_ViewLog(Session& session, QWidget* parent, Prompt* prompt)
     resize(780, 520);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the dates and the keyword typed.
 void TF_ViewLog::FormActivate()
 {
     btn_Dele->setVisible(logic_.canClear());

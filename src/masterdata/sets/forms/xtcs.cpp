@@ -215,6 +215,9 @@ void TF_Xtcs::onBindingClicked(const QString& column)
             ->setChecked(values.value(QString::fromUtf8(c)).toBool());
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the settings and company data typed and not yet saved.
 void TF_Xtcs::FormActivate()
 {
     loading_ = true;

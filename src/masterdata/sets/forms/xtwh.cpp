@@ -91,6 +91,9 @@ TF_Mryt::TF_Mryt(Session& session, QWidget* parent, Prompt* prompt)
     resize(360, 240);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the operator's switch of 启动时显示, not yet stored.
 void TF_Mryt::FormActivate()
 {
     lMsg->clear();

@@ -29,6 +29,9 @@ TF_Ztgl::TF_Ztgl(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
 {
+    // Back from another program or from a window it did not open modally, the
+    // window is activated again: the registry is read again.
+    activatedOnEveryReturn();
     setWindowTitle(QStringLiteral("帐套管理"));
     btn_Add = button(QStringLiteral("增加"), [this] { btn_AddClick(); });
     btn_Modi = button(QStringLiteral("修改"), [this] { btn_ModiClick(); });
@@ -205,6 +208,9 @@ ZtglEditForm::ZtglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     setEnterMovesFocus(false);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the name and note typed and not yet saved.
 void ZtglEditForm::FormActivate()
 {
     if (id_.isEmpty()) {

@@ -39,6 +39,9 @@ TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
     : RecordListForm(session, parent, prompt, RowDoubleClick::Modifies)
     , ops_(session, *prompt_)
 {
+    // Back from another program or from a window it did not open modally, the
+    // window is activated again: the copy is dropped and the list read again.
+    activatedOnEveryReturn();
     setObjectName(QStringLiteral("TF_Admin"));
     setWindowTitle(QStringLiteral("操作员设置"));
     auto* search = new QHBoxLayout;
@@ -197,6 +200,9 @@ TF_Admin_Add::TF_Admin_Add(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("增加操作员"));
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the operator typed and not yet saved.
 void TF_Admin_Add::FormActivate()
 {
     tname->clear();
@@ -223,6 +229,9 @@ TF_Admin_Modi::TF_Admin_Modi(Session& session, QWidget* parent, Prompt* prompt, 
     chkJy->show();
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the changes typed and not yet saved.
 void TF_Admin_Modi::FormActivate()
 {
     fillRoles();
@@ -279,6 +288,9 @@ TF_PwdModi::TF_PwdModi(Session& session, QWidget* parent, Prompt* prompt)
     resize(340, 200);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the passwords typed and not yet saved.
 void TF_PwdModi::FormActivate()
 {
     lAdmin->setText(session_.login.a_name);

@@ -35,9 +35,6 @@ public:
 
 protected:
     void FormActivate() override;
-    // Back from another program or a window it did not open modally, the
-    // window is activated again: the copy is dropped and the list read again.
-    void FormReactivate() override { FormActivate(); }
     bool extraKey(QKeyEvent* e) override;
 
 private:

@@ -20,6 +20,9 @@ TF_Role::TF_Role(Session& session, QWidget* parent, Prompt* prompt)
     : RecordListForm(session, parent, prompt, RowDoubleClick::Modifies)
     , roles_(session, *prompt_)
 {
+    // Back from another program or from a window it did not open modally, the
+    // window is activated again: the roles are read again.
+    activatedOnEveryReturn();
     setObjectName(QStringLiteral("TF_Role"));
     setWindowTitle(QStringLiteral("角色管理"));
     grid->setColumns({ GridColumn(QStringLiteral("r_sn"), QStringLiteral("角色编号"), 100).count(),
@@ -101,6 +104,9 @@ void TF_Role_Add::setChkTree()
     chkTree->expandAll();
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the name typed and the rights ticked, not yet saved.
 void TF_Role_Add::FormActivate()
 {
     tname->clear();

@@ -27,6 +27,9 @@ TF_User::TF_User(Session& session, QWidget* parent, Prompt* prompt)
     : RecordListForm(session, parent, prompt, RowDoubleClick::Modifies)
     , logic_(session, *prompt_)
 {
+    // Back from another program or from a window it did not open modally, the
+    // window is activated again: the staff are read again.
+    activatedOnEveryReturn();
     setObjectName(QStringLiteral("TF_User"));
     setWindowTitle(QStringLiteral("员工信息"));
     btnPrint = button(QStringLiteral("打印"), [this] { btnPrintClick(); });
@@ -211,6 +214,9 @@ TF_User_Search::TF_User_Search(Session& session, TF_User* list, Prompt* prompt)
     resize(360, 200);
 }
 
+// Runs when the window is shown, not again when it comes back from another
+// program or from a window it did not open modally: that would throw away
+// the conditions typed and not yet applied.
 void TF_User_Search::FormActivate()
 {
     for (QLineEdit* e : { tname, tduty, ttele, taddress })
