@@ -186,6 +186,20 @@ QString getImportFieldId(Session& session, const QString& caption, const QString
         QStringLiteral("select i_fieldid from qmv_import where i_tablename=? and i_fieldname=?"), { table, caption });
 }
 
+bool holdsExactly(Db& db, const QString& table, const QString& column, const QString& text, const QString& also,
+    const Params& alsoParams)
+{
+    Params params { text };
+    params.insert(params.end(), alsoParams.begin(), alsoParams.end());
+    const Rows rows = db.rows(QStringLiteral("select %1 from %2 where %1=?%3")
+                                  .arg(column, table, also.isEmpty() ? QString() : QStringLiteral(" and ") + also),
+        params);
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.text(i, 0) == text)
+            return true;
+    return false;
+}
+
 void addUserCgpl(Session& session, const QString& staff)
 {
     session.db().exec(QStringLiteral("update qmv_user set u_cgpl=u_cgpl+1 where u_sn=?"), { staff });

@@ -46,6 +46,14 @@ QString getKcsl(Session& session, const QString& warehouse, const QString& goods
 // Column name of an importable field by its caption, "" when not catalogued.
 QString getImportFieldId(Session& session, const QString& caption, const QString& table);
 
+// Does a row of `table` hold exactly `text` in `column`, letter case included?
+// The text columns of both engines compare without case (and the server has
+// no collation that would undo that in a statement), so the rows are found by
+// the column's own comparison and their texts matched here. `also` narrows
+// the rows by a further condition ("id<>?") with its parameters.
+bool holdsExactly(Db& db, const QString& table, const QString& column, const QString& text,
+    const QString& also = QString(), const Params& alsoParams = {});
+
 // Counters of purchases and sales a staff member handled.
 void addUserCgpl(Session& session, const QString& staff);
 void addUserXspl(Session& session, const QString& staff);

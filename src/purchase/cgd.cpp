@@ -19,11 +19,12 @@ namespace {
 const QString kLines = QStringLiteral("qmv_cgsp");
 const QString kHeader = QStringLiteral("qmv_cgd");
 
-// An order line into a receipt line with quantity q (its serial lists too when asked).
+// An order line into a receipt line with quantity q (its serial lists too
+// when asked; otherwise the lists stay unwritten).
 void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool serials)
 {
     const double moved = s.settings.cs_sprk() ? 0.0 : q;
-    const QString xlh = serials ? QStringLiteral("g_xlh,g_xlh2") : QStringLiteral("'',''");
+    const QString xlh = serials ? QStringLiteral("g_xlh,g_xlh2") : QStringLiteral("null,null");
     s.db().exec(
         QStringLiteral("insert into qmv_jhsp (gl_djh,a_name,g_sn,dw_name,g_sptm,jh_dzl,jh_bz,jh_dj,jh_tax,"
                        "jh_taxdj,jh_sl,jh_je,jh_zje,jh_taxje,jh_zsl,jh_rksl,jh_qxsl,gl_djh2,id3,g_tmbz,g_xlh,"

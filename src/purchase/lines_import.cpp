@@ -44,7 +44,9 @@ void checkRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow
     line.amount = line.total = amount;
     // The received quantity follows the receive-later setting on an order's
     // line as on a receipt's (an order's other lines ignore the setting).
-    out.extras = { { QStringLiteral("jh_rksl"), s.settings.cs_sprk() ? 0.0 : *qty } };
+    // A workbook brings no serial numbers: both serial lists stay unwritten.
+    out.extras = { { QStringLiteral("jh_rksl"), s.settings.cs_sprk() ? 0.0 : *qty },
+        { QStringLiteral("g_xlh"), QVariant() }, { QStringLiteral("g_xlh2"), QVariant() } };
 }
 
 } // namespace

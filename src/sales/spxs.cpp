@@ -58,6 +58,11 @@ void costColumns(Session& s, const LinePlace& place, bool withRetail, Cols& cols
          << qMakePair(p + QStringLiteral("cbj2"), QVariant(baseCost))
          << qMakePair(p + QStringLiteral("zcb"), QVariant(total))
          << qMakePair(place.staging ? QStringLiteral("ts_zhdj") : QStringLiteral("g_zhxs"), QVariant(factor));
+    // Such a unit counts piece for piece in the base quantity too: taken as
+    // 0 the goods would be sold without leaving the stock while the line
+    // costs them as sold.
+    if (place.factor <= 0)
+        cols << qMakePair(p + QStringLiteral("zsl"), QVariant(place.qty * factor));
     if (place.fresh) {
         const double retail = withRetail && !place.kit ? sales::retailPrice(s, place.goods, place.unit) : 0.0;
         cols << qMakePair(p + QStringLiteral("lsj"), QVariant(retail));
@@ -223,6 +228,10 @@ std::optional<BarcodeHit> barcodeHit(Session& s, const DocContext& doc, const QS
     if (!hit)
         return hit;
     hit->price = sales::partyPrice(s, doc.party, hit->goods, hit->unit);
+    // A unit without a factor (0) counts piece for piece here too: a scan of
+    // it would otherwise take nothing out of stock.
+    if (hit->factor <= 0)
+        hit->factor = 1;
     if (getKcsl(s, doc.warehouse, hit->goods).toDouble() < hit->factor) {
         if (s.settings.cs_kc())
             hit->question = spxs::kAskNegativeStock;

@@ -471,9 +471,12 @@ namespace {
 stockapproval::Columns transferColumns(bool in)
 {
     const QString sign = in ? QString() : QStringLiteral("-");
+    // The price per base unit. A line in a unit stored without a factor (0,
+    // left by an import) has base quantity 0 and gets none: divided as it
+    // stands it would stop the approval with a division by zero on a server.
     stockapproval::Columns c { { QStringLiteral("gl_dj"),
-                                   QStringLiteral(
-                                       "case when b.db_sl=b.db_zsl then b.db_dj else b.db_dj/(b.db_zsl/b.db_sl) end") },
+                                   QStringLiteral("case when b.db_sl=b.db_zsl then b.db_dj else "
+                                                  "b.db_dj/nullif(b.db_zsl/b.db_sl,0) end") },
         { QStringLiteral("gl_taxdj"), QStringLiteral("b.db_dj") },
         { QStringLiteral("gl_sl"), sign + QStringLiteral("b.db_zsl") },
         { QStringLiteral("gl_zje"), sign + QStringLiteral("(b.db_dj*b.db_sl)") },

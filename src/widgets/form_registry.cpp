@@ -17,6 +17,11 @@ void FormRegistry::add(const QString& formName, Factory factory)
     factories_.insert(formName, std::move(factory));
 }
 
+void FormRegistry::remove(const QString& formName)
+{
+    factories_.remove(formName);
+}
+
 bool FormRegistry::has(const QString& formName) const
 {
     return factories_.contains(formName);

@@ -35,6 +35,7 @@ public:
 
     static FormRegistry& instance();
     void add(const QString& formName, Factory factory);
+    void remove(const QString& formName);
     bool has(const QString& formName) const;
     // Every registered name, sorted.
     QStringList names() const;

@@ -89,12 +89,19 @@ TEST_F(MainFormTest, TheConfirmButtonIsOffOnceThePasswordIsAccepted)
     login.hide();
 }
 
+// The window registry is one for the whole test program: a module is "not
+// provided" only through a name nobody registers (the real windows are there
+// once an earlier test registered them all, and would wait for the operator),
+// and the test's own window goes again before its counter does.
 TEST_F(MainFormTest, ModuleWithoutAWindowSaysSoAndKeptFormsAreReused)
 {
     loginAdmin();
     kav::TF_MainForm main(acc.session(), &prompt);
     main.FormActivate();
-    main.openModule(*kav::findGate("btn_Menu3_Btn1"));
+    kav::ModuleGate gate = *kav::findGate("btn_Menu3_Btn1");
+    gate.form = "TF_Test_NotProvided";
+    ASSERT_FALSE(kav::FormRegistry::instance().has(gate.form));
+    main.openModule(gate);
     EXPECT_EQ(prompt.last(), QString::fromUtf8("此功能尚未提供"));
 
     int created = 0;
@@ -102,7 +109,9 @@ TEST_F(MainFormTest, ModuleWithoutAWindowSaysSoAndKeptFormsAreReused)
         ++created;
         return new QDialog(c.parent);
     });
-    kav::ModuleGate gate = *kav::findGate("btn_Menu3_Btn1");
+    struct Unregister {
+        ~Unregister() { kav::FormRegistry::instance().remove("TF_Test_Kept"); }
+    } unregister;
     gate.form = "TF_Test_Kept";
     auto openAndClose = [&] {
         QTimer::singleShot(0, [] {

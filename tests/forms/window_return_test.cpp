@@ -4,7 +4,12 @@
 // where the operator types what is not yet saved or applied keep it.
 #include "app/register_forms.h"
 #include "docui/docframe.h"
+#include "docui/docframe_import.h"
+#include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/modi_date_jh.h"
+#include "docui/trade_query_form.h"
+#include "docui/yfkgl_fk.h"
 #include "forms_test.h"
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/goods/forms/tmdy.h"
@@ -21,8 +26,16 @@
 #include "masterdata/staff/forms/admin.h"
 #include "masterdata/staff/forms/role.h"
 #include "masterdata/staff/forms/user.h"
-#include "docui/trade_query_form.h"
+#include "purchase/cgjh.h"
+#include "purchase/forms/cgd_modi.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgjh_import_dd.h"
+#include "purchase/forms/cgth_zdth_search.h"
 #include "reports/forms/ledger_stats_form.h"
+#include "sales/forms/spxs.h"
+#include "sales/forms/xsth_search.h"
+#include "sales/xsth.h"
+#include "test_data.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -32,6 +45,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -61,6 +75,8 @@ public:
 
     // The staff list a search window fills.
     std::unique_ptr<kav::TF_User> userList;
+    // The document window a dialog is opened from.
+    std::unique_ptr<QDialog> opener;
 
     // The window is left for another program and the operator comes back.
     static void leaveAndComeBack(QDialog* d)
@@ -77,6 +93,12 @@ template <class W> W* as(QDialog* d)
     auto* w = dynamic_cast<W*>(d);
     EXPECT_NE(w, nullptr);
     return w;
+}
+
+// A window made as its opener makes it: on the session, with no parent.
+template <class W> std::function<std::unique_ptr<QDialog>(WindowReturnTest&)> made()
+{
+    return [](WindowReturnTest& t) { return std::unique_ptr<QDialog>(new W(t.session(), nullptr, t.scripted())); };
 }
 
 QString rows(kav::DataGrid* g)
@@ -104,9 +126,7 @@ TEST_F(WindowReturnTest, ListWindowsReadTheirListsAgainWhenTheyComeBack)
 {
     const std::vector<ReturnCase> cases = {
         { "TF_Role", [](WindowReturnTest& t) { return t.registered("TF_Role"); },
-            [](QDialog*, AccountSet& s) {
-                s.db().exec("update qmv_role set r_name='店长' where r_sn='100001'");
-            },
+            [](QDialog*, AccountSet& s) { s.db().exec("update qmv_role set r_name='店长' where r_sn='100001'"); },
             [](QDialog* d) { return as<kav::TF_Role>(d)->grid->text(0, "r_name"); }, "店长" },
         { "TF_Admin", [](WindowReturnTest& t) { return t.registered("TF_Admin"); },
             [](QDialog*, AccountSet& s) { s.db().exec("update qmv_admin set a_name='zhao' where a_sn='100001'"); },
@@ -120,20 +140,14 @@ TEST_F(WindowReturnTest, ListWindowsReadTheirListsAgainWhenTheyComeBack)
             [](QDialog*, AccountSet& s) {
                 s.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_lwje) values ('S9','新供货商',0)");
             },
-            [](QDialog* d) { return rows(as<kav::PartnerListForm>(d)->grid); },
-            QString() /* one row more, below */ },
-        { "TF_Ghsgl_Copy",
-            [](WindowReturnTest& t) {
-                return std::unique_ptr<QDialog>(new kav::TF_Ghsgl_Copy(t.session(), nullptr, t.scripted()));
-            },
+            [](QDialog* d) { return rows(as<kav::PartnerListForm>(d)->grid); }, QString() /* one row more, below */ },
+        { "TF_Ghsgl_Copy", made<kav::TF_Ghsgl_Copy>(),
             [](QDialog*, AccountSet& s) {
                 s.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_lwje,kh_forbid) values ('K9','新客户',0,0)");
             },
             [](QDialog* d) { return rows(as<kav::TF_Ghsgl_Copy>(d)->grid); }, QString() },
         { "TF_Ztgl", [](WindowReturnTest& t) { return t.registered("TF_Ztgl"); },
-            [](QDialog*, AccountSet& s) {
-                s.session().dm().connZt().exec("update qmv_xtzt set zt_name='总店帐套'");
-            },
+            [](QDialog*, AccountSet& s) { s.session().dm().connZt().exec("update qmv_xtzt set zt_name='总店帐套'"); },
             [](QDialog* d) { return as<kav::TF_Ztgl>(d)->grid->text(0, "zt_name"); }, "总店帐套" },
         { "TF_Bbsj", [](WindowReturnTest& t) { return t.registered("TF_Bbsj"); },
             [](QDialog* d, AccountSet&) {
@@ -155,9 +169,11 @@ TEST_F(WindowReturnTest, ListWindowsReadTheirListsAgainWhenTheyComeBack)
         ASSERT_TRUE(d->isVisible());
         const QString before = c.shown(d.get());
         c.meanwhile(d.get(), set);
-        ASSERT_NE(c.shown(d.get()), c.shownAfterReturn.isEmpty() ? QString::number(before.toInt() + 1) : c.shownAfterReturn);
+        ASSERT_NE(
+            c.shown(d.get()), c.shownAfterReturn.isEmpty() ? QString::number(before.toInt() + 1) : c.shownAfterReturn);
         leaveAndComeBack(d.get());
-        EXPECT_EQ(c.shown(d.get()), c.shownAfterReturn.isEmpty() ? QString::number(before.toInt() + 1) : c.shownAfterReturn);
+        EXPECT_EQ(
+            c.shown(d.get()), c.shownAfterReturn.isEmpty() ? QString::number(before.toInt() + 1) : c.shownAfterReturn);
         d->reject();
     }
 }
@@ -171,6 +187,26 @@ struct TypedCase {
     std::function<QWidget*(QDialog*)> box;
 };
 
+// The window of `c` is shown, "12" typed into its box, the window left and
+// come back to: the box still holds what was typed.
+void typedSurvivesComingBack(WindowReturnTest& t, const TypedCase& c)
+{
+    SCOPED_TRACE(c.window);
+    std::unique_ptr<QDialog> d = c.make(t);
+    ASSERT_NE(d, nullptr);
+    d->show();
+    ASSERT_TRUE(d->isVisible());
+    auto* box = qobject_cast<QLineEdit*>(c.box(d.get()));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box, "12");
+    const QString typed = box->text();
+    ASSERT_TRUE(typed.contains("12")) << typed.toStdString();
+    WindowReturnTest::leaveAndComeBack(d.get());
+    EXPECT_EQ(box->text(), typed);
+    d->reject();
+}
+
 } // namespace
 
 // Where the operator types what is not yet saved, stored or applied, the
@@ -182,22 +218,10 @@ TEST_F(WindowReturnTest, WhatTheOperatorTypedSurvivesTheWindowComingBack)
     };
     const std::vector<TypedCase> cases = {
         { "TF_Xtcs", make("TF_Xtcs"), [](QDialog* d) { return as<kav::TF_Xtcs>(d)->tname; } },
-        { "TF_Role_Add",
-            [](WindowReturnTest& t) {
-                return std::unique_ptr<QDialog>(new kav::TF_Role_Add(t.session(), nullptr, t.scripted()));
-            },
-            [](QDialog* d) { return as<kav::TF_Role_Add>(d)->tname; } },
-        { "TF_Admin_Add",
-            [](WindowReturnTest& t) {
-                return std::unique_ptr<QDialog>(new kav::TF_Admin_Add(t.session(), nullptr, t.scripted()));
-            },
-            [](QDialog* d) { return as<kav::TF_Admin_Add>(d)->tname; } },
+        { "TF_Role_Add", made<kav::TF_Role_Add>(), [](QDialog* d) { return as<kav::TF_Role_Add>(d)->tname; } },
+        { "TF_Admin_Add", made<kav::TF_Admin_Add>(), [](QDialog* d) { return as<kav::TF_Admin_Add>(d)->tname; } },
         { "TF_PwdModi", make("TF_PwdModi"), [](QDialog* d) { return as<kav::TF_PwdModi>(d)->tnewpwd; } },
-        { "TF_Ztgl_Add",
-            [](WindowReturnTest& t) {
-                return std::unique_ptr<QDialog>(new kav::TF_Ztgl_Add(t.session(), nullptr, t.scripted()));
-            },
-            [](QDialog* d) { return as<kav::TF_Ztgl_Add>(d)->tname; } },
+        { "TF_Ztgl_Add", made<kav::TF_Ztgl_Add>(), [](QDialog* d) { return as<kav::TF_Ztgl_Add>(d)->tname; } },
         { "TF_User_Search",
             [](WindowReturnTest& t) {
                 t.userList = std::make_unique<kav::TF_User>(t.session(), nullptr, t.scripted());
@@ -213,22 +237,8 @@ TEST_F(WindowReturnTest, WhatTheOperatorTypedSurvivesTheWindowComingBack)
         { "TF_Cgd", make("TF_Cgd"), [](QDialog* d) { return as<kav::DocFrameForm>(d)->tnote; } },
         { "TF_Xsth", make("TF_Xsth"), [](QDialog* d) { return as<kav::DocFrameForm>(d)->tnote; } },
     };
-    for (const TypedCase& c : cases) {
-        SCOPED_TRACE(c.window);
-        std::unique_ptr<QDialog> d = c.make(*this);
-        ASSERT_NE(d, nullptr);
-        d->show();
-        ASSERT_TRUE(d->isVisible());
-        auto* box = qobject_cast<QLineEdit*>(c.box(d.get()));
-        ASSERT_NE(box, nullptr);
-        box->setFocus();
-        QTest::keyClicks(box, "12");
-        const QString typed = box->text();
-        ASSERT_TRUE(typed.contains("12")) << typed.toStdString();
-        leaveAndComeBack(d.get());
-        EXPECT_EQ(box->text(), typed);
-        d->reject();
-    }
+    for (const TypedCase& c : cases)
+        typedSurvivesComingBack(*this, c);
 }
 
 // The dates the operator set by the keys stay (a settlement date, the
@@ -305,6 +315,137 @@ TEST_F(WindowReturnTest, TheGoodsPickerKeepsItsSearchWhenItComesBack)
     f->btnAddOld->click();
     EXPECT_TRUE(shown);
     d->reject();
+}
+
+// The dialogs of the documents keep what the operator typed and has not yet
+// saved, applied or imported when they come back: a line being edited (a
+// receipt's, a sales return's), a document's date and header change and its
+// payment (purchase and sales), an order's header change, the search of the
+// order-line import, and the conditions of the advanced search.
+TEST_F(WindowReturnTest, WhatTheOperatorTypedInTheDocumentsDialogsSurvivesTheWindowComingBack)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_kc,g_cgpl,g_jy,dw_name) "
+                  "values ('G1','内存条','NCT',10,0,0,'个')");
+    set.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('G1','100001',10,12)");
+    // A pending and an approved receipt and sales bill, each 1000 with 600 paid.
+    for (const auto& [number, status] : { std::pair { "CJ25031010001", 0 }, std::pair { "CJ25031010002", 1 } })
+        set.db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_hkje,j_yhje,j_status,"
+                      "j_note,a_name,j_jsfs,j_kmmc,j_yf,j_bzf) values (?,'100001','100001','100001',"
+                      "'2025-03-10 09:00',1000,600,0,0,?,'原备注','admin',1,'现金',0,0)",
+            { QString::fromLatin1(number), status });
+    for (const auto& [number, status] : { std::pair { "XS25031010001", 0 }, std::pair { "XS25031010002", 1 } })
+        set.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_yhje,"
+                      "ls_status,ls_note,a_name,ls_jsfs,ls_kmmc,ls_yf,ls_bzf) values (?,'100001','100001','100001',"
+                      "'2025-03-10 09:00',1000,600,0,0,?,'原备注','admin',1,'现金',0,0)",
+            { QString::fromLatin1(number), status });
+    const QString user = set.db().value("select u_sn from qmv_user order by id limit 1");
+    set.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_qk,j_status,"
+                  "j_checker,j_chkrq,j_jsfs,j_kmmc,gl_djh2) values ('CD0001','100001','100001','2025-03-10 09:00',"
+                  "5000,0,?,'原备注','admin',0,0,'','',1,'','')",
+        { user });
+    set.db().exec("insert into qmv_cgsp (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_zje) values ('CD0001','G1','admin',10,500,"
+                  "5000)");
+
+    // The line editor as a document window opens it on a goods line.
+    const auto lineEditor = [](const kav::DocKind& (*kind)(), const char* caption) {
+        return [kind, caption](WindowReturnTest& t) {
+            const kav::LineEditorTarget line { kav::LineEditMode::StageAdd, "G1", 0, QString(),
+                QDate::currentDate().toString("yyyy-MM-dd"), "100001", "100001" };
+            return std::unique_ptr<QDialog>(new kav::DocLineEditorDialog(
+                t.session(), kind(), line, QString::fromUtf8(caption), nullptr, t.scripted()));
+        };
+    };
+    // The header change as a document window opens it on its pending document.
+    const auto headerChange = [](const char* form, const char* number) {
+        return [form, number](WindowReturnTest& t) {
+            t.session().dlg.dateChgDjh = QString::fromLatin1(number);
+            return t.registered(QString::fromLatin1(form));
+        };
+    };
+    // The payment as a document query opens it on its approved document.
+    const auto payment = [](const char* form, const char* number) {
+        return [form, number](WindowReturnTest& t) {
+            t.session().dlg.seleSn = QString::fromLatin1(number);
+            return t.registered(QString::fromLatin1(form));
+        };
+    };
+    const std::vector<TypedCase> cases = {
+        { "TF_Cgjh_Sele", lineEditor(kav::purchaseReceiptKind, "商品信息(采购进货)"),
+            [](QDialog* d) { return as<kav::DocLineEditorDialog>(d)->tnote; } },
+        { "TF_Xsth_Sele", lineEditor(kav::salesReturnKind, "商品信息(销售退货)"),
+            [](QDialog* d) { return as<kav::DocLineEditorDialog>(d)->tnote; } },
+        { "TF_ModiDateJh", headerChange("TF_ModiDateJh", "CJ25031010001"),
+            [](QDialog* d) { return as<kav::TF_ModiDateJh>(d)->tnote; } },
+        { "TF_ModiDateXs", headerChange("TF_ModiDateXs", "XS25031010001"),
+            [](QDialog* d) { return as<kav::TF_ModiDateJh>(d)->tnote; } },
+        { "TF_Yfkgl_Fk", payment("TF_Yfkgl_Fk", "CJ25031010002"),
+            [](QDialog* d) { return as<kav::TF_Yfkgl_Fk>(d)->tnote; } },
+        { "TF_Yskgl_Sk", payment("TF_Yskgl_Sk", "XS25031010002"),
+            [](QDialog* d) { return as<kav::TF_Yfkgl_Fk>(d)->tnote; } },
+        { "TF_Cgd_Modi",
+            [](WindowReturnTest& t) {
+                return std::unique_ptr<QDialog>(new kav::TF_Cgd_Modi(t.session(), "CD0001", nullptr, t.scripted()));
+            },
+            [](QDialog* d) { return as<kav::TF_Cgd_Modi>(d)->tnote; } },
+        { "TF_Cgjh_ImportDD",
+            [](WindowReturnTest& t) {
+                t.opener = std::make_unique<kav::TF_Cgjh>(t.session(), nullptr, t.scripted());
+                t.opener->show();
+                return std::unique_ptr<QDialog>(new kav::TF_Cgjh_ImportDD(t.session(), t.opener.get(), t.scripted()));
+            },
+            [](QDialog* d) { return as<kav::TF_Cgjh_ImportDD>(d)->tkey; } },
+        { "TF_Cgth_Zdth_Search", made<kav::TF_Cgth_Zdth_Search>(),
+            [](QDialog* d) { return as<kav::TF_Cgth_Zdth_Search>(d)->tParty; } },
+        { "TF_Xsth_Search", made<kav::TF_Xsth_Search>(),
+            [](QDialog* d) { return as<kav::TF_Xsth_Search>(d)->tParty; } },
+    };
+    for (const TypedCase& c : cases)
+        typedSurvivesComingBack(*this, c);
+    if (opener)
+        opener->reject();
+}
+
+// The line imports of a receipt and of a sales bill keep the workbook read
+// and not yet imported (the second step and its rows) when they come back.
+TEST_F(WindowReturnTest, TheWorkbookReadForALineImportSurvivesTheWindowComingBack)
+{
+    const QString receiptSheet = writeSheet(set.path("进货.xlsx"), { "商品编号", "商品名称", "单价", "数量", "备注" },
+        { { "10010001", "内存条", 160, 5, "首批" }, { "10010002", "硬盘", 280, 2, QVariant() } });
+    const QString billSheet
+        = writeSheet(set.path("销售.xlsx"), { "商品编号", "商品名称", "单价", "折扣率", "数量", "备注" },
+            { { "10010001", "内存条", 160, 1, 5, "首批" }, { "10010002", "硬盘", 280, 1, 2, QVariant() } });
+    struct Window {
+        const char* name;
+        std::function<kav::DocFrameForm*()> make;
+        QString sheet;
+    };
+    const std::vector<Window> windows = {
+        { "TF_Cgjh_Import", [&] { return new kav::TF_Cgjh(set.session(), nullptr, &prompt); }, receiptSheet },
+        { "TF_Spxs_Import", [&] { return new kav::TF_Spxs(set.session(), nullptr, &prompt); }, billSheet },
+    };
+    for (const Window& w : windows) {
+        const char* name = w.name;
+        const QString path = w.sheet;
+        SCOPED_TRACE(name);
+        std::unique_ptr<kav::DocFrameForm> f(w.make());
+        f->show();
+        bool shown = false;
+        onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+            shown = true;
+            EXPECT_EQ(d->objectName(), QString::fromLatin1(name));
+            ASSERT_TRUE(d->openWorkbook(path));
+            d->btnNext->click();
+            ASSERT_EQ(d->pages->currentIndex(), 1);
+            ASSERT_EQ(d->grid->model()->rowCount(), 2);
+            leaveAndComeBack(d);
+            EXPECT_EQ(d->pages->currentIndex(), 1);
+            EXPECT_EQ(d->grid->model()->rowCount(), 2);
+            d->reject();
+        });
+        f->importLines();
+        EXPECT_TRUE(shown);
+        f->reject();
+    }
 }
 
 } // namespace kavtest

@@ -332,5 +332,33 @@ TEST_F(LinesImportTest, OrderLinesGoToTheOrderTablesUnderAnOrderNumber)
     EXPECT_EQ(text("select count(*) from qmv_jhsp"), "0");
 }
 
+// A line read from a workbook brings no serial numbers: both serial lists stay
+// unwritten, on a receipt and on an order alike; the order's line has no
+// barcode remark either.
+TEST_F(LinesImportTest, ImportedLinesLeaveTheSerialListsUnwritten)
+{
+    const struct {
+        const kav::DocKind& kind;
+        const char* table;
+        bool receipt; // the receipt's wizard: hint and empty barcode remark
+        const char* barcodeRemark; // g_tmbz as stored, "-" for none
+    } cases[] = { { kav::purchaseReceiptKind(), "qmv_jhsp", true, "" },
+        { kav::purchaseOrderKind(), "qmv_cgsp", false, "-" } };
+    for (const auto& c : cases) {
+        kav::DocumentService docs(s(), c.kind);
+        const QString n = docs.newNumber(today);
+        kav::DocLinesImport imp(s(), prompt, c.kind, kav::purchaseLineImport(c.receipt, c.receipt));
+        read(imp, { { "A", QVariant(), 7, 3, "订货" }, { "B", QVariant(), 2, 1, QVariant() } }, n);
+        ASSERT_TRUE(imp.import(target(n)));
+        EXPECT_EQ(rowsText(db(),
+                      QStringLiteral("select coalesce(g_xlh,'-'),coalesce(g_xlh2,'-'),coalesce(g_tmbz,'-') from %1 "
+                                     "where gl_djh=? order by id")
+                          .arg(QLatin1String(c.table)),
+                      { imp.djh() }),
+            QStringLiteral("-/-/%1,-/-/%1").arg(QLatin1String(c.barcodeRemark)))
+            << c.table;
+    }
+}
+
 } // namespace
 } // namespace kavtest

@@ -422,6 +422,28 @@ TEST_F(OrderTest, WholeOrderImportReplacesTheReceiptsLines)
     EXPECT_EQ(text("select group_concat(g_sn) from qmv_jhsp where gl_djh=?", { res.djh }), "A");
 }
 
+// The whole order brings its lines' serial lists along; lines taken one by
+// one bring none, and their lists stay unwritten.
+TEST_F(OrderTest, OnlyTheWholeOrderImportCopiesTheSerialLists)
+{
+    const QString o = approvedOrder(2);
+    db().exec("update qmv_cgsp set g_xlh='S1\r\nS2',g_xlh2='S1  S2' where gl_djh=?", { o });
+    const struct {
+        bool whole;
+        const char* serials; // g_xlh/g_xlh2 of the receipt line, "-" for none
+    } cases[] = { { true, "S1\r\nS2/S1  S2" }, { false, "-/-" } };
+    for (const auto& c : cases) {
+        db().exec("delete from qmv_jhsp");
+        const QString r = service().newNumber(today);
+        const auto res
+            = c.whole ? dd.importOrder({ r, today }, o, false) : dd.importLines({ r, today }, { lineOf(o) }, false);
+        EXPECT_EQ(res.lines, 1);
+        EXPECT_EQ(
+            row("select coalesce(g_xlh,'-'),coalesce(g_xlh2,'-') from qmv_jhsp where gl_djh=?", { res.djh }), c.serials)
+            << c.whole;
+    }
+}
+
 TEST_F(OrderTest, ReapprovingAnOrderKeepsWhatApprovedReceiptsReceived)
 {
     const QString o = approvedOrder(10);

@@ -437,5 +437,48 @@ TEST_F(ReturnTest, SummaryKeepsGoodsWhoseCategoryIsGone)
     EXPECT_EQ(rows.text(0, "gc_name"), "");
 }
 
+// A unit stored without a factor (0, as an import or an older data set may
+// leave one) gives its line base quantity 0: the receipt and the return are
+// approved on every engine, their ledger rows without a price per base unit.
+TEST_F(ReturnTest, ALineInAUnitWithoutAFactorIsApprovedWithoutALedgerPrice)
+{
+    receive({ { "A", 10, 12 } });
+    setting("cs_fzdw", "1");
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_pjjj,g_scjj) values ('A','盒','6900006',0,"
+              "24,24,24)");
+    struct Case {
+        const char* name;
+        DocumentService* service;
+        const kav::DocKind* kind;
+        const char* line; // quantity/base quantity/unit of the line
+        const char* flag;
+        const char* ledger; // gl_sl/gl_dj/gl_sysl
+    };
+    const Case cases[] = {
+        { "receipt", &service(), &kav::purchaseReceiptKind(), "select jh_sl,jh_zsl,dw_name from qmv_jhsp where gl_djh=?",
+            "cj", "0//2" },
+        { "return", &returns(), &kav::purchaseReturnKind(), "select th_sl,th_zsl,dw_name from qmv_thsp where gl_djh=?",
+            "ct", "0//-2" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kav::LineEditor e(s(), *c.kind, { kav::LineEditMode::New, "A", 0, c.service->newNumber(today), today, "100001",
+                                            "100001" });
+        e.unitChanged("盒");
+        e.priceChanged(24);
+        e.quantityChanged(2);
+        ASSERT_TRUE(e.confirm(prompt.yes())) << prompt.last().toStdString();
+        EXPECT_EQ(row(c.line, { e.djh() }), "2/0/盒");
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        const auto r = c.service->save(prompt, input(e.djh(), 0, 1));
+        ASSERT_TRUE(r.saved) << prompt.last().toStdString();
+        prompt.clear();
+        EXPECT_EQ(c.service->approveSelected(prompt, r.djh), ApproveResult::Posted) << prompt.last().toStdString();
+        EXPECT_EQ(row("select gl_sl,gl_dj,gl_sysl from qmv_goodslist where gl_djh=? and gl_flag=?", { r.djh, c.flag }),
+            QString::fromUtf8(c.ledger));
+    }
+    EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "10");
+}
+
 } // namespace
 } // namespace kavtest

@@ -407,6 +407,46 @@ TEST_F(SalesBillTest, ALineInBoxesPostsBaseQuantitiesAndABoxCost)
         "箱/1/12/120/10/120/230");
 }
 
+// A unit stored without a factor (0, as an import or an older data set may
+// leave one) counts piece for piece: the line written by the line editor or
+// scanned keeps factor 1, its quantity as the base quantity and the cost of
+// as many pieces, and its approval takes the goods out of stock.
+TEST_F(SalesBillTest, AUnitWithoutAFactorGoesOutPieceForPiece)
+{
+    receive("A", 30, 10);
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_sj,g_lsj) values ('A','盒','6900006',0,20,25)");
+    const struct {
+        const char* name;
+        bool scanned;
+        const char* line; // dw_name/ls_sl/ls_zsl/g_zhxs/ls_cbj/ls_zcb
+        const char* ledger; // gl_sl/gl_cbj/gl_zcb
+        double out;
+    } cases[] = {
+        { "line editor", false, "盒/3/3/1/10/30", "3/10/30", 3 },
+        { "scanned", true, "盒/1/1/1/10/10", "1/10/10", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString n = bill->newNumber(today);
+        if (c.scanned) {
+            const auto r = bill->scanBarcode(prompt, n, today, "6900006", W, {}, Customer);
+            ASSERT_TRUE(r.added) << prompt.last().toStdString();
+            n = r.djh;
+        } else {
+            n = line(n, "A", 3, 20, QStringLiteral("盒"));
+        }
+        EXPECT_EQ(row("select dw_name,ls_sl,ls_zsl,g_zhxs,ls_cbj,ls_zcb from qmv_lsxssp where gl_djh=?", { n }),
+            QString::fromUtf8(c.line));
+        const double before = stock("A");
+        const double amount = number("select sum(ls_zje) from qmv_lsxssp where gl_djh=?", { n });
+        ASSERT_EQ(saveBill(header(n, amount, 0)), n);
+        EXPECT_EQ(approve(n), ApproveResult::Posted) << prompt.last().toStdString();
+        EXPECT_DOUBLE_EQ(stock("A"), before - c.out);
+        EXPECT_EQ(row("select gl_sl,gl_cbj,gl_zcb from qmv_goodslist where gl_djh=? and g_sn='A'", { n }),
+            QString::fromLatin1(c.ledger));
+    }
+}
+
 TEST_F(SalesBillTest, ApproveThenUnapproveLeavesThePostingsAsBefore)
 {
     receive("A", 10, 10);

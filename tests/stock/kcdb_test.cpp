@@ -290,6 +290,29 @@ TEST_F(TransferTest, ApproveUnapproveRoundTrip)
     EXPECT_EQ(postingTables(), before);
 }
 
+// A line in a unit stored without a factor (0, as an import or an older data
+// set may leave one) has base quantity 0: the transfer is approved on every
+// engine, its ledger rows without a price per base unit.
+TEST_F(TransferTest, ALineInAUnitWithoutAFactorIsApprovedWithoutALedgerPrice)
+{
+    receive("A", 10, 5);
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj) values ('A','盒','6900006',0,10,40)");
+    kav::LineEditor e(s(), kav::stockTransferKind(), { kav::LineEditMode::New, "A", 0, service.newNumber(today), today,
+                                                         W1, QString() });
+    e.unitChanged(QStringLiteral("盒"));
+    e.priceChanged(10);
+    e.quantityChanged(2);
+    kav::ScriptedPrompt p;
+    ASSERT_TRUE(e.confirm(p.yes())) << p.last().toStdString();
+    EXPECT_EQ(row("select db_sl,db_zsl,dw_name from qmv_dbsp where gl_djh=?", { e.djh() }), "2|0|盒");
+    const QString n = save(service, input(e.djh(), W1, W2));
+    ASSERT_FALSE(n.isEmpty());
+    ASSERT_EQ(service.approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+    EXPECT_EQ(row("select count(*),max(gl_sl),min(gl_sl),count(gl_dj) from qmv_goodslist where gl_djh=?", { n }),
+        "2|0|0|0");
+    EXPECT_EQ(stock("A", W1), 10);
+}
+
 // Pending list with both warehouse names; query views of approved transfers
 // with the advanced filters.
 TEST_F(TransferTest, PendingAndQueryViews)

@@ -181,7 +181,8 @@ QString serverSql(const QString& input, int* params)
                 // "collate nocase": the text columns compare without case already.
                 // "collate binary" has no such collation on the server (the
                 // word is reserved there, a syntax error): the comparison
-                // stays the column's own.
+                // stays the column's own, without case. A text that must
+                // match exactly is matched in the program (holdsExactly).
                 int k = j;
                 while (k < len && sql[k].isSpace())
                     ++k;

@@ -1,6 +1,7 @@
 #include "masterdata/imports/import_partners.h"
 
 #include "core/codes.h"
+#include "core/lookups.h"
 #include "core/pinyin.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -21,15 +22,6 @@ const QString kFailed = QStringLiteral("导入失败,");
 QVariant storedText(const QString& text, bool mapped, int width)
 {
     return mapped ? QVariant(text.trimmed().left(width)) : QVariant();
-}
-
-// Does a row's first column hold exactly the text, letter case included?
-bool holdsExactly(const Rows& rows, const QString& text)
-{
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.text(i, 0) == text)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -88,11 +80,9 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
     // Compared as it will be stored, cut to 128: the whole cell of a longer
     // name would never match, and a second party of the stored name would
     // go in, the duplicate this check refuses. Also finds a party imported
-    // earlier in this run.
-    if (!db.value(QStringLiteral("select id from %1 where %2=? collate binary limit 1")
-                      .arg(kind_.table, kind_.col("name")),
-               { name })
-             .isEmpty())
+    // earlier in this run. Only the very name is refused: a party whose name
+    // differs in letter case alone ("abc" beside "ABC") is another party.
+    if (holdsExactly(db, kind_.table, kind_.col("name"), name))
         return kFailed + partyWord() + QStringLiteral("已经存在!");
 
     // The opening amount must be a number: it becomes the balance and an
@@ -156,11 +146,9 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
     // A supplier holds its type by name, and its dialog shows the type whose
     // name is exactly that text. A type found regardless of case ("VIP" for
     // "vip") would make none: the supplier would show no type, and saving it
-    // in its dialog would clear the type it was imported with. The names are
-    // compared here, as both engines' text columns ignore case.
+    // in its dialog would clear the type it was imported with.
     if (!kind_.isCustomer() && !typeText.isEmpty()
-        && !holdsExactly(db.rows(QStringLiteral("select gt_name from qmv_ghstype where gt_name=?"), { typeText }),
-            typeText))
+        && !holdsExactly(db, QStringLiteral("qmv_ghstype"), QStringLiteral("gt_name"), typeText))
         db.exec(QStringLiteral("insert into qmv_ghstype (gt_sn,gt_name,gt_default) values (?,?,0)"),
             { getNewSn(session_, QStringLiteral("qmv_ghstype"), QStringLiteral("gt_sn")), typeText });
     if (zoneMapped)

@@ -1,5 +1,6 @@
 #include "masterdata/partners/partner_editor.h"
 
+#include "core/lookups.h"
 #include "core/pinyin.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -104,9 +105,9 @@ bool PartnerEditor::checkName(const QString& name, qint64 exceptId)
         prompt_.info(kind_.emptyName);
         return false;
     }
-    const QString sql = QStringLiteral("select 1 from %1 where %2=? collate binary and id<>? limit 1")
-                            .arg(kind_.table, kind_.col("name"));
-    if (!session_.db().value(sql, { name, exceptId }).isEmpty()
+    // Asked for the very name only: a name differing in letter case alone
+    // belongs to another party.
+    if (holdsExactly(session_.db(), kind_.table, kind_.col("name"), name, QStringLiteral("id<>?"), { exceptId })
         && !prompt_.ask(exceptId ? kind_.duplicateOnModi : kind_.duplicateOnAdd))
         return false;
     return true;

@@ -183,6 +183,9 @@ QString Operators::paste(const OperatorCopy& c)
     Db& db = s_.db();
     Transaction tx(db);
     const QString sn = getNewSn(s_, QStringLiteral("qmv_admin"), QStringLiteral("a_sn"));
+    // The disabled mark a_jyt is written 0: left empty, the pasted operator,
+    // listed as enabled, would never be offered at login (the login list
+    // takes the rows whose a_jyt is 0) until someone modified him.
     db.exec(QStringLiteral("insert into qmv_admin (a_sn,a_name,r_sn,a_pwd,a_zreoje,a_pos,a_jy,a_jyt) "
                            "values (?,?,?,?,?,0,0,0)"),
         { sn, c.namePrefix + sn, c.roleSn, c.pwd, c.zreoje });

@@ -67,9 +67,12 @@ QList<QPair<QString, QString>> ledgerColumns(const TradeKind& k)
     };
     if (!k.sales) {
         // Lines may be in an auxiliary unit: the ledger keeps the price per base unit.
+        // A line in a unit stored without a factor (0, left by an import) has
+        // base quantity 0 and gets none: divided as it stands it would stop
+        // the approval with a division by zero on a server.
         c << qMakePair(QStringLiteral("g_name"), QStringLiteral("g.g_name"))
           << qMakePair(QStringLiteral("gl_dj"),
-                 QStringLiteral("case when %1sl=%1zsl then %1dj else %1dj/(%1zsl/%1sl) end").arg(l))
+                 QStringLiteral("case when %1sl=%1zsl then %1dj else %1dj/nullif(%1zsl/%1sl,0) end").arg(l))
           << qMakePair(
                  QStringLiteral("gl_taxdj"), QStringLiteral("case when %1zsl>0 then %1zje/%1zsl else 0 end").arg(l))
           << qMakePair(QStringLiteral("gl_lr"), QStringLiteral("0"))

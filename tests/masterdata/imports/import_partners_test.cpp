@@ -74,6 +74,37 @@ TEST_F(PartnerImportTest, NamesAlreadyThereOrTwiceInTheSheetFail)
     EXPECT_EQ(value("select count(*) from qmv_khxx where kh_name='新客户'"), "1");
 }
 
+// Only the very name counts as existing, letter case included, on either
+// engine: a name differing in case alone is imported as another party, the
+// same name again is refused.
+TEST_F(PartnerImportTest, ANameDifferingOnlyInLetterCaseIsAnotherParty)
+{
+    struct Case {
+        const kav::PartnerKind& kind;
+        const char* table;
+        const char* column;
+        const char* header;
+        const char* refused;
+    } cases[] = {
+        { kav::customerKind(), "qmv_khxx", "kh_name", "客户名称", "导入失败,客户已经存在!" },
+        { kav::supplierKind(), "qmv_ghsxx", "ghs_name", "供货商名称", "导入失败,供货商已经存在!" },
+    };
+    for (const Case& c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        const QString column = QString::fromUtf8(c.column);
+        db().exec(QString("insert into %1 (%2) values ('ABC Trading')").arg(table, column));
+        ASSERT_TRUE(run(c.kind,
+            workbook({ QString::fromUtf8(c.header) },
+                { { "abc trading" }, { "ABC Trading" }, { "Abc Trading" }, { "abc trading" } })));
+        EXPECT_EQ(texts(),
+            QStringList({ "导入成功", QString::fromUtf8(c.refused), "导入成功", QString::fromUtf8(c.refused) }))
+            << c.table;
+        EXPECT_EQ(rowsText(QString("select %2 from %1 where lower(%2)='abc trading' order by id").arg(table, column)),
+            "ABC Trading,abc trading,Abc Trading")
+            << c.table;
+    }
+}
+
 // A name longer than its 128 stored characters is compared as it will be
 // stored: two rows that differ only after the 128th character give one
 // customer, the second is refused.

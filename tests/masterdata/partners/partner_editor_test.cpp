@@ -122,6 +122,63 @@ TEST_F(PartnerEditorTest, RefusalsAndDuplicateQuestions)
     EXPECT_EQ(value("select kh_name from qmv_khxx where kh_sn=?", { code }), "赵六");
 }
 
+// The duplicate question is asked for the very name only, letter case
+// included, on either engine: a name differing in case alone is saved without
+// it, on add and on rename alike.
+TEST_F(PartnerEditorTest, ANameDifferingOnlyInLetterCaseAsksNoDuplicateQuestion)
+{
+    struct Case {
+        const kav::PartnerKind& kind;
+        const char* table;
+        const char* column;
+        const char* name;
+        bool rename;
+        const char* question; // "" when none is asked
+    } cases[] = {
+        { kav::customerKind(), "qmv_khxx", "kh_name", "abc trading", false, "" },
+        { kav::customerKind(), "qmv_khxx", "kh_name", "ABC Trading", false, "客户已经存在，确认重复添加吗？" },
+        { kav::customerKind(), "qmv_khxx", "kh_name", "Abc Trading", true, "" },
+        { kav::customerKind(), "qmv_khxx", "kh_name", "ABC Trading", true, "客户已经存在，确认可以重复吗？" },
+        { kav::supplierKind(), "qmv_ghsxx", "ghs_name", "abc trading", false, "" },
+        { kav::supplierKind(), "qmv_ghsxx", "ghs_name", "ABC Trading", false, "供货商名称已经存在，确认重复添加吗？" },
+        { kav::supplierKind(), "qmv_ghsxx", "ghs_name", "Abc Trading", true, "" },
+        { kav::supplierKind(), "qmv_ghsxx", "ghs_name", "ABC Trading", true, "供货商名称已经存在，确认可以重复吗？" },
+    };
+    for (const Case& c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        const QString column = QString::fromUtf8(c.column);
+        db().exec(QString("delete from %1 where lower(%2) like 'abc%' or %2='赵六'").arg(table, column));
+        db().exec(QString("insert into %1 (%2) values ('ABC Trading')").arg(table, column));
+        kav::PartnerEditor e = editor(c.kind);
+        kav::PartnerInput in;
+        in.name = QString::fromUtf8(c.name);
+        in.typeCode = "1000";
+        // No to any question: a save shows that none was asked.
+        prompt.clear();
+        prompt.answers = { kav::ScriptedPrompt::Answer::No };
+        bool saved = false;
+        if (c.rename) {
+            kav::PartnerInput first;
+            first.name = QStringLiteral("赵六");
+            first.typeCode = "1000";
+            const QString code = e.add(first);
+            ASSERT_FALSE(code.isEmpty()) << c.table;
+            prompt.clear();
+            prompt.answers = { kav::ScriptedPrompt::Answer::No };
+            saved = e.modify(e.load(code), in, false);
+        } else {
+            saved = !e.add(in).isEmpty();
+        }
+        const bool asked = *c.question != 0;
+        EXPECT_EQ(prompt.texts(), asked ? QStringList { QString::fromUtf8(c.question) } : QStringList())
+            << c.table << " " << c.name;
+        EXPECT_EQ(saved, !asked) << c.table << " " << c.name;
+        EXPECT_EQ(rowsText(QString("select %2 from %1 where %2 like 'abc%' order by id").arg(table, column)),
+            asked ? QString("ABC Trading") : QString("ABC Trading,") + c.name)
+            << c.table << " " << c.name;
+    }
+}
+
 TEST_F(PartnerEditorTest, DefaultFlagSalesmenAreaAndTypeCopy)
 {
     db().exec("insert into qmv_user (u_sn,u_name) values ('100002','李四'),('100003','王五')");
