@@ -447,6 +447,7 @@ DocKind makeKind()
     k.line = { QStringLiteral("ls_dj"), QStringLiteral("ls_taxdj"), QStringLiteral("ls_tax"), QStringLiteral("ls_dzl"),
         QStringLiteral("ls_sl"), QStringLiteral("ls_zsl"), QStringLiteral("ls_je"), QStringLiteral("ls_taxje"),
         QStringLiteral("ls_zje"), QStringLiteral("ls_bz"), QStringLiteral("ls_cksl") };
+    k.line.factor = QStringLiteral("g_zhxs");
     k.lineCost = QStringLiteral("ls_cbj");
     k.lineTotalCost = QStringLiteral("ls_zcb");
     k.stageWithTax = true;

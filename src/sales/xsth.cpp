@@ -192,6 +192,7 @@ DocKind makeKind()
     };
     r.wholeReturn = xsth::wholeReturn;
     DocKind k = tradeReturnKind(r);
+    k.line.factor = QStringLiteral("g_zhxs");
     k.lineCost = QStringLiteral("th_cbj");
     k.lineTotalCost = QStringLiteral("th_zcb");
     k.stageWithTax = true;

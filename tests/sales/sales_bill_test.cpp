@@ -447,6 +447,46 @@ TEST_F(SalesBillTest, AUnitWithoutAFactorGoesOutPieceForPiece)
     }
 }
 
+// A pending line in a unit stored without a factor (0) keeps counting piece
+// for piece when its quantity is changed in the grid: its base quantity
+// follows the factor the line stores (1), and its approval moves the goods.
+TEST_F(SalesBillTest, AGridQuantityInAUnitWithoutAFactorCountsPieceForPiece)
+{
+    receive("A", 30, 10);
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_sj,g_lsj) values ('A','盒','6900006',0,20,25)");
+    const struct {
+        const char* name;
+        const kav::DocKind* kind;
+        DocumentService* service;
+        const char* line; // quantity/base quantity/factor
+        double moved;
+    } cases[] = {
+        { "sales bill", &kav::salesBillKind(), bill.get(), "select ls_sl,ls_zsl,g_zhxs from qmv_lsxssp where id=?", -4 },
+        { "sales return", &kav::salesReturnKind(), &service(), "select th_sl,th_zsl,g_zhxs from qmv_xsthsp where id=?",
+            4 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kav::LineEditor e(s(), *c.kind, { kav::LineEditMode::New, "A", 0, c.service->newNumber(today), today, W,
+                                            Customer });
+        e.unitChanged(QStringLiteral("盒"));
+        e.priceChanged(20);
+        e.quantityChanged(3);
+        ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        const QString n = c.service == bill.get() ? saveBill(header(e.djh(), 60, 0)) : save(input(e.djh(), 0));
+        ASSERT_FALSE(n.isEmpty()) << prompt.last().toStdString();
+        const qint64 id = text(QStringLiteral("select id from %1 where gl_djh=?").arg(c.kind->lineTable), { n })
+                              .toLongLong();
+        ASSERT_TRUE(c.service->setChange(id, "sl", "4"));
+        EXPECT_EQ(row(c.line, { id }), "4/4/1");
+        const double before = stock("A");
+        prompt.clear();
+        EXPECT_EQ(c.service->approveSelected(prompt.yes(), n), ApproveResult::Posted) << prompt.last().toStdString();
+        EXPECT_DOUBLE_EQ(stock("A"), before + c.moved);
+    }
+}
+
 TEST_F(SalesBillTest, ApproveThenUnapproveLeavesThePostingsAsBefore)
 {
     receive("A", 10, 10);

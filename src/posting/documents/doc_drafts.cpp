@@ -352,16 +352,22 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
     } else if (field == QLatin1String("sl")) {
         if (empty || v <= 0)
             v = 1;
-        const Rows r = db.rows(QStringLiteral("select g_sn,%2 as dw_name,g_xlh from %1 where id=?")
-                                   .arg(table, orValue(c.unit, QStringLiteral("''"))),
+        const Rows r = db.rows(QStringLiteral("select g_sn,%2 as dw_name,g_xlh,%3 as factor from %1 where id=?")
+                                   .arg(table, orValue(c.unit, QStringLiteral("''")),
+                                       orValue(c.factor, QStringLiteral("0"))),
             { id });
         if (r.empty())
             return false;
         const int serials = getListCount(r.text(0, "g_xlh"));
         if (serialMinimum && v < serials)
             v = serials;
+        // A kind that stores the line's factor keeps to it: a unit stored
+        // without one (0) is written as 1 there, and the unit's own 0 would
+        // give the line base quantity 0 beside its factor 1, so the approval
+        // would move no goods for it.
+        const double stored = r.number(0, "factor");
         const double factor = (session.settings.cs_fzdw() && !c.unit.isEmpty())
-            ? getDwZhxs(session, r.text(0, "g_sn"), r.text(0, "dw_name"))
+            ? (stored > 0 ? stored : getDwZhxs(session, r.text(0, "g_sn"), r.text(0, "dw_name")))
             : 1.0;
         QString sql = QStringLiteral("update %1 set %2=?").arg(table, c.qty);
         Params params { v };

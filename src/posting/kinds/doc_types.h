@@ -46,6 +46,9 @@ struct DocLineColumns {
     QString moveQty; // quantity that moves stock at approval; empty when the kind has none
     QString unit = QStringLiteral("dw_name"); // the line's unit
     QString barcode = QStringLiteral("g_sptm"); // the barcode scanned for it
+    // The unit factor the line stores; empty when the kind keeps none (the
+    // unit's factor as it stands is taken then).
+    QString factor;
 };
 
 // The values of one line as a dialog or a scan computed them.
