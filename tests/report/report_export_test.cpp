@@ -268,7 +268,12 @@ protected:
     kav::Db& db() { return prog.db(); }
     kavtest::AccountSet prog;
     QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
+    // KAV_REPORT_EXPORT_DIR keeps the exported files for a look.
+    QString path(const QString& name) const
+    {
+        const QString keep = qEnvironmentVariable("KAV_REPORT_EXPORT_DIR");
+        return QDir(keep.isEmpty() ? dir.path() : keep).filePath(name);
+    }
 };
 
 TEST_F(ReportExportTest, TheWorkbookHoldsEveryTextOfEveryShippedTemplateInItsRow)
@@ -459,7 +464,7 @@ TEST_F(ReportExportTest, LibreOfficeOpensEveryExport)
     ASSERT_TRUE(kav::exportXlsx(rep, xlsx));
     ASSERT_TRUE(kav::exportRtf(rep, rtf));
     ASSERT_TRUE(kav::exportHtml(rep, html));
-    QDir(dir.path()).mkdir(QStringLiteral("lo"));
+    QDir().mkpath(path(QStringLiteral("lo")));
     const QString lo = path(QStringLiteral("lo"));
     const QString csv = libreOfficeText(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), lo);
     const QString rtfText = libreOfficeText(rtf, QStringLiteral("txt:Text (encoded):UTF8"), lo);
