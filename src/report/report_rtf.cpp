@@ -135,6 +135,14 @@ private:
         if (o.fill.isValid())
             body_ += "\\cbpat" + QByteArray::number(colorIndex(o.fill));
         const double size = o.fontSize > 0 ? o.fontSize : pg_.fontSize;
+        // A frame sets its text at the top; a line centred or at the bottom
+        // of its box, as the page has it, gets the room above it as space.
+        if (o.valign != VAlign::Top && !po.text.contains(QLatin1Char('\n'))) {
+            const int room = twips(po.box.height()) - int(std::lround(size * 20 * 1.2));
+            const int before = o.valign == VAlign::Center ? room / 2 : room;
+            if (before > 0)
+                body_ += "\\sb" + QByteArray::number(before);
+        }
         body_ += "\\f" + QByteArray::number(fontIndex(o.fontFamily.isEmpty() ? pg_.fontFamily : o.fontFamily));
         body_ += "\\fs" + QByteArray::number(int(std::lround(size * 2)));
         body_ += "\\cf" + QByteArray::number(colorIndex(o.color));
