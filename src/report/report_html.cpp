@@ -68,8 +68,6 @@ QString textStyle(const PrintedObject& po, const PageSettings& pg)
         s += QStringLiteral("font-style:italic;");
     if (o.underline)
         s += QStringLiteral("text-decoration:underline;");
-    if (o.fill.isValid())
-        s += QStringLiteral("background:%1;").arg(o.fill.name());
     s += QStringLiteral("text-align:%1;")
              .arg(o.align == HAlign::Center     ? QStringLiteral("center")
                      : o.align == HAlign::Right ? QStringLiteral("right")
@@ -125,16 +123,16 @@ QString pageHtml(Report& report, int page)
     const PageSettings& pg = report.reportTemplate().page;
     const std::vector<PrintedObject> objects = report.pageObjects(page);
     QString h = QStringLiteral("<div class=\"page\" id=\"page%1\">\n").arg(page + 1);
-    // Fills first, so a text's frame drawn after them stays visible.
+    // Fills first, then lines and frames over them, then the texts and
+    // pictures on top, as the page paints them.
     for (const PrintedObject& po : objects) {
-        if (po.object->kind == ObjectKind::Text && !po.text.isEmpty())
-            continue;
         if (po.object->kind == ObjectKind::Text && po.object->fill.isValid())
             h += QStringLiteral("<div class=\"f\" style=\"position:absolute;left:%1;top:%2;width:%3;height:%4;"
                                 "background:%5\"></div>\n")
                      .arg(mm(po.box.left()), mm(po.box.top()), mm(po.box.width()), mm(po.box.height()),
                          po.object->fill.name());
     }
+    h += graphics(objects, pg);
     for (const PrintedObject& po : objects) {
         if (po.object->kind == ObjectKind::Text && !po.text.isEmpty()) {
             h += QStringLiteral("<div class=\"t\" style=\"%1\"><span>%2</span></div>\n")
@@ -150,7 +148,6 @@ QString pageHtml(Report& report, int page)
                          mm(po.box.height()), QString::fromLatin1(png.toBase64()));
         }
     }
-    h += graphics(objects, pg);
     h += QStringLiteral("</div>\n");
     return h;
 }
