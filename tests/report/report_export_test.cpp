@@ -476,7 +476,8 @@ TEST_F(ReportExportTest, LibreOfficeOpensEveryExport)
             }
         }
     }
-    EXPECT_TRUE(csv.contains(QStringLiteral("3106.25"))); // the amounts' total, 1.25 * 40 * 41 / 2, as a number
+    // The amounts' total, 1.25 * 40 * 41 / 2, shown in the cell's format.
+    EXPECT_TRUE(csv.contains(QStringLiteral("1025.00"))) << csv.toStdString();
 }
 
 // Each export with its options, for the cases every export shares.
