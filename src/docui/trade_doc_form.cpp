@@ -398,6 +398,7 @@ DocHeaderInput TradeDocForm::headerInput() const
     DocHeaderInput in = DocFrameForm::headerInput();
     in.party = partyCode();
     in.partyName = tparty->text();
+    in.payableSeen = numberOf(numberBoxText(tyfje));
     return in;
 }
 

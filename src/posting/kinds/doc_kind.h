@@ -276,6 +276,8 @@ struct DocKind {
     // barcode and base quantity; qmv_tempspxf (kinds whose lines are in base
     // units, without a unit of their own) has no columns for them.
     QString stagingTable = QStringLiteral("qmv_tempspxf2");
+    // The staging column that keeps a staged row's note.
+    QString stagedNoteCol = QStringLiteral("ts_note");
     // The picker lists staged rows in the order they were staged (false:
     // the row staged last on top).
     bool stagedOldestFirst = false;
@@ -483,6 +485,9 @@ struct DocKind {
         std::function<bool(Session&, Prompt&, const DocHeaderInput&)> laterQuestions;
         // Appends the header row with status 0 under in.djh.
         std::function<void(Session&, const DocHeaderInput&)> writeHeader;
+        // The payable writeHeader stores for the lines under a number (kinds
+        // whose paid amount is typed beside it); unset: none.
+        std::function<double(Session&, const QString& djh)> payable;
         // Steps after the header, inside the save's transaction (balancing,
         // marking a source document). A refusal rolls the whole save back.
         std::function<StepResult(Session&, const DocHeaderInput&)> afterHeader;

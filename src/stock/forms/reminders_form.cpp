@@ -192,8 +192,9 @@ void RemindersForm::FormActivate()
 void RemindersForm::showFoot()
 {
     // The receivable count shows once the receivable list has been read;
-    // before, its caption does not stand there without a number.
-    lFoot->setText(receivableCount_.isEmpty() ? stockCount_ : stockCount_ + QStringLiteral("    ") + receivableCount_);
+    // before, its caption stands there alone.
+    lFoot->setText(stockCount_ + QStringLiteral("    ")
+        + (receivableCount_.isEmpty() ? QStringLiteral("欠款提醒：") : receivableCount_));
 }
 
 void RemindersForm::alarmQuery()

@@ -77,11 +77,19 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
     actForbid = item(QStringLiteral("禁用(&V)"), &PartnerListForm::actForbidClick);
     actForbid->setCheckable(true);
     gridMenu->addSeparator();
-    item(QStringLiteral("修改简码(&W)"), &PartnerListForm::actJmClick);
-    gridMenu->addSeparator();
+    // The customer list offers the short code after 禁用, the supplier list
+    // last.
+    if (kh) {
+        item(QStringLiteral("修改简码(&W)"), &PartnerListForm::actJmClick);
+        gridMenu->addSeparator();
+    }
     item(QStringLiteral("查找(&X)"), &PartnerListForm::btnSearchClick);
     item(QStringLiteral("全部(&Y)"), &PartnerListForm::btnAllClick);
     item(QStringLiteral("打印(&Z)"), &PartnerListForm::btnPrintClick);
+    if (!kh) {
+        gridMenu->addSeparator();
+        item(QStringLiteral("修改简码(&W)"), &PartnerListForm::actJmClick);
+    }
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->view(), &QWidget::customContextMenuRequested, this, &PartnerListForm::showMenu);
 
