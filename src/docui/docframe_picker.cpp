@@ -373,6 +373,10 @@ void DocPickerDialog::FormActivate()
     if (warehouseBoxByNegativeStock)
         chkCk->setVisible(session_.settings.cs_kc());
     chkGhs->setChecked(false);
+    // A header clicked at an earlier opening does not carry over: every
+    // opening lists the goods in the list's own order (most often traded first).
+    gridGoods->clearSort();
+    gridClass->clearSort();
     refreshList();
     logic_.clearStaging();
     reloadStaging();

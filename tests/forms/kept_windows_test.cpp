@@ -23,6 +23,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -427,6 +429,32 @@ TEST_F(KeptWindowsTest, TheSalesBillHidesTheAmountsWithTheirCaptionsWithoutTheSa
     QApplication::processEvents();
     EXPECT_FALSE(captionShown(&f, QStringLiteral("应收金额：")));
     EXPECT_FALSE(captionShown(&f, QStringLiteral("实收金额：")));
+    f.hide();
+}
+
+} // namespace kavtest
+
+namespace kavtest {
+
+// The account bar the administrator opened from the paid amount is closed
+// when a kept trade window shows again: for an operator who may not see the
+// paid amount, as for anyone, a showing starts as a fresh window does.
+TEST_F(KeptWindowsTest, AKeptTradeWindowShowsAgainWithoutTheAccountBar)
+{
+    db().exec("update qmv_xtcs set cs_xjyh=1");
+    kav::loadSystemSettings(s());
+    kav::TF_Spxs f(s(), nullptr, &prompt);
+    f.show();
+    ASSERT_TRUE(f.tsfje->isVisibleTo(&f));
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(f.tsfje, &in);
+    ASSERT_TRUE(f.accountPanel->isVisibleTo(&f));
+    f.hide();
+    changeOperatorAndSettings();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.tsfje->isVisibleTo(&f));
+    EXPECT_FALSE(f.accountPanel->isVisibleTo(&f));
     f.hide();
 }
 

@@ -557,6 +557,10 @@ struct DocKind {
         // The start of a new line or staged row (a stocktake proposes the book
         // quantity and the serial numbers in stock); unset: quantity 1.
         std::function<void(Session&, const LinePlace&, double& qty, QString& serials)> proposal;
+        // The line editor shows the goods (code, name, unit, …, stock) only when
+        // the goods has a stock row in the warehouse; without one its labels
+        // stay empty (a stocktake reads the goods through the stock row).
+        bool goodsShownWithStockRow = false;
         // The line editor's checks before a line is written (false: nothing is written).
         std::function<bool(Session&, Prompt&, LineCheck&)> check;
         // The line editor's history of the goods for the party when the kind
