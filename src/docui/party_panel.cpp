@@ -1,5 +1,7 @@
 #include "docui/party_panel.h"
 
+#include "docui/docframe_parts.h"
+
 #include "core/lookups.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
@@ -46,6 +48,7 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     if (options.keyRefusesSearchChars)
         ModalDialog::refuseSearchChars(tkey);
+    ModalDialog::holdSearch(tkey, docframe::partyListSearchColumns(options.kind));
     top->addWidget(tkey, 1);
     if (!options.searchCaption.isEmpty()) {
         btnSearch = new QPushButton(options.searchCaption, this);

@@ -30,6 +30,8 @@ SerialChoicePanel::SerialChoicePanel(Session& session, const QString& goods, con
     tkey->setObjectName(QStringLiteral("tkey"));
     tkey->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
     ModalDialog::refuseSearchChars(tkey);
+    // A serial number as the list of serials in stock holds it.
+    ModalDialog::holdSearch(tkey, QStringList { QStringLiteral("qmv_tkc.t_xlh") });
     gridCh = new DataGrid(session.db(), this);
     gridCh->setObjectName(QStringLiteral("gridCh"));
     // The tick and the serial number, both without captions.

@@ -128,9 +128,8 @@ void GridModel::setQuery(const QString& sql, const Params& params)
     reload();
 }
 
-void GridModel::reload()
+void GridModel::clearRows()
 {
-    beginResetModel();
     blocks_.clear();
     recent_.clear();
     count_ = 0;
@@ -138,18 +137,40 @@ void GridModel::reload()
     customFooters_.clear();
     loaded_ = Rows();
     shownOrder_.clear();
-    if (!query_.sql().isEmpty()) {
-        if (autoColumns_) {
-            columns_.clear();
-            for (const QString& f : query_.columns())
-                columns_.emplace_back(f, f);
+}
+
+void GridModel::reload()
+{
+    beginResetModel();
+    clearRows();
+    try {
+        if (!query_.sql().isEmpty()) {
+            if (autoColumns_) {
+                columns_.clear();
+                for (const QString& f : query_.columns())
+                    columns_.emplace_back(f, f);
+            }
+            if (sortMode_ == SortMode::LoadedRows) {
+                loaded_ = query_.all();
+                arrangeLoaded();
+            }
+            computeTotals();
         }
-        if (sortMode_ == SortMode::LoadedRows) {
-            loaded_ = query_.all();
-            arrangeLoaded();
-        }
-        computeTotals();
+    } catch (...) {
+        // A statement or filter the engine refused is not kept: kept, every
+        // later reload of the list (a search cleared, another view chosen,
+        // the window's own clearing of a filter before its next search) ran
+        // it again and failed the same way, and the window stayed broken,
+        // even for an empty search. The list goes back to the last query
+        // that loaded, shown empty until the next search, and the reset
+        // ends, so the view is consistent; the caller reports the error.
+        query_.setState(lastLoaded_);
+        clearRows();
+        endResetModel();
+        emit reloaded();
+        throw;
     }
+    lastLoaded_ = query_.state();
     endResetModel();
     emit reloaded();
 }

@@ -16,6 +16,18 @@ bool isSafeIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
+QString missingSetText(const QString& path)
+{
+    return QStringLiteral("帐套数据文件不存在：\r\n\r\n%1\r\n\r\n请检查该文件是否被移走或删除。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+QString missingRegistryText(const QString& path)
+{
+    return QStringLiteral("帐套列表文件不存在：\r\n\r\n%1\r\n\r\n请检查程序的 data 文件夹是否完整。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
 DataModule::DataModule(QString programDir)
     : programDir_(std::move(programDir))
 { }
@@ -54,10 +66,10 @@ void DataModule::connectDb(const QString& fileName)
     // An account set is a file inside data/, never a path of the operator's choosing.
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
         || fileName.contains(QLatin1String("..")))
-        throw DbError(QStringLiteral("Cannot open database %1: invalid file name").arg(fileName));
+        throw DbError(QStringLiteral("帐套数据文件名无效：%1").arg(fileName));
     const QString path = dataFile(fileName);
     if (!QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Cannot open database %1: file not found").arg(fileName));
+        throw DbError(missingSetText(path));
     // The set this session has open already was checked when it was opened,
     // and its background check goes on: the login's list choosing the set
     // the start opened would otherwise spend the check's time a second time
@@ -90,7 +102,7 @@ void DataModule::connectZtDb()
 {
     const QString path = dataFile(QStringLiteral("codeinfo.dll"));
     if (!QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Cannot open database codeinfo.dll: file not found"));
+        throw DbError(missingRegistryText(path));
     try {
         zt_.open(path, true);
     } catch (const DbError&) {

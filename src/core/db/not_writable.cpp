@@ -27,14 +27,17 @@ bool isNotWritableText(const QString& message)
         || message.startsWith(QStringLiteral("帐套文件不能写入"));
 }
 
+bool isFolderWritable(const QString& dir)
+{
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".kav-write-XXXXXX")));
+    return probe.open();
+}
+
 void checkWritable(const QString& path)
 {
     const QString dir = QFileInfo(path).absolutePath();
-    {
-        QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".kav-write-XXXXXX")));
-        if (!probe.open())
-            throw DbError(notWritableFolderText(dir));
-    }
+    if (!isFolderWritable(dir))
+        throw DbError(notWritableFolderText(dir));
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         throw DbError(notWritableFileText(QFileInfo(path).absoluteFilePath()));

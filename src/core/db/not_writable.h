@@ -10,6 +10,9 @@ namespace kav {
 // at the first write, "attempt to write a readonly database".
 QString notWritableFolderText(const QString& dir);
 QString notWritableFileText(const QString& file);
+// Whether this process can make a file in the folder `dir` (tried for real,
+// as checkWritable does).
+bool isFolderWritable(const QString& dir);
 // Whether an error's message is one of the two texts above.
 bool isNotWritableText(const QString& message);
 
