@@ -79,26 +79,6 @@ public:
     // [name], refusing names that cannot be quoted.
     static QString quoted(const QString& field);
 
-    // Everything that decides the rows: the statement, the filters and the sort.
-    struct State {
-        QString sql;
-        Params params;
-        FilterGroup filter;
-        QHash<QString, QString> columnFilters;
-        QString sortField;
-        bool sortDesc = false;
-    };
-    State state() const { return { sql_, params_, filter_, columnFilters_, sortField_, sortDesc_ }; }
-    void setState(const State& s)
-    {
-        sql_ = s.sql;
-        params_ = s.params;
-        filter_ = s.filter;
-        columnFilters_ = s.columnFilters;
-        sortField_ = s.sortField;
-        sortDesc_ = s.sortDesc;
-    }
-
 private:
     QString where(Params& params) const;
 

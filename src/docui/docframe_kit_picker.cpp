@@ -7,6 +7,7 @@
 #include "posting/documents/kit_materials.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
+#include "widgets/search_length.h"
 
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -31,7 +32,7 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     tkey = new QLineEdit(this);
     // Every character can be typed: the search is bound and its pattern escaped.
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    ModalDialog::holdSearch(tkey, docframe::goodsSearchColumns());
+    holdSearch(tkey, docframe::goodsSearchColumns());
     search->addWidget(tkey, 1);
     search->addWidget(new QLabel(QStringLiteral("单击商品即可选中"), this));
     search->addWidget(new QLabel(QStringLiteral("双击确定选择"), this));

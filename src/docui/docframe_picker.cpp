@@ -12,6 +12,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/number_box.h"
 #include "widgets/search_text_validator.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>

@@ -20,6 +20,7 @@
 #include "widgets/date_presets.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QDateEdit>

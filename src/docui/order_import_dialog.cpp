@@ -12,6 +12,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QComboBox>

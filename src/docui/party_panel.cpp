@@ -7,6 +7,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/modal_dialog.h"
+#include "widgets/search_length.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +49,7 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     if (options.keyRefusesSearchChars)
         ModalDialog::refuseSearchChars(tkey);
-    ModalDialog::holdSearch(tkey, docframe::partyListSearchColumns(options.kind));
+    holdSearch(tkey, docframe::partyListSearchColumns(options.kind));
     top->addWidget(tkey, 1);
     if (!options.searchCaption.isEmpty()) {
         btnSearch = new QPushButton(options.searchCaption, this);

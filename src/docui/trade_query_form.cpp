@@ -20,6 +20,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/report/report_windows.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,6 +6,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -99,14 +99,11 @@ private:
     // An editable yes/no column shown as a check mark: ticked, not typed.
     bool isTickColumn(const QModelIndex& index) const;
     void computeTotals();
-    void clearRows();
     // The order of the rows read, by the column chosen (sorting them).
     void arrangeLoaded();
 
     Db& db_;
     GridQuery query_;
-    // The rows' query as it last loaded: a reload that fails goes back to it.
-    GridQuery::State lastLoaded_;
     std::vector<GridColumn> columns_;
     bool autoColumns_ = true;
     qint64 count_ = 0;

@@ -1,6 +1,5 @@
 #include "widgets/modal_dialog.h"
 
-#include "core/schema/schema_catalog.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
 #include "widgets/label_follower.h"
@@ -21,7 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 #include <utility>
 
 namespace kav {
@@ -144,20 +142,6 @@ void ModalDialog::keepCurrentRow(DataGrid* grid)
         QObject::connect(grid, &DataGrid::reloaded, grid, keep);
     }
     keep();
-}
-
-void ModalDialog::holdSearch(QLineEdit* edit, int length)
-{
-    edit->setMaxLength(length);
-}
-
-void ModalDialog::holdSearch(QLineEdit* edit, const QStringList& columns)
-{
-    const int widest = SchemaCatalog::accountSet().widestColumn(columns);
-    // Columns without a width (memo texts) give none: such a box states its own.
-    if (widest <= 0)
-        throw std::logic_error("a search box over columns without a width needs its own length");
-    edit->setMaxLength(widest);
 }
 
 QLineEdit* ModalDialog::lineEdit(int maxLength)

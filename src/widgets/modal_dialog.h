@@ -42,13 +42,6 @@ public:
     // The characters search boxes and short codes never take:
     // ! " % & ' , = ? @ [ \ ] ^
     static void refuseSearchChars(QLineEdit* edit);
-    // A search box holds `length` characters, as its window states it; a
-    // paste beyond it is cut as typing stops (a longer text could match no
-    // row, and the embedded engine refuses a LIKE pattern over 50,000 bytes).
-    static void holdSearch(QLineEdit* edit, int length);
-    // ...where the window states no length: what the widest of the columns
-    // its text is matched against holds, each "table.column".
-    static void holdSearch(QLineEdit* edit, const QStringList& columns);
     // Keeps a current row on a grid that has rows, so that the commands on
     // "the current row" act on the first row after a search or reload.
     static void keepCurrentRow(DataGrid* grid);

@@ -4,6 +4,7 @@
 #include "temp_program.h"
 
 #include "core/db/data_module.h"
+#include "core/db/not_writable.h"
 #include "core/exception_text.h"
 
 #include <gtest/gtest.h>

@@ -16,18 +16,6 @@ bool isSafeIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
-QString missingSetText(const QString& path)
-{
-    return QStringLiteral("帐套数据文件不存在：\r\n\r\n%1\r\n\r\n请检查该文件是否被移走或删除。")
-        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-}
-
-QString missingRegistryText(const QString& path)
-{
-    return QStringLiteral("帐套列表文件不存在：\r\n\r\n%1\r\n\r\n请检查程序的 data 文件夹是否完整。")
-        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-}
-
 DataModule::DataModule(QString programDir)
     : programDir_(std::move(programDir))
 { }

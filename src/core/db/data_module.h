@@ -60,9 +60,4 @@ private:
 // Is `name` a plain SQL identifier the code may compose into a statement?
 bool isSafeIdentifier(const QString& name);
 
-// A registered account set whose file is missing, and a missing account-set
-// registry (data/codeinfo.dll): each names the file with its full path.
-QString missingSetText(const QString& path);
-QString missingRegistryText(const QString& path);
-
 }  // namespace kav

@@ -21,6 +21,18 @@ QString notWritableFileText(const QString& file)
         .arg(QDir::toNativeSeparators(file));
 }
 
+QString missingSetText(const QString& path)
+{
+    return QStringLiteral("帐套数据文件不存在：\r\n\r\n%1\r\n\r\n请检查该文件是否被移走或删除。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+QString missingRegistryText(const QString& path)
+{
+    return QStringLiteral("帐套列表文件不存在：\r\n\r\n%1\r\n\r\n请检查程序的 data 文件夹是否完整。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
 bool isNotWritableText(const QString& message)
 {
     return message.startsWith(QStringLiteral("帐套所在的文件夹不能写入"))

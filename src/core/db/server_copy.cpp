@@ -196,7 +196,7 @@ bool saysLinkBroke(const QString& output)
         "SSL SYSCALL error", "no connection to the server", "connection to server was lost", "Broken pipe",
         "terminating connection" };
     for (const char* m : marks)
-        if (output.contains(QLatin1String(m), Qt::CaseInsensitive))
+        if (output.contains(QString::fromUtf8(m), Qt::CaseInsensitive))
             return true;
     return false;
 }
