@@ -54,10 +54,10 @@ void DataModule::connectDb(const QString& fileName)
     // An account set is a file inside data/, never a path of the operator's choosing.
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
         || fileName.contains(QLatin1String("..")))
-        throw DbError(QStringLiteral("Cannot open database %1: invalid file name").arg(fileName));
+        throw DbError(QStringLiteral("帐套数据文件名无效：%1").arg(fileName));
     const QString path = dataFile(fileName);
     if (!QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Cannot open database %1: file not found").arg(fileName));
+        throw DbError(missingSetText(path));
     // The set this session has open already was checked when it was opened,
     // and its background check goes on: the login's list choosing the set
     // the start opened would otherwise spend the check's time a second time
@@ -90,7 +90,7 @@ void DataModule::connectZtDb()
 {
     const QString path = dataFile(QStringLiteral("codeinfo.dll"));
     if (!QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Cannot open database codeinfo.dll: file not found"));
+        throw DbError(missingRegistryText(path));
     try {
         zt_.open(path, true);
     } catch (const DbError&) {

@@ -11,6 +11,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,6 +50,8 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
         kh ? QStringLiteral("请输入客户的相关信息进行查询：") : QStringLiteral("请输入供货商的相关信息进行查询：")));
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(
+        tkey, kh ? QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_khxx.kh_lxr"), QStringLiteral("qmv_khxx.kh_tele"), QStringLiteral("qmv_khxx.kh_address") } : QStringList { QStringLiteral("qmv_ghsxx.ghs_sn"), QStringLiteral("qmv_ghsxx.ghs_name"), QStringLiteral("qmv_ghsxx.ghs_jm"), QStringLiteral("qmv_ghsxx.ghs_lxr"), QStringLiteral("qmv_ghsxx.ghs_tele"), QStringLiteral("qmv_ghsxx.ghs_address") });
     quick->addWidget(tkey, 1);
     btnQuery = new QPushButton(QStringLiteral("查询(F2)"));
     btnQuery->setAutoDefault(false);
