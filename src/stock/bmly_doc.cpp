@@ -331,6 +331,8 @@ DocKind makeRequisition()
     k.editorBoxes.qtyRefusesMinus = false;
     // The quantity shows in the quantity format while it is not being typed.
     k.editorBoxes.qtyFormat = true;
+    // The cost and the quantity take their edit formats' decimals and length.
+    k.editorBoxes.editFormatLimits = true;
     return k;
 }
 

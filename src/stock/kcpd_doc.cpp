@@ -289,8 +289,10 @@ DocKind makeKind()
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
-    // The counted quantity shows in the quantity format while not typed.
+    // The counted quantity is a quantity edit: shown in the quantity format
+    // while not typed, taking its decimals and length.
     k.editorBoxes.qtyFormat = true;
+    k.editorBoxes.editFormatLimits = true;
     return k;
 }
 

@@ -300,6 +300,8 @@ DocKind makeKind(int flag)
     k.editorBoxes.colourAlways = true;
     // The quantity shows in the quantity format while it is not being typed.
     k.editorBoxes.qtyFormat = true;
+    // The cost and the quantity take their edit formats' decimals and length.
+    k.editorBoxes.editFormatLimits = true;
     return k;
 }
 

@@ -162,7 +162,13 @@ struct DocKind {
         bool colourAlways = false;
         // The goods photo button "查看图片(F4)".
         bool photo = false;
-        // Decimals the quantity box shows; -1: the quantity decimals setting.
+        // The boxes shown in the set's edit formats (amounts: setJeEditFormat,
+        // qtyFormat: setSlEditFormat) take the format's decimals and, unless
+        // a length of their own is given above, its length (decimals + 13);
+        // false: any decimals and length their column holds.
+        bool editFormatLimits = false;
+        // Decimals the quantity box shows and takes; -1: the quantity
+        // decimals setting shown, any typed.
         int qtyDecimals = -1;
         // While not being typed in, the quantity shows in the settings'
         // quantity format (setSlEditFormat); false: the figure as filled in.
