@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -80,6 +81,10 @@ public:
     void renderPage(QPainter& p, int page, double pixelsPerMm, QPointF origin = QPointF());
     // The printed texts of one page (texts and barcodes, in band order).
     QStringList pageTexts(int page);
+    // The expanded texts of one page's text objects that do not show whole in
+    // their boxes when the page is drawn on `device` at pixelsPerMm (a text
+    // longer than its box is cut at the box's edge).
+    QStringList cutTexts(int page, QPaintDevice& device, double pixelsPerMm);
     // How many rows of a data set the master bands printed, over every page.
     int printedRows(const QString& dataSet);
 
