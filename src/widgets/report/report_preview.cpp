@@ -1,5 +1,6 @@
 #include "widgets/report/report_preview.h"
 
+#include "widgets/export_folder.h"
 #include "widgets/qt_prompt.h"
 #include "widgets/report/report_windows.h"
 
@@ -242,7 +243,7 @@ QString ReportPreview::pdfFileOffered() const
         name = report_.reportTemplate().title;
     if (name.isEmpty())
         name = QFileInfo(report_.fileName()).completeBaseName();
-    return QDir::home().filePath(name + QStringLiteral(".pdf"));
+    return QDir(exportStartFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
 void ReportPreview::pdfClick()
@@ -251,6 +252,7 @@ void ReportPreview::pdfClick()
         this, QStringLiteral("导出PDF"), pdfFileOffered(), QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
+    rememberExportFolder(path);
     try {
         report_.exportPdf(path);
     } catch (const ReportError& e) {
