@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -38,6 +39,8 @@ const QStringList kMenuCaptions
 
 } // namespace
 
+QString TF_MainForm::mainClosing;
+
 TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
     : QMainWindow(parent)
     , session_(session)
@@ -46,6 +49,7 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
     , logic_(session)
 {
     setObjectName(QStringLiteral("TF_MainForm"));
+    bg_.load(QStringLiteral(":/app/bg"));
     const ProductInfo& p = productInfo();
     setWindowTitle(p.productBrand + QStringLiteral("电脑Qomiva管理系统 ") + p.productVersion);
     // Shown maximised; where the window system does not maximise it, it
@@ -55,8 +59,8 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainCentral"));
+    // The window's own background (the tile "bg", paintEvent) shows through.
     central->setStyleSheet(QStringLiteral(
-        "#mainCentral { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eaf2fb, stop:1 #c9dcf2); }"
         "QToolButton { min-width: 120px; min-height: 72px; font-size: 14px; border: 1px solid #7aa3d6;"
         " border-radius: 6px; background: #ffffff; }"
         "QToolButton:hover { background: #dcecff; }"));
@@ -237,6 +241,7 @@ void TF_MainForm::FormActivate()
     // No whole return or whole issue is waiting from before the login.
     session_.dlg.zdthRequested.clear();
     session_.dlg.zdlyRequested.clear();
+    mainClosing.clear();
     const MainLogic::Activation a = logic_.activate();
     setWindowTitle(a.caption);
     if (a.backupIntervalMs >= 0) {
@@ -355,9 +360,22 @@ void TF_MainForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    mainClosing = QStringLiteral("1");
     logic_.exitSteps(&prompt_);
     closing_ = true;
     e->accept();
+}
+
+void TF_MainForm::paintEvent(QPaintEvent* e)
+{
+    QMainWindow::paintEvent(e);
+    if (mainClosing == QLatin1String("1") || bg_.isNull())
+        return;
+    // The tile from the top-left corner, row by row, until the window is covered.
+    QPainter p(this);
+    for (int y = 0; y < height(); y += bg_.height())
+        for (int x = 0; x < width(); x += bg_.width())
+            p.drawPixmap(x, y, bg_);
 }
 
 void TF_MainForm::keyPressEvent(QKeyEvent* e)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 
 #include <memory>
 
@@ -62,6 +63,10 @@ public:
     QTimer* TimerBackUp = nullptr;
     QStackedWidget* panels = nullptr;
 
+    // "1" from the moment the operator confirmed the exit (process-wide; the
+    // first activation clears it): the window then paints no background.
+    static QString mainClosing;
+
     QToolButton* moduleButton(const QString& name) const { return buttons_.value(name); }
     // Asked before closing; tests answer through the prompt.
     bool confirmExit();
@@ -69,6 +74,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Tiles the background picture "bg" unless the exit was confirmed.
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QWidget* buildPanel(int index, const QString& caption);
@@ -84,6 +91,7 @@ private:
     QHash<int, QList<QToolButton*>> panelButtons_;
     QHash<QString, QDialog*> keptForms_;
     bool closing_ = false;
+    QPixmap bg_; // the background tile, resource "bg"
 };
 
 }  // namespace kav

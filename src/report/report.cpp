@@ -196,6 +196,26 @@ QStringList Report::pageTexts(int page)
     return out;
 }
 
+QStringList Report::cutTexts(int page, QPaintDevice& device, double pixelsPerMm)
+{
+    QStringList out;
+    if (page < 0 || page >= prepare())
+        return out;
+    QPainter p(&device);
+    ReportPainter painter(p, tpl_.page, pixelsPerMm, QPointF());
+    for (const PlacedBand& pb : (*pages_)[size_t(page)].bands) {
+        const PrintContext ctx = contextFor(pb, page);
+        for (const ReportObject& o : pb.band->objects) {
+            if (o.kind != ObjectKind::Text)
+                continue;
+            const QString text = expandText(o.text, ctx, o.format, o.hideZeros);
+            if (!painter.showsWhole(o, text))
+                out << text;
+        }
+    }
+    return out;
+}
+
 bool Report::exportPdf(const QString& path, const ExportProgress& progress)
 {
     const int n = prepare();

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -97,6 +98,10 @@ public:
     QStringList pageTexts(int page);
     // Every object of one page, in band order: what the exports write.
     std::vector<PrintedObject> pageObjects(int page);
+    // The expanded texts of one page's text objects that do not show whole in
+    // their boxes when the page is drawn on `device` at pixelsPerMm (a text
+    // longer than its box is cut at the box's edge).
+    QStringList cutTexts(int page, QPaintDevice& device, double pixelsPerMm);
     // How many rows of a data set the master bands printed, over every page.
     int printedRows(const QString& dataSet);
 

@@ -54,6 +54,35 @@ void ReportPainter::paintPaper(bool showMargins)
     }
 }
 
+ReportPainter::TextPlace ReportPainter::textPlace(const ReportObject& o, const QRectF& box) const
+{
+    int flags = o.align == HAlign::Center ? Qt::AlignHCenter
+        : o.align == HAlign::Right        ? Qt::AlignRight
+                                          : Qt::AlignLeft;
+    flags |= o.valign == VAlign::Top ? Qt::AlignTop
+        : o.valign == VAlign::Bottom ? Qt::AlignBottom
+                                     : Qt::AlignVCenter;
+    if (o.wordWrap)
+        flags |= Qt::TextWordWrap;
+    const double pad = std::min(px(kTextPadding), box.width() / 4);
+    return { box.adjusted(pad, 0, -pad, 0), flags };
+}
+
+bool ReportPainter::showsWhole(const ReportObject& o, const QString& text)
+{
+    if (o.kind != ObjectKind::Text || text.isEmpty())
+        return true;
+    const QRectF box(QPointF(), QSizeF(px(o.width), px(o.height)));
+    const TextPlace place = textPlace(o, box);
+    p_.save();
+    p_.setFont(fontFor(o));
+    const QRectF needed = p_.boundingRect(place.rect, place.flags, text);
+    p_.restore();
+    // A hundredth of a millimetre for the rounding of the measures.
+    const double slack = px(0.01);
+    return needed.width() <= place.rect.width() + slack && needed.height() <= box.height() + slack;
+}
+
 void ReportPainter::paint(const ReportObject& o, QPointF bandPos, const QString& text)
 {
     const QPointF topLeft = point(bandPos.x() + o.x, bandPos.y() + o.y);
@@ -96,18 +125,10 @@ void ReportPainter::paint(const ReportObject& o, QPointF bandPos, const QString&
         if (!text.isEmpty()) {
             p_.setFont(fontFor(o));
             p_.setPen(o.color);
-            int flags = o.align == HAlign::Center ? Qt::AlignHCenter
-                : o.align == HAlign::Right        ? Qt::AlignRight
-                                                  : Qt::AlignLeft;
-            flags |= o.valign == VAlign::Top ? Qt::AlignTop
-                : o.valign == VAlign::Bottom ? Qt::AlignBottom
-                                             : Qt::AlignVCenter;
-            if (o.wordWrap)
-                flags |= Qt::TextWordWrap;
-            const double pad = std::min(px(kTextPadding), box.width() / 4);
+            const TextPlace place = textPlace(o, box);
             p_.save();
             p_.setClipRect(box, Qt::IntersectClip);
-            p_.drawText(box.adjusted(pad, 0, -pad, 0), flags, text);
+            p_.drawText(place.rect, place.flags, text);
             p_.restore();
         }
         break;

@@ -3,6 +3,7 @@
 #include "report/report_template.h"
 
 #include <QPointF>
+#include <QRectF>
 
 class QFont;
 class QPainter;
@@ -22,8 +23,19 @@ public:
     void paintPaper(bool showMargins);
 
     QFont fontFor(const ReportObject& o) const;
+    // Whether a text object's expanded text shows whole where paint() draws
+    // it: its lines (wrapped as paint() wraps them) fit the box's width less
+    // the padding and the box's height, so nothing is cut at an edge.
+    bool showsWhole(const ReportObject& o, const QString& text);
 
 private:
+    // Where and how paint() draws the text of a text object in its box.
+    struct TextPlace {
+        QRectF rect;
+        int flags = 0;
+    };
+    TextPlace textPlace(const ReportObject& o, const QRectF& box) const;
+
     QPointF point(double xMm, double yMm) const;
     double px(double mm) const { return mm * scale_; }
 

@@ -4,6 +4,7 @@
 #include "platform/excel/excel_error.h"
 #include "platform/excel/excel_writer.h"
 #include "widgets/data_grid.h"
+#include "widgets/export_folder.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,9 +22,11 @@ QString chooseWorkbookToSave(QWidget* parent, WorkbookKinds kinds)
 {
     const QString filters = kinds == WorkbookKinds::Both ? kXlsxFilter + QStringLiteral(";;") + kXlsFilter : kXlsFilter;
     QString chosen;
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), QString(), filters, &chosen);
+    // The folder alone: the file name box stays empty.
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), exportStartFolder(), filters, &chosen);
     if (path.isEmpty())
         return path;
+    rememberExportFolder(path);
     const QString ext = chosen == kXlsFilter ? QStringLiteral("xls") : QStringLiteral("xlsx");
     if (QFileInfo(path).suffix().compare(ext, Qt::CaseInsensitive) != 0)
         path += QLatin1Char('.') + ext;

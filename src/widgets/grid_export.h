@@ -18,8 +18,9 @@ enum class WorkbookKinds { Both, XlsOnly };
 enum class EmptyGrid { Nothing, Exported };
 
 // Asks where to save a workbook: filters "(*.xlsx)" and "(*.xls)" (or only
-// "(*.xls)"), an empty file name; the kind follows the chosen filter. Returns
-// "" when cancelled.
+// "(*.xls)"), an empty file name in the folder of the last export
+// (export_folder.h); the kind follows the chosen filter. Returns "" when
+// cancelled.
 QString chooseWorkbookToSave(QWidget* parent, WorkbookKinds kinds = WorkbookKinds::Both);
 // Asks for a workbook to import, with the same two filters.
 QString chooseWorkbookToOpen(QWidget* parent);

@@ -16,11 +16,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -297,6 +299,70 @@ TEST_F(MainFormTest, TheExitQuestionShowsItsCaptionIconAndButtons)
     main.hide();
 }
 
+// The window's background is the picture "bg", drawn from the top-left corner
+// row by row in steps of its width and height until the window is covered:
+// every pixel where no control sits is the picture's pixel at the same place
+// within its tile, at any window size, under the program's skin. Once the
+// exit is confirmed the picture is no longer drawn.
+TEST_F(MainFormTest, TheBackgroundIsThePictureTiledFromTheTopLeft)
+{
+    QFile skin(QStringLiteral(KAV_SOURCE_DIR "/resources/program/skinfiles/iMaginary.skinres"));
+    ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+    const QImage tile = QImage(QStringLiteral(":/app/bg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(tile.isNull());
+    loginAdmin();
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.show();
+    main.FormActivate();
+
+    struct Count {
+        int checked = 0, same = 0, right = 0, bottom = 0;
+    };
+    auto background = [&main] {
+        const QImage shot = main.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shot.size(), main.size());
+        return shot;
+    };
+    auto compare = [&](const QImage& shot) {
+        Count c;
+        const QWidget* central = main.centralWidget();
+        for (int y = 0; y < shot.height(); y += 3)
+            for (int x = 0; x < shot.width(); x += 3) {
+                const QWidget* at = main.childAt(x, y);
+                if (at && at != central && at != main.panels && at != main.panels->currentWidget())
+                    continue;
+                ++c.checked;
+                if (shot.pixel(x, y) == tile.pixel(x % tile.width(), y % tile.height()))
+                    ++c.same;
+                c.right = std::max(c.right, x);
+                c.bottom = std::max(c.bottom, y);
+            }
+        return c;
+    };
+    QList<QSize> sizes;
+    for (const QSize want : { QSize(1000, 700), QSize(873, 571) }) {
+        main.resize(want);
+        QApplication::processEvents();
+        sizes << main.size();
+        const Count c = compare(background());
+        EXPECT_GT(c.checked, 5000) << main.width() << "x" << main.height();
+        EXPECT_EQ(c.same, c.checked) << main.width() << "x" << main.height();
+        // Up to the right edge and down to the status bar.
+        EXPECT_GE(c.right, main.width() - 4);
+        EXPECT_GE(c.bottom, main.statusBar()->y() - 4);
+    }
+    EXPECT_NE(sizes[0], sizes[1]);
+
+    kav::TF_MainForm::mainClosing = "1";
+    const Count closing = compare(background());
+    EXPECT_GT(closing.checked, 5000);
+    EXPECT_EQ(closing.same, 0);
+    kav::TF_MainForm::mainClosing.clear();
+    main.hide();
+    qApp->setStyleSheet(QString());
+}
+
 TEST_F(MainFormTest, DecliningTheExitKeepsTheWindow)
 {
     loginAdmin();
@@ -306,8 +372,11 @@ TEST_F(MainFormTest, DecliningTheExitKeepsTheWindow)
     EXPECT_FALSE(main.close());
     EXPECT_EQ(prompt.last(), QString::fromUtf8("是否要退出系统？"));
     EXPECT_EQ(acc.db().value("select count(*) from qmv_log"), "0");
+    EXPECT_EQ(kav::TF_MainForm::mainClosing, "");
     prompt.yes();
     EXPECT_TRUE(main.close());
+    EXPECT_EQ(kav::TF_MainForm::mainClosing, "1");
+    kav::TF_MainForm::mainClosing.clear();
     EXPECT_EQ(acc.db().value("select log_note from qmv_log"), QString::fromUtf8("退出系统"));
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QPdfWriter>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -67,6 +70,64 @@ TEST_F(ShippedTemplatesTest, EveryShippedTemplateRendersWithSampleData)
         const QString text = pdfText(out);
         EXPECT_TRUE(text.contains(rows ? QStringLiteral("样例1") : QStringLiteral("变量"))) << f.toStdString();
     }
+}
+
+// A company's name and address of 40 Chinese characters each (the longest a
+// shop types in practice) and its telephone number show whole in every shipped template: no text
+// object that shows them is cut at its box's edge, on the screen's preview
+// nor in the PDF, measured by the engine that draws them.
+TEST_F(ShippedTemplatesTest, ACompanyNameAndAddressOfFortyCharactersShowWhole)
+{
+    const QString name = QStringLiteral("深圳市福田区华强北鹏城电脑科技与数码产品销售及售后维修服务连锁经营有限责任总公司");
+    const QString address = QStringLiteral("广东省深圳市福田区华强北街道华强北路赛格广场电子市场三层东区三十八号至四十号铺位");
+    ASSERT_EQ(name.size(), 40);
+    ASSERT_EQ(address.size(), 40);
+    const QString tele = QStringLiteral("0755-83661234");
+    const QMap<QString, QString> company { { QStringLiteral("comName"), name },
+        { QStringLiteral("comAddress"), address }, { QStringLiteral("comTele"), tele },
+        { QStringLiteral("comLxr"), QStringLiteral("欧阳明") } };
+    int shown = 0;
+    QStringList cut;
+    for (const QString& f : shippedFiles()) {
+        Report rep;
+        rep.loadFromFile(QDir(shippedDir()).filePath(f));
+        const Needs n = needsOf(rep.reportTemplate());
+        for (const QString& v : n.variables)
+            rep.setVariable(v, company.value(v, QStringLiteral("变量") + v));
+        for (auto it = n.fields.begin(); it != n.fields.end(); ++it) {
+            kav::Rows rows = sampleRows(it.key(), it.value(), rep.reportTemplate());
+            // The price labels print the company from their rows.
+            if (it.value().contains(QStringLiteral("company"))) {
+                db().exec(QStringLiteral("update sample_%1 set company=?").arg(it.key()), { name });
+                rows = db().rows(QStringLiteral("select * from sample_") + it.key());
+            }
+            rep.setDataSet(it.key(), std::move(rows));
+        }
+        // KAV_REPORT_PNG_DIR keeps the PDFs for a look.
+        if (const QString keep = qEnvironmentVariable("KAV_REPORT_PNG_DIR"); !keep.isEmpty())
+            rep.exportPdf(QDir(keep).filePath(f + QStringLiteral(".company40.pdf")));
+        QBuffer pdfBytes;
+        pdfBytes.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&pdfBytes);
+        pdf.setResolution(300);
+        QImage screen(8, 8, QImage::Format_RGB32);
+        screen.setDotsPerMeterX(3780); // 96 dpi, the preview at 100 %
+        screen.setDotsPerMeterY(3780);
+        for (int page = 0; page < rep.pageCount(); ++page) {
+            const QStringList texts = rep.pageTexts(page);
+            for (const QString& t : texts)
+                shown += t.contains(name) || t.contains(address);
+            const QStringList inPdf = rep.cutTexts(page, pdf, 300 / 25.4);
+            const QStringList onScreen = rep.cutTexts(page, screen, 96 / 25.4);
+            // The company's telephone number beside them is no less whole.
+            for (const QString& t : inPdf + onScreen)
+                if (t.contains(name) || t.contains(address) || t.contains(tele))
+                    cut << f + QStringLiteral(": ") + t;
+        }
+    }
+    EXPECT_GT(shown, 130);
+    cut.removeDuplicates();
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ShippedTemplatesTest, VariantsForOperatorsWithoutPriceRightsPrintNoPrices)

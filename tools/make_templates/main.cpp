@@ -1,4 +1,5 @@
-// Writes the Excel import templates into a program's 模板文件 folder, so the
+// Writes the Excel import templates into a folder: the build's delivery stage,
+// from which they are delivered into the program's 模板文件 folder, so the
 // link "软件提供的Excel模板" of every import finds its workbook. The build runs
 // it whenever it is relinked, that is when the templates' definitions change.
 

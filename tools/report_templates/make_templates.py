@@ -169,7 +169,10 @@ def totals_objects(ds, columns, places, y, height, numbered, first_text):
 
 
 def title_objects(t, body, title_text):
-    objs = [text_obj(0, 0, body, 8, "[comName]", fontSize=15, bold=True, align="center", wrap=False),
+    # A company name of 40 characters fits the line: at 15 points across a
+    # landscape page, at 13 across a portrait one.
+    name_size = 15 if body >= 40 * 15 * 25.4 / 72 + 1 else 13
+    objs = [text_obj(0, 0, body, 8, "[comName]", fontSize=name_size, bold=True, align="center", wrap=False),
             text_obj(0, 8, body, 8, title_text, fontSize=13, bold=True, align="center", wrap=False)]
     return objs, 17
 
@@ -270,8 +273,9 @@ def render_doc(t):
         out.append(band("summary", "Summary1", sy + 1, summary))
     out.append(band("pageFooter", "PageFooter1", 7, [
         '    <line x="0" y="0.5" width="%s" height="0" lineWidth="0.2"/>' % fmt_num(body),
-        text_obj(0, 1, body * 0.7, 5, "[comAddress]  电话：[comTele]", fontSize=8, wrap=False),
-        text_obj(body * 0.7, 1, body * 0.3, 5, "第[Page#]页 共[TotalPages#]页", fontSize=8, align="right",
+        # An address of 40 characters and a telephone number fit beside the page numbers.
+        text_obj(0, 1, body - 40, 5, "[comAddress]  电话：[comTele]", fontSize=8, wrap=False),
+        text_obj(body - 40, 1, 40, 5, "第[Page#]页 共[TotalPages#]页", fontSize=8, align="right",
                  wrap=False)]))
     out.append("</kavreport>")
     return "\n".join(out) + "\n"
@@ -343,8 +347,10 @@ def render_labels(t):
             y += 13
             continue
         big = "!" in c.tags
-        h = 7 if big else 5
-        objs.append(text_obj(2, y, w - 4, h, c.text, fontSize=12 if big else None, bold=big or None, wrap=False,
+        small = "~" in c.tags  # small type over two lines: a company name of 40 characters
+        h = 7 if big or small else 5
+        size = 12 if big else 7 if small else None
+        objs.append(text_obj(2, y, w - 4, h, c.text, fontSize=size, bold=big or None, wrap=None if small else False,
                              format="fixed:2" if "$" in c.tags else None))
         y += h
     objs.insert(0, '    <rect x="1" y="0.5" width="%s" height="%s" lineWidth="0.2"/>' % (fmt_num(w - 2), fmt_num(y)))
@@ -381,7 +387,7 @@ def parse_cells(text):
         if m:
             weight = float(m.group(1))
             raw = raw[m.end():]
-        while raw[:1] in ("$", "@", "!"):
+        while raw[:1] in ("$", "@", "!", "~"):
             tags.add(raw[0])
             raw = raw[1:]
         cells.append(Cell(raw, tags, weight))

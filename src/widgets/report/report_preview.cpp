@@ -1,5 +1,6 @@
 #include "widgets/report/report_preview.h"
 
+#include "widgets/export_folder.h"
 #include "widgets/qt_prompt.h"
 #include "widgets/report/report_windows.h"
 
@@ -262,7 +263,7 @@ QString ReportPreview::fileOffered(ExportKind kind) const
         name = report_.reportTemplate().title;
     if (name.isEmpty())
         name = QFileInfo(report_.fileName()).completeBaseName();
-    return QDir::home().filePath(name + QLatin1Char('.') + exportFormat(kind).suffix);
+    return QDir(exportStartFolder()).filePath(name + QLatin1Char('.') + exportFormat(kind).suffix);
 }
 
 void ReportPreview::exportClick(ExportKind kind)
@@ -274,6 +275,7 @@ void ReportPreview::exportClick(ExportKind kind)
     const QString path = QFileDialog::getSaveFileName(this, f.caption, fileOffered(kind), f.filter);
     if (path.isEmpty())
         return;
+    rememberExportFolder(path);
     exportTo(kind, path, choice);
 }
 
