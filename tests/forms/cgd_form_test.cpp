@@ -141,6 +141,15 @@ TEST_F(CgdFormTest, OrderFromTheMainWindowThroughApprovalVoidAndIntoAReceipt)
         ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
         EXPECT_EQ(f->cxGrid32View->rowCount(), 3);
         EXPECT_EQ(f->cxGrid32View->value(0, "dsl").toDouble(), 10.0);
+        // The order list's menu holds the void item alone.
+        {
+            QMenu menu;
+            f->docListMenu(menu);
+            QStringList items;
+            for (const QAction* a : menu.actions())
+                items << a->text();
+            EXPECT_EQ(items, QStringList { QString::fromUtf8("单据作废(&Z)") });
+        }
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->voidClick();
         EXPECT_EQ(f->cxGrid31View->rowCount(), 0);

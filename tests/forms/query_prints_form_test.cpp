@@ -976,6 +976,33 @@ TEST_F(QueryTabsFormTest, PendingCaptionsAndLinesMenu)
     }
 }
 
+// The entry lines' menu of the windows without a barcode panel: the line
+// items and the print sub-menu, and no item that shows or hides a panel.
+TEST_F(QueryTabsFormTest, EntryMenusOfWindowsWithoutABarcodePanel)
+{
+    const QStringList lines { QString::fromUtf8("增加商品(&W)"), QString::fromUtf8("修改商品(&X)"),
+        QString::fromUtf8("删除商品(&Y)"), QString::fromUtf8("打印单据(&Z)") };
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+    } const cases[] = {
+        { "TF_Cgth", opener<kav::TF_Cgth>() },
+        { "TF_Xsth", opener<kav::TF_Xsth>() },
+        { "TF_Bsby", opener<kav::TF_Bsby>() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        QMenu entry;
+        f->fillEntryMenu(entry);
+        QStringList items;
+        for (const QAction* a : entry.actions())
+            items << a->text();
+        EXPECT_EQ(items, lines);
+    }
+}
+
 // The file types 导出 offers: the requisition's query tab .xls alone, its
 // combined query and the receipt's query both.
 TEST_F(QueryTabsFormTest, ExportFileTypes)

@@ -43,6 +43,9 @@ DocFrameForm::Captions captions()
     c.deleteItem = QStringLiteral("删除单据(&X)");
     c.dateItem = QStringLiteral("更改日期(&Y)");
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
+    // The order list's menu holds the void item alone: viewing and
+    // un-approval are the tab's buttons.
+    c.docListMenuOwn = true;
     c.pendingLinesMenu
         = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
     // 修改商品 and 删除商品 follow the pending list, not the order's lines.

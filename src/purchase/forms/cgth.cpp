@@ -44,6 +44,8 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = TradeDocForm::returnCaptions(QStringLiteral("采购退货"), QStringLiteral("供货商："),
         DocFrameForm::Captions::approvalNotes(QStringLiteral("退货单")));
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
+    // No barcode panel: the lines' menu has no item to show or hide one.
+    c.barcodePanelToggle = false;
     // The pending return's lines have no menu.
     c.pendingLinesMenu.clear();
     // The query tab previews from the document table and the detail list.

@@ -40,6 +40,8 @@ DocFrameForm::Captions captions()
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
+    // No barcode panel: the lines' menu has no item to show or hide one.
+    c.barcodePanelToggle = false;
     c.summaryLinesLabel = QStringLiteral("商品明细：");
     c.detailSearchFocusesList = false;
     c.pendingLinesLabel = DocFrameForm::Captions::PendingLinesLabel::Number;
