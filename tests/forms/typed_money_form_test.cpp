@@ -12,14 +12,18 @@
 #include "core/db/db.h"
 #include "core/number_format.h"
 #include "core/system_settings.h"
+#include "docui/modi_date_jh.h"
+#include "docui/yfkgl_fk.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
 #include "sales/forms/spdd.h"
 #include "sales/forms/spxs.h"
 #include "sales/forms/xsth.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -498,6 +502,97 @@ TEST_F(TypedMoneyTest, ASavedDocumentHoldsTheTypedFigure)
         w.form->hide();
     EXPECT_GE(cases + refusals, 300);
     EXPECT_GT(refusals, 0);
+}
+
+// The money boxes of the dialogs a sales bill opens, on each engine and at
+// every amount decimals setting: the header change's received amount,
+// freight, packing fee and invoice amount, and the collection. Each box
+// takes the set's amount decimals (the received amount and the collection
+// also the amount format's length, the others as many characters as their
+// column holds); what it holds after the keys is what is stored. A
+// collection of 0 is refused and stores nothing.
+TEST_F(TypedMoneyTest, TheSalesDialogsStoreTheTypedFigure)
+{
+    Keys keys(9297);
+    kav::Session& s = set.session();
+    s.settings.values.insert("cs_kddy", "1");
+    s.settings.values.insert("cs_kp", "1");
+    // Typed over the box's whole text as the operator types, then left.
+    const auto type = [](QLineEdit* box, const QString& k) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        box->selectAll();
+        QTest::keyClicks(box, k);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+    int cases = 0, refusals = 0, n = 0;
+    for (int d = 0; d <= 8; ++d) {
+        SCOPED_TRACE(d);
+        use({ d, false, d }, QString::fromUtf8("￥"));
+        s.settings.values.insert("cs_kddy", "1");
+        s.settings.values.insert("cs_kp", "1");
+        const int format = d + 13; // the amount edit format's length
+        const int column = kav::numberBoxLength(d); // an amount column's at d decimals
+        for (int i = 0; i < 14; ++i) {
+            const QString number = QStringLiteral("XS261216%1").arg(++n, 5, 10, QLatin1Char('0'));
+            set.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_yhje,"
+                          "ls_status,ls_note,a_name,ls_jsfs,ls_kmmc,ls_yf,ls_bzf) values (?,'100001','100001',"
+                          "'100001','2026-12-16 09:00',1000,0,0,0,0,'','admin',1,'现金',0,0)",
+                { number });
+            s.dlg.dateChgDjh = number;
+            s.dlg.dateChgMode = kav::date_change_opener::pending;
+            const struct {
+                const char* column;
+                int chars;
+                QString keys;
+            } typed[] = { { "ls_sfje", format, keys.amount(d, std::min(format, 16)) },
+                { "ls_yf", column, keys.amount(d, 16) }, { "ls_bzf", column, keys.amount(d, 16) },
+                { "ls_fpje", column, keys.amount(d, 16) } };
+            {
+                kav::TF_ModiDateJh change(s, nullptr, &prompt);
+                change.show();
+                QLineEdit* const boxes[] = { change.tsfje, change.tyf, change.tbzf, change.tfpje };
+                for (int b = 0; b < 4; ++b)
+                    type(boxes[b], typed[b].keys);
+                change.btnSaveClick();
+                ASSERT_EQ(change.result(), QDialog::Accepted) << prompt.texts().join('|').toStdString();
+            }
+            const QString saved = s.dlg.dateChgDjh;
+            const kav::Rows r = set.db().rows("select * from qmv_lsxsd where gl_djh=?", { saved });
+            ASSERT_EQ(r.size(), 1);
+            for (const auto& t : typed) {
+                SCOPED_TRACE(t.column);
+                EXPECT_TRUE(sameFigure(r.number(0, QString::fromLatin1(t.column)),
+                    figureOf(held(t.keys, d, t.chars)), t.keys));
+                ++cases;
+            }
+            set.db().exec("update qmv_lsxsd set ls_status=1 where gl_djh=?", { saved });
+            s.dlg = {};
+            s.dlg.seleSn = saved;
+            kav::TF_Yfkgl_Fk pay(s, nullptr, &prompt);
+            pay.show();
+            const QString k = keys.amount(d, std::min(format, 16));
+            type(pay.tje, k);
+            pay.btnSaveClick();
+            const Units figure = figureOf(held(k, d, format));
+            const QString stored = set.db().value("select k_sfje from qmv_ysyfk_dj where gl_djh2=?", { saved });
+            if (figure == 0) {
+                EXPECT_NE(pay.result(), QDialog::Accepted);
+                EXPECT_TRUE(stored.isEmpty());
+                ++refusals;
+            } else {
+                ASSERT_EQ(pay.result(), QDialog::Accepted) << prompt.texts().join('|').toStdString();
+                EXPECT_TRUE(sameFigure(stored.toDouble(), figure, k));
+                EXPECT_TRUE(sameFigure(
+                    set.db().rows("select ls_hkje from qmv_lsxsd where gl_djh=?", { saved }).number(0, "ls_hkje"),
+                    figure, k));
+                ++cases;
+            }
+            s.dlg = {};
+        }
+    }
+    EXPECT_GE(cases + refusals, 500);
 }
 
 } // namespace

@@ -1,0 +1,399 @@
+// Every box that takes a number, in every registered window and in each of
+// its states: what it takes as the operator types it key by key. Each box
+// refuses a key beyond its decimals and its length; the boxes whose decimals
+// and length their window states are held to them, and no box takes more
+// than its column holds (8 decimals, 36 characters).
+//
+// With KAV_NUMBER_BOX_LIST set to a file name the list found is written
+// there (window and state, box, decimals, length), one box a line.
+#include "window_walk.h"
+
+#include "docui/docframe_line_editor.h"
+#include "docui/modi_date_jh.h"
+#include "docui/yfkgl_fk.h"
+#include "purchase/cgd.h"
+#include "purchase/cgjh.h"
+#include "purchase/cgth.h"
+#include "sales/spdd.h"
+#include "sales/spxs.h"
+#include "sales/xsth.h"
+#include "stock/bmly_doc.h"
+#include "stock/bsby_doc.h"
+#include "stock/forms/bmth.h"
+#include "stock/kcdb_doc.h"
+#include "stock/kcpd_doc.h"
+#include "stock/scrk_doc.h"
+#include "core/system_settings.h"
+#include "widgets/number_box.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace kavtest {
+
+namespace {
+
+// What a box takes: decimals and characters.
+struct Takes {
+    int decimals;
+    int length;
+    bool operator==(const Takes&) const = default;
+};
+
+// The caption a box stands under: the label that names it as its buddy, or
+// its form row's label, or its object name.
+QString captionOf(QWidget* box, QDialog* d)
+{
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->buddy() == box && !l->text().trimmed().isEmpty())
+            return l->text().trimmed();
+    // Its form row's label: the row's field is the box, holds it, or lays
+    // it out beside others.
+    for (QFormLayout* f : d->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < f->rowCount(); ++row) {
+            QLayoutItem* field = f->itemAt(row, QFormLayout::FieldRole);
+            QLayoutItem* label = f->itemAt(row, QFormLayout::LabelRole);
+            if (!field || !label || !qobject_cast<QLabel*>(label->widget()))
+                continue;
+            const bool holds = field->widget() == box || (field->widget() && field->widget()->isAncestorOf(box))
+                || (field->layout() && field->layout()->indexOf(box) >= 0);
+            if (holds)
+                return static_cast<QLabel*>(label->widget())->text().trimmed();
+        }
+    }
+    // The label just before it in its grid row.
+    if (QWidget* parent = box->parentWidget()) {
+        for (QGridLayout* g : parent->findChildren<QGridLayout*>()) {
+            const int i = g->indexOf(box);
+            if (i < 0)
+                continue;
+            int row = 0, col = 0, rs = 0, cs = 0;
+            g->getItemPosition(i, &row, &col, &rs, &cs);
+            if (col > 0)
+                if (QLayoutItem* it = g->itemAtPosition(row, col - 1))
+                    if (auto* l = qobject_cast<QLabel*>(it->widget()))
+                        return l->text().trimmed();
+        }
+    }
+    return box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
+}
+
+bool isNumberLineEdit(const QLineEdit* box)
+{
+    return kav::numberBoxDecimals(box) >= 0 || kav::numberBoxTypedLength(box) >= 0
+        || qobject_cast<const QDoubleValidator*>(box->validator())
+        || qobject_cast<const QIntValidator*>(box->validator());
+}
+
+// The text a box holds for its figure.
+QString heldText(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return kav::numberBoxText(e);
+    if (auto* s = qobject_cast<QDoubleSpinBox*>(box))
+        return s->cleanText();
+    if (auto* s = qobject_cast<QSpinBox*>(box))
+        return s->cleanText();
+    return QString();
+}
+
+// What `box` holds after `keys` typed one by one over its whole text.
+QString typeKeys(QWidget* box, const QString& keys)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &in);
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->selectAll();
+    else
+        static_cast<QAbstractSpinBox*>(box)->selectAll();
+    for (const QChar k : keys) {
+        if (k == QLatin1Char('<'))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClick(box, k.toLatin1());
+    }
+    return heldText(box);
+}
+
+int decimalsIn(const QString& text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(text.size() - dot - 1);
+}
+
+// What the box takes, typed as the operator types: as many characters as it
+// keeps of 40 digits, as many decimals as it keeps of nine.
+Takes probe(QWidget* box)
+{
+    Takes t;
+    t.length = int(typeKeys(box, QString(40, QLatin1Char('1'))).size());
+    t.decimals = decimalsIn(typeKeys(box, QStringLiteral("1.123456789")));
+    return t;
+}
+
+// The keys of a figure one decimal too long for `decimals`, a Backspace and
+// another last digit ('<' is the Backspace), and what the box then holds.
+std::pair<QString, QString> tooLongThenMended(int decimals)
+{
+    const QString digits = QStringLiteral("12345678").left(decimals);
+    QString held = QStringLiteral("7.") + digits;
+    held.chop(1);
+    held += QLatin1Char('6');
+    return { QStringLiteral("7.") + digits + QStringLiteral("9<6"), decimals == 0 ? QStringLiteral("76") : held };
+}
+
+// The boxes whose window states what they take, by "window/box caption":
+// amount edits take the amount decimals and decimals + 13 characters,
+// quantity edits the quantity decimals and decimals + 13, other boxes what
+// their window gives them. The settings of the walk: 2 decimals each.
+const std::map<QString, Takes>& stated()
+{
+    static const std::map<QString, Takes> boxes = {
+        // The payment (purchase) and collection of one document.
+        { QStringLiteral("TF_Yfkgl_Fk/付款金额："), { 2, 9 } },
+        { QStringLiteral("TF_Yskgl_Sk/收款金额："), { 2, 15 } },
+    };
+    return boxes;
+}
+
+// The walk with invoices, freight and every price shown, so that their boxes
+// show too.
+class NumberBoxSweepTest : public WalkTest {
+protected:
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        db().exec("update qmv_xtcs set cs_kp=1,cs_kddy=1");
+        kav::loadSystemSettings(s());
+        s().settings.canSeeCbj = s().settings.canSeeXsj = true;
+    }
+};
+
+TEST_F(NumberBoxSweepTest, EveryNumberBoxRefusesAKeyBeyondItsDecimalsAndLength)
+{
+    QStringList list, failures, unopened;
+    QMap<QString, Takes> seen;
+    const int windows = walkWindows(
+        s(), &prompt,
+        [&](const QString& where, QDialog* d, QWidget* page) {
+            const QString window = where.section(QLatin1Char('/'), 0, 0);
+            QList<QPointer<QWidget>> boxes;
+            for (QLineEdit* e : page->findChildren<QLineEdit*>())
+                if (isNumberLineEdit(e) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+                    boxes << e;
+            for (QAbstractSpinBox* s : page->findChildren<QAbstractSpinBox*>())
+                if (!qobject_cast<QDateTimeEdit*>(s))
+                    boxes << s;
+            for (const QPointer<QWidget>& box : boxes) {
+                if (!box || !box->isVisibleTo(d) || !box->isEnabled())
+                    continue;
+                if (auto* e = qobject_cast<QLineEdit*>(box.data()); e && e->isReadOnly())
+                    continue;
+                if (auto* s = qobject_cast<QAbstractSpinBox*>(box.data()); s && s->isReadOnly())
+                    continue;
+                bool inGrid = false;
+                for (QWidget* w = box->parentWidget(); w && w != d; w = w->parentWidget())
+                    inGrid = inGrid || qobject_cast<QAbstractItemView*>(w);
+                if (inGrid)
+                    continue;
+                const QString name = window + QLatin1Char('/') + captionOf(box, d);
+                if (seen.contains(name))
+                    continue;
+                const QString was = heldText(box);
+                const Takes t = probe(box);
+                if (!box)
+                    continue;
+                seen.insert(name, t);
+                list << QStringLiteral("%1\t%2\t%3\t%4")
+                            .arg(name, QString::fromLatin1(box->metaObject()->className()))
+                            .arg(t.decimals)
+                            .arg(t.length);
+                if (auto* e = qobject_cast<QLineEdit*>(box.data()))
+                    e->setText(was);
+                if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::numberBoxLength(kav::kNumberBoxDecimals))
+                    failures << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(
+                        t.length);
+            }
+        },
+        unopened);
+    if (const QByteArray file = qgetenv("KAV_NUMBER_BOX_LIST"); !file.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(file));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(list.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+    for (const auto& [name, takes] : stated()) {
+        if (!seen.contains(name))
+            continue;
+        if (!(seen.value(name) == takes))
+            failures << QStringLiteral("%1 takes %2 decimals, %3 characters; its window gives %4, %5")
+                            .arg(name)
+                            .arg(seen.value(name).decimals)
+                            .arg(seen.value(name).length)
+                            .arg(takes.decimals)
+                            .arg(takes.length);
+    }
+    EXPECT_GT(windows, 50);
+    EXPECT_GT(seen.size(), 20);
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The dialogs the windows open on a document or a goods line, each on one:
+// the payment and the collection of a document, the header changes, every
+// kind's line editor and the department return's. Amounts and quantities at
+// 2 decimals; freight and invoices shown.
+TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndLength)
+{
+    s().settings.amountDecimals = 2;
+    s().settings.qtyDecimals = 2;
+    using Make = std::function<QDialog*()>;
+    const QString receipt = text("select gl_djh from qmv_jhd where j_status=1 order by id limit 1");
+    const QString sale = text("select gl_djh from qmv_lsxsd where ls_status=1 order by id limit 1");
+    const QString pendingReceipt = text("select gl_djh from qmv_jhd where j_status=0 order by id limit 1");
+    const QString pendingSale = text("select gl_djh from qmv_lsxsd where ls_status=0 order by id limit 1");
+    const qint64 requisitionLine = text("select id from qmv_bmlysp where ly_flag=1 order by id limit 1").toLongLong();
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    auto payment = [this](const QString& number) -> Make {
+        return [this, number] {
+            s().dlg.seleSn = number;
+            return new kav::TF_Yfkgl_Fk(s(), nullptr, &prompt);
+        };
+    };
+    auto change = [this](const QString& number) -> Make {
+        return [this, number] {
+            s().dlg.dateChgDjh = number;
+            s().dlg.dateChgMode = kav::date_change_opener::pending;
+            return new kav::TF_ModiDateJh(s(), nullptr, &prompt);
+        };
+    };
+    auto editor = [this, today](const kav::DocKind& (*kind)()) -> Make {
+        return [this, today, kind] {
+            const kav::LineEditorTarget t { kav::LineEditMode::StageAdd, "A", 0, QString(), today, "100001",
+                "100001" };
+            return new kav::DocLineEditorDialog(s(), kind(), t, kind().code, nullptr, &prompt);
+        };
+    };
+    const struct {
+        const char* name;
+        Make make;
+    } dialogs[] = {
+        { "单据付款", payment(receipt) },
+        { "单据收款", payment(sale) },
+        { "修改开单日期(进货)", change(pendingReceipt) },
+        { "修改开单日期(销售)", change(pendingSale) },
+        { "CJ", editor(kav::purchaseReceiptKind) },
+        { "CT", editor(kav::purchaseReturnKind) },
+        { "CD", editor(kav::purchaseOrderKind) },
+        { "XS", editor(kav::salesBillKind) },
+        { "XT", editor(kav::salesReturnKind) },
+        { "XD", editor(kav::salesOrderKind) },
+        { "BS", editor(kav::lossKind) },
+        { "BY", editor(kav::overflowKind) },
+        { "DB", editor(kav::stockTransferKind) },
+        { "PD", editor(kav::stocktakeKind) },
+        { "LY", editor(kav::requisitionKind) },
+        { "SC", editor(kav::productionReceiptKind) },
+        { "ST", editor(kav::productionReturnKind) },
+        { "LT",
+            [&] {
+                return new kav::TF_Bmth_Sele(s(), kav::ReturnLineEditor::Mode::StageAdd, requisitionLine, "100001",
+                    today, nullptr, &prompt);
+            } },
+    };
+    // What the dialogs' Parts give their boxes (2 decimals: amount and
+    // quantity edits take 2 decimals and 15 characters; a box of an amount
+    // column without a length of its own as many as the column holds, 30).
+    const std::map<QString, Takes> given = {
+        { QStringLiteral("单据付款/付款金额："), { 2, 9 } },
+        { QStringLiteral("单据收款/收款金额："), { 2, 15 } },
+        { QStringLiteral("修改开单日期(进货)/实付金额："), { 2, 15 } },
+        { QStringLiteral("修改开单日期(进货)/运费："), { 2, 9 } },
+        { QStringLiteral("修改开单日期(进货)/包装费："), { 2, 9 } },
+        { QStringLiteral("修改开单日期(进货)/发票金额："), { 2, 10 } },
+        { QStringLiteral("修改开单日期(销售)/实收金额："), { 2, 15 } },
+        { QStringLiteral("修改开单日期(销售)/运费："), { 2, 30 } },
+        { QStringLiteral("修改开单日期(销售)/包装费："), { 2, 30 } },
+        { QStringLiteral("修改开单日期(销售)/发票金额："), { 2, 30 } },
+        { QStringLiteral("BS/数量："), { 2, 9 } },
+        { QStringLiteral("BY/数量："), { 2, 9 } },
+        { QStringLiteral("PD/数量："), { 2, 15 } },
+        { QStringLiteral("LY/参考进价："), { 2, 15 } },
+        { QStringLiteral("LY/数量："), { 2, 15 } },
+        { QStringLiteral("SC/参考进价："), { 2, 15 } },
+        { QStringLiteral("SC/数量："), { 2, 15 } },
+        { QStringLiteral("ST/参考进价："), { 2, 15 } },
+        { QStringLiteral("ST/数量："), { 2, 15 } },
+        { QStringLiteral("LT/成本价："), { 2, 15 } },
+        { QStringLiteral("LT/退回数量："), { 2, 15 } },
+    };
+    QStringList list, failures;
+    QMap<QString, Takes> seen;
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        std::unique_ptr<QDialog> d(dialog.make());
+        d->show();
+        QApplication::processEvents();
+        QList<QWidget*> boxes;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            if (isNumberLineEdit(e) && e->isVisibleTo(d.get()) && e->isEnabled() && !e->isReadOnly())
+                boxes << e;
+        for (QWidget* box : boxes) {
+            const QString name = QString::fromUtf8(dialog.name) + QLatin1Char('/') + captionOf(box, d.get());
+            const Takes t = probe(box);
+            seen.insert(name, t);
+            list << QStringLiteral("%1\t%2\t%3").arg(name).arg(t.decimals).arg(t.length);
+            if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::numberBoxLength(kav::kNumberBoxDecimals))
+                failures << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(
+                    t.length);
+            // A digit too many, a Backspace and the last digit: the box
+            // holds, and hands on, the figure at its decimals.
+            const auto [keys, held] = tooLongThenMended(t.decimals);
+            auto* e = static_cast<QLineEdit*>(box);
+            if (typeKeys(box, keys) != held || kav::numberBoxValue(e) != held.toDouble())
+                failures << QStringLiteral("%1 holds %2 after %3").arg(name, kav::numberBoxText(e), keys);
+        }
+        d->hide();
+        s().dlg = {};
+    }
+    if (const QByteArray file = qgetenv("KAV_NUMBER_BOX_DIALOGS"); !file.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(file));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(list.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+    for (const auto& [name, takes] : given) {
+        if (!seen.contains(name))
+            failures << name + QStringLiteral(" not found");
+        else if (!(seen.value(name) == takes))
+            failures << QStringLiteral("%1 takes %2 decimals, %3 characters; its Part gives %4, %5")
+                            .arg(name)
+                            .arg(seen.value(name).decimals)
+                            .arg(seen.value(name).length)
+                            .arg(takes.decimals)
+                            .arg(takes.length);
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+} // namespace
+
+} // namespace kavtest
