@@ -120,7 +120,10 @@ protected:
 
     static QString boxName(const QString& where, QLineEdit* box)
     {
-        return where + QLatin1Char('/') + (box->objectName().isEmpty() ? QStringLiteral("box") : box->objectName());
+        if (!box->objectName().isEmpty())
+            return where + QLatin1Char('/') + box->objectName();
+        const QString hint = box->placeholderText().isEmpty() ? box->toolTip() : box->placeholderText();
+        return where + QStringLiteral("/box") + (hint.isEmpty() ? QString() : QLatin1Char('(') + hint + QLatin1Char(')'));
     }
 
     // A long text pasted into every box of the page: the box keeps what its
