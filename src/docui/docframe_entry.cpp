@@ -23,6 +23,7 @@
 #include "widgets/date_presets.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QAction>
 #include <QApplication>
@@ -308,6 +309,8 @@ QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
     l->addWidget(image(QStringLiteral("imgTm1"), QStyle::SP_FileDialogDetailedView));
     l->addWidget(new QLabel(QStringLiteral("条码："), panel));
     tSptm = new QLineEdit(panel);
+    // A barcode (or a code) as the goods hold it.
+    holdSearch(tSptm, QStringList { QStringLiteral("qmv_goods.g_sptm"), QStringLiteral("qmv_goods.g_sptm2"), QStringLiteral("qmv_goods.g_sn") });
     tSptm->setMinimumWidth(200);
     l->addWidget(tSptm);
     auto* menuBtn = new QToolButton(panel);

@@ -1,5 +1,7 @@
 #include "widgets/data_grid.h"
 
+#include "widgets/search_length.h"
+
 #include <algorithm>
 
 #include <QEvent>
@@ -553,6 +555,9 @@ void DataGrid::rebuildFilterEdits()
         const QString field = model_->columns()[size_t(c)].field;
         e->setText(model_->query().columnFilter(field));
         e->setClearButtonEnabled(true);
+        // A text longer than the column holds finds nothing; unbounded, a
+        // long paste made a LIKE pattern the embedded engine refuses.
+        e->setMaxLength(filterRowLength(field));
         connect(e, &QLineEdit::textChanged, this, [this, field](const QString& t) {
             model_->query().setColumnFilter(field, t);
             filterTimer_->start();

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kav {
@@ -20,6 +21,21 @@ void holdSearch(QLineEdit* box, const QStringList& columns)
     if (widest <= 0)
         throw std::logic_error("a search box over columns without a width needs its own length");
     box->setMaxLength(widest);
+}
+
+int filterRowLength(const QString& field)
+{
+    const SchemaCatalog& catalog = SchemaCatalog::accountSet();
+    int named = 0;
+    int widest = 0;
+    for (const QString& name : catalog.tableNames())
+        for (const ColumnDef& c : catalog.table(name).columns) {
+            const int width = declaredWidth(c.type);
+            widest = std::max(widest, width);
+            if (c.name.compare(field, Qt::CaseInsensitive) == 0)
+                named = std::max(named, width);
+        }
+    return named > 0 ? named : widest;
 }
 
 } // namespace kav

@@ -15,4 +15,9 @@ void holdSearch(QLineEdit* box, int length);
 // definitions.
 void holdSearch(QLineEdit* box, const QStringList& columns);
 
+// What a list's filter-row box over the result column `field` holds: the
+// widest of the defined columns of that name in any table; for a column the
+// definitions do not name (a computed one), the widest defined text column.
+int filterRowLength(const QString& field);
+
 } // namespace kav

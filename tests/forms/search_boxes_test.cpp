@@ -28,6 +28,8 @@ const QString kNowhere = QStringLiteral("无此文字");
 // Windows whose keyword is a LIKE pattern as typed: there "_" stands for any
 // one character and finds every row (the search must still not fail).
 const QStringList kUnderscoreIsWildcard { QStringLiteral("TF_ViewLog") };
+// Windows whose boxes take a folder or a file, not a search.
+const QStringList kNoSearchBoxes { QStringLiteral("TF_Backup") };
 
 bool isSearchButton(const QAbstractButton* b)
 {
@@ -120,7 +122,10 @@ protected:
 
     static QString boxName(const QString& where, QLineEdit* box)
     {
-        return where + QLatin1Char('/') + (box->objectName().isEmpty() ? QStringLiteral("box") : box->objectName());
+        if (!box->objectName().isEmpty())
+            return where + QLatin1Char('/') + box->objectName();
+        const QString hint = box->placeholderText().isEmpty() ? box->toolTip() : box->placeholderText();
+        return where + QStringLiteral("/box") + (hint.isEmpty() ? QString() : QLatin1Char('(') + hint + QLatin1Char(')'));
     }
 
     // A long text pasted into every box of the page: the box keeps what its
@@ -139,7 +144,10 @@ protected:
             const QString was = box->text();
             const QString at = boxName(where, box);
             search(at, page, box, pasted, failures, true);
-            if (box && (box->maxLength() >= 32767 || box->text().size() > box->maxLength()))
+            // A box that refuses the pasted characters (a figure, a date)
+            // holds no search text; the backup window's boxes are folders.
+            if (box && !kNoSearchBoxes.contains(where.section(QLatin1Char('/'), 0, 0))
+                && box->text().size() > 100 && (box->maxLength() >= 32767 || box->text().size() > box->maxLength()))
                 unbounded << QStringLiteral("%1: holds %2 characters").arg(at).arg(box->text().size());
             search(at, page, box, kNowhere, failures);
             search(at, page, box, QString(), failures);

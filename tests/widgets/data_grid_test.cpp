@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -98,6 +100,33 @@ TEST_F(DataGridTest, FooterCountAndSumsFollowTheFilter)
     grid->setColumnFormat("g_jj", [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); });
     EXPECT_EQ(grid->model()->displayText(0, grid->model()->columnOf("g_jj")), "999.50");
     EXPECT_EQ(grid->footerText("g_jj"), "999.50");
+}
+
+// A query or filter the engine refuses (a LIKE pattern over the embedded
+// engine's 50,000 bytes) fails once: the list goes back to the last query
+// that loaded, so that the window's next reload, its clearing of the filter
+// and its next search work (kept, the failed query failed every later reload).
+TEST_F(DataGridTest, AQueryTheEngineRefusesLeavesTheListWorking)
+{
+    auto grid = openGrid();
+    const QString tooLong = u("无线键盘").repeated(5000);
+    const struct {
+        const char* what;
+        std::function<void()> refused;
+    } cases[] = {
+        { "statement", [&] { grid->setQuery("select * from g where g_name like ? order by g_sn desc", { "%" + tooLong + "%" }); } },
+        { "filter", [&] { grid->setFilter(kav::FilterGroup::search({ "g_sn", "g_name" }, tooLong)); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(c.refused(), kav::DbError);
+        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_NO_THROW(grid->clearFilter());
+        EXPECT_EQ(codes(*grid), (QStringList { "C20", "B10", "A02", "A01" }));
+        EXPECT_NO_THROW(grid->setFilter(kav::FilterGroup::search({ "g_sn", "g_name" }, "a0")));
+        EXPECT_EQ(codes(*grid), (QStringList { "A02", "A01" }));
+        grid->clearFilter();
+    }
 }
 
 TEST_F(DataGridTest, ClickingAColumnHeaderRequeriesInThatOrder)

@@ -172,7 +172,7 @@ void writeVerifiedCopy(Db& db, const QString& target)
     if (!lock.tryLock(0)) {
         if (lock.error() == QLockFile::LockFailedError)
             throw DbError(
-                QStringLiteral("the copy %1 is being written by another process").arg(QFileInfo(target).fileName()));
+                QStringLiteral("另一个程序正在写入这个备份文件：%1").arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath())));
         // The folder cannot be written: said as SQLite says it of the copy.
         const DbError cannotOpen(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
         throw noRoomFor(folder, cannotOpen) ? diskFull() : cannotOpen;

@@ -13,6 +13,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 #include "widgets/number_box.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -266,6 +267,7 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     lKey = new QLabel(QStringLiteral("输入商品编号或名称查询商品："), this);
     top->addWidget(lKey);
     tkey = new QLineEdit(this);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     top->addWidget(tkey, 1);
     btnSele = new QPushButton(QStringLiteral("加入所选商品"), this);

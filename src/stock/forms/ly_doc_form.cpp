@@ -5,6 +5,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -32,6 +33,7 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
     }
     tBmmc4 = new QLineEdit(cxTab4);
     tKey4 = new QLineEdit(cxTab4);
+    holdSearch(tKey4, QStringList { QStringLiteral("qmv_goodslist.gl_djh"), QStringLiteral("qmv_goodslist.gl_djh2"), QStringLiteral("qmv_goodslist.g_sn"), QStringLiteral("qmv_goodslist.g_name"), QStringLiteral("qmv_goodslist.g_jm"), QStringLiteral("qmv_goodslist.gg_name"), QStringLiteral("qmv_goodslist.ghs_sn"), QStringLiteral("qmv_goodslist.ghs_name"), QStringLiteral("qmv_goodslist.gl_note"), QStringLiteral("qmv_goodslist.gl_bz"), QStringLiteral("qmv_goodslist.u_name"), QStringLiteral("qmv_goodslist.ck_name") });
     btnSearch4 = new QPushButton(QStringLiteral("查询(F2)"), cxTab4);
     btn_Export4 = new QPushButton(QStringLiteral("导出"), cxTab4);
     auto* exit = new QPushButton(QStringLiteral("退出"), cxTab4);

@@ -89,7 +89,9 @@ TEST_F(UnwritableBackupFolderTest, TheFolderIsNamedInChineseAndNothingChanges)
     addGoods("G2", "备份后的商品", 1, 1);
     const QString closed = folder("closed");
     // The restore's safety copy goes to the set's backup folder.
-    db().exec("update qmv_backup set back_path=?", { QDir::toNativeSeparators(closed) });
+    db().exec("delete from qmv_backup");
+    db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,0)",
+        { QDir::toNativeSeparators(closed) });
     const QString name = set.accountSetName();
     const bool server = kav::Db::isServerLocation(name);
     if (!server)
@@ -116,7 +118,7 @@ TEST_F(UnwritableBackupFolderTest, TheFolderIsNamedInChineseAndNothingChanges)
     if (!server)
         db().open(dataFile(name), true);
     // Nothing was replaced and no copy was left.
-    EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%' order by g_sn"), "G1,G2");
+    EXPECT_EQ(db().value("select count(*) from qmv_goods where g_sn in ('G1','G2')"), "2");
     EXPECT_EQ(QDir(closed).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

@@ -6,6 +6,7 @@
 #include "masterdata/forms/list_print.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -43,6 +44,7 @@ TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
     quick->addWidget(new QLabel(QStringLiteral("请输入仓库的相关信息进行查询：")));
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_ckxx.ck_sn"), QStringLiteral("qmv_ckxx.ck_name"), QStringLiteral("qmv_ckxx.ck_jm"), QStringLiteral("qmv_ckxx.ck_fzr"), QStringLiteral("qmv_ckxx.ck_tele"), QStringLiteral("qmv_ckxx.ck_address") });
     quick->addWidget(tkey, 1);
     btnQuery = new QPushButton(QStringLiteral("查询(F2)"));
     btnQuery->setAutoDefault(false);
