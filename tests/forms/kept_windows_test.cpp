@@ -6,12 +6,13 @@
 // sale prices and after the money decimals, the currency sign and the tax,
 // discount, colour and font-size settings changed, each shows exactly the
 // columns, formats and captions a window built fresh at that moment shows;
-// and a dialog of the fresh window shows at its showing the columns it was
-// built with for that moment.
+// and a picker of the fresh window shows at its showing the columns its
+// opener built it with for that moment.
 #include "window_walk.h"
 
 #include "app/module_gates.h"
 #include "docui/docframe.h"
+#include "docui/docframe_picker.h"
 #include "posting/documents/doc_service.h"
 #include "sales/forms/spxs.h"
 #include "sales/spxs.h"
@@ -105,7 +106,7 @@ QMap<const kav::DataGrid*, QString> gridColumns(QDialog* d)
     return out;
 }
 
-// While `watching`, the grid columns of each dialog as its opener built it,
+// While `watching`, the grid columns of each picker as its opener built it,
 // taken as it is about to show (before its showing's own set-up runs); the
 // shot of its showing is compared with them.
 class Showings : public QObject {
@@ -118,8 +119,8 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (watching && e->type() == QEvent::Show && o != window) {
-            auto* d = qobject_cast<QDialog*>(o);
-            if (d && d->isWindow())
+            // Pickers: their columns are what their opener registered.
+            if (auto* d = qobject_cast<kav::DocPickerDialog*>(o))
                 built.insert(d, gridColumns(d));
         }
         return false;

@@ -538,7 +538,8 @@ TEST_F(XsthFormTest, ASaveMovedOffAnotherOperatorsLinesShowsTheNewTotalFirst)
     ASSERT_EQ(f.gridLines->rowCount(), 1);
     const QString moved = f.jsn->text();
     f.btnOK->click();
-    EXPECT_EQ(acc.db().value("select th_yfje||'/'||th_sfje from qmv_xsthd where gl_djh=?", { moved }), "-20/-20");
+    EXPECT_EQ(acc.db().value("select th_yfje from qmv_xsthd where gl_djh=?", { moved }), "-20");
+    EXPECT_EQ(acc.db().value("select th_sfje from qmv_xsthd where gl_djh=?", { moved }), "-20");
     f.reject();
 }
 

@@ -78,6 +78,8 @@ protected:
         in.djh = djh;
         in.date = kDay;
         in.party = QString::fromLatin1(c.party);
+        const PartyTable p = partyTable(c.kind().party);
+        in.partyName = text(QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code), { in.party });
         in.warehouse = W1;
         in.handler = QStringLiteral("100001");
         in.extra.insert(QStringLiteral("paid"), paid);
