@@ -165,4 +165,9 @@ bool sameAmount(double a, double b)
     return numeric8(a) == numeric8(b);
 }
 
+double storedFigure(double boxValue, double filled, int decimals)
+{
+    return sameAmount(boxValue, filled) ? numeric8(filled) : roundTo(boxValue, decimals);
+}
+
 } // namespace kav

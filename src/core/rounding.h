@@ -56,4 +56,10 @@ inline double numeric8(double value)
 // True when two amounts are equal as numeric(28,8) values.
 bool sameAmount(double a, double b);
 
+// The amount a dialog stores from one of its boxes: what the operator typed,
+// rounded to `decimals` as every stored amount; a figure the dialog filled in
+// (`filled`, a stored amount or an open amount worked out from them) and left
+// as it stands is stored whole, as the program never cuts a value it fills in.
+double storedFigure(double boxValue, double filled, int decimals);
+
 } // namespace kav

@@ -362,13 +362,20 @@ void DocFrameForm::initTab()
     session_.dlg.openMode.clear();
     lastDjDate_ = docDate();
     openGridViewData(djh());
-    updateBottomJe();
+    if (!captions_.resetLeavesTotals)
+        updateBottomJe();
     const QString def = getDefaultCkName(session_);
     const int i = comCk->findText(def);
     comCk->setCurrentIndex(i >= 0 ? i : (comCk->count() > 0 ? 0 : -1));
     // Draft lines left under the number keep the warehouse locked, unless
     // the kind's new draft opens the choice whatever it shows.
-    setButtons();
+    if (captions_.resetLeavesTotals) {
+        btnModi->hide();
+        btnDel->hide();
+        btnPrin->hide();
+    } else {
+        setButtons();
+    }
     if (captions_.resetFreesWarehouse)
         comCk->setEnabled(true);
     activateSkip_ = QStringLiteral("0");

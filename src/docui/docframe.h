@@ -181,6 +181,10 @@ public:
         // enabled, also when lines an earlier draft left under the new number
         // show (false: those lines keep it locked as any lines do).
         bool resetFreesWarehouse = false;
+        // The entry tab's reset shows the lines an earlier draft left under
+        // the new number without running the totals: the amounts stay 0, the
+        // buttons for lines stay hidden (false: the lines' totals and buttons).
+        bool resetLeavesTotals = false;
         // The barcode panel's place on the entry tab: 16 pixels from the
         // left, at this top while the window is at most 650 pixels high, else
         // this gap above the bottom of the entry tab.

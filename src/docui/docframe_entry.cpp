@@ -773,6 +773,12 @@ void DocFrameForm::btnOKClick()
         // The operator sees the lines as they are now before saving again.
         openGridViewData(djh());
         updateBottomJe();
+    } else if (r.totalChanged) {
+        // The lines moved to a fresh number: the operator sees them there,
+        // with their payable, before saving them.
+        jsn->setText(r.djh);
+        openGridViewData(djh());
+        updateBottomJe();
     }
     if (!r.saved) {
         if (r.stockStopped && kind_->closeAfterShortage && !closing_)

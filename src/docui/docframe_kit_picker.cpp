@@ -1,10 +1,13 @@
 #include "docui/docframe_kit_picker.h"
 
+#include "docui/docframe_parts.h"
+
 #include "core/number_format.h"
 #include "core/session.h"
 #include "posting/documents/kit_materials.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
+#include "widgets/search_length.h"
 
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -29,6 +32,7 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     tkey = new QLineEdit(this);
     // Every character can be typed: the search is bound and its pattern escaped.
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    holdSearch(tkey, docframe::goodsSearchColumns());
     search->addWidget(tkey, 1);
     search->addWidget(new QLabel(QStringLiteral("单击商品即可选中"), this));
     search->addWidget(new QLabel(QStringLiteral("双击确定选择"), this));

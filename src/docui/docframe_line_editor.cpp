@@ -384,7 +384,9 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
 
 void DocLineEditorDialog::formatBoxes(const DocKind::EditorBoxes& boxes)
 {
-    const QString amount = setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString());
+    const DisplayFormat amountFormat = setJeEditFormat(session_.settings.numberFormat());
+    const DisplayFormat qtyFormat = setSlEditFormat(session_.settings.numberFormat());
+    const QString amount = amountFormat.displayFormat.value_or(QString());
     const struct {
         QLineEdit* box;
         int chars;
@@ -394,17 +396,29 @@ void DocLineEditorDialog::formatBoxes(const DocKind::EditorBoxes& boxes)
         { tzje, boxes.total, boxes.amounts }, { tgsj, boxes.salePrice, boxes.amounts },
         { tcbj, 0, boxes.costRetailAmounts }, { tlsj, 0, boxes.costRetailAmounts } };
     const QString qty = !boxes.qtyPattern.isEmpty() ? boxes.qtyPattern
-        : boxes.qtyFormat ? setSlEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString())
+        : boxes.qtyFormat ? qtyFormat.displayFormat.value_or(QString())
                           : QString();
     for (const auto& b : shown) {
         const QString pattern = b.amount ? amount
             : b.box == tsl ? qty
             : b.box == tdzl ? boxes.discountPattern
                             : QString();
+        // The edit format a box is shown in, when its kind keeps to its
+        // limits: an amount or a quantity of the set's formats.
+        const DisplayFormat* format = !boxes.editFormatLimits ? nullptr
+            : b.amount                                        ? &amountFormat
+            : b.box == tsl && boxes.qtyFormat && boxes.qtyPattern.isEmpty() ? &qtyFormat
+                                                                            : nullptr;
+        const int chars = b.chars > 0 ? b.chars
+            : format                  ? format->maxLength.value_or(-1)
+                                      : numberBoxLength(kNumberBoxDecimals);
+        const int decimals = b.box == tsl && boxes.qtyDecimals >= 0 ? boxes.qtyDecimals
+            : format                                                ? format->decimalPlaces.value_or(-1)
+                                                                    : -1;
         if (!pattern.isEmpty())
-            showNumberFormatted(b.box, pattern, b.chars > 0 ? b.chars : numberBoxLength(kNumberBoxDecimals));
-        else if (b.chars > 0)
-            limitTyping(b.box, b.chars);
+            showNumberFormatted(b.box, pattern, chars, decimals);
+        else if (b.chars > 0 || decimals >= 0)
+            limitTyping(b.box, chars, decimals);
     }
 }
 

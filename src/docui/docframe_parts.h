@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/schema/schema_catalog.h"
 #include "posting/kinds/doc_kind.h"
 #include "posting/print/print_data_sets.h"
 #include "report/report.h"
@@ -12,6 +13,53 @@
 
 // Small pieces the frame window's tab sources share.
 namespace kav::docframe {
+
+// The search boxes of the frame hold what their columns hold (their window
+// names no length): of `columns` of `table`, those the table definitions
+// have, each as "table.column".
+inline QStringList definedColumns(const QString& table, const QStringList& columns)
+{
+    QStringList out;
+    const TableDef* t = SchemaCatalog::accountSet().find(table);
+    for (const QString& c : columns)
+        if (t && !c.isEmpty() && t->column(c))
+            out << table + QLatin1Char('.') + c;
+    return out;
+}
+
+// A party box: the party's name, short code and code.
+inline QStringList partySearchColumns(PartyKind kind)
+{
+    if (kind == PartyKind::None)
+        return {};
+    const PartyTable t = partyTable(kind);
+    return definedColumns(t.table, { t.name, t.code, t.shortCode });
+}
+
+// A party list's key box: as a party box, and the phone and the address.
+inline QStringList partyListSearchColumns(PartyKind kind)
+{
+    if (kind == PartyKind::None)
+        return {};
+    const PartyTable t = partyTable(kind);
+    const QString prefix = t.code.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
+    return partySearchColumns(kind)
+        + definedColumns(t.table, { prefix + QStringLiteral("tele"), prefix + QStringLiteral("address") });
+}
+
+// A key box of the documents: their number, original number and remark.
+inline QStringList docSearchColumns(const DocKind& k)
+{
+    return definedColumns(k.headerTable, { QStringLiteral("gl_djh"), QStringLiteral("gl_djh2"), k.noteCol });
+}
+
+// A key box of the goods views: the goods' code, name, short code and model.
+inline QStringList goodsSearchColumns()
+{
+    return definedColumns(QStringLiteral("qmv_goods"),
+        { QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("gg_name") });
+}
+
 inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 inline QString today()

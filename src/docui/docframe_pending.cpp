@@ -23,6 +23,7 @@
 #include "widgets/date_presets.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,6 +76,9 @@ void DocFrameForm::buildPendingTab()
     lChkKey = new QLabel(captions_.pendingKeyLabel, cxTab2);
     filter->addWidget(lChkKey);
     tchkKey = new QLineEdit(cxTab2);
+    holdSearch(tchkKey, docframe::docSearchColumns(*kind_));
+    if (kind_->party != PartyKind::None)
+        holdSearch(tGhsName, docframe::partySearchColumns(kind_->party));
     filter->addWidget(tchkKey, 1);
     btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), cxTab2);
     filter->addWidget(btnSearch2);

@@ -1,5 +1,7 @@
 #include "docui/docframe_picker.h"
 
+#include "docui/docframe_parts.h"
+
 #include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rights.h"
@@ -10,6 +12,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/number_box.h"
 #include "widgets/search_text_validator.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -64,6 +67,7 @@ DocPickerDialog::DocPickerDialog(
     lKey = new QLabel(left);
     tkey = new QLineEdit(left);
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    holdSearch(tkey, docframe::goodsSearchColumns());
     btnSele = new QPushButton(QStringLiteral("加入所选商品"), left);
     btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
     search->addWidget(lKey);
@@ -373,6 +377,10 @@ void DocPickerDialog::FormActivate()
     if (warehouseBoxByNegativeStock)
         chkCk->setVisible(session_.settings.cs_kc());
     chkGhs->setChecked(false);
+    // A header clicked at an earlier opening does not carry over: every
+    // opening lists the goods in the list's own order (most often traded first).
+    gridGoods->clearSort();
+    gridClass->clearSort();
     refreshList();
     logic_.clearStaging();
     reloadStaging();

@@ -20,6 +20,7 @@
 #include "widgets/date_presets.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,12 @@ void DocFrameForm::buildQueryTab()
     lKey3 = new QLabel(q.searchLabel.isEmpty() ? q.docKeyLabel : q.searchLabel, cxTab3);
     filter->addWidget(lKey3);
     tKey3 = new QLineEdit(cxTab3);
+    // One box for the documents and the goods views (and, alone, the party).
+    holdSearch(tKey3,
+        docframe::docSearchColumns(*kind_) + docframe::goodsSearchColumns()
+            + (q.searchLabel.isEmpty() ? QStringList() : docframe::partySearchColumns(kind_->party)));
+    if (kind_->party != PartyKind::None)
+        holdSearch(tKhName1, docframe::partySearchColumns(kind_->party));
     filter->addWidget(tKey3, 1);
     btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), cxTab3);
     filter->addWidget(btnSearch1);

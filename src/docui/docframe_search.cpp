@@ -1,5 +1,7 @@
 #include "docui/docframe_search.h"
 
+#include "docui/docframe_parts.h"
+
 #include "core/combo_lists.h"
 #include "core/lookups.h"
 #include "core/rights.h"
@@ -8,6 +10,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -48,6 +51,8 @@ DocSearchDialog::DocSearchDialog(Session& session, const Config& config, QWidget
     auto* g = new QGridLayout;
     tParty = new QLineEdit(this);
     refuseSearchChars(tParty);
+    if (party != PartyKind::None)
+        holdSearch(tParty, docframe::partySearchColumns(party));
     btnParty = new QToolButton(this);
     btnParty->setText(QStringLiteral("…"));
     auto* partyRow = new QHBoxLayout;

@@ -30,9 +30,12 @@ namespace {
 constexpr int kFeeLength = 9;
 constexpr int kInvoiceAmountLength = 10;
 
-QLineEdit* amountBox(QWidget* parent)
+// An amount of the header: it takes the set's amount decimals, as its column
+// stores amounts (made with the column's 8, 150.125 typed into the received
+// amount at two decimals was stored so).
+QLineEdit* amountBox(const Session& session, QWidget* parent)
 {
-    return newNumberBox(kNumberBoxDecimals, parent);
+    return newNumberBox(session.settings.amountDecimals, parent);
 }
 
 } // namespace
@@ -63,14 +66,14 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
     comUser = new QComboBox(this);
     comJsfs = new QComboBox(this);
     comYhzh = new QComboBox(this);
-    tyfje = amountBox(this);
+    tyfje = amountBox(session, this);
     tyfje->setReadOnly(true);
-    tsfje = amountBox(this);
-    tyf = amountBox(this);
-    tbzf = amountBox(this);
+    tsfje = amountBox(session, this);
+    tyf = amountBox(session, this);
+    tbzf = amountBox(session, this);
     tfpno = new QLineEdit(this);
     tfpno->setMaxLength(32);
-    tfpje = amountBox(this);
+    tfpje = amountBox(session, this);
     tsn2 = new QLineEdit(this);
     tsn2->setMaxLength(32);
     // The purchase documents' freight and packing take 9 characters, their
@@ -152,10 +155,10 @@ void TF_ModiDateJh::FormActivate()
     tghs->setText(h.partyName);
     partySn_ = h.partySn;
     tyfje->setText(numberText(h.due));
-    // The paid or received amount shows in the amount format (currency,
-    // grouping, the amount decimals); the box holds the stored value whole.
-    showNumberFormatted(tsfje, setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString()),
-        numberBoxLength(kNumberBoxDecimals));
+    // The paid or received amount is an amount edit (currency, grouping, the
+    // amount decimals, their length) while not typed in; the box holds the
+    // stored value whole.
+    showEditFormat(tsfje, setJeEditFormat(session_.settings.numberFormat()));
     tsfje->setText(numberText(h.paid));
     tyf->setText(numberText(h.freight));
     tbzf->setText(numberText(h.packing));

@@ -1,5 +1,7 @@
 #include "docui/order_import_dialog.h"
 
+#include "docui/docframe_parts.h"
+
 #include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -10,6 +12,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +81,10 @@ OrderImportDialog::OrderImportDialog(
     comCk->setVisible(!captions.warehouseFilter.isEmpty());
     filter->addWidget(new QLabel(captions.keyLabel, this));
     tkey = new QLineEdit(this);
+    // The order's number, its party, and (the lines) its goods.
+    holdSearch(tkey,
+        docframe::definedColumns(tables.order->headerTable, { QStringLiteral("gl_djh") })
+            + docframe::partySearchColumns(tables.order->party) + docframe::goodsSearchColumns());
     filter->addWidget(tkey, 1);
     filter->addWidget(button(QStringLiteral("查询(F2)"), [this] { btnSearchClick(); }));
     v->addLayout(filter);

@@ -1,10 +1,13 @@
 #include "docui/party_panel.h"
 
+#include "docui/docframe_parts.h"
+
 #include "core/lookups.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/modal_dialog.h"
+#include "widgets/search_length.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +49,7 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     if (options.keyRefusesSearchChars)
         ModalDialog::refuseSearchChars(tkey);
+    holdSearch(tkey, docframe::partyListSearchColumns(options.kind));
     top->addWidget(tkey, 1);
     if (!options.searchCaption.isEmpty()) {
         btnSearch = new QPushButton(options.searchCaption, this);

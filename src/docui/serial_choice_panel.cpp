@@ -4,6 +4,7 @@
 #include "core/text_clean.h"
 #include "widgets/data_grid.h"
 #include "widgets/modal_dialog.h"
+#include "widgets/search_length.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,8 @@ SerialChoicePanel::SerialChoicePanel(Session& session, const QString& goods, con
     tkey->setObjectName(QStringLiteral("tkey"));
     tkey->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
     ModalDialog::refuseSearchChars(tkey);
+    // A serial number as the list of serials in stock holds it.
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_tkc.t_xlh") });
     gridCh = new DataGrid(session.db(), this);
     gridCh->setObjectName(QStringLiteral("gridCh"));
     // The tick and the serial number, both without captions.

@@ -136,6 +136,9 @@ void TradeDocForm::buildPartyPanel()
             e->setValidator(nullptr);
     for (QLineEdit* e : { tchkKey, tGhsName, tKey3, tKhName1 })
         refuseSearchChars(e);
+    if (options_.noteAndPendingSearchTakeEveryChar)
+        for (QLineEdit* e : { tnote, tchkKey })
+            e->setValidator(nullptr);
     tparty->installEventFilter(this);
     if (options_.order) {
         orderTab_ = std::make_unique<OrderQueryTab>(*this, *options_.order);
@@ -398,6 +401,7 @@ DocHeaderInput TradeDocForm::headerInput() const
     DocHeaderInput in = DocFrameForm::headerInput();
     in.party = partyCode();
     in.partyName = tparty->text();
+    in.payableSeen = numberOf(numberBoxText(tyfje));
     return in;
 }
 
@@ -410,6 +414,10 @@ void TradeDocForm::applyKindRights()
     const bool prices = pricesVisible();
     tyfje->setVisible(prices);
     tsfje->setVisible(prices);
+    // Each showing starts as a window made fresh: the account bar shows again
+    // only when the paid amount takes the focus. Left open from an earlier
+    // showing it would stay over a paid amount this operator may not see.
+    accountPanel->hide();
     if (orderTab_)
         btnDjbz->hide();
 }

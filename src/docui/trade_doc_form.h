@@ -122,6 +122,11 @@ public:
         // The amounts due and paid show in the set's amount format
         // (setJeEditFormat) while they have no focus.
         bool amountBoxesFormatted = false;
+        // The note box and the pending list's search box take every
+        // character: the note is cleaned when it is saved, the search text
+        // when it is run (false: they swallow the characters that upset a
+        // search, as the purchase windows' do).
+        bool noteAndPendingSearchTakeEveryChar = false;
     };
 
     TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,

@@ -1,4 +1,6 @@
 #include "docui/trade_query_form.h"
+
+#include "docui/docframe_parts.h"
 #include "posting/print/print_data_sets.h"
 
 #include "core/number_format.h"
@@ -18,6 +20,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/report/report_windows.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -79,6 +82,17 @@ void TradeQueryForm::buildBar()
     tKey = new QLineEdit(this);
     tKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tKey);
+    {
+        // The party's name, code, short code and phone; the documents'
+        // numbers and notes (the ledger's note of the goods views).
+        const TradeQueryKind& k = query_.kind();
+        QStringList columns = docframe::partyListSearchColumns(k.party());
+        for (const TradeQueryBranch* b : { &k.first, &k.second })
+            columns += docframe::definedColumns(b->kind().header,
+                { QStringLiteral("gl_djh"), QStringLiteral("gl_djh2"), b->kind().h + QStringLiteral("note") });
+        columns += docframe::definedColumns(QStringLiteral("qmv_goodslist"), { QStringLiteral("gl_note") });
+        holdSearch(tKey, columns);
+    }
     bar->addWidget(tKey, 1);
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     bar->addWidget(btnSearch);

@@ -1,9 +1,12 @@
 #include "docui/user2.h"
 
+#include "docui/docframe_parts.h"
+
 #include "core/session.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,6 +28,9 @@ TF_User2::TF_User2(Session& session, QWidget* parent, Prompt* prompt)
 
     tKey = new QLineEdit(this);
     refuseSearchChars(tKey);
+    holdSearch(tKey, docframe::definedColumns(QStringLiteral("qmv_user"),
+                         { QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_duty"),
+                             QStringLiteral("u_tele"), QStringLiteral("u_address") }));
     auto* btnSearch = button(QStringLiteral("查询"), [this] { searchChanged(); });
     connect(tKey, &QLineEdit::textChanged, this, [this] { searchChanged(); });
 

@@ -98,6 +98,7 @@ DocKind makeKind()
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
     k.askBatchPrint = QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?");
     k.save.writeHeader = writeHeader;
+    k.save.payable = [](Session& s, const QString& djh) { return cgjh::payable(s, djh); };
     k.save.afterHeader = afterHeader;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {

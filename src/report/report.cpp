@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace kav {
 
@@ -165,25 +166,46 @@ void Report::renderPage(QPainter& p, int page, double pixelsPerMm, QPointF origi
     }
 }
 
-QStringList Report::pageTexts(int page)
+std::vector<PrintedObject> Report::pageObjects(int page)
 {
-    QStringList out;
+    std::vector<PrintedObject> out;
     if (page < 0 || page >= prepare())
         return out;
     for (const PlacedBand& pb : (*pages_)[size_t(page)].bands) {
         const PrintContext ctx = contextFor(pb, page);
         for (const ReportObject& o : pb.band->objects) {
+            PrintedObject po;
+            po.object = &o;
+            po.band = pb.band->type;
+            po.box = QRectF(pb.x + o.x, pb.y + o.y, o.width, o.height);
             if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode)
-                out << expandText(o.text, ctx, o.format, o.hideZeros);
+                po.text = expandText(o.text, ctx, o.format, o.hideZeros);
+            out.push_back(std::move(po));
         }
     }
     return out;
 }
 
-void Report::exportPdf(const QString& path)
+QStringList Report::pageTexts(int page)
+{
+    QStringList out;
+    for (const PrintedObject& po : pageObjects(page)) {
+        if (po.object->kind == ObjectKind::Text || po.object->kind == ObjectKind::Barcode)
+            out << po.text;
+    }
+    return out;
+}
+
+bool Report::exportPdf(const QString& path, const ExportProgress& progress)
 {
     const int n = prepare();
-    QPdfWriter writer(path);
+    const QString failed = QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path));
+    // Written beside its name and renamed when complete, so a failed or
+    // stopped export leaves no half-written PDF under the chosen name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(failed);
+    QPdfWriter writer(&file);
     constexpr int kDpi = 300;
     writer.setResolution(kDpi);
     writer.setPageLayout(pageLayoutOf(tpl_.page));
@@ -191,14 +213,20 @@ void Report::exportPdf(const QString& path)
     writer.setTitle(tpl_.title);
     QPainter p;
     if (!p.begin(&writer))
-        throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
+        throw ReportError(failed);
     for (int i = 0; i < n; ++i) {
         if (i > 0)
             writer.newPage();
         renderPage(p, i, kDpi / 25.4);
+        if (progress && !progress(i + 1, n)) {
+            p.end();
+            file.cancelWriting();
+            return false;
+        }
     }
-    if (!p.end())
-        throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
+    if (!p.end() || !file.commit())
+        throw ReportError(failed);
+    return true;
 }
 
 void Report::setupPrinter(QPrinter& printer) const

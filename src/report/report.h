@@ -8,10 +8,12 @@
 
 #include <QDateTime>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,19 @@ class QPainter;
 class QPrinter;
 
 namespace kav {
+
+// One object as a page prints it: its band, its box on the paper (mm from the
+// paper's top left corner) and its expanded text (texts and barcodes).
+struct PrintedObject {
+    const ReportObject* object = nullptr;
+    BandType band = BandType::MasterData;
+    QRectF box;
+    QString text;
+};
+
+// Told after each page an export wrote (done of total); false stops the
+// export, which then leaves no file behind.
+using ExportProgress = std::function<bool(int done, int total)>;
 
 // One report: a template, its variables, its data sets, and the pages made
 // from them. A printing form loads a template, sets the variables, binds the
@@ -80,11 +95,16 @@ public:
     void renderPage(QPainter& p, int page, double pixelsPerMm, QPointF origin = QPointF());
     // The printed texts of one page (texts and barcodes, in band order).
     QStringList pageTexts(int page);
+    // Every object of one page, in band order: what the exports write.
+    std::vector<PrintedObject> pageObjects(int page);
     // How many rows of a data set the master bands printed, over every page.
     int printedRows(const QString& dataSet);
 
-    // Writes every page to a PDF file with the fonts embedded (throws ReportError).
-    void exportPdf(const QString& path);
+    // Writes every page to a PDF file with the fonts embedded (throws
+    // ReportError). The file appears under its name only when complete;
+    // false when progress stopped it.
+    bool exportPdf(const QString& path, const ExportProgress& progress = {});
+    // The other exports (Excel, HTML, JPEG, RTF) are in report/report_export.h.
     // Prints to the given printer (as chosen in a print dialog) on the
     // template's paper; pages are 1-based, 0 for all.
     void print(QPrinter& printer, int fromPage = 0, int toPage = 0);

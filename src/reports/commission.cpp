@@ -95,9 +95,10 @@ SqlQuery Commission::summary(const CommissionFilter& f)
             exec(q);
         }
         // d, e: the goods with their own method come out of the amount (bill
-        // lines, except those marked as gifts), and back in for their returns.
-        // A gift line carries the mark the sales bill stores, "(赠品)"; it is
-        // left out of the amount taken off, whatever the gift option says.
+        // lines, except those marked '赠品'), and back in for their returns.
+        // The sales bill marks its gift lines "(赠品)", which is not that
+        // mark: they come out like any other line, whatever the gift option
+        // says, as they do in the detail list.
         struct Lines {
             const char* lines;
             const char* header;
@@ -107,7 +108,7 @@ SqlQuery Commission::summary(const CommissionFilter& f)
             QString gift;
         };
         for (const Lines& l : { Lines { "qmv_lsxssp", "qmv_lsxsd", "-sum(l.ls_zje)", "ls_status", "ls_xsrq",
-                                    QStringLiteral(" and ifnull(l.t_zp,'')<>'(赠品)'") },
+                                    QStringLiteral(" and ifnull(l.t_zp,'')<>'赠品'") },
                  Lines { "qmv_xsthsp", "qmv_xsthd", "sum(l.th_zje)", "th_status", "th_xsrq", QString() } }) {
             SqlQuery q { QString::fromUtf8(kScratch)
                     + QStringLiteral(

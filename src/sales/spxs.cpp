@@ -263,12 +263,13 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
 }
 
 // The customer's sales of the goods (every customer's unless the history
-// setting asks for the customer's own).
+// setting asks for the customer's own), of customers and goods on file.
 SqlQuery history(Session& s, const QString& goods, const QString& customer)
 {
-    QString sql
-        = QStringLiteral("select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje from qmv_lsxssp a join qmv_lsxsd b "
-                         "on a.gl_djh=b.gl_djh where b.ls_status=1 and a.g_sn=?");
+    QString sql = QStringLiteral(
+        "select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje,c.kh_name,d.g_lsj from qmv_lsxssp a join qmv_lsxsd b "
+        "on a.gl_djh=b.gl_djh join qmv_khxx c on b.kh_sn=c.kh_sn join qmv_goods d on a.g_sn=d.g_sn "
+        "where b.ls_status=1 and a.g_sn=?");
     Params p { goods };
     // Only "0" and "False" list every customer's lines: an empty setting restricts.
     const QString activate = s.settings.text(QStringLiteral("cs_activate"));
@@ -480,6 +481,7 @@ DocKind makeKind()
     // The customer's prepayment is asked about once the stock has passed.
     k.save.laterQuestions = questions;
     k.save.writeHeader = writeHeader;
+    k.save.payable = [](Session& s, const QString& djh) { return spxs::receivable(s, djh); };
     k.save.afterHeader = afterHeader;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkSpxs(s, p, djh); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {

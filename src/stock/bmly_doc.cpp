@@ -297,6 +297,8 @@ DocKind makeRequisition()
     k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category, !s.settings.cs_kc());
     };
+    // A staged row keeps its note where its line does.
+    k.stagedNoteCol = QStringLiteral("t_ph");
     // 确定 copies every staged row as it is.
     k.stagedCopyKeepsAll = true;
     // A staged row's unit factor and its marks as they stand.
@@ -329,6 +331,8 @@ DocKind makeRequisition()
     k.editorBoxes.qtyRefusesMinus = false;
     // The quantity shows in the quantity format while it is not being typed.
     k.editorBoxes.qtyFormat = true;
+    // The cost and the quantity take their edit formats' decimals and length.
+    k.editorBoxes.editFormatLimits = true;
     return k;
 }
 

@@ -183,6 +183,7 @@ DocKind makeKind()
     k.party = PartyKind::None;
     k.handlerFlag = QStringLiteral("u_kc");
     k.caller = QStringLiteral("kcpd");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.rightModule = QStringLiteral("kcgl");
     k.rightEntry = 5;
     k.rightApprove = 6;
@@ -245,6 +246,11 @@ DocKind makeKind()
         return true;
     };
     k.lines.ownColumns = ownColumns;
+    // The editor reads the goods through its stock row in the warehouse:
+    // without one its labels stay empty (the unit label with them) and the
+    // cost is 0.
+    k.lines.goodsShownWithStockRow = true;
+    k.editorBoxes.unitLabelBase = true;
     k.stagedCopy = { { QStringLiteral("kc_sl"), QStringLiteral("ts_dj") },
         { QStringLiteral("pd_dj"), QStringLiteral("ts_dzl") }, { QStringLiteral("pd_zje"), QStringLiteral("ts_zje") },
         { QStringLiteral("kc_zsl"), QStringLiteral("ts_je") }, { QStringLiteral("g_xlh2"), QStringLiteral("g_xlh2") } };
@@ -283,8 +289,10 @@ DocKind makeKind()
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
-    // The counted quantity shows in the quantity format while not typed.
+    // The counted quantity is a quantity edit: shown in the quantity format
+    // while not typed, taking its decimals and length.
     k.editorBoxes.qtyFormat = true;
+    k.editorBoxes.editFormatLimits = true;
     return k;
 }
 

@@ -29,11 +29,12 @@ QString headerCheck(Session&, const DocHeaderInput& in)
     return deptdoc::headerRefusal(in, scrk::kNoDepartment);
 }
 
+// Every line of the document, the pseudo goods' lines too (an import takes
+// any goods): the total box sums them all.
 double linesTotal(Session& s, const QString& djh)
 {
     return s.db()
-        .value(QStringLiteral("select coalesce(sum(sc_zje),0) from qmv_scrksp where gl_djh=? and g_sn<>'00000000'"),
-            { djh })
+        .value(QStringLiteral("select coalesce(sum(sc_zje),0) from qmv_scrksp where gl_djh=?"), { djh })
         .toDouble();
 }
 
@@ -299,6 +300,8 @@ DocKind makeKind(int flag)
     k.editorBoxes.colourAlways = true;
     // The quantity shows in the quantity format while it is not being typed.
     k.editorBoxes.qtyFormat = true;
+    // The cost and the quantity take their edit formats' decimals and length.
+    k.editorBoxes.editFormatLimits = true;
     return k;
 }
 

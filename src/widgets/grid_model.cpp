@@ -128,28 +128,102 @@ void GridModel::setQuery(const QString& sql, const Params& params)
     reload();
 }
 
+namespace {
+
+// The query of a list as it last loaded: its statement, filters and sort.
+// Kept in a child of the model, so that a reload that fails can go back to it.
+class LoadedQuery : public QObject {
+public:
+    explicit LoadedQuery(QObject* parent)
+        : QObject(parent)
+    {
+        setObjectName(QStringLiteral("kavLoadedQuery"));
+    }
+
+    void keep(const GridQuery& q, const std::vector<GridColumn>& columns)
+    {
+        sql = q.sql();
+        params = q.sqlParams();
+        filter = q.filter();
+        columnFilters.clear();
+        for (const GridColumn& c : columns)
+            if (!q.columnFilter(c.field).isEmpty())
+                columnFilters.emplace_back(c.field, q.columnFilter(c.field));
+        sortField = q.sortField();
+        sortDesc = q.sortDescending();
+    }
+
+    void putBack(GridQuery& q) const
+    {
+        q.setSql(sql, params);
+        q.setFilter(filter);
+        q.clearColumnFilters();
+        for (const auto& [field, text] : columnFilters)
+            q.setColumnFilter(field, text);
+        if (sortField.isEmpty())
+            q.clearSort();
+        else
+            q.setSort(sortField, sortDesc);
+    }
+
+private:
+    QString sql;
+    Params params;
+    FilterGroup filter;
+    std::vector<std::pair<QString, QString>> columnFilters;
+    QString sortField;
+    bool sortDesc = false;
+};
+
+LoadedQuery* loadedQuery(QObject* model)
+{
+    auto* kept = model->findChild<QObject*>(QStringLiteral("kavLoadedQuery"), Qt::FindDirectChildrenOnly);
+    return kept ? static_cast<LoadedQuery*>(kept) : new LoadedQuery(model);
+}
+
+} // namespace
+
 void GridModel::reload()
 {
+    const auto clearRows = [this] {
+        blocks_.clear();
+        recent_.clear();
+        count_ = 0;
+        sums_.clear();
+        customFooters_.clear();
+        loaded_ = Rows();
+        shownOrder_.clear();
+    };
     beginResetModel();
-    blocks_.clear();
-    recent_.clear();
-    count_ = 0;
-    sums_.clear();
-    customFooters_.clear();
-    loaded_ = Rows();
-    shownOrder_.clear();
-    if (!query_.sql().isEmpty()) {
-        if (autoColumns_) {
-            columns_.clear();
-            for (const QString& f : query_.columns())
-                columns_.emplace_back(f, f);
+    clearRows();
+    try {
+        if (!query_.sql().isEmpty()) {
+            if (autoColumns_) {
+                columns_.clear();
+                for (const QString& f : query_.columns())
+                    columns_.emplace_back(f, f);
+            }
+            if (sortMode_ == SortMode::LoadedRows) {
+                loaded_ = query_.all();
+                arrangeLoaded();
+            }
+            computeTotals();
         }
-        if (sortMode_ == SortMode::LoadedRows) {
-            loaded_ = query_.all();
-            arrangeLoaded();
-        }
-        computeTotals();
+    } catch (...) {
+        // A statement or filter the engine refused is not kept: kept, every
+        // later reload of the list (a search cleared, another view chosen,
+        // the window's own clearing of a filter before its next search) ran
+        // it again and failed the same way, and the window stayed broken,
+        // even for an empty search. The list goes back to the last query
+        // that loaded, shown empty until the next search, and the reset
+        // ends, so the view stays consistent; the caller reports the error.
+        loadedQuery(this)->putBack(query_);
+        clearRows();
+        endResetModel();
+        emit reloaded();
+        throw;
     }
+    loadedQuery(this)->keep(query_, columns_);
     endResetModel();
     emit reloaded();
 }

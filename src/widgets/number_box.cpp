@@ -79,16 +79,39 @@ public:
         next.insert(at, typed);
         if (next.size() > chars_ && next.size() > before.size())
             return true;
-        const QVariant own = box->property(kTypedDecimalsProperty);
-        const int decimals = fromBox_ ? (own.isValid() ? own.toInt() : -1) : decimals_;
+        const int decimals = fromBox_ ? typedDecimals(box) : decimals_;
         return decimals >= 0 && decimalsOf(next) > decimals && decimalsOf(next) > decimalsOf(before);
     }
 
 private:
+    // The decimals showNumberFormatted last set, else those the box was made
+    // with: a box of an amount column made with the set's amount decimals
+    // took a third decimal that its column then stored (a collection of
+    // 12.345 at two decimals).
+    static int typedDecimals(const QLineEdit* box)
+    {
+        const QVariant own = box->property(kTypedDecimalsProperty);
+        if (own.isValid() && own.toInt() >= 0)
+            return own.toInt();
+        const QVariant made = box->property(kDecimalsProperty);
+        return made.isValid() ? made.toInt() : -1;
+    }
+
     int chars_;
     int decimals_;
     bool fromBox_ = false;
 };
+
+// The one limit of a box that follows its own decimals, made once.
+const char* const kBoxLimitProperty = "kavBoxLimit";
+
+void limitByBox(QLineEdit* box)
+{
+    if (box->property(kBoxLimitProperty).toBool())
+        return;
+    box->setProperty(kBoxLimitProperty, true);
+    new TypedLimit(box);
+}
 
 // The same limit for a spin box, whose keys reach it before its line edit;
 // the prefix and suffix it shows are not typed and do not count.
@@ -249,6 +272,7 @@ void makeNumberBox(QLineEdit* box, int decimals)
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMaxLength(numberBoxLength(decimals));
     box->setProperty(kDecimalsProperty, decimals);
+    limitByBox(box);
 }
 
 QLineEdit* newNumberBox(int decimals, QWidget* parent)
@@ -290,7 +314,7 @@ void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped, i
     // validator's to keep, not the box's, which would cut what is shown.
     box->setMaxLength(32767);
     box->setValidator(new TypedLength(box, box->validator()));
-    new TypedLimit(box);
+    limitByBox(box);
     new FormattedShow(box);
 }
 

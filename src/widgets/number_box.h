@@ -19,7 +19,9 @@ constexpr int kNumberBoxDecimals = 8;
 // taking numbers only, and long enough for the largest value its column
 // holds at those decimals, with a sign and thousands separators, so that no
 // value the program fills in or the operator types is cut. The decimals stay
-// on the box (numberBoxDecimals).
+// on the box (numberBoxDecimals): a key that would give the typed text more
+// decimals is refused (showNumberFormatted's typed decimals, when it sets
+// any, stand for them), while a value the program fills in is shown whole.
 void makeNumberBox(QLineEdit* box, int decimals);
 QLineEdit* newNumberBox(int decimals, QWidget* parent = nullptr);
 

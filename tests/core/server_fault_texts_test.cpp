@@ -42,6 +42,9 @@ TEST(ServerFaultTexts, TheLibrarysReasonsAreSaidInChinese)
             kServerBadLogin },
         { "FATAL:  3D000: database \"shop\" does not exist\nLOCATION:  InitPostgres, postinit.c:885",
             kServerNoDatabase },
+        // Another service on the port (a web server answering "HTTP/1.1 ...").
+        { "received invalid response to SSL negotiation: H", kServerNotADatabase },
+        { "expected authentication request from server, but received H", kServerNotADatabase },
     };
     for (const auto& c : cases) {
         const QString why = QString::fromUtf8(hostPart) + QString::fromUtf8(c.why);

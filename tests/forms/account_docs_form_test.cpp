@@ -162,6 +162,29 @@ TEST_F(AccountDocsFormTest, ARegistrationIsAddedApprovedAndUnapproved)
 // The picker filtered again to another customer and left without a choice:
 // the editor names, and the log records, the customer the registration is
 // saved for, the one last taken from the picker.
+// The pop-up's 审核 follows the window's 审核 button: enabled exactly with
+// the approve right of the window's kind, at every showing.
+TEST_F(AccountDocsFormTest, ThePopupsApproveItemFollowsTheRight)
+{
+    const struct {
+        const kav::AccountDocKind& kind;
+        int right;
+    } kinds[] = { { kav::receivableKind(), 7 }, { kav::receiptKind(), 8 }, { kav::payableKind(), 9 },
+        { kav::paymentKind(), 10 } };
+    for (const auto& k : kinds) {
+        kav::AccountDocList w(set.session(), k.kind, nullptr, &prompt);
+        for (bool held : { true, false }) {
+            QString flags(30, '1');
+            flags[k.right - 1] = held ? '1' : '0';
+            set.db().exec("update qmv_role set wlzk=? where r_sn='100001'", { flags });
+            w.show();
+            EXPECT_EQ(w.btn_Check->isEnabled(), held) << k.right;
+            EXPECT_EQ(w.btnRCheck->isEnabled(), held) << k.right;
+            w.hide();
+        }
+    }
+}
+
 TEST_F(AccountDocsFormTest, TheEditorNamesThePartyLastTakenFromThePicker)
 {
     set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,kt_sn) "

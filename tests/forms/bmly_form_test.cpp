@@ -920,6 +920,41 @@ TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
     EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 
+// The return editor's cost is an amount edit and its quantity a quantity
+// edit: each takes its format's decimals and decimals + 13 characters, key by
+// key (amounts at 3 decimals, quantities at 1).
+TEST_F(BmlyFormTest, TheReturnEditorsBoxesTakeTheirFormatsDecimalsAndLength)
+{
+    approvedRequisition(QString::fromUtf8("盒"));
+    const qint64 line = set.db().value("select id from qmv_bmlysp where gl_djh='LY2612010001'").toLongLong();
+    set.session().settings.amountDecimals = 3;
+    set.session().settings.qtyDecimals = 1;
+    kav::TF_Bmth_Sele e(set.session(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001",
+        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), nullptr, &prompt);
+    const auto typed = [](QLineEdit* box, const QString& keys) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        box->selectAll();
+        for (const QChar k : keys) {
+            if (k == QLatin1Char('<'))
+                QTest::keyClick(box, Qt::Key_Backspace);
+            else
+                QTest::keyClick(box, k.toLatin1());
+        }
+        return kav::numberBoxText(box);
+    };
+    const struct {
+        QLineEdit* box;
+        int length;
+        const char* keys;
+        const char* held;
+    } cases[] = { { e.tgpjjj, 16, "7.1239<6", "7.126" }, { e.tsl, 14, "1.29<3", "1.3" } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typed(c.box, QString(40, QLatin1Char('4'))).size(), c.length);
+        EXPECT_EQ(typed(c.box, QString::fromLatin1(c.keys)), QString::fromLatin1(c.held));
+    }
+}
+
 // 确定 of the return picker with nothing staged still moves the entry
 // number off one that another operator's draft lines use.
 TEST_F(BmlyFormTest, AnEmptyReturnPickersConfirmMovesOffANumberInUse)

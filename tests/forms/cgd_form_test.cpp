@@ -264,3 +264,31 @@ TEST_F(CgdFormTest, TheLinesShowTheDiscountBesideThePrice)
 }
 
 } // namespace
+
+namespace {
+
+// An order that has lost its lines still has 修改商品 and 删除商品 and their
+// menu items enabled: they follow the pending list, not the lines.
+TEST_F(CgdFormTest, ThePendingLineButtonsFollowTheListNotTheLines)
+{
+    // A pending order whose lines were all taken away.
+    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,gl_djh2,j_yhje,"
+                  "j_hkje,j_th,j_crk,j_qk,j_status,j_jsfs,j_kmmc,j_dhbz) values ('CD2612010001','100002','100001',"
+                  "'2026-12-01 10:00',0,0,'100001','','admin','',0,0,0,0,0,0,0,'',0)");
+    kav::TF_Cgd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    f.btnSearch2Click();
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    ASSERT_EQ(f.cxGrid3View->rowCount(), 0);
+    EXPECT_TRUE(f.btnAdd->isEnabled());
+    EXPECT_TRUE(f.btnTab2Modi->isEnabled());
+    EXPECT_TRUE(f.btnDele->isEnabled());
+    QMenu lines;
+    f.fillPendingLinesMenu(lines);
+    ASSERT_EQ(lines.actions().size(), 3);
+    for (QAction* a : lines.actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+}
+
+} // namespace

@@ -1,6 +1,6 @@
-// The file a print preview's PDF export offers: a document under its number
-// (XS26121610001.pdf), as drafted on the entry tab and as saved; a list under
-// its report's title.
+// The files a print preview's exports offer: a document under its number
+// (XS26121610001.pdf, .xlsx, .html, .jpg, .rtf), as drafted on the entry tab
+// and as saved; a list under its report's title.
 #include "account_set.h"
 #include "app/register_forms.h"
 #include "core/prompt.h"
@@ -9,6 +9,7 @@
 #include "report/report.h"
 #include "sales/forms/spxs.h"
 #include "widgets/data_grid.h"
+#include "widgets/report/report_export_dialog.h"
 #include "widgets/report/report_preview.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -45,23 +48,41 @@ protected:
             QFile::copy(shipped.filePath(f), acc.path("report/" + f));
     }
 
-    // The file name the preview of `report` offers, and the one its PDF
-    // button's save dialog shows.
-    static QString offered(kav::Report& report, QString* inDialog)
+    // The file name the preview of `report` offers for each export (pdf,
+    // xlsx, html, jpg, rtf), as its button's save dialog shows it.
+    static QStringList offered(kav::Report& report)
     {
         kav::ReportPreview pv(report);
         pv.show();
-        QTimer::singleShot(0, [inDialog] {
-            auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!fd)
-                return;
-            const QStringList chosen = fd->selectedFiles();
-            *inDialog = chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName();
-            fd->reject();
-        });
-        pv.btnPdf->click();
+        QStringList names;
+        for (QToolButton* b : { pv.btnPdf, pv.btnExcel, pv.btnHtml, pv.btnJpeg, pv.btnRtf }) {
+            QString inDialog;
+            // The options come first where the export has some, then the save dialog.
+            std::function<void()> answer = [&inDialog, &answer] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* options = qobject_cast<kav::ExportChoiceDialog*>(modal)) {
+                    options->accept();
+                    QTimer::singleShot(0, answer);
+                } else if (auto* fd = qobject_cast<QFileDialog*>(modal)) {
+                    const QStringList chosen = fd->selectedFiles();
+                    inDialog = chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName();
+                    fd->reject();
+                }
+            };
+            QTimer::singleShot(0, answer);
+            b->click();
+            names << inDialog;
+        }
         pv.hide();
-        return QFileInfo(pv.pdfFileOffered()).fileName();
+        return names;
+    }
+
+    static QStringList withSuffixes(const QString& name)
+    {
+        QStringList out;
+        for (const char* s : { ".pdf", ".xlsx", ".html", ".jpg", ".rtf" })
+            out << name + QLatin1String(s);
+        return out;
     }
 
     kavtest::AccountSet acc;
@@ -77,14 +98,12 @@ TEST_F(ExportNamesTest, ASalesBillGoesOutUnderItsNumberAndAListUnderItsTitle)
     ASSERT_EQ(f.gridLines->rowCount(), 1);
     const QString number = f.jsn->text();
     ASSERT_TRUE(number.startsWith("XS")) << number.toStdString();
-    QString file;
-    QString inDialog;
-    f.previewHook = [&](kav::Report& r) { file = offered(r, &inDialog); };
+    QStringList files;
+    f.previewHook = [&](kav::Report& r) { files = offered(r); };
 
     // The draft on the entry tab.
     f.printDraft(true);
-    EXPECT_EQ(file, number + ".pdf");
-    EXPECT_EQ(inDialog, number + ".pdf");
+    EXPECT_EQ(files, withSuffixes(number));
 
     // Saved, from the pending tab.
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
@@ -93,22 +112,20 @@ TEST_F(ExportNamesTest, ASalesBillGoesOutUnderItsNumberAndAListUnderItsTitle)
     QApplication::processEvents();
     ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
     const QString saved = f.cxGrid2View->text(0, "gl_djh");
-    file.clear();
-    inDialog.clear();
+    files.clear();
     f.btn_ChaKanClick();
-    EXPECT_EQ(file, saved + ".pdf");
-    EXPECT_EQ(inDialog, saved + ".pdf");
+    EXPECT_EQ(files, withSuffixes(saved));
 
     // The pending list prints under its report's title.
-    file.clear();
+    files.clear();
     QString title;
     f.previewHook = [&](kav::Report& r) {
         title = r.reportTemplate().title;
-        file = offered(r, &inDialog);
+        files = offered(r);
     };
     f.btn_PrinClick();
     ASSERT_FALSE(title.isEmpty());
-    EXPECT_EQ(file, title + ".pdf");
+    EXPECT_EQ(files, withSuffixes(title));
     f.close();
 }
 

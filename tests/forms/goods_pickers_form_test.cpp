@@ -866,3 +866,27 @@ TEST_F(GoodsPickersFormTest, AHeaderClickSortsTheLoadedRowsOrReadsTheListAgainBy
     f.btnAddOld->click();
     EXPECT_TRUE(shown);
 }
+
+// A column header clicked at one opening of a kept picker leaves the next
+// opening in the list's own order (most often traded first, then by code).
+TEST_F(GoodsPickersFormTest, EveryOpeningListsTheGoodsInTheListsOwnOrderByWindow)
+{
+    for (const char* name : { "cgjh", "spxs", "scrk" }) {
+        auto w = window(name);
+        QPointer<kav::DocPickerDialog> first;
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            first = p;
+            QHeaderView* h = p->gridGoods->view()->horizontalHeader();
+            const int c = p->gridGoods->model()->columnOf("g_name");
+            ASSERT_EQ(p->gridGoods->text(0, "g_sn"), "10010001") << name;
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+            EXPECT_EQ(p->gridGoods->text(0, "g_sn"), "10010002") << name;
+        });
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            EXPECT_EQ(p, first.data()) << name << ": the picker is kept";
+            EXPECT_EQ(p->gridGoods->text(0, "g_sn"), "10010001") << name;
+            EXPECT_EQ(p->gridGoods->view()->horizontalHeader()->sortIndicatorSection(), -1) << name;
+        });
+    }
+}

@@ -9,6 +9,7 @@
 #include "docui/docframe_picker.h"
 #include "screenshots.h"
 #include "stock/forms/kcpd.h"
+#include "stock/kcpd_doc.h"
 #include "stock_form_fixture.h"
 #include "widgets/data_grid.h"
 
@@ -250,4 +251,31 @@ TEST_F(KcpdFormTest, ThePendingLinesHaveNoLabel)
     EXPECT_FALSE(f.lShParty->isVisible());
     EXPECT_FALSE(f.lShPartyName->isVisible());
     EXPECT_TRUE(f.linkMx->isVisible());
+}
+
+// The line editor shows the goods through its stock row in the warehouse:
+// without one every label stays empty, the stock too.
+TEST_F(KcpdFormTest, TheLineEditorShowsTheGoodsOnlyWithAStockRow)
+{
+    acc.db().exec("delete from qmv_kcsp where g_sn='10010001' and ck_sn='100002'");
+    const struct {
+        const char* warehouse;
+        const char* code;
+        const char* name;
+        const char* unit;
+        bool stockShown;
+    } cases[] = { { "100001", "10010001", "金士顿内存条8G", "个", true }, { "100002", "", "", "", false } };
+    for (const auto& c : cases) {
+        kav::LineEditorTarget t;
+        t.mode = kav::LineEditMode::StageAdd;
+        t.goods = "10010001";
+        t.date = QDate::currentDate().toString("yyyy-MM-dd");
+        t.warehouse = c.warehouse;
+        kav::DocLineEditorDialog d(
+            acc.session(), kav::stocktakeKind(), t, QString::fromUtf8("盘点商品设置"), nullptr, &prompt);
+        EXPECT_EQ(d.gsn->text(), c.code) << c.warehouse;
+        EXPECT_EQ(d.gname->text(), QString::fromUtf8(c.name)) << c.warehouse;
+        EXPECT_EQ(d.dwname->text(), QString::fromUtf8(c.unit)) << c.warehouse;
+        EXPECT_EQ(!d.gkc->text().isEmpty(), c.stockShown) << c.warehouse << ": " << d.gkc->text().toStdString();
+    }
 }

@@ -1,13 +1,18 @@
-// Every window the main window keeps for the run, and the goods pickers those
-// windows keep: built while the administrator works with one set of settings,
-// then shown again after a new login of an operator without the rights to see
-// cost and sale prices and after the money decimals, the currency sign and the
-// tax, discount, colour and font-size settings changed, each shows exactly
-// the columns, formats and captions a window built fresh at that moment shows.
+// Every window the main window keeps for the run, and every picker and dialog
+// those windows open from their entry tab (the goods picker, the gift picker,
+// the kit materials, the order import, the line editor of a draft line):
+// built while the administrator works with one set of settings, then shown
+// again after a new login of an operator without the rights to see cost and
+// sale prices and after the money decimals, the currency sign and the tax,
+// discount, colour and font-size settings changed, each shows exactly the
+// columns, formats and captions a window built fresh at that moment shows;
+// and a dialog of the fresh window shows at its showing the columns it was
+// built with for that moment.
 #include "window_walk.h"
 
 #include "app/module_gates.h"
 #include "docui/docframe.h"
+#include "posting/documents/doc_service.h"
 #include "sales/forms/spxs.h"
 #include "sales/spxs.h"
 #include "stock/forms/bmth.h"
@@ -18,11 +23,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 
@@ -81,30 +89,131 @@ QStringList keptWindows()
 
 using Shots = QMap<QString, QStringList>;
 
+// The columns of every grid of a dialog that has columns, visible or not,
+// by grid.
+QMap<const kav::DataGrid*, QString> gridColumns(QDialog* d)
+{
+    QMap<const kav::DataGrid*, QString> out;
+    for (kav::DataGrid* g : d->findChildren<kav::DataGrid*>()) {
+        QStringList cols;
+        const auto& columns = g->model()->columns();
+        for (size_t c = 0; c < columns.size(); ++c)
+            cols << columnShot(columns[c], !g->view()->isColumnHidden(int(c)));
+        if (!cols.isEmpty())
+            out.insert(g, g->objectName() + QLatin1Char(':') + cols.join(QLatin1Char(' ')));
+    }
+    return out;
+}
+
+// While `watching`, the grid columns of each dialog as its opener built it,
+// taken as it is about to show (before its showing's own set-up runs); the
+// shot of its showing is compared with them.
+class Showings : public QObject {
+public:
+    bool watching = false;
+    QWidget* window = nullptr;
+    QHash<QDialog*, QMap<const kav::DataGrid*, QString>> built;
+    QStringList failures;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (watching && e->type() == QEvent::Show && o != window) {
+            auto* d = qobject_cast<QDialog*>(o);
+            if (d && d->isWindow())
+                built.insert(d, gridColumns(d));
+        }
+        return false;
+    }
+
+    // The dialog `d` shows (named `where`): the columns it was built with
+    // are those its showing lists.
+    void compare(const QString& where, QDialog* d)
+    {
+        const auto before = built.take(d);
+        const auto now = gridColumns(d);
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            if (now.value(it.key()) != it.value())
+                failures << where + QStringLiteral(" built: ") + it.value() + QStringLiteral("\n") + where
+                        + QStringLiteral(" shows: ") + now.value(it.key());
+    }
+};
+
+Showings* showings = nullptr;
+// Set while a button's dialog is awaited: the watchdog leaves it to the look.
+bool looking = false;
+
+// The dialog that `button` opens, if any: its shot while it shows, under
+// `key` and its name.
+void openedShot(const QString& key, QDialog* d, QAbstractButton* button, Shots& shots)
+{
+    // A timer of this call only: when no dialog opens, nothing looks later.
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!opened || opened == d)
+            return;
+        QApplication::processEvents();
+        const QString where = key + opened->objectName();
+        shots.insert(where, pageShot(opened, opened));
+        if (showings)
+            showings->compare(where, opened);
+        looking = false;
+        opened->reject();
+    });
+    look.start(0);
+    looking = true;
+    button->click();
+    looking = false;
+    look.stop();
+    QApplication::processEvents();
+}
+
+// The buttons of a document window's entry tab that open a picker or a
+// dialog: the gifts, the kit materials, the order and document imports and,
+// on a draft line, its line editor.
+bool opensDialog(const QString& text)
+{
+    for (const char* t : { "添加赠品", "材料套料", "导入订单", "单据导入", "导入商品", "修改" })
+        if (text.startsWith(QString::fromUtf8(t)))
+            return true;
+    return false;
+}
+
 // The goods picker a document window keeps, opened by its button "老商品添加"
-// (or the window's own add button) on the entry tab: its shot while it shows.
+// (or the window's own add button) on the entry tab, and every other picker
+// and dialog that tab opens: the shot of each while it shows.
 void pickerShot(const QString& name, QDialog* d, Shots& shots)
 {
     auto* frame = qobject_cast<kav::DocFrameForm*>(d);
     if (!frame)
         return;
     QPushButton* add = frame->btnAddOld;
-    if (!add || !add->isVisibleTo(d) || !add->isEnabled())
+    if (add && add->isVisibleTo(d) && add->isEnabled())
+        openedShot(name + QStringLiteral("/picker "), d, add, shots);
+    if (frame->gridLines->rowCount() > 0)
+        frame->gridLines->view()->setCurrentIndex(frame->gridLines->view()->model()->index(0, 0));
+    for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (b != add && b->isVisibleTo(d) && b->isEnabled() && opensDialog(b->text()))
+            openedShot(name + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
+}
+
+// A draft line of goods A under the number a document window shows, shown
+// there, so that its line editor opens.
+void draftLine(QDialog* d, kav::Session& s)
+{
+    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
+    if (!frame || frame->gridLines->rowCount() > 0)
         return;
-    // A timer of this call only: when no picker opens, nothing looks later.
-    QTimer look;
-    look.setSingleShot(true);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!picker || picker == d)
-            return;
-        QApplication::processEvents();
-        shots.insert(name + QStringLiteral("/picker ") + picker->objectName(), pageShot(picker, picker));
-        picker->reject();
-    });
-    look.start(0);
-    add->click();
-    look.stop();
+    kav::DocumentService service(s, frame->kind());
+    kav::DocLineValues v;
+    v.goods = QStringLiteral("A");
+    v.unit = QStringLiteral("个");
+    v.price = v.taxPrice = v.amount = v.total = 5;
+    v.qty = v.baseQty = 1;
+    service.insertLine(frame->djh(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), v);
+    d->hide();
+    d->show();
     QApplication::processEvents();
 }
 
@@ -195,10 +304,13 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     // Message boxes and dialogs other than the pickers looked at close at once.
     QObject::connect(&watchdog, &QTimer::timeout, [] {
         auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (md && !md->objectName().endsWith(QLatin1String("_Add")))
+        if (md && !looking)
             md->reject();
     });
     watchdog.start(50);
+    Showings watch;
+    showings = &watch;
+    qApp->installEventFilter(&watch);
     const QStringList names = keptWindows();
     std::map<QString, std::unique_ptr<QDialog>> kept;
     for (const QString& name : names) {
@@ -206,6 +318,7 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
         ASSERT_TRUE(d) << name.toStdString();
         d->show();
         QApplication::processEvents();
+        draftLine(d.get(), s());
         windowShots(name, d.get());
         d->hide();
         s().dlg = {};
@@ -213,7 +326,7 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     }
     changeOperatorAndSettings();
     QStringList failures;
-    int pickers = 0;
+    int pickers = 0, opened = 0;
     for (const QString& name : names) {
         QDialog* k = kept[name].get();
         k->show();
@@ -222,9 +335,12 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
         k->hide();
         s().dlg = {};
         std::unique_ptr<QDialog> f(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
+        watch.window = f.get();
+        watch.watching = true;
         f->show();
         QApplication::processEvents();
         const Shots fresh = windowShots(name, f.get());
+        watch.watching = false;
         f->hide();
         s().dlg = {};
         int seen = 0;
@@ -236,12 +352,19 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
         if (seen == 0 && qobject_cast<kav::DocFrameForm*>(f.get()) && name != QLatin1String("TF_Bsby"))
             failures << name + QStringLiteral(": no picker opened");
         pickers += seen;
+        for (const QString& key : fresh.keys())
+            if (key.contains(QStringLiteral(" TF_")) && !key.contains(QStringLiteral("/picker ")))
+                ++opened;
         const QString d = differences(again, fresh);
         if (!d.isEmpty())
             failures << d;
     }
+    qApp->removeEventFilter(&watch);
+    showings = nullptr;
     EXPECT_GE(pickers, 8);
+    EXPECT_GE(opened, 12);
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_TRUE(watch.failures.isEmpty()) << watch.failures.join('\n').toStdString();
 }
 
 // Whether a grid shows the column of `field`.
@@ -306,6 +429,32 @@ TEST_F(KeptWindowsTest, TheSalesBillHidesTheAmountsWithTheirCaptionsWithoutTheSa
     QApplication::processEvents();
     EXPECT_FALSE(captionShown(&f, QStringLiteral("应收金额：")));
     EXPECT_FALSE(captionShown(&f, QStringLiteral("实收金额：")));
+    f.hide();
+}
+
+} // namespace kavtest
+
+namespace kavtest {
+
+// The account bar the administrator opened from the paid amount is closed
+// when a kept trade window shows again: for an operator who may not see the
+// paid amount, as for anyone, a showing starts as a fresh window does.
+TEST_F(KeptWindowsTest, AKeptTradeWindowShowsAgainWithoutTheAccountBar)
+{
+    db().exec("update qmv_xtcs set cs_xjyh=1");
+    kav::loadSystemSettings(s());
+    kav::TF_Spxs f(s(), nullptr, &prompt);
+    f.show();
+    ASSERT_TRUE(f.tsfje->isVisibleTo(&f));
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(f.tsfje, &in);
+    ASSERT_TRUE(f.accountPanel->isVisibleTo(&f));
+    f.hide();
+    changeOperatorAndSettings();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.tsfje->isVisibleTo(&f));
+    EXPECT_FALSE(f.accountPanel->isVisibleTo(&f));
     f.hide();
 }
 

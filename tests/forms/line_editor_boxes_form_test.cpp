@@ -185,6 +185,88 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
     }
 }
 
+// What a number box holds after `keys` typed one by one over its whole text
+// ('<' a Backspace), the box having the focus as the operator's typing gives it.
+QString keyByKey(QLineEdit* box, const QString& keys)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &in);
+    box->selectAll();
+    for (const QChar k : keys) {
+        if (k == QLatin1Char('<'))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClick(box, k.toLatin1());
+    }
+    const QString kept = kav::numberBoxText(box);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+    return kept;
+}
+
+// Each kind's price and quantity box takes as many decimals and characters
+// as its editor gives it (an amount or quantity edit: the format's decimals
+// and decimals + 13; the loss and overflow quantity two decimals and 9): a
+// digit too many is refused, a Backspace and the last digit make the figure
+// the box hands on. Amounts at 3 decimals, quantities at 1.
+TEST_F(LineEditorBoxesTest, EachKindsNumberBoxesTakeTheirDecimalsAndLength)
+{
+    struct Box {
+        int decimals; // -1: the box is not checked here
+        int length;
+    };
+    const struct {
+        KindFn kind;
+        Box price, qty;
+    } cases[] = {
+        { kav::lossKind, { -1, 0 }, { 2, 9 } },
+        { kav::overflowKind, { -1, 0 }, { 2, 9 } },
+        { kav::stocktakeKind, { -1, 0 }, { 1, 14 } },
+        { kav::requisitionKind, { 3, 16 }, { 1, 14 } },
+        { kav::productionReceiptKind, { 3, 16 }, { 1, 14 } },
+        { kav::productionReturnKind, { 3, 16 }, { 1, 14 } },
+    };
+    auto& settings = set.session().settings;
+    settings.amountDecimals = 3;
+    settings.qtyDecimals = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        for (const bool price : { true, false }) {
+            const Box b = price ? c.price : c.qty;
+            if (b.decimals < 0)
+                continue;
+            SCOPED_TRACE(price ? "price" : "quantity");
+            auto d = editor(c.kind());
+            QLineEdit* box = price ? d->tgpjjj : d->tsl;
+            ASSERT_TRUE(box->isVisibleTo(d.get()));
+            EXPECT_EQ(keyByKey(box, QString(40, QLatin1Char('4'))).size(), b.length);
+            const QString digits = QStringLiteral("12345678").left(b.decimals);
+            QString keys = QStringLiteral("7.") + digits + QStringLiteral("9<");
+            QString held = QStringLiteral("7.") + digits;
+            held.chop(1);
+            keys += QLatin1Char('6');
+            held += QLatin1Char('6');
+            if (b.decimals == 0)
+                held = QStringLiteral("76");
+            EXPECT_EQ(keyByKey(box, keys), held);
+            const kav::LineEditor::Figures& f = d->logic().figures();
+            EXPECT_EQ(price ? f.price : f.qty, held.toDouble());
+        }
+    }
+}
+
+// The loss editor's quantity stores what it shows: "3.456" typed keeps
+// 3.45, staged as 3.45.
+TEST_F(LineEditorBoxesTest, TheLossQuantityStoresWhatItShows)
+{
+    auto d = editor(kav::lossKind());
+    EXPECT_EQ(keyByKey(d->tsl, "3.456"), "3.45");
+    EXPECT_EQ(d->tsl->text(), "3.45");
+    d->btnOKClick();
+    EXPECT_EQ(set.db().value("select ts_sl from qmv_tempspxf order by id desc limit 1"), "3.45")
+        << prompt.texts().join('|').toStdString();
+}
+
 // Each kind's unit combo and unit label: with auxiliary units off whether
 // the combo and the label show, and with them on, after the box of twelve
 // is chosen, the unit the label names.

@@ -28,6 +28,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -299,6 +300,30 @@ TEST_F(PartnerFormsTest, ListReportPrintsTheListedCustomers)
             EXPECT_TRUE(page.contains("张三"));
             EXPECT_TRUE(page.contains("1500.00"));
         }
+    }
+}
+
+// The pop-up menus of both lists in their order: the customer list has the
+// short code after 禁用, the supplier list last.
+TEST_F(PartnerFormsTest, TheListMenusStandInTheirOrder)
+{
+    kav::registerPartnerForms();
+    const struct {
+        const char* form;
+        const char* items;
+    } cases[] = {
+        { "TF_Khgl", "增加(&S)|修改(&T)|删除(&U)|禁用(&V)|-|修改简码(&W)|-|查找(&X)|全部(&Y)|打印(&Z)" },
+        { "TF_Ghsgl", "增加(&S)|修改(&T)|删除(&U)|禁用(&V)|-|查找(&X)|全部(&Y)|打印(&Z)|-|修改简码(&W)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<QDialog> dlg(kav::FormRegistry::instance().create(c.form, set.session(), nullptr));
+        auto* list = dynamic_cast<kav::PartnerListForm*>(dlg.get());
+        ASSERT_NE(list, nullptr);
+        QStringList items;
+        for (QAction* a : list->gridMenu->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        EXPECT_EQ(items.join('|'), QString::fromUtf8(c.items));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "posting/approval/approve_trade.h"
 #include "report/report.h"
 #include "sales/forms/register_sales_forms.h"
+#include "posting/documents/lines_gone.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
 #include "screenshots.h"
@@ -484,6 +485,60 @@ TEST_F(XsthFormTest, ThePaidAmountThatFollowsIsTheExactDue)
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
     EXPECT_EQ(acc.db().value("select th_yfje||'/'||th_sfje from qmv_xsthd where gl_djh=?", { n }), "-10.7445/-10.7445");
+    f.reject();
+}
+
+// Shown again while its draft lines stand under its number, the return
+// starts its new draft as an empty one: the lines show, the amounts stay 0,
+// 修改, 删除 and 打印 stay hidden and the customer box is open.
+TEST_F(XsthFormTest, ShownAgainWithDraftLinesTheReturnStartsAsAnEmptyDraft)
+{
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    scan(f, "6920010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "20.00");
+    EXPECT_FALSE(f.tkh->isEnabled());
+    f.hide();
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "0");
+    EXPECT_EQ(kav::numberBoxText(f.tsfje), "0");
+    EXPECT_FALSE(f.btnModi->isVisibleTo(&f));
+    EXPECT_FALSE(f.btnDel->isVisibleTo(&f));
+    EXPECT_FALSE(f.btnPrin->isVisibleTo(&f));
+    EXPECT_TRUE(f.tkh->isEnabled());
+    f.hide();
+}
+
+// Another operator's draft line of 7 under the return's number counts in the
+// payable shown (27); the save moves the operator's line to a new number,
+// stores nothing and says the amount is now 20.00, which the window then
+// shows under the new number; saved again, the return holds 20/20.
+TEST_F(XsthFormTest, ASaveMovedOffAnotherOperatorsLinesShowsTheNewTotalFirst)
+{
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    scan(f, "6920010001");
+    const QString n = f.jsn->text();
+    acc.db().exec("insert into qmv_xsthsp (gl_djh,g_sn,a_name,th_sl,th_dj,th_zje) values (?,'20010002',?,1,7,7)",
+        { n, QString::fromUtf8("李四") });
+    f.openGridViewData(n);
+    f.updateBottomJe();
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "27.00");
+    EXPECT_EQ(kav::numberBoxText(f.tsfje), "27.00");
+    prompt.clear();
+    f.btnOK->click();
+    EXPECT_EQ(prompt.last(), kav::kTotalChanged.arg("20.00"));
+    EXPECT_NE(f.jsn->text(), n);
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_xsthd"), "0");
+    EXPECT_EQ(kav::numberBoxText(f.tyfje), "20.00");
+    EXPECT_EQ(kav::numberBoxText(f.tsfje), "20.00");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    const QString moved = f.jsn->text();
+    f.btnOK->click();
+    EXPECT_EQ(acc.db().value("select th_yfje||'/'||th_sfje from qmv_xsthd where gl_djh=?", { moved }), "-20/-20");
     f.reject();
 }
 

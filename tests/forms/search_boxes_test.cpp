@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -66,14 +67,21 @@ protected:
     // the search buttons beside it. What failed is added to `failures`.
     // A window may rebuild its widgets while it searches (an editor of a grid
     // cell goes with the cell), so each one is checked before it is used.
-    void search(
-        const QString& where, QWidget* page, QPointer<QLineEdit> box, const QString& text, QStringList& failures)
+    void search(const QString& where, QWidget* page, QPointer<QLineEdit> box, const QString& text,
+        QStringList& failures, bool pasted = false)
     {
         const std::size_t said = prompt.log.size();
         try {
             if (!box)
                 return;
-            box->setText(text);
+            if (pasted) {
+                // Pasted over whatever the box holds, as Ctrl+V does.
+                QApplication::clipboard()->setText(text);
+                box->selectAll();
+                box->paste();
+            } else {
+                box->setText(text);
+            }
             QApplication::processEvents();
             if (box && box->isVisible())
                 emit box->returnPressed();
@@ -96,6 +104,49 @@ protected:
                 failures << QStringLiteral("%1 [%2] said: %3").arg(where, text, prompt.log[i].text);
     }
 
+    // Is `box` a box the operator types a search into?
+    static bool isSearchBox(QDialog* d, QLineEdit* box)
+    {
+        if (!box || !box->isVisibleTo(d) || !box->isEnabled() || box->isReadOnly())
+            return false;
+        if (qobject_cast<QAbstractSpinBox*>(box->parentWidget()) || qobject_cast<QComboBox*>(box->parentWidget()))
+            return false;
+        // The editor of a grid cell is no search box.
+        for (QWidget* w = box->parentWidget(); w && w != d; w = w->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(w))
+                return false;
+        return box->isVisible();
+    }
+
+    static QString boxName(const QString& where, QLineEdit* box)
+    {
+        return where + QLatin1Char('/') + (box->objectName().isEmpty() ? QStringLiteral("box") : box->objectName());
+    }
+
+    // A long text pasted into every box of the page: the box keeps what its
+    // length allows, the search does not fail, and the searches after it (a
+    // text found nowhere, an empty one) work.
+    void pastePage(const QString& where, QDialog* d, QWidget* page, const QString& pasted, QStringList& failures,
+        QStringList& unbounded, int& boxes)
+    {
+        QList<QPointer<QLineEdit>> found;
+        for (QLineEdit* box : page->findChildren<QLineEdit*>())
+            found << box;
+        for (const QPointer<QLineEdit>& box : found) {
+            if (!isSearchBox(d, box))
+                continue;
+            ++boxes;
+            const QString was = box->text();
+            const QString at = boxName(where, box);
+            search(at, page, box, pasted, failures, true);
+            if (box && (box->maxLength() >= 32767 || box->text().size() > box->maxLength()))
+                unbounded << QStringLiteral("%1: holds %2 characters").arg(at).arg(box->text().size());
+            search(at, page, box, kNowhere, failures);
+            search(at, page, box, QString(), failures);
+            search(at, page, box, was, failures);
+        }
+    }
+
     // Every box of the page as it shows now.
     void searchPage(const QString& where, QDialog* d, QWidget* page, QStringList& failures, int& boxes)
     {
@@ -103,22 +154,11 @@ protected:
         for (QLineEdit* box : page->findChildren<QLineEdit*>())
             found << box;
         for (const QPointer<QLineEdit>& box : found) {
-            if (!box || !box->isVisibleTo(d) || !box->isEnabled() || box->isReadOnly())
-                continue;
-            if (qobject_cast<QAbstractSpinBox*>(box->parentWidget()) || qobject_cast<QComboBox*>(box->parentWidget()))
-                continue;
-            // The editor of a grid cell is no search box.
-            bool inGrid = false;
-            for (QWidget* w = box->parentWidget(); w && w != d; w = w->parentWidget())
-                inGrid = inGrid || qobject_cast<QAbstractItemView*>(w);
-            if (inGrid)
-                continue;
-            if (!box->isVisible())
+            if (!isSearchBox(d, box))
                 continue;
             ++boxes;
             const QString was = box->text();
-            const QString at
-                = where + QLatin1Char('/') + (box->objectName().isEmpty() ? QStringLiteral("box") : box->objectName());
+            const QString at = boxName(where, box);
             search(at, page, box, kNowhere, failures);
             const QList<int> nowhere = listRows(d);
             for (const QString& t : kHostile) {
@@ -158,6 +198,31 @@ TEST_F(SearchBoxesTest, EverySearchBoxTakesAnyTextSafely)
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     EXPECT_EQ(difference(before, snapshot(notSearches)), "");
+}
+
+// A text of 20,000 Chinese characters (60,000 bytes, more than the embedded
+// engine takes as a LIKE pattern) pasted into every search box of every
+// window: each box keeps no more than its length, as typing would, every
+// search works, and an ordinary search afterwards works too.
+TEST_F(SearchBoxesTest, ALongPasteIsCutToTheBoxAndLeavesEverySearchWorking)
+{
+    const QString pasted = QStringLiteral("无线键盘").repeated(5000);
+    ASSERT_GT(pasted.toUtf8().size(), 50000);
+    QStringList failures;
+    QStringList unbounded;
+    QStringList unopened;
+    int boxes = 0;
+    const int windows = walkWindows(
+        s(), &prompt,
+        [&](const QString& where, QDialog* d, QWidget* page) {
+            pastePage(where, d, page, pasted, failures, unbounded, boxes);
+        },
+        unopened);
+    EXPECT_GT(windows, 50);
+    EXPECT_GT(boxes, 50);
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n" << failures.join('\n').left(20000).toStdString();
+    EXPECT_TRUE(unbounded.isEmpty()) << unbounded.size() << " boxes without a length:\n" << unbounded.join('\n').toStdString();
 }
 
 } // namespace kavtest

@@ -5,6 +5,9 @@
 #include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
 #include "stock/forms/bsby.h"
+#include "stock/forms/scrk.h"
+#include "purchase/forms/cgjh.h"
+#include "core/text_clean.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
 #include "stock/kcdb_doc.h"
@@ -107,6 +110,34 @@ TEST_F(StockDocsFormTest, PickerSearchBoxesRefuseCharactersByKind)
         EXPECT_EQ(p.tkey->text(), k.refuses ? QStringLiteral("A1") : QStringLiteral("A'1%"))
             << k.kind.code.toStdString();
     }
+}
+
+// The department and production windows clean their note when they save it
+// and their pending search when they run it: typing takes every character.
+// The purchase receipt's swallow the characters that upset a search.
+TEST_F(StockDocsFormTest, NoteAndPendingSearchBoxesTakeWhatTheirWindowsTake)
+{
+    StockWindows w(acc.session(), prompt);
+    kav::TF_Scrk scrk(acc.session(), nullptr, &prompt);
+    kav::TF_Sctk sctk(acc.session(), nullptr, &prompt);
+    kav::TF_Cgjh cgjh(acc.session(), nullptr, &prompt);
+    const struct {
+        kav::DocFrameForm* window;
+        bool takesAll;
+    } windows[] = { { &w.bmly, true }, { &w.bmth, true }, { &scrk, true }, { &sctk, true }, { &cgjh, false } };
+    const QString typed = QString::fromUtf8("3'5 mm\"%,!=?");
+    for (const auto& c : windows) {
+        c.window->show();
+        for (QLineEdit* box : { c.window->tnote, c.window->tchkKey }) {
+            box->clear();
+            QTest::keyClicks(box, typed);
+            EXPECT_EQ(box->text(), c.takesAll ? typed : QString::fromUtf8("35 mm"))
+                << c.window->objectName().toStdString() << " " << box->objectName().toStdString();
+        }
+        c.window->hide();
+    }
+    // Saved, the note is cleaned as a text.
+    EXPECT_EQ(kav::toSafeText(QString::fromUtf8("3'5 规格")), QString::fromUtf8("3‘5 规格"));
 }
 
 // Adding goods on the loss and overflow window asks for the kind first, even

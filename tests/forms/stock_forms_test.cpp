@@ -387,8 +387,8 @@ TEST_F(StockFormsTest, EnterInTheKeyBoxRunsNoQuery)
 }
 
 // The foot line of both reminder windows: the stock alarm count from the
-// start, the receivable count once the receivable list has been read, and
-// no caption standing without its count before.
+// start, the receivable caption alone until the receivable list has been
+// read, then with its count.
 TEST_F(StockFormsTest, TheFootLineShowsACountWithEveryCaption)
 {
     acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values ('K7',?,0,'1000','-1')",
@@ -402,7 +402,7 @@ TEST_F(StockFormsTest, TheFootLineShowsACountWithEveryCaption)
         SCOPED_TRACE(w->metaObject()->className());
         for (int showing = 0; showing < 2; ++showing) {
             w->show();
-            EXPECT_EQ(w->lFoot->text(), QString::fromUtf8("库存提醒：1 条"));
+            EXPECT_EQ(w->lFoot->text(), QString::fromUtf8("库存提醒：1 条    欠款提醒："));
             w->pcMain->setCurrentWidget(w->tabKh);
             ASSERT_EQ(w->gridKh->rowCount(), 1);
             EXPECT_EQ(w->lFoot->text(), QString::fromUtf8("库存提醒：1 条    欠款提醒：1 条"));

@@ -366,6 +366,85 @@ TEST_F(TradeDialogsFormTest, AmountsTypedWithThousandsSeparatorsAreStoredAsTheir
     EXPECT_EQ(value("select j_sfje from qmv_cgd where gl_djh='CD0001'"), "1234.5");
 }
 
+// The money boxes of a sales bill's header change and of its collection
+// refuse a decimal beyond the set's amount decimals as the operator types it,
+// and store what they then hold: "x.xx" + one digit too many, a Backspace
+// and another last digit.
+TEST_F(TradeDialogsFormTest, DialogMoneyBoxesRefuseADecimalBeyondTheSets)
+{
+    s().settings.values.insert("cs_kddy", "1");
+    s().settings.values.insert("cs_kp", "1");
+    const auto type = [](QLineEdit* box, const QString& keys) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        box->selectAll();
+        for (const QChar k : keys) {
+            if (k == QLatin1Char('<'))
+                QTest::keyClick(box, Qt::Key_Backspace);
+            else
+                QTest::keyClick(box, k.toLatin1());
+        }
+        const QString held = kav::numberBoxText(box);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        return held;
+    };
+    struct Typed {
+        const char* keys;
+        const char* held; // after every key of `keys`
+        const char* stored;
+    };
+    const struct {
+        int decimals;
+        Typed received, freight, packing, invoice, collected;
+    } cases[] = {
+        { 2, { "150.125<6", "150.16", "150.16" }, { "3.333<4", "3.34", "3.34" }, { "1.005<7", "1.07", "1.07" },
+            { "7.777<8", "7.78", "7.78" }, { "12.345<6", "12.36", "12.36" } },
+        { 0, { "150.<", "150", "150" }, { "3.3<", "3", "3" }, { "17.5<<2", "12", "12" }, { "8.", "8.", "8" },
+            { "12.3<", "12", "12" } },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        s().settings.amountDecimals = c.decimals;
+        s().settings.values.insert("cs_xsws", QString::number(c.decimals));
+        const QString number = QStringLiteral("XS2503101000%1").arg(++n);
+        db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_yhje,ls_status,"
+                  "ls_note,a_name,ls_jsfs,ls_kmmc,ls_yf,ls_bzf) values (?,'100001','100001','100001',"
+                  "'2025-03-10 09:00',1000,0,0,0,0,'','admin',1,'现金',0,0)",
+            { number });
+        s().dlg.dateChgDjh = number;
+        s().dlg.dateChgMode = kav::date_change_opener::pending;
+        {
+            kav::TF_ModiDateJh d(s(), nullptr, &prompt);
+            d.show();
+            EXPECT_EQ(type(d.tsfje, c.received.keys), c.received.held);
+            EXPECT_EQ(type(d.tyf, c.freight.keys), c.freight.held);
+            EXPECT_EQ(type(d.tbzf, c.packing.keys), c.packing.held);
+            EXPECT_EQ(type(d.tfpje, c.invoice.keys), c.invoice.held);
+            d.btnSaveClick();
+            EXPECT_EQ(d.result(), QDialog::Accepted) << prompt.texts().join('|').toStdString();
+        }
+        const QString saved = s().dlg.dateChgDjh;
+        for (const auto& [column, typed] : { std::pair { "ls_sfje", c.received }, { "ls_yf", c.freight },
+                 { "ls_bzf", c.packing }, { "ls_fpje", c.invoice } })
+            EXPECT_EQ(value(QStringLiteral("select %1 from qmv_lsxsd where gl_djh=?").arg(column), { saved }),
+                typed.stored)
+                << column;
+        db().exec("update qmv_lsxsd set ls_status=1,ls_sfje=0 where gl_djh=?", { saved });
+        s().dlg = {};
+        s().dlg.seleSn = saved;
+        kav::TF_Yfkgl_Fk pay(s(), nullptr, &prompt);
+        pay.show();
+        EXPECT_EQ(type(pay.tje, c.collected.keys), c.collected.held);
+        pay.btnSaveClick();
+        EXPECT_EQ(pay.result(), QDialog::Accepted) << prompt.texts().join('|').toStdString();
+        EXPECT_EQ(value("select k_sfje from qmv_ysyfk_dj where gl_djh2=?", { saved }), c.collected.stored);
+        EXPECT_EQ(value("select ls_hkje from qmv_lsxsd where gl_djh=?", { saved }), c.collected.stored);
+    }
+    s().dlg = {};
+}
+
 // After a change saved from the pending tab the entry tab gets a fresh number: a
 // receipt's of the entry tab's date, a return's of today.
 TEST_F(TradeDialogsFormTest, AChangeFromThePendingTabNumbersTheEntryTab)

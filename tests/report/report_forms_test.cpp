@@ -1,11 +1,15 @@
 #include "report_fixture.h"
 #include "widgets/report/report_design_canvas.h"
 #include "widgets/report/report_designer.h"
+#include "widgets/report/report_export_dialog.h"
 #include "widgets/report/report_preview.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,6 +18,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using kav::Report;
@@ -65,6 +70,52 @@ TEST_F(ReportFormsTest, PreviewNavigatesPagesAndZooms)
             dark += qGray(img.pixel(x, y)) < 80 ? 1 : 0;
     }
     EXPECT_GT(dark, 20);
+}
+
+TEST_F(ReportFormsTest, ThePreviewsToolBarOffersFiveExportsBesidePrint)
+{
+    Report rep;
+    rep.setTemplate(tpl(QString::fromUtf8(kBands)));
+    rep.setDataSet(Report::kLineDataSet, lines(20));
+    kav::ReportPreview dlg(rep);
+    dlg.show();
+    // Left to right on the tool bar, after 打印.
+    std::vector<QToolButton*> bar;
+    for (QToolButton* b : dlg.findChildren<QToolButton*>())
+        bar.push_back(b);
+    std::sort(bar.begin(), bar.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (QToolButton* b : bar)
+        texts << b->text();
+    EXPECT_EQ(texts.mid(0, 6),
+        (QStringList { QStringLiteral("打印"), QStringLiteral("导出PDF"), QStringLiteral("导出Excel"),
+            QStringLiteral("导出HTML"), QStringLiteral("导出JPEG"), QStringLiteral("导出RTF") }));
+    for (QToolButton* b : { dlg.btnPdf, dlg.btnExcel, dlg.btnHtml, dlg.btnJpeg, dlg.btnRtf }) {
+        EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    }
+
+    // The options each export asks before its save dialog.
+    using Kind = kav::ReportExportKind;
+    kav::ExportChoiceDialog excel(Kind::Excel, {});
+    ASSERT_NE(excel.chkPerPage, nullptr);
+    EXPECT_EQ(excel.chkPerPage->text(), QStringLiteral("每页一个工作表"));
+    excel.chkPerPage->click();
+    EXPECT_TRUE(excel.choice().perPage);
+    kav::ExportChoiceDialog jpeg(Kind::Jpeg, {});
+    ASSERT_NE(jpeg.spinDpi, nullptr);
+    EXPECT_EQ(jpeg.spinDpi->minimum(), 96);
+    EXPECT_EQ(jpeg.spinDpi->maximum(), 600);
+    jpeg.spinDpi->selectAll();
+    QTest::keyClicks(jpeg.spinDpi, QStringLiteral("300"));
+    EXPECT_EQ(jpeg.choice().dpi, 300);
+
+    // The export the buttons run, to a chosen file.
+    QTemporaryDir dir;
+    EXPECT_TRUE(dlg.exportTo(Kind::Jpeg, dir.filePath(QStringLiteral("清单.jpg")), jpeg.choice()));
+    QImage first(dir.filePath(QStringLiteral("清单_1.jpg")));
+    EXPECT_EQ(first.width(), int(std::lround(210 * 300 / 25.4)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("清单_3.jpg"))));
 }
 
 class ReportDesignerTest : public kavtest::ReportFixture {

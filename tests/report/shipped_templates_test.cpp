@@ -1,6 +1,7 @@
 #include "account_set.h"
 #include "qt_print.h"
 #include "report/report.h"
+#include "shipped_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,11 @@
 
 using kav::Report;
 using kav::ReportTemplate;
+using kavtest::bindSamples;
+using kavtest::shippedDir;
+using kavtest::shippedFiles;
 
 namespace {
-
-QString shippedDir()
-{
-    return QDir(QStringLiteral(KAV_SOURCE_DIR)).filePath(QStringLiteral("resources/program/report"));
-}
-
-QStringList shippedFiles()
-{
-    return QDir(shippedDir()).entryList({ QStringLiteral("*.fr3") }, QDir::Files, QDir::Name);
-}
 
 QString pdfText(const QString& path)
 {
@@ -35,74 +29,9 @@ QString pdfText(const QString& path)
     return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
 }
 
-// What a template reads: the fields of each data set (true when printed as a
-// number) and the variables.
-struct Needs {
-    QMap<QString, QMap<QString, bool>> fields;
-    QSet<QString> variables;
-};
-
-Needs needsOf(const ReportTemplate& t)
-{
-    static const QRegularExpression field(QStringLiteral(R"re((\w+)\."(\w+)")re"));
-    static const QRegularExpression variable(QStringLiteral(R"(\[(\w+)\])"));
-    static const QSet<QString> functions { QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Now") };
-    Needs n;
-    for (const kav::Band& b : t.bands) {
-        if (!b.dataSet.isEmpty())
-            n.fields[b.dataSet];
-        for (const kav::ReportObject& o : b.objects) {
-            const bool numeric
-                = o.format.startsWith(QLatin1String("fixed")) || o.format.startsWith(QLatin1String("number"));
-            for (auto m = field.globalMatch(o.text); m.hasNext();) {
-                const auto hit = m.next();
-                bool& isNumber = n.fields[hit.captured(1)][hit.captured(2)];
-                isNumber = isNumber || numeric || o.text.contains(QLatin1String("SUM("));
-            }
-            for (auto m = variable.globalMatch(o.text); m.hasNext();) {
-                const QString name = m.next().captured(1);
-                if (!functions.contains(name))
-                    n.variables.insert(name);
-            }
-        }
-    }
-    return n;
-}
-
 class ShippedTemplatesTest : public ::testing::Test {
 protected:
     kav::Db& db() { return prog.db(); }
-
-    // Twelve rows with every field the template reads: numbers where it
-    // prints numbers, dates where it formats dates, texts elsewhere.
-    kav::Rows sampleRows(const QString& ds, const QMap<QString, bool>& fields, const ReportTemplate& t)
-    {
-        const QString table = QStringLiteral("sample_") + ds;
-        db().exec(QStringLiteral("drop table if exists ") + table);
-        QStringList cols = fields.keys();
-        if (cols.isEmpty())
-            cols << QStringLiteral("x");
-        db().exec(QStringLiteral("create table %1 (%2)").arg(table, cols.join(QLatin1Char(','))));
-        const QString marks = QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','));
-        const QByteArray xml = t.toXml();
-        for (int i = 1; i <= 12; ++i) {
-            kav::Params p;
-            for (const QString& c : cols) {
-                const bool date = xml.contains((QStringLiteral("%1.&quot;%2&quot;").arg(ds, c)).toUtf8())
-                    && (c.endsWith(QLatin1String("rq")) || c == QLatin1String("gl_kdrq"));
-                if (fields.value(c))
-                    p.push_back(1.25 * i);
-                else if (date)
-                    p.push_back(QStringLiteral("2024-05-%1 10:00").arg(i, 2, 10, QLatin1Char('0')));
-                else if (c == QLatin1String("g_sptm"))
-                    p.push_back(QStringLiteral("69012345678%1").arg(i % 10));
-                else
-                    p.push_back(QStringLiteral("样例%1").arg(i));
-            }
-            db().exec(QStringLiteral("insert into %1 values (%2)").arg(table, marks), p);
-        }
-        return db().rows(QStringLiteral("select * from ") + table);
-    }
 
     kavtest::AccountSet prog;
 };
@@ -129,15 +58,7 @@ TEST_F(ShippedTemplatesTest, EveryShippedTemplateRendersWithSampleData)
     QTemporaryDir dir;
     for (const QString& f : shippedFiles()) {
         Report rep;
-        rep.loadFromFile(QDir(shippedDir()).filePath(f));
-        const Needs n = needsOf(rep.reportTemplate());
-        for (const QString& v : n.variables)
-            rep.setVariable(v, QStringLiteral("变量") + v);
-        bool rows = false;
-        for (auto it = n.fields.begin(); it != n.fields.end(); ++it) {
-            rep.setDataSet(it.key(), sampleRows(it.key(), it.value(), rep.reportTemplate()));
-            rows = rows || !it.value().isEmpty();
-        }
+        const bool rows = bindSamples(rep, db(), f);
         // KAV_REPORT_PNG_DIR keeps the PDFs for a look.
         const QString keep = qEnvironmentVariable("KAV_REPORT_PNG_DIR");
         const QString out = QDir(keep.isEmpty() ? dir.path() : keep).filePath(f + QStringLiteral(".pdf"));

@@ -119,16 +119,30 @@ TEST_F(CommissionTest, TheSummaryGivesEachSalespersonHisRows)
     EXPECT_EQ(db().value("select count(*) from qmv_qmvhz where hz_flag in ('101','201')"), "0");
 }
 
-TEST_F(CommissionTest, AGiftLineOfTheBillIsNotTakenOffTheSalesAmount)
+// Only a bill line marked '赠品' stays out of the amount taken off for the
+// goods with their own method. The sales bill marks a gift line "(赠品)":
+// such a line comes off the sales amount like any other (20 + 10 of G4: 70
+// billed, 60 paid, 1.2 commission), gift option or not.
+TEST_F(CommissionTest, OnlyALineMarkedGiftStaysInTheSalesAmount)
 {
-    // The bill stores a gift line with the mark "(赠品)"; its amount stays
-    // with the salesperson's commissionable amount, gift option or not.
-    insert("qmv_lsxssp", { { "gl_djh", "XS1" }, { "g_sn", "G4" }, { "ls_zje", 10 }, { "t_zp", "(赠品)" } });
-    for (bool excluded : { false, true }) {
-        kav::CommissionFilter f = march(kav::CommissionKind::SalesAmount);
-        f.salesperson = "U1";
-        f.giftsExcluded = excluded;
-        EXPECT_EQ(summaryRows(f), QStringList({ "U1|1001|80|70|0|0|0|1.4|0|2", "U1|1002|0|-10|0|0|0|-0.2|0|2" }));
+    struct Case {
+        const char* mark;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        { "(赠品)", { "U1|1001|70|60|0|0|0|1.2|0|2", "U1|1002|0|-10|0|0|0|-0.2|0|2" } },
+        { "赠品", { "U1|1001|80|70|0|0|0|1.4|0|2", "U1|1002|0|-10|0|0|0|-0.2|0|2" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
+        db().exec("delete from qmv_lsxssp where t_zp<>''");
+        insert("qmv_lsxssp", { { "gl_djh", "XS1" }, { "g_sn", "G4" }, { "ls_zje", 10 }, { "t_zp", c.mark } });
+        for (bool excluded : { false, true }) {
+            kav::CommissionFilter f = march(kav::CommissionKind::SalesAmount);
+            f.salesperson = "U1";
+            f.giftsExcluded = excluded;
+            EXPECT_EQ(summaryRows(f), c.rows);
+        }
     }
 }
 

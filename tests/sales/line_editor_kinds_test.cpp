@@ -283,6 +283,35 @@ TEST_F(LineEditorQtyTest, AnEmptyHistorySettingListsTheCustomersOwnLines)
         }
 }
 
+// The sales history lists the bills of customers and goods on file: a
+// bill whose customer row was deleted, or every bill once the goods row is
+// gone, is not listed.
+TEST_F(LineEditorQtyTest, TheSalesHistoryListsCustomersAndGoodsOnFile)
+{
+    setting("cs_activate", "0");
+    receive("A", 10, 5);
+    sell({ { "A", 1, 9 } }, 9);
+    const QString gone = sell({ { "A", 2, 9 } }, 18);
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values ('K9','九号',0,'1000','-1')");
+    db().exec("update qmv_lsxsd set kh_sn='K9' where gl_djh=?", { gone });
+    auto listed = [&] {
+        kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, "", today, W, Customer });
+        const kav::SqlQuery h = e.historyQuery();
+        const kav::Rows r = db().rows(h.sql, h.params);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, "ls_sl");
+        return out.join(',');
+    };
+    EXPECT_EQ(listed(), "2,1");
+    db().exec("delete from qmv_khxx where kh_sn='K9'");
+    EXPECT_EQ(listed(), "1");
+    kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, "", today, W, Customer });
+    db().exec("delete from qmv_goods where g_sn='A'");
+    const kav::SqlQuery h = e.historyQuery();
+    EXPECT_EQ(db().rows(h.sql, h.params).size(), 0);
+}
+
 TEST_F(LineEditorQtyTest, APriceTypedAfterATotalLeavesAReceiptsTotal)
 {
     // Quantity 2, tax 13 %, total 100 typed, then price 40 typed: a receipt

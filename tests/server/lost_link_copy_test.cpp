@@ -128,5 +128,113 @@ TEST_F(LostLinkCopy, ABackupOrRestoreCutOffMidwayIsToldInChineseWithinSeconds)
     }
 }
 
+// The link is reset in the middle of a backup, or of the safety copy a
+// restore writes first (a router or the server dropping the connection):
+// told as a lost link in Chinese, as one that froze is, never in the dump
+// tool's words ("PQgetCopyData() failed", "Connection reset by peer"), and
+// nothing is left half-done.
+TEST_F(LostLinkCopy, ABackupOrSafetyCopyWhoseLinkIsResetIsToldInChinese)
+{
+    const struct {
+        const char* action;
+        QString told; // the head of the operator's text
+    } cases[] = {
+        { "backup", QStringLiteral("数据备份失败：") },
+        { "restore", QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const QString direct = newServerAccountSet();
+        {
+            Db setUp;
+            setUp.open(direct);
+            manyGoods(setUp);
+        }
+        Relay relay(QUrl(direct).port());
+        ASSERT_NE(relay.port(), 0);
+        const QString location = relay.through(direct);
+        TempProgram prog;
+        Session& s = prog.session();
+        s.dm().connectDb(location);
+        s.login.a_sn = QStringLiteral("100001");
+        s.login.a_name = QStringLiteral("admin");
+        s.login.zt_name = QStringLiteral("帐套一");
+        s.login.zt_dbname = location;
+        const QString folder = prog.path(QStringLiteral("bk"));
+        QDir().mkpath(folder);
+        const QString copy = QDir(folder).filePath(QStringLiteral("copy.DAT"));
+
+        ScriptedPrompt prompt;
+        BackupService service(s, &prompt);
+        bool done = false;
+        if (QLatin1String(c.action) == QLatin1String("backup")) {
+            relay.resetAfter(Relay::Direction::FromServer, 2'000'000);
+            done = service.copyOpenDatabase(copy);
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        } else {
+            ASSERT_TRUE(service.copyOpenDatabase(copy)) << prompt.last().toStdString();
+            prog.db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('AFTER','备份之后')"));
+            relay.resetAfter(Relay::Direction::FromServer, 2'000'000);
+            done = service.restoreDatabase(location, QStringLiteral("帐套一"), copy, QDateTime::currentDateTime());
+        }
+        EXPECT_FALSE(done);
+        ASSERT_TRUE(relay.hasReset()) << "the link was not reset midway";
+        const QString told = prompt.log.empty() ? QString() : prompt.log.front().text;
+        EXPECT_EQ(told, c.told + kServerLostNotSaved.arg(shownLocation(location)).section(QLatin1Char('\n'), 0, 0));
+
+        Db check;
+        check.open(direct);
+        EXPECT_EQ(check.value(QStringLiteral("select count(*) from qmv_goods where g_sn like 'W%'")), "40000");
+        if (QLatin1String(c.action) == QLatin1String("restore")) {
+            EXPECT_EQ(check.value(QStringLiteral("select g_name from qmv_goods where g_sn='AFTER'")),
+                QStringLiteral("备份之后"));
+        }
+        check.close();
+        s.db().close();
+        dropServerDatabase(direct);
+    }
+}
+
+// A restore from an archive whose SQL text is damaged (a bit flipped in a
+// table's definition): the server refuses the script; the operator is told
+// in Chinese that the backup file's data cannot be written into the set,
+// with the file, and the set stays as it was.
+TEST_F(LostLinkCopy, ARestoreFromAnArchiveWithDamagedSqlNamesTheArchiveInChinese)
+{
+    const QString location = newServerAccountSet();
+    TempProgram prog;
+    Session& s = prog.session();
+    s.dm().connectDb(location);
+    s.login.a_name = QStringLiteral("admin");
+    s.login.zt_name = QStringLiteral("帐套一");
+    s.login.zt_dbname = location;
+    prog.db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('BEFORE','备份之前')"));
+    const QString folder = prog.path(QStringLiteral("bk"));
+    QDir().mkpath(folder);
+    const QString copy = QDir(folder).filePath(QStringLiteral("copy.DAT"));
+    ScriptedPrompt prompt;
+    BackupService service(s, &prompt);
+    ASSERT_TRUE(service.copyOpenDatabase(copy)) << prompt.last().toStdString();
+    prog.db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('AFTER','备份之后')"));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const QByteArray sound = "CREATE TABLE public.qmv_goods ";
+        ASSERT_TRUE(bytes.contains(sound));
+        bytes.replace(sound, "CREATE TABLX public.qmv_goods ");
+        f.seek(0);
+        f.write(bytes);
+    }
+    EXPECT_FALSE(service.restoreDatabase(location, QStringLiteral("帐套一"), copy, QDateTime::currentDateTime()));
+    const QString told = prompt.log.empty() ? QString() : prompt.log.back().text;
+    EXPECT_TRUE(told.startsWith(restoreRefusedText(copy, QString()))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copy))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("the restore of"))) << told.toStdString();
+    EXPECT_EQ(prog.db().value(QStringLiteral("select count(*) from qmv_goods where g_sn in ('BEFORE','AFTER')")), "2");
+    s.db().close();
+    dropServerDatabase(location);
+}
+
 } // namespace
 } // namespace kavtest

@@ -224,6 +224,36 @@ TEST_F(ServerFaults, AServerThatClosesTheConnectionIsSaidInChinese)
     EXPECT_EQ(e.message(), kServerClosed.arg(location));
 }
 
+// A location whose port belongs to another service (a web server): the
+// library would say "received invalid response to SSL negotiation: H".
+TEST_F(ServerFaults, AnotherServiceOnThePortIsSaidInChinese)
+{
+    SilentPort web;
+    ASSERT_NE(web.port(), 0);
+    std::atomic<bool> done { false };
+    std::thread answerer([&] {
+        while (!done) {
+            const int fd = web.takeOne(100);
+            if (fd < 0)
+                continue;
+            const char answer[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+            [[maybe_unused]] const ssize_t n = ::write(fd, answer, sizeof answer - 1);
+            ::usleep(100000);
+            ::close(fd);
+        }
+    });
+    for (const char* mode : { "prefer", "disable" }) {
+        SCOPED_TRACE(mode);
+        const QString location = QStringLiteral("postgresql://kav@127.0.0.1:%1/shop?sslmode=%2").arg(web.port()).arg(QString::fromUtf8(mode));
+        Db db;
+        const DbError e = failureOf([&] { db.open(location); });
+        EXPECT_TRUE(isConnectionFault(e));
+        EXPECT_EQ(e.message(), kServerNotADatabase.arg(shownLocation(location)));
+    }
+    done = true;
+    answerer.join();
+}
+
 // The link to the server swallows everything while the program is open
 // (the cable pulled behind a switch): the operator's next action is told
 // within seconds that the connection is lost and nothing was saved, the one

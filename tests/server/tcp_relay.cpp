@@ -76,6 +76,14 @@ void Relay::swallow(bool on)
 
 void Relay::swallowAfter(Direction direction, long long bytes)
 {
+    armedReset_ = false;
+    armedToServer_ = direction == Direction::ToServer;
+    armedLeft_ = bytes;
+}
+
+void Relay::resetAfter(Direction direction, long long bytes)
+{
+    armedReset_ = true;
     armedToServer_ = direction == Direction::ToServer;
     armedLeft_ = bytes;
 }
@@ -90,8 +98,14 @@ void Relay::carried(bool toServer, long long bytes)
     if (armedLeft_ < 0 || toServer != armedToServer_)
         return;
     armedLeft_ -= bytes;
-    if (armedLeft_ <= 0)
+    if (armedLeft_ > 0)
+        return;
+    if (armedReset_) {
+        armedLeft_ = -1;
+        resetNow_ = true;
+    } else {
         swallow(true);
+    }
 }
 
 void Relay::run()
@@ -144,6 +158,20 @@ void Relay::run()
                 carried(toServer, n);
             if (!ok && (ended.empty() || ended.back() != pair))
                 ended.push_back(pair);
+        }
+        if (resetNow_) {
+            // Closed with no lingering: the peers get a reset.
+            const linger now { 1, 0 };
+            for (const auto& [a, b] : pairs_) {
+                setsockopt(a, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                setsockopt(b, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                ::close(a);
+                ::close(b);
+            }
+            pairs_.clear();
+            resetNow_ = false;
+            reset_ = true;
+            continue;
         }
         for (auto it = ended.rbegin(); it != ended.rend(); ++it) {
             ::close(pairs_[*it].first);

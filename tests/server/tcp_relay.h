@@ -33,6 +33,11 @@ public:
     // of a transfer.
     void swallowAfter(Direction direction, long long bytes);
     bool swallowing() const { return swallowing_; }
+    // Resets every connection (as a peer or a router that drops the link
+    // does: the sockets closed at once, RST) once `bytes` more have crossed
+    // in `direction`; later connections are carried again.
+    void resetAfter(Direction direction, long long bytes);
+    bool hasReset() const { return reset_; }
     // When the swallowing began.
     std::chrono::steady_clock::time_point swallowingSince() const;
 
@@ -47,6 +52,9 @@ private:
     std::atomic<bool> stop_ { false };
     std::atomic<long long> armedLeft_ { -1 };
     std::atomic<bool> armedToServer_ { false };
+    std::atomic<bool> armedReset_ { false };
+    std::atomic<bool> resetNow_ { false };
+    std::atomic<bool> reset_ { false };
     std::atomic<std::chrono::steady_clock::rep> since_ { 0 };
     std::vector<std::pair<int, int>> pairs_; // (client, server)
     std::thread thread_;

@@ -392,6 +392,37 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
     }
 }
 
+// A requisition's staged row keeps the note typed in its line editor in
+// t_ph, as its line does: added and changed there, shown by the picker and
+// copied to the line.
+TEST_F(BmlyTest, ARequisitionsStagedRowKeepsItsNoteWhereTheLineDoes)
+{
+    receive("A", 100, 5);
+    db().exec("delete from qmv_tempspxf2");
+    kav::LineEditorTarget t;
+    t.mode = kav::LineEditMode::StageAdd;
+    t.goods = "A";
+    t.date = today;
+    t.warehouse = W1;
+    kav::LineEditor add(s(), kav::requisitionKind(), t);
+    add.quantityChanged(1);
+    add.noteChanged("左仓");
+    kav::ScriptedPrompt p;
+    ASSERT_TRUE(add.confirm(p.yes())) << p.last().toStdString();
+    const QString notes = "select coalesce(t_ph,'-'),coalesce(ts_note,'-') from qmv_tempspxf2 where g_sn='A'";
+    EXPECT_EQ(row(notes), "左仓|-");
+    t.mode = kav::LineEditMode::StageModi;
+    t.rowId = db().value("select max(id) from qmv_tempspxf2 where g_sn='A'").toLongLong();
+    kav::LineEditor modi(s(), kav::requisitionKind(), t);
+    EXPECT_EQ(modi.figures().note, "左仓");
+    modi.noteChanged("右仓");
+    ASSERT_TRUE(modi.confirm(p.yes())) << p.last().toStdString();
+    EXPECT_EQ(row(notes), "右仓|-");
+    kav::GoodsPicker picker(s(), kav::requisitionKind());
+    const QString n = picker.confirm(pickerTarget(ly()));
+    EXPECT_EQ(text("select t_ph from qmv_bmlysp where gl_djh=? and g_sn='A'", { n }), "右仓");
+}
+
 // A requisition line without a unit factor (0) is given back piece for
 // piece, by the automatic pick and by the whole return alike: the returned
 // goods come back into stock at their cost.

@@ -126,6 +126,20 @@ TEST_F(ScrkTest, ApprovalAndUnapprovalLeaveThePostingTablesAsBefore)
     }
 }
 
+// The header's cost is the total box's: every line, a line of the pseudo
+// goods too (3 less 10 is -7), saved and after a pending line goes.
+TEST_F(ScrkTest, TheHeaderTotalCountsAPseudoGoodsLine)
+{
+    const QString n = draft(sc(), "A", 1, 3);
+    draft(sc(), "00000000", 1, -10, n);
+    ASSERT_EQ(save(sc(), deptInput(n)), n);
+    EXPECT_EQ(row("select sc_yfje,sc_sfje from qmv_scrkd where gl_djh=?", { n }), "-7|-7");
+    const qint64 a = text("select id from qmv_scrksp where gl_djh=? and g_sn='A'", { n }).toLongLong();
+    kav::ScriptedPrompt p;
+    sc().deletePendingLine(p.yes(), n, a);
+    EXPECT_EQ(row("select sc_yfje,sc_sfje from qmv_scrkd where gl_djh=?", { n }), "-10|-10");
+}
+
 // The summary counts approved documents; the lines below its row list the
 // pending documents' lines of the period too, each line with its own cost.
 TEST_F(ScrkTest, TheLinesBelowTheSummaryIncludePendingOnesWithTheirOwnCost)

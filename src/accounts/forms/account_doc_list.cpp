@@ -13,6 +13,7 @@
 #include "masterdata/forms/list_print.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,12 +47,14 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     tParty->setObjectName(customer ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
     tParty->setPlaceholderText(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tParty);
+    holdSearch(tParty, QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_ghsxx.ghs_sn"), QStringLiteral("qmv_ghsxx.ghs_name"), QStringLiteral("qmv_ghsxx.ghs_jm"), QStringLiteral("qmv_dept.de_sn"), QStringLiteral("qmv_dept.de_name") });
     btnGhsSele = new QToolButton(this);
     btnGhsSele->setText(QStringLiteral("…"));
     tKey = new QLineEdit(this);
     tKey->setObjectName(customer ? QStringLiteral("tkey") : QStringLiteral("tkey2"));
     tKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tKey);
+    holdSearch(tKey, QStringList { QStringLiteral("qmv_xjyh.gl_djh"), QStringLiteral("qmv_xjyh.xj_kmmc"), QStringLiteral("qmv_xjyh.xj_note"), QStringLiteral("qmv_xjyh.u_name"), QStringLiteral("qmv_xjyh.ghs_name") });
     auto* partyBox = new QWidget(this);
     auto* pl = new QHBoxLayout(partyBox);
     pl->setContentsMargins(0, 0, 0, 0);

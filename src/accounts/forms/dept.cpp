@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ TF_Dept::TF_Dept(Session& session, QWidget* parent, Prompt* prompt)
     search->addWidget(label(QStringLiteral("部门名称或编号："), this));
     tkey = new QLineEdit(this);
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_dept.de_sn"), QStringLiteral("qmv_dept.de_name") });
     search->addWidget(tkey, 1);
     btnSearch2 = button(QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
     search->addWidget(btnSearch2);

@@ -11,6 +11,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -55,6 +56,7 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
     tkey = new QLineEdit(this);
     tkey->setPlaceholderText(QStringLiteral("明细表可以查询经办人"));
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_xjyh.gl_djh"), QStringLiteral("qmv_xjyh.xj_kmmc"), QStringLiteral("qmv_xjyh.xj_note"), QStringLiteral("qmv_xjyh.u_name"), QStringLiteral("qmv_xjyh.ghs_name") });
     bar2->addField(QStringLiteral("项目类型："), comFylx2);
     bar2->addField(QStringLiteral("部门名称："), comDept2);
     bar2->addField(QStringLiteral("单据号/账户/备注："), tkey, 1);

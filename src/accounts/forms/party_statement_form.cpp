@@ -14,6 +14,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/gridmsg.h"
+#include "widgets/search_length.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,6 +58,7 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     bar = new PeriodBar(this, [this] { btnSearch1Click(); });
     tParty = new QLineEdit(this);
     refuseSearchChars(tParty);
+    holdSearch(tParty, QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_ghsxx.ghs_sn"), QStringLiteral("qmv_ghsxx.ghs_name"), QStringLiteral("qmv_ghsxx.ghs_jm"), QStringLiteral("qmv_dept.de_sn"), QStringLiteral("qmv_dept.de_name") });
     btnGhsSele = new QToolButton(this);
     btnGhsSele->setText(QStringLiteral("…"));
     auto* partyBox = new QWidget(this);
@@ -70,6 +72,7 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     comUser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tKey = new QLineEdit(this);
     refuseSearchChars(tKey);
+    holdSearch(tKey, QStringList { QStringLiteral("qmv_xjyh.gl_djh"), QStringLiteral("qmv_xjyh.xj_kmmc"), QStringLiteral("qmv_xjyh.xj_note"), QStringLiteral("qmv_xjyh.u_name"), QStringLiteral("qmv_xjyh.ghs_name"), QStringLiteral("qmv_goodslist.gl_djh"), QStringLiteral("qmv_goodslist.gl_djh2"), QStringLiteral("qmv_goodslist.g_sn"), QStringLiteral("qmv_goodslist.g_name"), QStringLiteral("qmv_goodslist.g_jm"), QStringLiteral("qmv_goodslist.gg_name"), QStringLiteral("qmv_goodslist.ghs_sn"), QStringLiteral("qmv_goodslist.ghs_name"), QStringLiteral("qmv_goodslist.gl_note"), QStringLiteral("qmv_goodslist.gl_bz"), QStringLiteral("qmv_goodslist.u_name"), QStringLiteral("qmv_goodslist.ck_name") });
     bar->addField(kind.partyCaption + QStringLiteral("："), partyBox, 1);
     bar->addField(QStringLiteral("经办人："), comUser);
     bar->addField(QStringLiteral("单据号/备注："), tKey, 1);

@@ -12,6 +12,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 #include "widgets/gridmsg.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ QLineEdit* keyBox(QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setPlaceholderText(QStringLiteral("单据号、单据类型、往来单位、备注信息进行查询"));
     ModalDialog::refuseSearchChars(e);
+    holdSearch(e, QStringList { QStringLiteral("qmv_xjyh.gl_djh"), QStringLiteral("qmv_xjyh.xj_dlx"), QStringLiteral("qmv_xjyh.ghs_name"), QStringLiteral("qmv_xjyh.xj_note") });
     // Its hint shows whole, also on the smallest screen (1024 x 768).
     QStyleOptionFrame opt;
     opt.initFrom(e);

@@ -84,10 +84,10 @@ void DataModule::connectDb(const QString& fileName)
     // stayed open and a login logged into it under the chosen set's name.
     conn_.close();
     if (!isPlainFileName(fileName))
-        throw DbError(QStringLiteral("Cannot open database %1: invalid file name").arg(fileName));
+        throw DbError(QStringLiteral("帐套数据文件名无效：%1").arg(fileName));
     const QString path = dataFile(fileName);
     if (!QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Cannot open database %1: file not found").arg(fileName));
+        throw DbError(missingSetText(path));
     checkWritable(path);
     // Before the first write of the session, opening included (it sets the
     // journal mode): a damaged file is not written into.
@@ -109,7 +109,7 @@ void DataModule::connectZtDb()
 {
     const QString path = dataFile(QStringLiteral("codeinfo.dll"));
     if (!QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Cannot open database codeinfo.dll: file not found"));
+        throw DbError(missingRegistryText(path));
     try {
         zt_.open(path, true);
     } catch (const DbError&) {

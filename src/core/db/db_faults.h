@@ -9,6 +9,13 @@ namespace kav {
 // DbError codes of a server account set's connection faults.
 constexpr int kServerUnreachable = 0x10002; // no connection could be made
 constexpr int kServerConnectionLost = 0x10003; // the connection broke during an action
+// The server refused the restore script of an archive (damaged SQL text, a
+// statement the server cannot run): nothing was replaced. The message is the
+// server's or the tool's own words; the caller names the archive.
+constexpr int kServerRestoreRefused = 0x10004;
+// An account set refused as damaged by what its tables hold
+// (refuseDamagedTables), on either engine.
+constexpr int kSetTablesDamaged = 0x10005;
 
 // True when the server could not be reached or the connection to it was
 // lost; the error's message says so in the operator's words.
@@ -46,6 +53,10 @@ inline const QString kServerNoRoute
     = QStringLiteral("无法连接数据库服务器 %1：网络无法到达服务器。\r\n\r\n请检查网线、网络连接和服务器地址。");
 inline const QString kServerClosed
     = QStringLiteral("无法连接数据库服务器 %1：服务器中断了连接。\r\n\r\n请检查服务器是否正常运行后重试。");
+// Something answers at the address and port, but not a database server (a
+// web server, another program's port).
+inline const QString kServerNotADatabase = QStringLiteral(
+    "无法连接数据库服务器 %1：该地址和端口上运行的不是数据库服务器。\r\n\r\n请检查服务器地址和端口。");
 inline const QString kServerOtherFault = QStringLiteral("无法连接数据库服务器 %1：%2");
 
 // Two conditions a shared account set meets in everyday use, not faults of

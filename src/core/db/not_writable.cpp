@@ -21,20 +21,35 @@ QString notWritableFileText(const QString& file)
         .arg(QDir::toNativeSeparators(file));
 }
 
+QString missingSetText(const QString& path)
+{
+    return QStringLiteral("帐套数据文件不存在：\r\n\r\n%1\r\n\r\n请检查该文件是否被移走或删除。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+QString missingRegistryText(const QString& path)
+{
+    return QStringLiteral("帐套列表文件不存在：\r\n\r\n%1\r\n\r\n请检查程序的 data 文件夹是否完整。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
 bool isNotWritableText(const QString& message)
 {
     return message.startsWith(QStringLiteral("帐套所在的文件夹不能写入"))
         || message.startsWith(QStringLiteral("帐套文件不能写入"));
 }
 
+bool isFolderWritable(const QString& dir)
+{
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".kav-write-XXXXXX")));
+    return probe.open();
+}
+
 void checkWritable(const QString& path)
 {
     const QString dir = QFileInfo(path).absolutePath();
-    {
-        QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".kav-write-XXXXXX")));
-        if (!probe.open())
-            throw DbError(notWritableFolderText(dir));
-    }
+    if (!isFolderWritable(dir))
+        throw DbError(notWritableFolderText(dir));
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         throw DbError(notWritableFileText(QFileInfo(path).absoluteFilePath()));

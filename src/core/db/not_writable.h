@@ -10,6 +10,15 @@ namespace kav {
 // at the first write, "attempt to write a readonly database".
 QString notWritableFolderText(const QString& dir);
 QString notWritableFileText(const QString& file);
+// A registered account set whose file is missing, and a missing account-set
+// registry (data/codeinfo.dll): each names the file with its full path (the
+// engine would say "cannot open database qmv_100002.mdb: file not found").
+QString missingSetText(const QString& path);
+QString missingRegistryText(const QString& path);
+
+// Whether this process can make a file in the folder `dir` (tried for real,
+// as checkWritable does).
+bool isFolderWritable(const QString& dir);
 // Whether an error's message is one of the two texts above.
 bool isNotWritableText(const QString& message);
 

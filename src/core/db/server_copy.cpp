@@ -188,6 +188,26 @@ ToolRun run(const QString& name, const QStringList& args, const ToolLink& link =
     return r;
 }
 
+// What the server's tools say of a link that broke while they worked.
+bool saysLinkBroke(const QString& output)
+{
+    static const char* const marks[] = { "server closed the connection unexpectedly", "Connection reset by peer",
+        "could not receive data from server", "could not send data to server", "PQgetCopyData() failed",
+        "SSL SYSCALL error", "no connection to the server", "connection to server was lost", "Broken pipe",
+        "terminating connection" };
+    for (const char* m : marks)
+        if (output.contains(QString::fromUtf8(m), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// ...and of a connection they could not make.
+bool saysNotConnected(const QString& output)
+{
+    return output.contains(QLatin1String("connection to server"), Qt::CaseInsensitive)
+        && output.contains(QLatin1String(" failed: "));
+}
+
 } // namespace
 
 bool isServerDump(const QString& path)
@@ -203,19 +223,28 @@ void dumpServerDatabase(const QString& location, const QString& target)
         { QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
             QStringLiteral("--file=") + target, QStringLiteral("--dbname=") + toolLocation(location) },
         { location, target });
-    if (r.lost) {
+    // A link that broke under the tool (reset, the server gone) is told as a
+    // link that froze is: in the operator's words, nothing saved. The dump
+    // tool would only say "PQgetCopyData() failed" or "Connection reset by
+    // peer".
+    if (r.lost || (!r.ok && saysLinkBroke(r.output))) {
         QFile::remove(target);
         throw DbError(kServerLostNotSaved.arg(shownLocation(location)), kServerConnectionLost);
     }
     if (!r.ok) {
         QFile::remove(target);
+        // A server the tool could not reach at all is said as the program's
+        // own connection says it.
+        if (saysNotConnected(r.output))
+            throw DbError(connectFaultText(r.output, shownLocation(location)), kServerUnreachable);
         // A full disk under the archive is said as the embedded engine says
         // it, so the operator is told the backup folder's disk is full rather
         // than shown the dump tool's words.
         const bool full = r.output.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
             || r.output.contains(QStringLiteral("设备上没有空间"));
-        throw DbError(QStringLiteral("the backup of %1 failed: %2").arg(QFileInfo(target).fileName(), r.output),
-            full ? SQLITE_FULL : 0);
+        // The caller names the copy in the operator's words; the tool's own
+        // words follow for the administrator.
+        throw DbError(r.output, full ? SQLITE_FULL : 0);
     }
 }
 
@@ -411,8 +440,7 @@ private:
         if (psql_.exitStatus() == QProcess::NormalExit && psql_.exitCode() == 2)
             throw DbError((committing ? kServerLostUnknown : kServerLostNotSaved).arg(shownLocation(location_)),
                 kServerConnectionLost);
-        throw DbError(QStringLiteral("the restore of %1 failed: %2")
-                          .arg(serverDatabaseName(location_), first.isEmpty() ? QStringLiteral("psql failed") : why));
+        throw DbError(first.isEmpty() ? QStringLiteral("psql failed") : why, kServerRestoreRefused);
     }
 
     QString location_;
@@ -570,8 +598,7 @@ void restoreServerDatabase(const QString& location, const QString& source, const
     const QString err = QString::fromLocal8Bit(script.readAllStandardError()).trimmed();
     if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0 || !rest.isEmpty()) {
         session.abandon();
-        throw DbError(QStringLiteral("the restore of %1 failed: %2")
-                          .arg(serverDatabaseName(location), err.isEmpty() ? QStringLiteral("pg_restore failed") : err));
+        throw DbError(err.isEmpty() ? QStringLiteral("pg_restore failed") : err, kServerRestoreRefused);
     }
     session.commit();
 }

@@ -126,6 +126,12 @@ QString connectFaultText(const QString& why, const QString& shown)
         return kServerClosed.arg(shown);
     if (contains(why, "could not translate host name") || contains(why, "Name or service not known"))
         return kServerUnknownHost.arg(shown);
+    // The library's words for an answer no database server gives: to its
+    // request for encryption, or to its first message.
+    if (contains(why, "received invalid response to SSL negotiation")
+        || contains(why, "expected authentication request from server")
+        || contains(why, "invalid response to GSSAPI negotiation") || contains(why, "received invalid protocol negotiation"))
+        return kServerNotADatabase.arg(shown);
     return kServerOtherFault.arg(shown, plainText(why));
 }
 

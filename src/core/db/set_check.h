@@ -27,10 +27,6 @@ QString unusableSetText(const QString& path, SetFault fault, bool whileInUse = f
 // each) beneath the name; unusableSetText(path, Damaged) without details.
 QString damagedSetText(const QString& location, const QStringList& details);
 
-// DbError code of an account set refused as damaged by what its tables hold
-// (refuseDamagedTables), on either engine.
-constexpr int kSetTablesDamaged = 0x10004;
-
 // Checks the account-set file `path` before a session writes into it,
 // reading it only (SQLite's integrity check, which walks every page of every
 // table and index and finds every index row that its table does not hold,

@@ -103,4 +103,16 @@ QStringList SchemaCatalog::unattachedIndexes() const
     return out;
 }
 
+int SchemaCatalog::widestColumn(const QStringList& columns) const
+{
+    int widest = 0;
+    for (const QString& c : columns) {
+        const ColumnDef* col = table(c.section(QLatin1Char('.'), 0, 0)).column(c.section(QLatin1Char('.'), 1));
+        if (!col)
+            throw DbError(QStringLiteral("no column %1 in the table definitions").arg(c));
+        widest = std::max(widest, declaredWidth(col->type));
+    }
+    return widest;
+}
+
 } // namespace kav

@@ -29,6 +29,10 @@ public:
     // Throws DbError naming the table when no definition holds it.
     const TableDef& table(const QString& table) const;
     QStringList tableNames() const; // sorted
+    // The most characters any of the columns holds, each named "table.column"
+    // (declaredWidth); 0 when none has a width. Throws DbError naming a
+    // column no definition holds.
+    int widestColumn(const QStringList& columns) const;
     const QStringList& sources() const { return sources_; }
     // Indexes named for tables that have no definition here.
     QStringList unattachedIndexes() const;

@@ -2,6 +2,7 @@
 
 #include "core/db/data_module.h"
 #include "core/db/db.h"
+#include "core/db/db_faults.h"
 #include "core/db/set_check.h"
 #include "core/schema/schema_catalog.h"
 #include "core/schema/table_builder.h"

@@ -45,6 +45,14 @@ std::optional<ColumnKind> columnKindOf(const QString& type)
     return std::nullopt;
 }
 
+int declaredWidth(const QString& type)
+{
+    static const QRegularExpression width(
+        QStringLiteral("^n?varchar\\s*\\(\\s*(\\d+)\\s*\\)$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = width.match(type.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 namespace {
 
 class Parser {

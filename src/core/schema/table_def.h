@@ -48,6 +48,10 @@ struct TableDef {
 // Maps a declared type to its kind; nullopt for a type the schema does not use.
 std::optional<ColumnKind> columnKindOf(const QString& type);
 
+// The characters a declared text type holds ("nvarchar (64)": 64); 0 for a
+// type without a width (text, numbers).
+int declaredWidth(const QString& type);
+
 // The parse result of one definition file.
 struct TableFile {
     std::vector<TableDef> tables;

@@ -5,6 +5,7 @@
 #include "frontdesk/forms/pz_grid.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ TF_Pjxz::TF_Pjxz(Session& session, qint64 line, QWidget* parent, Prompt* prompt)
     tkey = new QLineEdit(this);
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     cxGridView = new DataGrid(session.db(), this);
     const CellFormat money = moneyFormat(true);
     cxGridView->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编码"), 90).count(),

@@ -4,6 +4,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/lower_panel.h"
+#include "widgets/search_length.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ SheetListWindow::SheetListWindow(Session& session, QWidget* parent, Prompt* prom
     setWindowTitle(texts.title);
     tMbName1->setToolTip(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tMbName1);
+    holdSearch(tMbName1, QStringList { QStringLiteral("qmv_pzmb.mb_name") });
     auto* btnMenu1 = new QToolButton(this);
     btnMenu1->setText(QStringLiteral("▼"));
     QMenu* dates = datePresetMenu(

@@ -16,6 +16,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -174,6 +175,8 @@ QWidget* TF_Wxgl::buildOpenTab()
         auto* e = new QLineEdit(page);
         e->setToolTip(QStringLiteral("回车键开始查询"));
         refuseSearchChars(e);
+        // An order's number, plate and model, its customer, its report number.
+        holdSearch(e, QStringList { QStringLiteral("qmv_wxd.gl_djh"), QStringLiteral("qmv_wxd.wx_cph"), QStringLiteral("qmv_wxd.wx_cx"), QStringLiteral("qmv_wxd.wx_khmc"), QStringLiteral("qmv_wxd.wx_lxr"), QStringLiteral("qmv_wxd.wx_tele"), QStringLiteral("qmv_wxd.wx_address"), QStringLiteral("qmv_wxd.wx_bxdh") });
         connect(e, &QLineEdit::returnPressed, this, &TF_Wxgl::btnSearch1Click);
         row->addWidget(e);
         return e;
@@ -297,6 +300,8 @@ QWidget* TF_Wxgl::buildArchivedTab()
         row->addWidget(label(caption, page));
         auto* e = new QLineEdit(page);
         refuseSearchChars(e);
+        // An order's number, plate and model, its customer, its report number.
+        holdSearch(e, QStringList { QStringLiteral("qmv_wxd.gl_djh"), QStringLiteral("qmv_wxd.wx_cph"), QStringLiteral("qmv_wxd.wx_cx"), QStringLiteral("qmv_wxd.wx_khmc"), QStringLiteral("qmv_wxd.wx_lxr"), QStringLiteral("qmv_wxd.wx_tele"), QStringLiteral("qmv_wxd.wx_address"), QStringLiteral("qmv_wxd.wx_bxdh") });
         row->addWidget(e);
         return e;
     };

@@ -8,6 +8,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/text_room.h"
+#include "widgets/search_length.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     keepRoomFor(tkey, tkey->placeholderText());
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     keyRow->addStretch();
     btnSele = button(QStringLiteral("加入所选商品"), [this] { btnSeleClick(); });
     keyRow->addWidget(btnSele);

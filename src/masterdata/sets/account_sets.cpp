@@ -4,7 +4,6 @@
 #include "core/db/data_module.h"
 #include "core/db/db.h"
 #include "core/db/db_faults.h"
-#include "core/db/set_check.h"
 #include "core/prompt.h"
 #include "core/registry_read.h"
 #include "core/schema/schema_ops.h"

@@ -4,6 +4,7 @@
 #include "core/db/db_copy.h"
 #include "core/db/db_faults.h"
 #include "core/db/disk_full.h"
+#include "core/db/not_writable.h"
 #include "core/db/server_copy.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
@@ -27,7 +28,42 @@ bool sameFile(const QString& a, const QString& b)
                                       : fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// The first line of an error's text: the engine's statement after it is
+// nothing for the operator.
+QString firstLine(const QString& text)
+{
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
 } // namespace
+
+QString backupNotWritableText(const QString& folder)
+{
+    return QStringLiteral("数据备份失败：备份文件夹不能写入：\r\n\r\n%1\r\n\r\n请检查该文件夹的只读属性和权限，或换一个备份文件夹。")
+        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+}
+
+QString restoreSafetyNotWritableText(const QString& folder)
+{
+    return QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n恢复前的数据无法另存，该文件夹不能写入：\r\n\r\n%1\r\n\r\n"
+                          "请检查该文件夹的只读属性和权限，或在帐套的备份设置中换一个备份文件夹。")
+        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+}
+
+QString restoreRefusedText(const QString& archive, const QString& why)
+{
+    const QString said = firstLine(why).trimmed();
+    return QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n备份文件中的数据无法写入帐套，该备份文件可能已损坏：\r\n\r\n%1")
+               .arg(QDir::toNativeSeparators(QFileInfo(archive).absoluteFilePath()))
+        + (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said);
+}
+
+QString backupFailedText(const QString& target, const QString& why)
+{
+    const QString said = firstLine(why).trimmed();
+    return QStringLiteral("数据备份失败：备份文件没有写成：\r\n\r\n%1").arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()))
+        + (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said);
+}
 
 QString BackupService::backupFileName(const QString& ztName, const QDateTime& at)
 {
@@ -108,8 +144,13 @@ bool BackupService::snapshot(Db& db, const QString& target)
         fail(kBackupCheckFailed);
         return false;
     } catch (const DbError& e) {
-        fail(isDiskFull(e) ? backupDiskFullText(QFileInfo(target).absolutePath())
-                           : QStringLiteral("数据备份失败：") + e.message().section(QLatin1Char('\n'), 0, 0));
+        // The engine would only say "unable to open database file" of a
+        // folder it cannot write: the folder is named in the operator's words.
+        const QString folder = QFileInfo(target).absolutePath();
+        fail(isDiskFull(e)             ? backupDiskFullText(folder)
+                : !isFolderWritable(folder) ? backupNotWritableText(folder)
+                : isConnectionFault(e) ? QStringLiteral("数据备份失败：") + firstLine(e.message())
+                                       : backupFailedText(target, e.message()));
         return false;
     }
 }
@@ -328,7 +369,12 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
             // the backup's data now stands: saying the data stayed as it was
             // could be untrue, so the server's own text alone is shown.
             : isCommitUnknown(e) ? QStringLiteral("恢复失败！\r\n\r\n") + e.message()
-            : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + e.message().section(QLatin1Char('\n'), 0, 0);
+            // Before anything is replaced the safety copy is written: a
+            // folder it cannot go to is named, not the engine's "unable to
+            // open database file".
+            : !isFolderWritable(folder) ? restoreSafetyNotWritableText(folder)
+            : e.code() == kServerRestoreRefused ? restoreRefusedText(source, e.message())
+            : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + firstLine(e.message());
     }
     if (!refusal.isEmpty()) {
         fail(refusal);

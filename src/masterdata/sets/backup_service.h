@@ -88,6 +88,17 @@ private:
     QString safetyCopy_;
 };
 
+// A backup into a folder this process cannot write, naming the folder.
+QString backupNotWritableText(const QString& folder);
+// A restore whose safety copy cannot be written into `folder`: nothing was replaced.
+QString restoreSafetyNotWritableText(const QString& folder);
+// A restore whose archive the server refused (its SQL text damaged):
+// nothing was replaced; the archive named, the server's first line after it.
+QString restoreRefusedText(const QString& archive, const QString& why);
+// Any other backup that failed: the copy it meant to write, with the
+// engine's or the tool's first line after it for the administrator.
+QString backupFailedText(const QString& target, const QString& why);
+
 // "恢复完成！" with where the data that was replaced went.
 QString restoreDoneText(const QString& safetyCopy);
 

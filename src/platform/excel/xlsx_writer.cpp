@@ -16,15 +16,6 @@ constexpr int kMaxCols = 16384;
 // so exporting a long list does not hold it all in memory twice.
 constexpr int kStreamRows = 20000;
 
-QString sheetName(const QString& name)
-{
-    static const QRegularExpression bad(QStringLiteral("[\\[\\]:*?/\\\\]"));
-    QString n = name;
-    n.remove(bad);
-    n = n.left(31);
-    return n.isEmpty() ? QStringLiteral("Sheet1") : n;
-}
-
 class Writer {
 public:
     Writer(const QString& path, bool stream)
@@ -45,7 +36,7 @@ public:
 
     void write(const SheetData& s)
     {
-        ws_ = workbook_add_worksheet(wb_, sheetName(s.name).toUtf8().constData());
+        ws_ = workbook_add_worksheet(wb_, xlsxSheetName(s.name).toUtf8().constData());
         if (!ws_)
             throw ExcelError(QStringLiteral("cannot add worksheet"));
         bold_ = workbook_add_format(wb_);
@@ -109,6 +100,15 @@ private:
 };
 
 } // namespace
+
+QString xlsxSheetName(const QString& name)
+{
+    static const QRegularExpression bad(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    QString n = name;
+    n.remove(bad);
+    n = n.left(31);
+    return n.isEmpty() ? QStringLiteral("Sheet1") : n;
+}
 
 void writeXlsx(const QString& path, const SheetData& sheet)
 {

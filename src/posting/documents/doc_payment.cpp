@@ -109,7 +109,11 @@ DocPayment::Result DocPayment::save(const Input& in)
 {
     if (!found_)
         return {};
-    if (in.amount == 0) {
+    // The amount as the box shows it at the amount decimals; the open amount
+    // the dialog proposed, when left as it stands, whole (see open()). An
+    // amount that rounds to nothing is no collection.
+    const double figure = storedFigure(in.amount, doc_.open(), s_.settings.amountDecimals);
+    if (figure == 0) {
         prompt_.info(QStringLiteral("收款不能为0！"));
         return {};
     }
@@ -122,7 +126,7 @@ DocPayment::Result DocPayment::save(const Input& in)
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString day = canChangeDate() && !in.day.isEmpty() ? in.day : today;
     const QString time = day + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm"));
-    const QString amount = numberText(in.amount);
+    const QString amount = numberText(figure);
     // A collection's remark is free text; a payment's box takes 64 characters.
     QString remark = toSafeText(in.remark.trimmed());
     if (!sales())
@@ -148,7 +152,7 @@ DocPayment::Result DocPayment::save(const Input& in)
     db.exec(QStringLiteral("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yfje,k_yhje,"
                            "k_qcje,k_ljje,k_mlje,k_type,k_djlx,k_djtxt,k_note,k_flag,gl_djh2,k_check,k_checker,"
                            "k_chkrq) values (?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,-1,?,0,'','')"),
-        { number, time, doc_.partySn, s_.login.a_name, in.handler, in.account, in.amount, w.type, w.prefix, w.docText,
+        { number, time, doc_.partySn, s_.login.a_name, in.handler, in.account, figure, w.type, w.prefix, w.docText,
             // The note column holds 200 characters: a longer remark is cut
             // there rather than failing the save.
             (QStringLiteral("单据【") + doc_.number + QStringLiteral("】") + w.word + QLatin1Char(' ') + remark)
@@ -173,7 +177,7 @@ DocPayment::Result DocPayment::save(const Input& in)
             + QStringLiteral("，") + w.word + QStringLiteral("日期：") + time + QLatin1Char(' ') + remark)
               .left(200);
     db.exec(QStringLiteral("update %1 set %2hkje=numeric8(%2hkje+?),%2note=? where gl_djh=?").arg(k.header, k.h),
-        { in.amount, note, doc_.number });
+        { figure, note, doc_.number });
     tx.commit();
     return { true, number, amount };
 }

@@ -31,9 +31,11 @@ public:
         // Due less paid and paid later as the stored amounts stand, only
         // without the binary remainder of the subtraction (100.3 - 100.1 is
         // 0.2, not 0.20000000000000284). Not at the amount decimals: those
-        // are how the box shows it, and a document due 100.005 offered
-        // 100.01 would owe -0.005 once paid, one due 19.1235 offered 19.12
-        // would keep 0.0035 open that no later collection could take.
+        // are how the box shows it, and a document of more decimals than the
+        // set has now, due 100.005, paid 100.01 would owe -0.005, one due
+        // 19.1235 paid 19.12 would keep 0.0035 open that no later collection
+        // could take. So save() stores this amount whole when it is left as
+        // proposed, and a typed amount at the amount decimals.
         double open() const { return numeric8(due - paid - later); }
     };
     const Document& document() const { return doc_; }
@@ -60,8 +62,9 @@ public:
         QString number; // the FK / SK number
         QString amountText; // what the opener finds in dlgResultText
     };
-    // Zero amounts and a missing handler are refused with a message and write
-    // nothing; so does a registration the approval refuses.
+    // The amount is stored as storedFigure() gives it. An amount of 0 there
+    // and a missing handler are refused with a message and write nothing;
+    // so does a registration the approval refuses.
     Result save(const Input& in);
 
     static constexpr int kRemarkLength = 64;

@@ -127,6 +127,23 @@ DocumentService::SaveResult DocumentService::save(
         if (n != in.djh) {
             moveDraft(in.djh, n);
             in.djh = n;
+            // The payable shown counted the other operators' lines under
+            // the number; the one stored is of this operator's lines alone.
+            // Stored beside the typed paid amount it made a pair the operator
+            // never saw (lines of 5 beside another's 7, paid 12: payable 5,
+            // paid 12). The lines keep their new number and the operator
+            // sees and confirms the new figures before anything is saved.
+            if (k_.save.payable && in.payableSeen) {
+                const int d = s_.settings.totalDecimals();
+                const double now = roundTo(k_.save.payable(s_, n), d);
+                if (now != roundTo(*in.payableSeen, d)) {
+                    tx.commit();
+                    res.djh = n;
+                    res.totalChanged = true;
+                    prompt.warn(kTotalChanged.arg(QString::number(now, 'f', d)));
+                    return res;
+                }
+            }
         }
         // A header without lines would be saved and logged as the document
         // the operator entered.

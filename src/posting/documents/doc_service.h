@@ -105,6 +105,7 @@ public:
         bool stockStopped = false; // the stock check refused or was answered No
         bool linesChanged = false; // refused: the lines were no longer those shown
         bool numberSaved = false; // refused: a document this operator saved holds the number
+        bool totalChanged = false; // stopped: the lines moved to `djh` and came to another payable
         ApproveResult approval = ApproveResult::NotFound;
     };
     // The save of the entry tab: lines, header checks, stock check, question;

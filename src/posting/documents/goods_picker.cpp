@@ -14,7 +14,7 @@ DocLineColumns GoodsPicker::stagingColumns(const DocKind& kind)
 {
     DocLineColumns c { QStringLiteral("ts_dj"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_tax"),
         QStringLiteral("ts_dzl"), QStringLiteral("ts_sl"), QStringLiteral("ts_zsl"), QStringLiteral("ts_je"),
-        QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"), QStringLiteral("ts_note"), QString() };
+        QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"), kind.stagedNoteCol, QString() };
     if (kind.stagingTable != QLatin1String("qmv_tempspxf2")) {
         c.baseQty.clear();
         c.unit.clear();
@@ -202,7 +202,7 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     QStringList names { QStringLiteral("g_sn"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"),
         QStringLiteral("ts_je"), QStringLiteral("ts_zje"), QStringLiteral("ts_dzl"), QStringLiteral("a_name"),
         QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_taxje"), QStringLiteral("ts_zsl"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("ts_note"), QStringLiteral("g_xlh"),
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), stagingColumns(k_).note, QStringLiteral("g_xlh"),
         QStringLiteral("g_xlh2") };
     QStringList marks;
     for (int i = 0; i < names.size(); ++i)

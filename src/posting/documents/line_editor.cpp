@@ -78,7 +78,11 @@ void LineEditor::load()
     Db& db = s_.db();
     units_ = setSpDwList(s_, target_.goods);
     const Rows g = db.rows(QStringLiteral("select * from qmv_goods where g_sn=?"), { target_.goods });
-    if (!g.empty()) {
+    const bool shown = !k_.lines.goodsShownWithStockRow
+        || !db.value(QStringLiteral("select g_sn from qmv_kcsp where g_sn=? and ck_sn=?"),
+                  { target_.goods, target_.warehouse })
+                .isEmpty();
+    if (!g.empty() && shown) {
         goods_.found = true;
         goods_.code = g.text(0, "g_sn");
         goods_.name = g.text(0, "g_name");
@@ -90,7 +94,8 @@ void LineEditor::load()
         // The price as a plain number between the symbol and "元".
         goods_.lastPrice = s_.settings.cs_hbfh() + plainNumberText(g.number(0, "g_scjj")) + QStringLiteral("元");
     }
-    goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
+    if (shown)
+        goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
     costShown_ = !k_.lineBaseCost.isEmpty() && k_.lines.costEditable && k_.lines.costEditable(s_);
     if (costShown_)
         f_.baseCost = roundTo(getCbjAt(s_, target_.goods, target_.warehouse, target_.date), priceDecimals());
@@ -99,7 +104,7 @@ void LineEditor::load()
         f_.salePrice = k_.lines.salePrice(s_, target_.goods, QString());
     f_.discount = 1;
     f_.serials.clear();
-    f_.unit = goods_.unit;
+    f_.unit = g.empty() ? QString() : g.text(0, "dw_name");
 
     const DocLineColumns c = (target_.mode == LineEditMode::StageModi) ? GoodsPicker::stagingColumns(k_) : k_.line;
     const QString table = (target_.mode == LineEditMode::StageModi) ? k_.stagingTable : k_.lineTable;

@@ -56,6 +56,17 @@ double roundedTotal(const Session& s, double v)
     return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v;
 }
 
+// The payable stored for the lines under a number.
+double payable(Session& s, const OrderTables& o, const QString& djh)
+{
+    const DocKind& k = order(o);
+    return roundedTotal(s,
+        s.db()
+            .value(QStringLiteral("select sum(%1) from %2 where gl_djh=? and g_sn<>?").arg(k.line.total, k.lineTable),
+                { djh, kYhspSn })
+            .toDouble());
+}
+
 } // namespace
 
 namespace orders {
@@ -81,10 +92,7 @@ void writeHeader(Session& s, const OrderTables& o, const DocHeaderInput& in)
 {
     const DocKind& k = order(o);
     Db& db = s.db();
-    const double due = roundedTotal(s,
-        db.value(QStringLiteral("select sum(%1) from %2 where gl_djh=? and g_sn<>?").arg(k.line.total, k.lineTable),
-              { in.djh, kYhspSn })
-            .toDouble());
+    const double due = payable(s, o, in.djh);
     const double paid = roundedTotal(s, in.number(order_keys::paid));
     const int settlement = in.extra.value(order_keys::settlement).toInt();
     // Settled by the amount paid and spread over the lines: worth what is paid.
@@ -319,6 +327,7 @@ void describeKind(DocKind& order, const QString& name, const OrderTables& (*tabl
     order.linesCarrySerials = false;
     order.totalOnRoundedTaxPrice = false;
     order.save.writeHeader = [tables](Session& s, const DocHeaderInput& in) { writeHeader(s, tables(), in); };
+    order.save.payable = [tables](Session& s, const QString& djh) { return payable(s, tables(), djh); };
     order.save.approve = [tables](Session& s, Prompt&, const QString& djh) { return approve(s, tables(), djh); };
     order.save.unapprove = [tables](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unapprove(s, p, tables(), djh, o);

@@ -196,6 +196,17 @@ TradeHeaderChange::Input TradeHeaderChange::unchanged() const
     return in;
 }
 
+TradeHeaderChange::Input TradeHeaderChange::figures(Input in) const
+{
+    const int d = s_.settings.amountDecimals;
+    in.due = storedFigure(in.due, head_.due, d);
+    in.paid = storedFigure(in.paid, head_.paid, d);
+    in.freight = storedFigure(in.freight, head_.freight, d);
+    in.packing = storedFigure(in.packing, head_.packing, d);
+    in.invoiceAmount = storedFigure(in.invoiceAmount, head_.invoiceAmount, d);
+    return in;
+}
+
 bool TradeHeaderChange::stockAllows(const QString& warehouse)
 {
     return shortageAllows(s_, prompt_, getKcbzMsg(s_, head_.number, warehouse, head_.kind));
@@ -258,8 +269,9 @@ bool TradeHeaderChange::writeHeader(const Input& in, const QString& number, cons
     return db.changes() > 0;
 }
 
-TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
+TradeHeaderChange::Result TradeHeaderChange::save(const Input& typed)
 {
+    const Input in = figures(typed);
     const trade::TradeKind* tk = trade::findTradeKind(head_.kind);
     if (!tk || tk->exchange || !found_)
         return { true, QString() }; // an exchange is only shown
@@ -319,7 +331,15 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         return { true, QString() }; // changed state meanwhile; the opener's list shows it now
     db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lines), { number, head_.number });
     if (approved_ && number != head_.number) {
-        // Payments and collections made later stay with the document.
+        // Payments and collections made later stay with the document, under
+        // its new number; their ledger copies with them. Left under the
+        // former number, which no document holds any more, a pending one
+        // deleted in the receipts or payments list would not take its amount
+        // back off the document's later-paid total (the document would stay
+        // paid by money nobody registered), an un-approval of the document
+        // would leave an approved one on the party's account for a document
+        // that is pending again, and a further change could move the
+        // document to another party under it.
         db.exec(QStringLiteral("update qmv_ysyfk_dj set gl_djh2=? where gl_djh2=?"), { number, head_.number });
         db.exec(QStringLiteral("update qmv_ysyfk set gl_djh2=? where gl_djh2=?"), { number, head_.number });
     }

@@ -79,12 +79,16 @@ public:
         bool close = false; // false: refused, the dialog stays open
         QString number; // the document's number after a save; empty when nothing was written
     };
-    // Saves with the number and day of the date step.
-    Result save(const Input& in);
+    // Saves with the number and day of the date step. The amounts are stored
+    // as storedFigure() gives them: a typed one at the amount decimals, one
+    // left as loaded whole.
+    Result save(const Input& typed);
 
     static constexpr int kNoteLength = 200;
 
 private:
+    // The input with its amounts as they are stored.
+    Input figures(Input in) const;
     bool stockAllows(const QString& warehouse);
     QString freeNumber(QString candidate) const;
     bool writeHeader(const Input& in, const QString& number, const QString& dateText);

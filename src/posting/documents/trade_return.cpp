@@ -92,6 +92,7 @@ DocKind tradeReturnKind(const TradeReturnTraits& traits)
     k.deleteLogText = QStringLiteral("删除") + r->title + QStringLiteral("单：");
     k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
     k.save.writeHeader = [r](Session& s, const DocHeaderInput& in) { writeHeader(*r, s, in); };
+    k.save.payable = [r](Session& s, const QString& djh) { return r->payable(s, djh); };
     k.save.afterHeader = [r](Session& s, const DocHeaderInput& in) { return afterHeader(*r, s, in); };
     k.save.pendingTotals = [r](Session& s, const QString& djh) { pendingTotals(*r, s, djh); };
     // A deleted return frees the document it was copied from: it can be returned whole again.

@@ -162,7 +162,13 @@ struct DocKind {
         bool colourAlways = false;
         // The goods photo button "查看图片(F4)".
         bool photo = false;
-        // Decimals the quantity box shows; -1: the quantity decimals setting.
+        // The boxes shown in the set's edit formats (amounts: setJeEditFormat,
+        // qtyFormat: setSlEditFormat) take the format's decimals and, unless
+        // a length of their own is given above, its length (decimals + 13);
+        // false: any decimals and length their column holds.
+        bool editFormatLimits = false;
+        // Decimals the quantity box shows and takes; -1: the quantity
+        // decimals setting shown, any typed.
         int qtyDecimals = -1;
         // While not being typed in, the quantity shows in the settings'
         // quantity format (setSlEditFormat); false: the figure as filled in.
@@ -276,6 +282,8 @@ struct DocKind {
     // barcode and base quantity; qmv_tempspxf (kinds whose lines are in base
     // units, without a unit of their own) has no columns for them.
     QString stagingTable = QStringLiteral("qmv_tempspxf2");
+    // The staging column that keeps a staged row's note.
+    QString stagedNoteCol = QStringLiteral("ts_note");
     // The picker lists staged rows in the order they were staged (false:
     // the row staged last on top).
     bool stagedOldestFirst = false;
@@ -483,6 +491,9 @@ struct DocKind {
         std::function<bool(Session&, Prompt&, const DocHeaderInput&)> laterQuestions;
         // Appends the header row with status 0 under in.djh.
         std::function<void(Session&, const DocHeaderInput&)> writeHeader;
+        // The payable writeHeader stores for the lines under a number (kinds
+        // whose paid amount is typed beside it); unset: none.
+        std::function<double(Session&, const QString& djh)> payable;
         // Steps after the header, inside the save's transaction (balancing,
         // marking a source document). A refusal rolls the whole save back.
         std::function<StepResult(Session&, const DocHeaderInput&)> afterHeader;
@@ -552,6 +563,10 @@ struct DocKind {
         // The start of a new line or staged row (a stocktake proposes the book
         // quantity and the serial numbers in stock); unset: quantity 1.
         std::function<void(Session&, const LinePlace&, double& qty, QString& serials)> proposal;
+        // The line editor shows the goods (code, name, unit, …, stock) only when
+        // the goods has a stock row in the warehouse; without one its labels
+        // stay empty (a stocktake reads the goods through the stock row).
+        bool goodsShownWithStockRow = false;
         // The line editor's checks before a line is written (false: nothing is written).
         std::function<bool(Session&, Prompt&, LineCheck&)> check;
         // The line editor's history of the goods for the party when the kind

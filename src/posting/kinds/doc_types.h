@@ -77,6 +77,9 @@ struct DocHeaderInput {
     // (DocumentService::draftStamp); empty: as the save finds them when it
     // starts.
     QString linesSeen;
+    // The payable the window showed beside the typed paid amount (kinds
+    // whose save hooks give a payable); unset: not checked.
+    std::optional<double> payableSeen;
 
     double number(const QString& key) const { return extra.value(key).toDouble(); }
     QString text(const QString& key) const { return extra.value(key).toString(); }

@@ -45,6 +45,8 @@ DocFrameForm::Captions captions()
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
     c.pendingLinesMenu
         = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
+    // 修改商品 and 删除商品 follow the pending list, not the order's lines.
+    c.pendingLineButtonsNeedLines = false;
     // Orders carry no serial link under their lines.
     c.serialLink.clear();
     // The window's keys are its function keys and Esc: Enter moves no focus

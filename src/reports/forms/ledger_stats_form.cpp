@@ -10,6 +10,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/text_room.h"
+#include "widgets/search_length.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +58,7 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     auto* bar2 = new QHBoxLayout;
     addPeriod(bar, QStringLiteral("查询时间："));
     tGhsName = new QLineEdit;
+    holdSearch(tGhsName, QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_ghsxx.ghs_sn"), QStringLiteral("qmv_ghsxx.ghs_name"), QStringLiteral("qmv_ghsxx.ghs_jm"), QStringLiteral("qmv_dept.de_sn"), QStringLiteral("qmv_dept.de_name") });
     btnGhsSele = button(QStringLiteral("..."), [this] { partyPanel->show(); });
     bar->addWidget(label(QString::fromUtf8(kind.partyLabel)));
     bar->addWidget(tGhsName);
@@ -83,6 +85,7 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     }
     tKey = new QLineEdit;
     refuseSearchChars(tKey);
+    holdSearch(tKey, QStringList { QStringLiteral("qmv_goodslist.gl_djh"), QStringLiteral("qmv_goodslist.gl_djh2"), QStringLiteral("qmv_goodslist.g_sn"), QStringLiteral("qmv_goodslist.g_name"), QStringLiteral("qmv_goodslist.g_jm"), QStringLiteral("qmv_goodslist.gg_name"), QStringLiteral("qmv_goodslist.ghs_sn"), QStringLiteral("qmv_goodslist.ghs_name"), QStringLiteral("qmv_goodslist.gl_note"), QStringLiteral("qmv_goodslist.gl_bz"), QStringLiteral("qmv_goodslist.u_name"), QStringLiteral("qmv_goodslist.ck_name") });
     keepRoomFor(tGhsName, typingRoom());
     keepRoomFor(tKey, typingRoom());
     if (tsplb)
@@ -326,8 +329,10 @@ void LedgerStatsForm::btnSearch2Click()
         grid->setVisible(!summaryShown());
         summaryGrid->setVisible(summaryShown());
     }
-    last_ = summaryShown() ? logic_.summary(filter()) : logic_.documents(filter());
-    shownGrid()->setQuery(last_.sql, last_.params);
+    // Kept for the print only once it loaded: a query that failed is not printed.
+    const SqlQuery q = summaryShown() ? logic_.summary(filter()) : logic_.documents(filter());
+    shownGrid()->setQuery(q.sql, q.params);
+    last_ = q;
     keepCurrentRow(shownGrid());
 }
 

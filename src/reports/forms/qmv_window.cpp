@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@ QmvWindow::QmvWindow(Session& session, QWidget* parent, Prompt* prompt, const Te
     setWindowTitle(texts.title);
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_goodslist.gl_djh"), QStringLiteral("qmv_goodslist.gl_djh2"), QStringLiteral("qmv_goodslist.g_sn"), QStringLiteral("qmv_goodslist.g_name"), QStringLiteral("qmv_goodslist.g_jm"), QStringLiteral("qmv_goodslist.gg_name"), QStringLiteral("qmv_goodslist.ghs_sn"), QStringLiteral("qmv_goodslist.ghs_name"), QStringLiteral("qmv_goodslist.gl_note"), QStringLiteral("qmv_goodslist.gl_bz"), QStringLiteral("qmv_goodslist.u_name"), QStringLiteral("qmv_goodslist.ck_name") });
     comCk = new QComboBox;
     chkJq = new QCheckBox(QStringLiteral("精确查询"));
     btnSearch1 = button(QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); });

@@ -9,6 +9,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/lower_panel.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,7 @@ TF_Ywyxstj_Cx::TF_Ywyxstj_Cx(Session& session, QWidget* parent, Prompt* prompt)
     comDj->addItems({ QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单") });
     tKh = new QLineEdit;
     refuseSearchChars(tKh);
+    holdSearch(tKh, QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm") });
     RzPanel_Kh = new QWidget(this);
     khGrid = new DataGrid(session.db(), RzPanel_Kh);
     khGrid->setColumns({ GridColumn(QStringLiteral("kh_sn"), QStringLiteral("客户编号"), 80),
@@ -175,6 +177,7 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     comUser = new QComboBox;
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_goodslist.gl_djh"), QStringLiteral("qmv_goodslist.gl_djh2"), QStringLiteral("qmv_goodslist.g_sn"), QStringLiteral("qmv_goodslist.g_name"), QStringLiteral("qmv_goodslist.g_jm"), QStringLiteral("qmv_goodslist.gg_name"), QStringLiteral("qmv_goodslist.ghs_sn"), QStringLiteral("qmv_goodslist.ghs_name"), QStringLiteral("qmv_goodslist.gl_note"), QStringLiteral("qmv_goodslist.gl_bz"), QStringLiteral("qmv_goodslist.u_name"), QStringLiteral("qmv_goodslist.ck_name") });
     labKey = label(QStringLiteral("商品相关信息："));
     auto* tools1 = new QHBoxLayout;
     for (QPushButton* b :

@@ -289,8 +289,10 @@ void TF_Spxs::btnZpAddClick(bool pending)
     DocPickerDialog gifts(session_, salesGiftKind(), QStringLiteral("增加商品(商品赠送)"), this, prompt_);
     gifts.setObjectName(QStringLiteral("TF_Spxs_Add2"));
     gifts.openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    // Gift rows are read-only: the gift editor alone changes them.
-    configureSalesPicker(gifts, columnRules(), false, false);
+    // Gift rows are read-only: the gift editor alone changes them. The
+    // columns are the kind's, so that each showing lists the sale-price
+    // columns the operator of the moment may see, not the frame's cost ones.
+    gifts.setKindColumns([this](DocPickerDialog& p) { configureSalesPicker(p, columnRules(), false, false); });
     salesPickerTexts(gifts);
     giftPicker_ = &gifts;
     openPicker(pending);

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -100,6 +101,7 @@ void TF_Xsdjcx::buildChartPanel()
     bar->addWidget(rLine);
     bar->addWidget(new QLabel(QStringLiteral("统计商品："), panel));
     tGoods = new QLineEdit(panel);
+    holdSearch(tGoods, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     refuseSearchChars(tGoods);
     bar->addWidget(tGoods);
     btnGoods = new QToolButton(panel);

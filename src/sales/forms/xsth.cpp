@@ -43,6 +43,9 @@ DocFrameForm::Captions captions()
             QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") });
     c.pickerNeedsWarehouse = true;
     c.barcodePanelToggle = false;
+    // A new draft shows lines left under its number with the amounts 0 and
+    // the customer box open, as for an empty one.
+    c.resetLeavesTotals = true;
     // The query's key box starts its search on Enter.
     c.queryEnterSearches = true;
     // The pending return's lines have no menu; entering the pending tab keeps

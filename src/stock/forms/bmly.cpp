@@ -192,7 +192,7 @@ void TF_Bmly::configurePicker(DocPickerDialog* picker)
 {
     // Staged rows show their note last.
     picker->setKindColumns([this](DocPickerDialog& p) {
-        setCostedPickerColumns(&p, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120));
+        setCostedPickerColumns(&p, GridColumn(kind().stagedNoteCol, QStringLiteral("备注"), 120));
     });
     // The frame's help texts; the add button has no hint.
     picker->setFrameHelpTexts();

@@ -607,16 +607,15 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     tgldjh = new QLabel(l.source.djh, this);
     tlysl = new QLabel(fmt(l.source.qty), this);
     thhsl = new QLabel(fmt(l.source.returned), this);
-    // The cost shows as an amount and the quantity as a quantity; both take
-    // figures only.
+    // The cost is an amount edit and the quantity a quantity edit: figures
+    // only, with their formats' decimals and length (decimals + 13).
     const NumberFormatSettings nf = session_.settings.numberFormat();
-    const int typed = numberBoxLength(kNumberBoxDecimals);
     tgpjjj = newNumberBox(kNumberBoxDecimals, this);
     tgpjjj->setText(fmt(l.price));
-    showNumberFormatted(tgpjjj, setJeEditFormat(nf).displayFormat.value_or(QString()), typed);
+    showEditFormat(tgpjjj, setJeEditFormat(nf));
     tsl = newNumberBox(kNumberBoxDecimals, this);
     tsl->setText(fmt(l.qty));
-    showNumberFormatted(tsl, setSlEditFormat(nf).displayFormat.value_or(QString()), typed);
+    showEditFormat(tsl, setSlEditFormat(nf));
     tnote = lineEdit(60);
     tnote->setText(l.note);
     txlh = new QPlainTextEdit(this);

@@ -35,6 +35,9 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     o.prices = Options::Prices::Purchase;
     // The total shows in the amount format.
     o.amountBoxesFormatted = true;
+    // The note and the pending search are cleaned when saved or run; typing
+    // takes every character.
+    o.noteAndPendingSearchTakeEveryChar = true;
     return o;
 }
 

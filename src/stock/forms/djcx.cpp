@@ -4,6 +4,7 @@
 #include "stock/forms/kccx_ch.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,7 +25,9 @@ TF_Djcx::TF_Djcx(Session& session, QWidget* parent, Prompt* prompt)
     tkey2 = new QLineEdit;
     // Search boxes: the characters that would break the search never go in.
     refuseSearchChars(txlh);
+    holdSearch(txlh, QStringList { QStringLiteral("qmv_tkc.t_xlh") });
     refuseSearchChars(tkey2);
+    holdSearch(tkey2, QStringList { QStringLiteral("qmv_goodslist.gl_djh"), QStringLiteral("qmv_goodslist.ghs_name"), QStringLiteral("qmv_goodslist.gl_note"), QStringLiteral("qmv_goodslist.g_name") });
     grid = new DataGrid(session.db(), this);
     grid->setColumns(serialLedgerColumns(QStringLiteral("序列号")));
     auto* top = new QHBoxLayout;

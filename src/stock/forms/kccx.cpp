@@ -19,6 +19,7 @@
 #include "widgets/grid_export.h"
 #include "widgets/gridmsg.h"
 #include "widgets/screen_fit.h"
+#include "widgets/search_length.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,6 +178,7 @@ QWidget* TF_Kccx::buildStockTab()
 
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name"), QStringLiteral("qmv_goods.g_sptm") });
     comCk = new QComboBox;
     tsplb = categoryBox();
     chkJy = new QCheckBox(QStringLiteral("显示禁用商品"));
@@ -263,6 +265,7 @@ QWidget* TF_Kccx::buildAsOfTab()
     tsplb2 = categoryBox();
     tName = new QLineEdit;
     refuseSearchChars(tName);
+    holdSearch(tName, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name"), QStringLiteral("qmv_goods.g_sptm") });
     auto* top = new QHBoxLayout;
     top->addWidget(label(QStringLiteral("仓库：")));
     top->addWidget(comCk2);
@@ -294,6 +297,7 @@ QWidget* TF_Kccx::buildSerialTab()
     tsplb3 = categoryBox();
     tName3 = new QLineEdit;
     refuseSearchChars(tName3);
+    holdSearch(tName3, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name"), QStringLiteral("qmv_goods.g_sptm") });
     chkZero = new QCheckBox(QStringLiteral("显示数量为0的商品"));
     auto* top = new QHBoxLayout;
     top->addWidget(label(QStringLiteral("仓库：")));

@@ -4,6 +4,7 @@
 #include "docui/party_panel.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,6 +25,7 @@ TF_Kccx_Cx::TF_Kccx_Cx(Session& session, QWidget* parent, Prompt* prompt)
     comCk = new QComboBox;
     tGhs = new QLineEdit;
     refuseSearchChars(tGhs);
+    holdSearch(tGhs, QStringList { QStringLiteral("qmv_ghsxx.ghs_sn"), QStringLiteral("qmv_ghsxx.ghs_name"), QStringLiteral("qmv_ghsxx.ghs_jm"), QStringLiteral("qmv_ghsxx.ghs_tele") });
     comKc = new QComboBox;
     comKc->addItems({ QString(), QStringLiteral("="), QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>"),
         QStringLiteral(">"), QStringLiteral("<") });

@@ -7,6 +7,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 #include "widgets/progress_dialog.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -56,6 +57,7 @@ TF_kccx_Hd::TF_kccx_Hd(Session& session, QWidget* parent, Prompt* prompt)
         qty("kc_zsl", "帐面库存(含未入库)"), qty("gl_kc", "结存数量").sum() });
     tKey = new QLineEdit;
     refuseSearchChars(tKey);
+    holdSearch(tKey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name"), QStringLiteral("qmv_goods.g_sptm") });
     comCk = new QComboBox;
     btnJs = button(QStringLiteral("重新计算"), [this] { btnJsClick(); });
     btnTb = button(QStringLiteral("库存同步"), [this] { btnTbClick(); });

@@ -9,6 +9,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +72,7 @@ QWidget* RemindersForm::buildAlarmTab()
             GridColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 80) });
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     comCk = new QComboBox;
     comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* top = new QHBoxLayout;
@@ -118,6 +120,7 @@ QWidget* RemindersForm::buildReceivableTab()
         GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 160) });
     tKhName = new QLineEdit;
     refuseSearchChars(tKhName);
+    holdSearch(tKhName, QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_khxx.kh_tele") });
     chkAll = new QCheckBox(QStringLiteral("查询全部客户"));
     auto* top = new QHBoxLayout;
     top->addWidget(label(QStringLiteral("客户名称：")));
@@ -192,8 +195,9 @@ void RemindersForm::FormActivate()
 void RemindersForm::showFoot()
 {
     // The receivable count shows once the receivable list has been read;
-    // before, its caption does not stand there without a number.
-    lFoot->setText(receivableCount_.isEmpty() ? stockCount_ : stockCount_ + QStringLiteral("    ") + receivableCount_);
+    // before, its caption stands there alone.
+    lFoot->setText(stockCount_ + QStringLiteral("    ")
+        + (receivableCount_.isEmpty() ? QStringLiteral("欠款提醒：") : receivableCount_));
 }
 
 void RemindersForm::alarmQuery()

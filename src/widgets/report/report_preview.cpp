@@ -4,7 +4,9 @@
 #include "widgets/report/report_windows.h"
 
 #include "report/report.h"
+#include "report/report_export.h"
 #include "report/report_painter.h"
+#include "widgets/report/report_export_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -89,6 +92,10 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     auto* bar = new QHBoxLayout;
     btnPrint = toolButton(QStringLiteral("打印"), this);
     btnPdf = toolButton(QStringLiteral("导出PDF"), this);
+    btnExcel = toolButton(QStringLiteral("导出Excel"), this);
+    btnHtml = toolButton(QStringLiteral("导出HTML"), this);
+    btnJpeg = toolButton(QStringLiteral("导出JPEG"), this);
+    btnRtf = toolButton(QStringLiteral("导出RTF"), this);
     btnFirst = toolButton(QStringLiteral("首页"), this);
     btnPrev = toolButton(QStringLiteral("上一页"), this);
     btnNext = toolButton(QStringLiteral("下一页"), this);
@@ -102,6 +109,10 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     btnClose = toolButton(QStringLiteral("关闭"), this);
     bar->addWidget(btnPrint);
     bar->addWidget(btnPdf);
+    bar->addWidget(btnExcel);
+    bar->addWidget(btnHtml);
+    bar->addWidget(btnJpeg);
+    bar->addWidget(btnRtf);
     bar->addSpacing(12);
     bar->addWidget(btnFirst);
     bar->addWidget(btnPrev);
@@ -138,7 +149,11 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     connect(spinPage, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
     connect(comZoom, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
     connect(btnPrint, &QToolButton::clicked, this, &ReportPreview::printClick);
-    connect(btnPdf, &QToolButton::clicked, this, &ReportPreview::pdfClick);
+    connect(btnPdf, &QToolButton::clicked, this, [this] { exportClick(ExportKind::Pdf); });
+    connect(btnExcel, &QToolButton::clicked, this, [this] { exportClick(ExportKind::Excel); });
+    connect(btnHtml, &QToolButton::clicked, this, [this] { exportClick(ExportKind::Html); });
+    connect(btnJpeg, &QToolButton::clicked, this, [this] { exportClick(ExportKind::Jpeg); });
+    connect(btnRtf, &QToolButton::clicked, this, [this] { exportClick(ExportKind::Rtf); });
     connect(btnClose, &QToolButton::clicked, this, &QDialog::reject);
     showPage(0);
 }
@@ -235,6 +250,11 @@ void ReportPreview::printClick()
 
 QString ReportPreview::pdfFileOffered() const
 {
+    return fileOffered(ExportKind::Pdf);
+}
+
+QString ReportPreview::fileOffered(ExportKind kind) const
+{
     // A document goes out under its number (XS26121610001.pdf): every
     // document of a kind shares the template's title.
     QString name = report_.exportName();
@@ -242,20 +262,53 @@ QString ReportPreview::pdfFileOffered() const
         name = report_.reportTemplate().title;
     if (name.isEmpty())
         name = QFileInfo(report_.fileName()).completeBaseName();
-    return QDir::home().filePath(name + QStringLiteral(".pdf"));
+    return QDir::home().filePath(name + QLatin1Char('.') + exportFormat(kind).suffix);
 }
 
-void ReportPreview::pdfClick()
+void ReportPreview::exportClick(ExportKind kind)
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出PDF"), pdfFileOffered(), QStringLiteral("PDF 文件 (*.pdf)"));
+    const ExportFormat f = exportFormat(kind);
+    ExportChoice choice;
+    if (!askExportChoice(kind, choice, this))
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, f.caption, fileOffered(kind), f.filter);
     if (path.isEmpty())
         return;
+    exportTo(kind, path, choice);
+}
+
+bool ReportPreview::exportTo(ExportKind kind, const QString& path, const ExportChoice& choice)
+{
+    // Shown when the export takes a while; its 取消 stops it, leaving no file.
+    QProgressDialog progress(QStringLiteral("正在导出，请稍候……"), QStringLiteral("取消"), 0, 100, this);
+    progress.setWindowTitle(exportFormat(kind).caption);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const ExportProgress step = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
     try {
-        report_.exportPdf(path);
+        switch (kind) {
+        case ExportKind::Pdf:
+            return report_.exportPdf(path, step);
+        case ExportKind::Excel:
+            return exportXlsx(report_, path, choice.perPage, step);
+        case ExportKind::Html:
+            return exportHtml(report_, path, choice.perPage, step);
+        case ExportKind::Jpeg:
+            return exportJpeg(report_, path, choice.dpi, step);
+        case ExportKind::Rtf:
+            return exportRtf(report_, path, step);
+        }
     } catch (const ReportError& e) {
+        progress.close();
         QtPrompt(this).warn(e.message());
     }
+    return false;
 }
 
 } // namespace kav

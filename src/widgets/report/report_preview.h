@@ -33,10 +33,23 @@ private:
     double zoom_ = 1.0;
 };
 
-// The preview window: page navigation, zoom, print and PDF export.
+// The exports of a preview.
+enum class ReportExportKind { Pdf, Excel, Html, Jpeg, Rtf };
+// What an export's options ask: Excel one sheet per page, HTML one file per
+// page, the JPEG's dots per inch.
+struct ReportExportChoice {
+    bool perPage = false;
+    int dpi = 150;
+};
+
+// The preview window: page navigation, zoom, print, and the exports to PDF,
+// Excel, HTML, JPEG and RTF. Every preview of the program is one of these.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
+    using ExportKind = ReportExportKind;
+    using ExportChoice = ReportExportChoice;
+
     ReportPreview(Report& report, QWidget* parent = nullptr);
 
     void showPage(int page); // 0-based, clamped
@@ -47,9 +60,18 @@ public:
     void setZoomText(const QString& text);
     // The file PDF export offers: the document's number, else the report's title, in the home folder.
     QString pdfFileOffered() const;
+    // The same name with the export's own suffix.
+    QString fileOffered(ExportKind kind) const;
+    // Writes the export to path with a progress window, and tells the
+    // operator when the file cannot be written; false when not written.
+    bool exportTo(ExportKind kind, const QString& path, const ExportChoice& choice = ExportChoice());
 
     QToolButton* btnPrint;
     QToolButton* btnPdf;
+    QToolButton* btnExcel;
+    QToolButton* btnHtml;
+    QToolButton* btnJpeg;
+    QToolButton* btnRtf;
     QToolButton* btnFirst;
     QToolButton* btnPrev;
     QToolButton* btnNext;
@@ -67,7 +89,7 @@ protected:
 
 private:
     void printClick();
-    void pdfClick();
+    void exportClick(ExportKind kind);
     void applyZoom();
     void updateButtons();
 

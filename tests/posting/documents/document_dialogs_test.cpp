@@ -94,7 +94,8 @@ TEST_F(DocumentDialogsTest, ChoosingAHandlerRefillsTheOpenersListOfItsKind)
         { "kcdb", "二仓员", true, "默认员工,二仓员", "二仓员" },
         { "bmly", "销售员", true, "默认员工,采购员,销售员,二仓员", "销售员" },
         { "spdd", "销售员", true, "默认员工,销售员,二仓员", "销售员" },
-        { "kcpd", "销售员", false, "", "" },
+        { "kcpd", "二仓员", true, "默认员工,二仓员", "二仓员" },
+        { "kcpd", "销售员", true, "默认员工,二仓员", "" },
     };
     for (const Case& c : cases) {
         const auto r = picker.choose(QLatin1String(c.caller), QString::fromUtf8(c.name));

@@ -2,6 +2,7 @@
 // approved, and the payment or collection for one document.
 #include "approval_fixture.h"
 
+#include "accounts/account_docs.h"
 #include "core/codes.h"
 #include "posting/approval/approval_frame.h"
 #include "posting/approval/approve_trade.h"
@@ -412,6 +413,102 @@ TEST_F(HeaderChangeTest, LaterPaymentFollowsTheMovedReceipt)
     ASSERT_EQ(unCheckCgjh(s(), quiet, r.number), UnapproveResult::Done);
     EXPECT_EQ(count("qmv_ysyfk_dj", paid.number), 0);
     EXPECT_EQ(balance("qmv_ghsxx", "ghs_sn", "100001"), 0);
+}
+
+// A collection registered later for an approved sales bill follows the bill
+// to its new number, pending or approved: deleted while pending it takes
+// its amount back off the bill's collected total; approved, the bill's
+// un-approval takes it off the customer's account with the bill.
+TEST_F(HeaderChangeTest, ACollectionFollowsTheMovedSalesBill)
+{
+    stockIn("A", 100, 1, "2025-01-02 08:00");
+    for (const bool approveOnSave : { false, true }) {
+        SCOPED_TRACE(approveOnSave ? "approved on save" : "pending");
+        setting("cs_shdj", approveOnSave ? "True" : "False");
+        const double owed = balance("qmv_khxx", "kh_sn", "100001");
+        const QString n = approved("XS", "2025-03-10 09:00", { { "A", 10, 10 } }, 0);
+        const DocPayment::Result got = DocPayment(s(), prompt, n).save({ 40, "100001", "现金", "2025-03-12", "" });
+        ASSERT_TRUE(got.saved);
+        prompt.yes();
+        const TradeHeaderChange::Result r = change(n, true, "2025-03-11");
+        ASSERT_TRUE(r.close);
+        ASSERT_NE(r.number, n);
+        EXPECT_EQ(text("select gl_djh2 from qmv_ysyfk_dj where gl_djh=?", { got.number }), r.number);
+        EXPECT_EQ(num("select ls_hkje from qmv_lsxsd where gl_djh=?", { r.number }), 40);
+        if (!approveOnSave) {
+            AccountDocs receipts(s(), prompt.yes(), receiptKind());
+            ASSERT_TRUE(receipts.remove(got.number));
+            EXPECT_EQ(num("select ls_hkje from qmv_lsxsd where gl_djh=?", { r.number }), 0);
+            continue;
+        }
+        EXPECT_EQ(text("select gl_djh2 from qmv_ysyfk where gl_djh=?", { got.number }), r.number);
+        ScriptedPrompt quiet;
+        ASSERT_EQ(unCheckSpxs(s(), quiet.yes(), r.number), UnapproveResult::Done);
+        EXPECT_EQ(count("qmv_ysyfk_dj", got.number), 0);
+        EXPECT_EQ(count("qmv_xjyh", got.number), 0);
+        EXPECT_EQ(balance("qmv_khxx", "kh_sn", "100001"), owed);
+    }
+}
+
+// What is typed into the amount boxes of the collection and date-change
+// dialogs is stored at the set's amount decimals (halves up): never with a
+// decimal the box does not have; a collection that rounds to nothing is
+// refused as a collection of 0.
+TEST_F(HeaderChangeTest, TypedAmountsAreStoredAtTheAmountDecimals)
+{
+    stockIn("A", 1000, 1, "2025-01-02 08:00");
+    struct Collection {
+        const char* kind;
+        int decimals;
+        double typed;
+        const char* stored; // empty: refused
+    };
+    const Collection collections[] = {
+        { "XS", 2, 12.345, "12.35" },
+        { "XS", 2, 0.004, "" },
+        { "XT", 0, -7.6, "-8" },
+        { "CJ", 3, 1.23456, "1.235" },
+        { "CT", 4, -0.00005, "" },
+    };
+    for (const Collection& c : collections) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.typed));
+        s().settings.amountDecimals = c.decimals;
+        const trade::TradeKind& k = trade::tradeKind(c.kind);
+        const QString n = approved(c.kind, "2025-03-10 09:00", { { "A", 100, 1 } }, 0);
+        const Snapshot before = snapshot();
+        const DocPayment::Result r = DocPayment(s(), prompt, n).save({ c.typed, "100001", "现金", "2025-03-12", "" });
+        const QString later = text(QStringLiteral("select %1hkje from %2 where gl_djh=?").arg(k.h, k.header), { n });
+        if (QString(c.stored).isEmpty()) {
+            EXPECT_FALSE(r.saved);
+            EXPECT_EQ(prompt.last(), "收款不能为0！");
+            EXPECT_EQ(difference(before, snapshot()), "");
+            continue;
+        }
+        ASSERT_TRUE(r.saved);
+        EXPECT_EQ(r.amountText, c.stored);
+        EXPECT_EQ(text("select k_sfje from qmv_ysyfk_dj where gl_djh=?", { r.number }), c.stored);
+        EXPECT_EQ(later, c.stored);
+    }
+    s().settings.amountDecimals = 2;
+
+    // Typed into the date change of an approved sales bill and a pending
+    // sales return (shown positive, stored negative).
+    const QString bill = approved("XS", "2025-03-10 09:00", { { "A", 200, 1 } }, 0);
+    prompt.yes();
+    const TradeHeaderChange::Result moved = change(bill, true, "2025-03-11", [](TradeHeaderChange::Input& in) {
+        in.paid = 150.125;
+        in.freight = 3.333;
+        in.packing = 1.005;
+        in.invoiceAmount = 99.999;
+    });
+    ASSERT_TRUE(moved.close);
+    EXPECT_EQ(fields("select ls_yfje,ls_sfje,ls_yf,ls_bzf,ls_fpje from qmv_lsxsd where gl_djh=?", { moved.number }),
+        "200|150.13|3.33|1.01|100");
+    const QString ret = tradeDoc("XT", "2025-03-10 09:00", { { "A", 30, 1 } }, 0);
+    ASSERT_TRUE(change(ret, false, "", [](TradeHeaderChange::Input& in) {
+        in.paid = 20.555;
+    }).close);
+    EXPECT_EQ(fields("select th_yfje,th_sfje from qmv_xsthd where gl_djh=?", { ret }), "-30|-20.56");
 }
 
 // Whatever stops a change of an approved document leaves every table as it

@@ -9,6 +9,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -112,6 +113,7 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
     comCkxx = new QComboBox;
     tkey2 = new QLineEdit;
     refuseSearchChars(tkey2);
+    holdSearch(tkey2, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     auto* top = new QFormLayout;
     top->addRow(QStringLiteral("选择仓库："), comCkxx);
     top->addRow(QStringLiteral("商品相关信息："), tkey2);
@@ -143,6 +145,7 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
     }
     tKey = new QLineEdit;
     refuseSearchChars(tKey);
+    holdSearch(tKey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     auto* goodsTools = new QHBoxLayout;
     goodsTools->addWidget(label(QStringLiteral("商品编号或名称：")));
     goodsTools->addWidget(tKey, 1);

@@ -16,6 +16,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/gridmsg.h"
+#include "widgets/search_length.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,6 +129,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     tkey = new QLineEdit;
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name"), QStringLiteral("qmv_goods.g_sptm") });
     btnSearch = toolButton(QStringLiteral("查询"));
     cbShowJy = new QCheckBox(QStringLiteral("显示禁用商品"));
     cbShowPic = new QCheckBox(QStringLiteral("单击显示图片"));

@@ -8,6 +8,7 @@
 #include "masterdata/forms/list_print.h"
 #include "report/report.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -36,6 +37,7 @@ TF_Tmdy::TF_Tmdy(Session& session, QWidget* parent, Prompt* prompt)
     tgsn = new QLineEdit;
     tgsn->setToolTip(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tgsn);
+    holdSearch(tgsn, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name"), QStringLiteral("qmv_goods.g_sptm") });
     btnSele = new QToolButton;
     btnSele->setText(QStringLiteral("…"));
     tsl = lineEdit(3);

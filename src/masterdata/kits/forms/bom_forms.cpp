@@ -9,6 +9,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 #include "widgets/lower_panel.h"
+#include "widgets/search_length.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,6 +43,8 @@ QLineEdit* searchEdit()
 {
     auto* e = new QLineEdit;
     PartnerForm::refuseSearchChars(e);
+    // Every search box of the kits looks for goods items.
+    holdSearch(e, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     return e;
 }
 

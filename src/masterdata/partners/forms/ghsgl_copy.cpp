@@ -4,6 +4,7 @@
 #include "core/text_clean.h"
 #include "masterdata/partners/supplier_copy.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@ TF_Ghsgl_Copy::TF_Ghsgl_Copy(Session& session, QWidget* parent, Prompt* prompt)
     search->addWidget(new QLabel(QStringLiteral("输入客户信息查找：")));
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_khxx.kh_lxr"), QStringLiteral("qmv_khxx.kh_tele"), QStringLiteral("qmv_khxx.kh_address") });
     search->addWidget(tkey, 1);
     grid = new DataGrid(session.db(), this);
     keepCurrentRow(grid);

@@ -11,6 +11,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/search_length.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,6 +50,8 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
         kh ? QStringLiteral("请输入客户的相关信息进行查询：") : QStringLiteral("请输入供货商的相关信息进行查询：")));
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(
+        tkey, kh ? QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_khxx.kh_lxr"), QStringLiteral("qmv_khxx.kh_tele"), QStringLiteral("qmv_khxx.kh_address") } : QStringList { QStringLiteral("qmv_ghsxx.ghs_sn"), QStringLiteral("qmv_ghsxx.ghs_name"), QStringLiteral("qmv_ghsxx.ghs_jm"), QStringLiteral("qmv_ghsxx.ghs_lxr"), QStringLiteral("qmv_ghsxx.ghs_tele"), QStringLiteral("qmv_ghsxx.ghs_address") });
     quick->addWidget(tkey, 1);
     btnQuery = new QPushButton(QStringLiteral("查询(F2)"));
     btnQuery->setAutoDefault(false);
@@ -77,11 +80,19 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
     actForbid = item(QStringLiteral("禁用(&V)"), &PartnerListForm::actForbidClick);
     actForbid->setCheckable(true);
     gridMenu->addSeparator();
-    item(QStringLiteral("修改简码(&W)"), &PartnerListForm::actJmClick);
-    gridMenu->addSeparator();
+    // The customer list offers the short code after 禁用, the supplier list
+    // last.
+    if (kh) {
+        item(QStringLiteral("修改简码(&W)"), &PartnerListForm::actJmClick);
+        gridMenu->addSeparator();
+    }
     item(QStringLiteral("查找(&X)"), &PartnerListForm::btnSearchClick);
     item(QStringLiteral("全部(&Y)"), &PartnerListForm::btnAllClick);
     item(QStringLiteral("打印(&Z)"), &PartnerListForm::btnPrintClick);
+    if (!kh) {
+        gridMenu->addSeparator();
+        item(QStringLiteral("修改简码(&W)"), &PartnerListForm::actJmClick);
+    }
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->view(), &QWidget::customContextMenuRequested, this, &PartnerListForm::showMenu);
 

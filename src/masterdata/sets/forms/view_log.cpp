@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ TF_ViewLog::TF_ViewLog(Session& session, QWidget* parent, Prompt* prompt)
     tname = new QLineEdit;
     tname->setPlaceholderText(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tname);
+    holdSearch(tname, QStringList { QStringLiteral("qmv_log.log_note"), QStringLiteral("qmv_log.a_name") });
     connect(tname, &QLineEdit::returnPressed, this, &TF_ViewLog::btnSearch1Click);
 
     auto* range = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,7 @@ TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
     search->addWidget(label(QStringLiteral("请输入操作员的相关信息进行查询：")));
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_admin.a_sn"), QStringLiteral("qmv_admin.a_name"), QStringLiteral("qmv_role.r_name") });
     search->addWidget(tkey, 1);
     btnSearch2 = button(QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
     search->addWidget(btnSearch2);

@@ -8,6 +8,7 @@
 #include "masterdata/forms/list_print.h"
 #include "masterdata/staff/forms/staff_dialogs.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@ TF_User::TF_User(Session& session, QWidget* parent, Prompt* prompt)
     quick->addWidget(label(QStringLiteral("请输入员工的相关信息进行查询：")));
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
+    holdSearch(tkey, QStringList { QStringLiteral("qmv_user.u_sn"), QStringLiteral("qmv_user.u_name"), QStringLiteral("qmv_user.u_jm"), QStringLiteral("qmv_user.u_duty"), QStringLiteral("qmv_user.u_tele"), QStringLiteral("qmv_user.u_address") });
     quick->addWidget(tkey, 1);
     btnQuery = button(QStringLiteral("查询(F2)"), [this] { btnQueryClick(); });
     quick->addWidget(btnQuery);

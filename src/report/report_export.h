@@ -1,0 +1,80 @@
+#pragma once
+
+#include "report/report.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace kav {
+
+// The exports of a report beside PDF (Report::exportPdf). Each writes its
+// files beside their names and renames them when all are complete, so a
+// failed or stopped export leaves nothing half-written under a chosen name.
+// They throw ReportError with the message the operator is shown when a file
+// cannot be written, and return false when progress stopped them.
+
+// Excel workbook (.xlsx): every text object in a cell placed by its position
+// on the page (objects with one top share a row; the columns come from the
+// objects' left edges), numbers as numbers in the object's format, a cell
+// merged over the columns its object spans. One worksheet holds the whole
+// report with its page header, column header and page footer once; with
+// sheetPerPage each page is a worksheet of its own, as printed.
+bool exportXlsx(Report& report, const QString& path, bool sheetPerPage = false, const ExportProgress& progress = {});
+
+// HTML (UTF-8): every page with its texts as text where the page has them,
+// lines and frames drawn, barcodes as embedded pictures. With filePerPage
+// each page is a file of its own (htmlPageFileNames) and path is an index
+// linking them.
+bool exportHtml(Report& report, const QString& path, bool filePerPage = false, const ExportProgress& progress = {});
+QStringList htmlPageFileNames(const QString& path, int pages);
+
+// JPEG: one picture per page at dpi (96-600) dots per inch, named
+// <name>_<page>.jpg beside path (jpegFileNames).
+constexpr int kJpegMinDpi = 96;
+constexpr int kJpegMaxDpi = 600;
+bool exportJpeg(Report& report, const QString& path, int dpi, const ExportProgress& progress = {});
+QStringList jpegFileNames(const QString& path, int pages);
+// One page drawn on white paper at dpi.
+QImage renderPageImage(Report& report, int page, int dpi);
+
+// RTF: every page with its texts in frames where the page has them (fonts,
+// Chinese included), lines and frames as drawing shapes, barcodes as
+// pictures, a page break after every page but the last.
+bool exportRtf(Report& report, const QString& path, const ExportProgress& progress = {});
+
+// What the exports share.
+namespace exportdetail {
+
+// The files of one export: each is written to a temporary beside its name
+// (tempFor) and every one is renamed to its name by commit(). Temporaries
+// not committed are removed.
+class ExportFiles {
+public:
+    ExportFiles() = default;
+    ~ExportFiles();
+    ExportFiles(const ExportFiles&) = delete;
+    ExportFiles& operator=(const ExportFiles&) = delete;
+
+    QString tempFor(const QString& path);
+    void commit(); // throws ReportError
+    // Writes data to the temporary of path (throws ReportError).
+    void write(const QString& path, const QByteArray& data);
+
+private:
+    std::vector<std::pair<QString, QString>> files_; // temporary, name
+};
+
+// "无法写入文件：<path>"
+QString cannotWrite(const QString& path);
+// A barcode (or any object) drawn alone on white at dpi.
+QImage objectImage(const PrintedObject& po, const PageSettings& page, int dpi);
+// path without its suffix + "_<page>" + suffix.
+QString pageFileName(const QString& path, int page, const QString& suffix);
+
+} // namespace exportdetail
+
+} // namespace kav

@@ -1,0 +1,67 @@
+#include "report/report_export.h"
+
+#include "report/report_painter.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kav {
+
+using namespace exportdetail;
+
+QStringList jpegFileNames(const QString& path, int pages)
+{
+    QStringList out;
+    for (int i = 1; i <= pages; ++i)
+        out << pageFileName(path, i, QStringLiteral(".jpg"));
+    return out;
+}
+
+QImage renderPageImage(Report& report, int page, int dpi)
+{
+    const double scale = dpi / 25.4;
+    const QSizeF mm = report.pageSizeMm();
+    QImage img(
+        QSize(int(std::lround(mm.width() * scale)), int(std::lround(mm.height() * scale))), QImage::Format_RGB32);
+    if (img.isNull())
+        return img;
+    img.fill(Qt::white);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    report.renderPage(p, page, scale);
+    p.end();
+    return img;
+}
+
+bool exportJpeg(Report& report, const QString& path, int dpi, const ExportProgress& progress)
+{
+    dpi = std::clamp(dpi, kJpegMinDpi, kJpegMaxDpi);
+    const int n = report.pageCount();
+    const QStringList names = jpegFileNames(path, n);
+    ExportFiles files;
+    for (int i = 0; i < n; ++i) {
+        const QImage img = renderPageImage(report, i, dpi);
+        QByteArray data;
+        QBuffer buf(&data);
+        buf.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buf, "jpg");
+        writer.setQuality(90);
+        if (img.isNull() || !writer.write(img))
+            throw ReportError(cannotWrite(names[i]));
+        files.write(names[i], data);
+        if (progress && !progress(i + 1, n))
+            return false;
+    }
+    files.commit();
+    return true;
+}
+
+} // namespace kav

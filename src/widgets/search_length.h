@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+class QLineEdit;
+
+namespace kav {
+
+// A search box holds `length` characters, as its window states it; a paste
+// beyond it is cut as typing stops (a longer text could match no row, and
+// the embedded engine refuses a LIKE pattern over 50,000 bytes).
+void holdSearch(QLineEdit* box, int length);
+// ...where the window states no length: what the widest of the columns its
+// text is matched against holds, each "table.column" of the table
+// definitions.
+void holdSearch(QLineEdit* box, const QStringList& columns);
+
+} // namespace kav
