@@ -54,8 +54,12 @@ bool LoginLogic::login(const QString& operatorName, const QString& typedPassword
     const std::function<void()>& passwordAccepted)
 {
     // The set could not be opened when it was chosen (another copy held it
-    // busy): confirming tries again.
-    if (!session_.db().isOpen())
+    // busy): confirming tries again. Whatever set is open otherwise (the one
+    // before, when the chosen one was refused), the login never goes on in
+    // it under the chosen set's name.
+    // (connectDb keeps a file it has open; a server set is opened anew.)
+    const Db& open = session_.db();
+    if (!(Db::isServerLocation(zt.dbname) && open.isServer() && open.path() == zt.dbname))
         session_.dm().connectDb(zt.dbname);
     Db& db = session_.db();
     const Rows r
@@ -95,6 +99,10 @@ void LoginLogic::loginSequence(const QString& typedPassword, const QString& stor
     Db& db = session_.db();
     const LoginSession& s = session_.login;
 
+    // A set whose tables tell of damage is refused before the login writes
+    // anything into it, its log row included (the upgrade refuses it too,
+    // but only after that row).
+    refuseDamagedTables(session_.dm());
     // What the login writes waits until the set is known sound: on a large
     // set the rest of its check runs in the background while the operator
     // already works, and a damaged set must get none of it, not even the

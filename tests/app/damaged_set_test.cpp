@@ -95,6 +95,27 @@ void oneBitFlippedInAnIndex(const QString& path)
     FAIL() << "no index row holds the code";
 }
 
+// One bit of the schema text the file keeps of a table: the first byte of
+// `word` found after the table's create statement begins, xor `bit`.
+void oneBitFlippedInATablesSchemaText(const QString& path, const QByteArray& table, const QByteArray& word, int at,
+    char bit)
+{
+    const QByteArray b = bytesOf(path);
+    const qint64 create = b.indexOf("CREATE TABLE [" + table + "] (");
+    ASSERT_GE(create, 0) << table.constData();
+    const qint64 found = b.indexOf(word, create);
+    ASSERT_GT(found, create) << word.constData();
+    overwrite(path, found + at, QByteArray(1, char(b[found + at] ^ bit)));
+}
+
+// The blank after the first collation of the roles' table becomes a "0":
+// "COLLATE NOCASE0null", a collation SQLite does not know, so that its
+// integrity check cannot even be compiled. The pages hold together.
+void aCollationNameDamagedInTheSchemaText(const QString& path)
+{
+    oneBitFlippedInATablesSchemaText(path, "qmv_role", "COLLATE NOCASE null", 14, 0x10);
+}
+
 void emptied(const QString& path)
 {
     QFile f(path);
@@ -117,6 +138,7 @@ const Damage kDamages[] = {
     { "8 KB of garbage in the middle", eightKbOfGarbage, kav::SetFault::Damaged },
     { "one bit flipped in a table page", oneBitFlipped, kav::SetFault::Damaged },
     { "one bit flipped in an index row", oneBitFlippedInAnIndex, kav::SetFault::Damaged },
+    { "a collation name damaged in the schema text", aCollationNameDamagedInTheSchemaText, kav::SetFault::Damaged },
     { "a zero-length file", emptied, kav::SetFault::Empty },
     { "a header that is not SQLite", foreignHeader, kav::SetFault::Foreign },
 };
@@ -262,6 +284,60 @@ TEST_F(DamagedSetTest, DamageFoundInTheBackgroundStopsTheWrites)
     kav::setSetCheckBudget(400);
     EXPECT_TRUE(kav::waitForSetCheck(acc.path("data/qmv.mdb")));
     EXPECT_NO_THROW(kav::saveLog(acc.session(), "sound"));
+}
+
+// SQLite's own verdict on a file, read without writing anything.
+QString integrityCheckOf(const QString& path)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    QString verdict;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "pragma integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    else
+        verdict = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return verdict;
+}
+
+// One flipped bit renames a column in the schema text ("g_name" becomes
+// "g_namu"): every page holds together and SQLite's check passes, but the
+// goods table now lacks a defined column while it holds one no definition
+// knows. The login refuses the set as damaged, naming the file and the
+// table, before anything is written into it: no column is added beside the
+// renamed one (whose values would drop out of sight), no log row. Nothing
+// else the session then tries reaches the file either.
+TEST_F(DamagedSetTest, AColumnRenamedInTheSchemaTextIsToldAsDamageAndNotUpgradedOver)
+{
+    const QString file = secondSet();
+    oneBitFlippedInATablesSchemaText(file, "qmv_goods", "[g_name]", 6, 0x10);
+    ASSERT_EQ(integrityCheckOf(file), "ok");
+    const QByteArray before = bytesOf(file);
+    const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
+    kav::LoginLogic logic(acc.session(), prompt);
+    logic.setAdminValue(zt);
+    try {
+        logic.login("admin", "", zt);
+        FAIL() << "logged in";
+    } catch (const kav::DbError& e) {
+        EXPECT_EQ(e.message(),
+            kav::damagedSetText(file,
+                { QString::fromUtf8(
+                    "表qmv_goods的字段与本系统的定义不符：缺少字段g_name，却有本系统没有的字段g_namu。") }));
+        const kav::ExceptionOutcome out = kav::describeException(e.message());
+        EXPECT_FALSE(out.quit);
+        EXPECT_TRUE(out.text.contains(QDir::toNativeSeparators(file)));
+        EXPECT_TRUE(out.text.contains("qmv_goods"));
+    }
+    EXPECT_TRUE(acc.session().login.a_name.isEmpty());
+    EXPECT_EQ(acc.db().value("select g_namu from qmv_goods where g_sn=?", { kIndexedCode }),
+        QString::fromUtf8("键盘"));
+    EXPECT_THROW(kav::saveLog(acc.session(), "after the refusal"), kav::DbError);
+    acc.session().dm().connectDb("qmv.mdb");
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(QFileInfo(file + "-wal").size(), 0);
 }
 
 // The background check of one file held before it reads, standing for the

@@ -133,6 +133,56 @@ TEST_F(LoginTest, AFailingUpgradeStepIsToldAndTheLoginGoesOn)
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join("|").toStdString();
 }
 
+// The login routine names the session after the set it logged into, never
+// after one it did not open: a registered set whose file is missing is
+// refused when it is chosen and again when the login is confirmed, whether
+// it was chosen in the list first or not (a caller that does not go by the
+// operator list), and the set open before gets no log row. A set confirmed
+// without being chosen first is the one logged into.
+TEST_F(LoginTest, TheLoginNeverNamesASetItDidNotOpen)
+{
+    {
+        kav::Db zt;
+        zt.open(acc.path("data/codeinfo.dll"));
+        zt.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_dbname) values "
+                "('100002','丢失的帐套',0,0,'qmv_100002.mdb'), ('100003','第三帐套',0,0,'qmv_100003.mdb')");
+    }
+    kav::makeAccountSetFile(acc.path("data/qmv_100003.mdb"));
+    const AccountSetItem missing { QString::fromUtf8("丢失的帐套"), "qmv_100002.mdb" };
+    const AccountSetItem third { QString::fromUtf8("第三帐套"), "qmv_100003.mdb" };
+    const QString first = acc.path("data/qmv.mdb");
+    const struct {
+        const char* name;
+        bool chosenFirst;
+    } cases[] = { { "chosen in the list, refused there", true }, { "confirmed without being chosen", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginLogic logic(s(), prompt);
+        logic.setAdminValue(firstSet());
+        if (c.chosenFirst)
+            EXPECT_THROW(logic.setAdminValue(missing), kav::DbError);
+        try {
+            logic.login("admin", "", missing);
+            FAIL() << "logged in as " << s().login.zt_dbname.toStdString() << " into "
+                   << s().db().path().toStdString();
+        } catch (const kav::DbError& e) {
+            EXPECT_TRUE(e.message().contains("qmv_100002.mdb")) << e.message().toStdString();
+        }
+        EXPECT_TRUE(s().login.zt_dbname.isEmpty());
+        EXPECT_TRUE(s().login.a_name.isEmpty());
+        kav::Db before;
+        before.open(first);
+        EXPECT_EQ(before.value("select count(*) from qmv_log"), "0");
+    }
+    LoginLogic logic(s(), prompt);
+    logic.setAdminValue(firstSet());
+    ASSERT_TRUE(logic.login("admin", "", third));
+    EXPECT_EQ(s().login.zt_dbname, "qmv_100003.mdb");
+    EXPECT_EQ(QFileInfo(s().db().path()).canonicalFilePath(),
+        QFileInfo(acc.path("data/qmv_100003.mdb")).canonicalFilePath());
+    EXPECT_EQ(db().value("select log_note from qmv_log"), QString::fromUtf8("登录系统"));
+}
+
 TEST_F(LoginTest, PlainPasswordOfAnOlderReleaseLogsInAndBecomesAHash)
 {
     db().exec("update qmv_admin set a_pwd=? where a_name='admin'", { QString::fromUtf8("secret＠1") });

@@ -1,4 +1,6 @@
 #include "account_set.h"
+#include "core/db/db_faults.h"
+#include "core/db/set_check.h"
 #include "core/product_info.h"
 #include "core/schema/registry.h"
 #include "core/schema/schema_catalog.h"
@@ -403,6 +405,65 @@ TEST_F(SchemaOps, AnOldFileGetsTheTablesAndColumnsDefinedSinceWithTheirIndexes)
     EXPECT_EQ(db().value("select gl_djh from qmv_goodslist"), "CJ24013110001");
     EXPECT_EQ(db().value("select count(*) from qmv_goods"), "1");
     EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
+}
+
+// A table that lacks a column of its definition while it holds one no
+// definition knows (a column renamed: in the damaged schema text of a file,
+// by hand on a server) is told as damage, with the set and the table, and
+// the upgrade changes nothing: no column is added beside the renamed one,
+// whose values stay. A set of an earlier build lacks columns only and is
+// upgraded as before; a column of somebody else's beside complete ones is
+// left alone.
+TEST(SchemaDamage, ATableWithARenamedColumnIsToldAsDamageAndNotUpgradedOver)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    const struct {
+        const char* name;
+        QStringList statements;
+        QStringList damage; // the tables told, empty when the upgrade goes on
+        const char* column; // the goods' name, where it is afterwards
+    } cases[] = {
+        { "a column renamed", { "alter table qmv_goods rename column g_name to g_namu" },
+            { QString::fromUtf8("表qmv_goods的字段与本系统的定义不符：缺少字段g_name，却有本系统没有的字段g_namu。") },
+            "g_namu" },
+        { "two tables, two columns of one",
+            { "alter table qmv_goods rename column g_name to g_namu",
+                "alter table qmv_goods rename column g_kc to g_kd",
+                "alter table qmv_role rename column r_name to r_namu" },
+            { QString::fromUtf8(
+                  "表qmv_goods的字段与本系统的定义不符：缺少字段g_name、g_kc，却有本系统没有的字段g_kd、g_namu。"),
+                QString::fromUtf8("表qmv_role的字段与本系统的定义不符：缺少字段r_name，却有本系统没有的字段r_namu。") },
+            "g_namu" },
+        { "columns only missing (an earlier build)",
+            { "alter table qmv_goods drop column color_jm", "alter table qmv_role drop column r_name" }, {},
+            "g_name" },
+        { "a column of somebody else's", { "alter table qmv_goods add g_mine varchar(8)" }, {}, "g_name" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kavtest::AccountSet set;
+        kav::Db& db = set.db();
+        db.exec("insert into qmv_goods (g_sn, g_name) values ('K1', '键盘')");
+        for (const QString& statement : c.statements)
+            db.exec(statement);
+        const QString before = schemaSql(db);
+        try {
+            kav::upgradeDatabase(set.session().dm());
+            EXPECT_TRUE(c.damage.isEmpty()) << "upgraded over";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), kav::damagedSetText(db.path(), c.damage));
+            EXPECT_FALSE(c.damage.isEmpty()) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(
+                db.isServer() ? kav::shownLocation(db.path()) : QDir::toNativeSeparators(db.path())));
+            EXPECT_EQ(schemaSql(db), before);
+        }
+        EXPECT_EQ(db.value(QString("select %1 from qmv_goods where g_sn='K1'").arg(c.column)),
+            QString::fromUtf8("键盘"));
+        if (c.damage.isEmpty()) {
+            EXPECT_TRUE(db.columnNames("qmv_goods").contains("color_jm", Qt::CaseInsensitive));
+            EXPECT_TRUE(db.columnNames("qmv_role").contains("r_name", Qt::CaseInsensitive));
+        }
+    }
 }
 
 TEST_F(SchemaOps, UpgradeOfABusyDatabaseChangesNothing)

@@ -7,6 +7,7 @@
 #include "core/db/db_copy.h"
 #include "core/db/db_faults.h"
 #include "core/db/server_functions.h"
+#include "core/db/set_check.h"
 #include "core/exception_text.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
@@ -97,6 +98,37 @@ TEST_F(ServerSets, TheAccountSetWindowRegistersAnExistingServerDatabase)
     f.name = QStringLiteral("门店二");
     ASSERT_FALSE(sets.saveNew(f).isEmpty());
     EXPECT_EQ(other.db().value(QStringLiteral("select g_name from qmv_goods where g_sn='k1'")), QStringLiteral("键盘"));
+}
+
+// An existing server database one of whose tables lacks a defined column
+// while it holds one no definition knows (a column renamed by hand) is told
+// as damage, with its location and the table, and neither registered nor
+// upgraded over: no column is added beside the renamed one.
+TEST_F(ServerSets, AServerSetWithARenamedColumnIsToldAndNotRegistered)
+{
+    const QString location = emptyDatabase();
+    {
+        Db older;
+        older.open(location);
+        buildAccountSet(older, MissingDefinitions::SkipMissing);
+        older.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('K1','键盘')"));
+        older.exec(QStringLiteral("alter table qmv_goods rename column g_name to g_namu"));
+    }
+    AccountSets sets(s(), prompt);
+    const int before = int(sets.list().size());
+    AccountSets::Fields f;
+    f.name = QStringLiteral("门店");
+    f.server = location;
+    EXPECT_TRUE(sets.saveNew(f).isEmpty());
+    EXPECT_EQ(prompt.last(),
+        damagedSetText(location,
+            { QStringLiteral("表qmv_goods的字段与本系统的定义不符：缺少字段g_name，却有本系统没有的字段g_namu。") }));
+    EXPECT_TRUE(prompt.last().contains(shownLocation(location)));
+    EXPECT_EQ(int(sets.list().size()), before);
+    Db after;
+    after.open(location);
+    EXPECT_FALSE(after.columnNames(QStringLiteral("qmv_goods")).contains(QStringLiteral("g_name"), Qt::CaseInsensitive));
+    EXPECT_EQ(after.value(QStringLiteral("select g_namu from qmv_goods where g_sn='K1'")), QStringLiteral("键盘"));
 }
 
 TEST_F(ServerSets, ALocationWithAPasswordOrNoServerIsRefused)

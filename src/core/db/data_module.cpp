@@ -16,6 +16,26 @@ bool isSafeIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
+namespace {
+
+// An account set is a file inside data/, never a path of the operator's choosing.
+bool isPlainFileName(const QString& fileName)
+{
+    return !fileName.isEmpty() && !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\'))
+        && !fileName.contains(QLatin1String(".."));
+}
+
+// Is the account-set file open on `conn` the file `path`?
+bool isOpenFile(const Db& conn, const QString& path)
+{
+    if (!conn.isOpen() || conn.isServer())
+        return false;
+    const QString open = QFileInfo(conn.path()).canonicalFilePath();
+    return !open.isEmpty() && open == QFileInfo(path).canonicalFilePath();
+}
+
+} // namespace
+
 DataModule::DataModule(QString programDir)
     : programDir_(std::move(programDir))
 { }
@@ -51,24 +71,23 @@ void DataModule::connectDb(const QString& fileName)
         conn_.open(fileName, true);
         return;
     }
-    // An account set is a file inside data/, never a path of the operator's choosing.
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
-        || fileName.contains(QLatin1String("..")))
-        throw DbError(QStringLiteral("帐套数据文件名无效：%1").arg(fileName));
-    const QString path = dataFile(fileName);
-    if (!QFileInfo::exists(path))
-        throw DbError(missingSetText(path));
     // The set this session has open already was checked when it was opened,
     // and its background check goes on: the login's list choosing the set
     // the start opened would otherwise spend the check's time a second time
     // and start the background check over. Writes a check stopped stay
     // stopped.
-    if (conn_.isOpen() && !conn_.isServer()
-        && QFileInfo(conn_.path()).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+    if (isPlainFileName(fileName) && isOpenFile(conn_, dataFile(fileName)))
         return;
-    // A set refused below leaves no connection to an earlier one behind, so
-    // the login cannot go on in the set chosen before.
+    // A set refused below, its name or a missing file included, leaves no
+    // connection to an earlier one behind, so the login cannot go on in the
+    // set chosen before. Closed only after those two refusals, the set before
+    // stayed open and a login logged into it under the chosen set's name.
     conn_.close();
+    if (!isPlainFileName(fileName))
+        throw DbError(QStringLiteral("帐套数据文件名无效：%1").arg(fileName));
+    const QString path = dataFile(fileName);
+    if (!QFileInfo::exists(path))
+        throw DbError(missingSetText(path));
     checkWritable(path);
     // Before the first write of the session, opening included (it sets the
     // journal mode): a damaged file is not written into.

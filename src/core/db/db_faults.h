@@ -13,6 +13,9 @@ constexpr int kServerConnectionLost = 0x10003; // the connection broke during an
 // statement the server cannot run): nothing was replaced. The message is the
 // server's or the tool's own words; the caller names the archive.
 constexpr int kServerRestoreRefused = 0x10004;
+// An account set refused as damaged by what its tables hold
+// (refuseDamagedTables), on either engine.
+constexpr int kSetTablesDamaged = 0x10005;
 
 // True when the server could not be reached or the connection to it was
 // lost; the error's message says so in the operator's words.

@@ -1,6 +1,7 @@
 #include "core/db/set_check.h"
 
 #include "core/db/db.h"
+#include "core/db/db_faults.h"
 
 #include <sqlite3.h>
 
@@ -123,11 +124,19 @@ SetScan scanSet(const QString& path, const std::function<bool()>& stop, int busy
     }
     if (rc != SQLITE_OK) {
         out.detail = QString::fromUtf8(h ? sqlite3_errmsg(h) : "out of memory");
-        // Only what SQLite says of the file's pages is a verdict; a file
-        // that cannot be opened or read now (busy, locked, no rights) is
-        // reported by the opening that follows.
+        // What SQLite says of the file's pages is a verdict, and so is a
+        // check that cannot run at all: our own statements need nothing but
+        // the file, so a plain error compiling or running them comes from
+        // the schema text the file holds (a flipped bit made "COLLATE
+        // NOCASE" into "COLLATE NOCASE0null": no such collation). Read as
+        // "no verdict yet", such a set was let in and every write then
+        // refused as busy, for ever, the damage never told. A file that
+        // cannot be opened or read now (busy, locked, no rights) is reported
+        // by the opening that follows.
         const int primary = rc & 0xff;
-        out.outcome = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? SetScan::Damaged : SetScan::Stopped;
+        out.outcome = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR
+            ? SetScan::Damaged
+            : SetScan::Stopped;
     }
     sqlite3_close_v2(h);
     return out;
@@ -168,8 +177,19 @@ QString unusableSetText(const QString& path, SetFault fault, bool whileInUse)
     if (whileInUse)
         return kStoppedHead + QStringLiteral("\r\n\r\n") + file
             + QStringLiteral("\r\n\r\n本次操作没有保存。请用备份恢复该帐套。");
-    return kUnrecognised + QStringLiteral("帐套文件已损坏：\r\n\r\n") + file
-        + QStringLiteral("\r\n\r\n系统没有写入它。请用备份恢复该帐套。");
+    return damagedSetText(path, {});
+}
+
+QString damagedSetText(const QString& location, const QStringList& details)
+{
+    const bool server = Db::isServerLocation(location);
+    const QString named = server ? shownLocation(location)
+                                 : QDir::toNativeSeparators(QFileInfo(location).absoluteFilePath());
+    QString text = kUnrecognised + (server ? QStringLiteral("帐套数据库已损坏：") : QStringLiteral("帐套文件已损坏："))
+        + QStringLiteral("\r\n\r\n") + named;
+    if (!details.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + details.join(QStringLiteral("\r\n"));
+    return text + QStringLiteral("\r\n\r\n系统没有写入它。请用备份恢复该帐套。");
 }
 
 void setSetCheckBudget(int milliseconds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -20,6 +21,11 @@ enum class SetFault {
 // the file's full path. For a set found damaged while it was in use,
 // `whileInUse` says that writes to it have stopped.
 QString unusableSetText(const QString& path, SetFault fault, bool whileInUse = false);
+
+// The operator's text for a damaged account set, named by its file's full
+// path or its server location, with `details` (what is damaged, one line
+// each) beneath the name; unusableSetText(path, Damaged) without details.
+QString damagedSetText(const QString& location, const QStringList& details);
 
 // Checks the account-set file `path` before a session writes into it,
 // reading it only (SQLite's integrity check, which walks every page of every

@@ -2,6 +2,8 @@
 
 #include "core/db/data_module.h"
 #include "core/db/db.h"
+#include "core/db/db_faults.h"
+#include "core/db/set_check.h"
 #include "core/schema/schema_catalog.h"
 #include "core/schema/table_builder.h"
 
@@ -263,9 +265,62 @@ QHash<QString, QSet<QString>> columnsOfTables(Db& db)
     return out;
 }
 
-DefinitionChanges definitionChanges(Db& db)
+// A table that lacks a column of its definition while it holds one the
+// definitions do not know: its schema text is damaged (a flipped bit renamed
+// the column; SQLite's integrity check reads no further than the rows) or
+// the table was changed by hand. No build made such a table: the
+// definitions only ever gained columns, so a set of an earlier build lacks
+// columns and holds none of its own. Upgraded over, the "missing" column
+// was added beside the renamed one and the values of the old one dropped
+// out of the program's view without a word. A table lacking a column that a
+// stamped step adds or makes anew is an earlier build's, whatever else it
+// holds.
+QStringList damagedTables(const QHash<QString, QSet<QString>>& columns)
 {
-    const QHash<QString, QSet<QString>> columns = columnsOfTables(db);
+    QStringList out;
+    for (const QString& name : accountSetTables()) {
+        const TableDef* t = SchemaCatalog::accountSet().find(name);
+        const auto has = columns.constFind(name.toLower());
+        if (!t || has == columns.constEnd())
+            continue;
+        QStringList missing;
+        QSet<QString> unknown = *has;
+        bool earlier = false;
+        for (const ColumnDef& c : t->columns) {
+            const QString column = c.name.toLower();
+            unknown.remove(column);
+            if (has->contains(column))
+                continue;
+            if (ownedByAStep(name.toLower(), column))
+                earlier = true;
+            else
+                missing << column;
+        }
+        if (earlier || missing.isEmpty() || unknown.isEmpty())
+            continue;
+        QStringList odd(unknown.cbegin(), unknown.cend());
+        odd.sort();
+        out << QStringLiteral("表%1的字段与本系统的定义不符：缺少字段%2，却有本系统没有的字段%3。")
+                   .arg(name, missing.join(QStringLiteral("、")), odd.join(QStringLiteral("、")));
+    }
+    return out;
+}
+
+void refuseDamagedTables(Db& db, const QHash<QString, QSet<QString>>& columns)
+{
+    const QStringList damaged = damagedTables(columns);
+    if (damaged.isEmpty())
+        return;
+    // Nothing more of the session reaches the file, as when the set's check
+    // finds it damaged while in use: a re-login refused here leaves the
+    // connection on it while the session goes on under the set before.
+    if (!db.isServer())
+        *writesStoppedFlag(db.path()) = true;
+    throw DbError(damagedSetText(db.path(), damaged), kSetTablesDamaged);
+}
+
+DefinitionChanges definitionChanges(const QHash<QString, QSet<QString>>& columns)
+{
     DefinitionChanges out;
     for (const QString& name : accountSetTables()) {
         const TableDef* t = SchemaCatalog::accountSet().find(name);
@@ -315,6 +370,11 @@ bool hasShippedBackupRow(Db& db)
 
 } // namespace
 
+void refuseDamagedTables(DataModule& dm)
+{
+    refuseDamagedTables(dm.conn(), columnsOfTables(dm.conn()));
+}
+
 QString UpgradeResult::message() const
 {
     if (failures.isEmpty())
@@ -329,9 +389,11 @@ UpgradeResult upgradeDatabase(DataModule& dm)
     Db& db = dm.conn();
     const QString stampSql = QStringLiteral("select cs_employdate from qmv_xtcs");
     const QStringList& s = schemaStamps();
+    const QHash<QString, QSet<QString>> columns = columnsOfTables(db);
+    refuseDamagedTables(db, columns);
     // A current database is left alone without taking the write lock, so a
     // login does not wait for another copy of the program that is writing.
-    if (!(db.value(stampSql) < s.last()) && definitionChanges(db).empty() && indexChanges(db).isEmpty()
+    if (!(db.value(stampSql) < s.last()) && definitionChanges(columns).empty() && indexChanges(db).isEmpty()
         && !hasShippedBackupRow(db))
         return {};
     UpgradeResult res;
@@ -383,7 +445,7 @@ UpgradeResult upgradeDatabase(DataModule& dm)
     }
     // Tables and columns defined after the file was made, read again under
     // the lock; each on its own, so one that fails keeps the others.
-    const DefinitionChanges defined = definitionChanges(db);
+    const DefinitionChanges defined = definitionChanges(columnsOfTables(db));
     for (const QString& table : defined.tables)
         toldStep(db, failed, QStringLiteral("建立表%1").arg(table), [&] { buildTables(db, { table }); });
     for (const QString& statement : defined.columns)

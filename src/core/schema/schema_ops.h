@@ -48,7 +48,19 @@ struct UpgradeResult {
 // table or column counts as missing, so a busy or locked database changes
 // nothing (and throws). A step that fails is undone on its own, keeps its
 // stamp and is reported; the rest of the upgrade is done.
+//
+// A table whose columns tell of damage to the set (refuseDamagedTables) is
+// not upgraded over: the upgrade then throws before it changes anything.
 UpgradeResult upgradeDatabase(DataModule& dm);
+
+// Throws DbError with damagedSetText, naming the set and each table, when a
+// table of the open set lacks a column of its definition while it holds a
+// column the definitions do not know (a column renamed in the damaged schema
+// text of the file, or by hand on a server): the rows' values for the
+// defined column are then out of the program's reach, and adding it anew
+// would lose them without a word. A set of an earlier build only lacks
+// columns. Writes to such a file stop (see writesStoppedFlag).
+void refuseDamagedTables(DataModule& dm);
 
 // The stamps of the upgrade steps, in order; the last is the current schema.
 const QStringList& schemaStamps();

@@ -164,7 +164,17 @@ QString AccountSets::saveNewOnServer(const Fields& f)
             return {};
         }
         if (dm.conn().tableExists(QStringLiteral("qmv_xtcs"))) {
-            const UpgradeResult upgrade = upgradeDatabase(dm);
+            UpgradeResult upgrade;
+            try {
+                upgrade = upgradeDatabase(dm);
+            } catch (const DbError& e) {
+                // A set whose tables tell of damage (refuseDamagedTables) is
+                // told and not registered; any other fault goes on as before.
+                if (e.code() != kSetTablesDamaged)
+                    throw;
+                prompt_.warn(e.message());
+                return {};
+            }
             if (!upgrade.failures.isEmpty())
                 prompt_.warn(upgrade.message());
         } else
