@@ -145,7 +145,7 @@ QString pageHtml(Report& report, int page)
             h += QStringLiteral("<img class=\"b\" alt=\"%1\" style=\"left:%2;top:%3;width:%4;height:%5\" "
                                 "src=\"data:image/png;base64,%6\"/>\n")
                      .arg(po.text.toHtmlEscaped(), mm(po.box.left()), mm(po.box.top()), mm(po.box.width()),
-                         mm(po.box.height()), QString::fromLatin1(png.toBase64()));
+                         mm(po.box.height()), QString::fromUtf8(png.toBase64()));
         }
     }
     h += QStringLiteral("</div>\n");

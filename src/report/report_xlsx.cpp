@@ -225,7 +225,7 @@ private:
                                 .arg(int(o.valign))
                                 .arg(o.wordWrap)
                                 .arg(o.frame)
-                                .arg(QString::fromLatin1(numFormat));
+                                .arg(QString::fromUtf8(numFormat));
         if (lxw_format* f = formats_.value(key))
             return f;
         lxw_format* f = workbook_add_format(wb_);
