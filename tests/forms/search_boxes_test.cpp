@@ -125,7 +125,11 @@ protected:
         if (!box->objectName().isEmpty())
             return where + QLatin1Char('/') + box->objectName();
         const QString hint = box->placeholderText().isEmpty() ? box->toolTip() : box->placeholderText();
-        return where + QStringLiteral("/box") + (hint.isEmpty() ? QString() : QLatin1Char('(') + hint + QLatin1Char(')'));
+        QWidget* up = box->parentWidget();
+        const QString in = up ? QString::fromUtf8(up->metaObject()->className()) + QLatin1Char(':') + up->objectName()
+                              : QString();
+        return where + QStringLiteral("/box") + (hint.isEmpty() ? QString() : QLatin1Char('(') + hint + QLatin1Char(')'))
+            + QLatin1Char('@') + in;
     }
 
     // A long text pasted into every box of the page: the box keeps what its
