@@ -28,8 +28,9 @@ const QString kNowhere = QStringLiteral("无此文字");
 // Windows whose keyword is a LIKE pattern as typed: there "_" stands for any
 // one character and finds every row (the search must still not fail).
 const QStringList kUnderscoreIsWildcard { QStringLiteral("TF_ViewLog") };
-// Windows whose boxes take a folder or a file, not a search.
-const QStringList kNoSearchBoxes { QStringLiteral("TF_Backup") };
+// Windows whose boxes take a folder or a file, or find a word in the text
+// shown (the notepad), not a search of the account set.
+const QStringList kNoSearchBoxes { QStringLiteral("TF_Backup"), QStringLiteral("TF_Bqjl") };
 
 bool isSearchButton(const QAbstractButton* b)
 {
@@ -125,7 +126,11 @@ protected:
         if (!box->objectName().isEmpty())
             return where + QLatin1Char('/') + box->objectName();
         const QString hint = box->placeholderText().isEmpty() ? box->toolTip() : box->placeholderText();
-        return where + QStringLiteral("/box") + (hint.isEmpty() ? QString() : QLatin1Char('(') + hint + QLatin1Char(')'));
+        QWidget* up = box->parentWidget();
+        const QString in = up ? QString::fromUtf8(up->metaObject()->className()) + QLatin1Char(':') + up->objectName()
+                              : QString();
+        return where + QStringLiteral("/box") + (hint.isEmpty() ? QString() : QLatin1Char('(') + hint + QLatin1Char(')'))
+            + QLatin1Char('@') + in;
     }
 
     // A long text pasted into every box of the page: the box keeps what its
@@ -144,9 +149,11 @@ protected:
             const QString was = box->text();
             const QString at = boxName(where, box);
             search(at, page, box, pasted, failures, true);
-            // A box that refuses the pasted characters (a figure, a date)
+            // A box that refuses the pasted characters (a figure, a date) or
+            // shows a figure (a number box, whose length is its own rule)
             // holds no search text; the backup window's boxes are folders.
             if (box && !kNoSearchBoxes.contains(where.section(QLatin1Char('/'), 0, 0))
+                && !box->property("kavShownPattern").isValid()
                 && box->text().size() > 100 && (box->maxLength() >= 32767 || box->text().size() > box->maxLength()))
                 unbounded << QStringLiteral("%1: holds %2 characters").arg(at).arg(box->text().size());
             search(at, page, box, kNowhere, failures);

@@ -32,6 +32,8 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
         d->setCalendarPopup(true);
     }
     tBmmc4 = new QLineEdit(cxTab4);
+    // A department's name (a window whose own rule says otherwise sets its own).
+    holdSearch(tBmmc4, QStringList { QStringLiteral("qmv_dept.de_sn"), QStringLiteral("qmv_dept.de_name") });
     tKey4 = new QLineEdit(cxTab4);
     holdSearch(tKey4, QStringList { QStringLiteral("qmv_goodslist.gl_djh"), QStringLiteral("qmv_goodslist.gl_djh2"), QStringLiteral("qmv_goodslist.g_sn"), QStringLiteral("qmv_goodslist.g_name"), QStringLiteral("qmv_goodslist.g_jm"), QStringLiteral("qmv_goodslist.gg_name"), QStringLiteral("qmv_goodslist.ghs_sn"), QStringLiteral("qmv_goodslist.ghs_name"), QStringLiteral("qmv_goodslist.gl_note"), QStringLiteral("qmv_goodslist.gl_bz"), QStringLiteral("qmv_goodslist.u_name"), QStringLiteral("qmv_goodslist.ck_name") });
     btnSearch4 = new QPushButton(QStringLiteral("查询(F2)"), cxTab4);

@@ -63,6 +63,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     auto* classSearch = new QHBoxLayout;
     classSearch->addWidget(new QLabel(QStringLiteral("类别名称：")));
     tname = new QLineEdit;
+    holdSearch(tname, QStringList { QStringLiteral("qmv_goodsclass.gc_name") });
     classSearch->addWidget(tname, 1);
     btnClassSearch = toolButton(QStringLiteral("查找"));
     classSearch->addWidget(btnClassSearch);
