@@ -386,9 +386,9 @@ void DocPickerDialog::FormActivate()
     reloadStaging();
     btnAdd->setVisible(offersNewGoods && (!newGoodsNeedsRight || hasRight(session_, QStringLiteral("qtcz"), 1)));
     // The default quantity shows in the quantity format of the moment while
-    // it is not being typed in.
-    const DisplayFormat qty = setSlEditFormat(session_.settings.numberFormat());
-    showNumberFormatted(tsl, qty.displayFormat.value_or(QString()), qty.maxLength.value_or(-1));
+    // it is not being typed in, and takes its decimals: made with the
+    // column's 8, 1.234 typed at two quantity decimals was added so.
+    showEditFormat(tsl, setSlEditFormat(session_.settings.numberFormat()));
     tsl->setText(QString::number(1.0, 'f', session_.settings.qtyDecimals));
     if (kind_.picker.list && !kind_.picker.listKeepsBoxes) {
         // The kind's own list: no list shapes, no default quantity, new goods by the kind.

@@ -372,6 +372,13 @@ void TradeDocForm::showAmountFormat(QLineEdit* box, int typed) const
     showEditFormat(box, setJeEditFormat(session_.settings.numberFormat()), typed);
 }
 
+void TradeDocForm::showPlainAmountFormat(QLineEdit* box) const
+{
+    // Stored amounts keep the amount decimals: made with the column's 8,
+    // 3.333 typed into the freight at two decimals was stored so.
+    showAmountFormat(box, numberBoxLength(session_.settings.amountDecimals));
+}
+
 void TradeDocForm::resetEntryHeader()
 {
     partyPanel->hide();

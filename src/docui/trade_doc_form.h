@@ -217,6 +217,10 @@ protected:
     // format's own maximum length) and the amount decimals. Called at each
     // showing, so the box follows the decimals and the symbol of the moment.
     void showAmountFormat(QLineEdit* box, int typed = -1) const;
+    // The same for an amount box whose kind gives it no length of its own
+    // (freight, packing fee, a sales invoice amount): the operator types the
+    // amount decimals and as many characters as its column holds at them.
+    void showPlainAmountFormat(QLineEdit* box) const;
 
     void buildEntryHeader(QGridLayout* grid) override;
     QList<QWidget*> handlerButtonBoxes() const override;

@@ -8,9 +8,15 @@
 // there (window and state, box, decimals, length), one box a line.
 #include "window_walk.h"
 
+#include "accounts/forms/fyjsr_add.h"
+#include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
 #include "docui/modi_date_jh.h"
 #include "docui/yfkgl_fk.h"
+#include "masterdata/goods/forms/qcjz.h"
+#include "masterdata/kits/forms/bom_forms.h"
+#include "masterdata/staff/forms/admin.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
@@ -135,6 +141,16 @@ QString typeKeys(QWidget* box, const QString& keys)
     return heldText(box);
 }
 
+// The figure a box hands on to what reads it.
+double handedOn(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return kav::numberBoxValue(e);
+    if (auto* s = qobject_cast<QDoubleSpinBox*>(box))
+        return s->value();
+    return static_cast<QSpinBox*>(box)->value();
+}
+
 int decimalsIn(const QString& text)
 {
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
@@ -172,6 +188,11 @@ const std::map<QString, Takes>& stated()
         // The payment (purchase) and collection of one document.
         { QStringLiteral("TF_Yfkgl_Fk/付款金额："), { 2, 9 } },
         { QStringLiteral("TF_Yskgl_Sk/收款金额："), { 2, 15 } },
+        // Freight and packing fee: the amount decimals, their column's length.
+        { QStringLiteral("TF_Cgjh/运         费："), { 2, 30 } },
+        { QStringLiteral("TF_Cgjh/包装费："), { 2, 30 } },
+        { QStringLiteral("TF_Spxs/运         费："), { 2, 30 } },
+        { QStringLiteral("TF_Spxs/包装 费："), { 2, 30 } },
     };
     return boxes;
 }
@@ -273,6 +294,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     const QString pendingSale = text("select gl_djh from qmv_lsxsd where ls_status=0 order by id limit 1");
     const qint64 requisitionLine = text("select id from qmv_bmlysp where ly_flag=1 order by id limit 1").toLongLong();
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString goods = text("select g_sn from qmv_goods where g_sn<>'00000000' order by id limit 1");
     auto payment = [this](const QString& number) -> Make {
         return [this, number] {
             s().dlg.seleSn = number;
@@ -319,6 +341,18 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                 return new kav::TF_Bmth_Sele(s(), kav::ReturnLineEditor::Mode::StageAdd, requisitionLine, "100001",
                     today, nullptr, &prompt);
             } },
+        { "选择商品",
+            [this] {
+                return new kav::DocPickerDialog(s(), kav::purchaseReceiptKind(), QStringLiteral("x"), nullptr, &prompt);
+            } },
+        { "商品套料选择", [this] { return new kav::TF_Spxs_Clsele(s()); } },
+        { "库存商品期初建帐", [this, goods] { return new kav::TF_Qcjz_Add(s(), nullptr, &prompt, goods, "100001"); } },
+        { "增加操作员", [this] { return new kav::TF_Admin_Add(s(), nullptr, &prompt); } },
+        { "添加配料",
+            [this, goods] {
+                return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods);
+            } },
+        { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); } },
     };
     // What the dialogs' Parts give their boxes (2 decimals: amount and
     // quantity edits take 2 decimals and 15 characters; a box of an amount
@@ -345,6 +379,13 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("ST/数量："), { 2, 15 } },
         { QStringLiteral("LT/成本价："), { 2, 15 } },
         { QStringLiteral("LT/退回数量："), { 2, 15 } },
+        { QStringLiteral("选择商品/默认添加数量："), { 2, 15 } },
+        { QStringLiteral("商品套料选择/出库套数："), { 2, 9 } },
+        { QStringLiteral("库存商品期初建帐/期初数量："), { 2, 9 } },
+        { QStringLiteral("库存商品期初建帐/成本单价："), { 2, 9 } },
+        { QStringLiteral("增加操作员/抹零金额："), { 2, 6 } },
+        { QStringLiteral("添加配料/配料数量："), { 2, 15 } },
+        { QStringLiteral("费用/费用金额"), { 2, 10 } },
     };
     QStringList list, failures;
     QMap<QString, Takes> seen;
@@ -355,8 +396,12 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         QApplication::processEvents();
         QList<QWidget*> boxes;
         for (QLineEdit* e : d->findChildren<QLineEdit*>())
-            if (isNumberLineEdit(e) && e->isVisibleTo(d.get()) && e->isEnabled() && !e->isReadOnly())
+            if (isNumberLineEdit(e) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())
+                && e->isVisibleTo(d.get()) && e->isEnabled() && !e->isReadOnly())
                 boxes << e;
+        for (QAbstractSpinBox* b : d->findChildren<QAbstractSpinBox*>())
+            if (!qobject_cast<QDateTimeEdit*>(b) && b->isVisibleTo(d.get()) && b->isEnabled() && !b->isReadOnly())
+                boxes << b;
         for (QWidget* box : boxes) {
             const QString name = QString::fromUtf8(dialog.name) + QLatin1Char('/') + captionOf(box, d.get());
             const Takes t = probe(box);
@@ -368,9 +413,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             // A digit too many, a Backspace and the last digit: the box
             // holds, and hands on, the figure at its decimals.
             const auto [keys, held] = tooLongThenMended(t.decimals);
-            auto* e = static_cast<QLineEdit*>(box);
-            if (typeKeys(box, keys) != held || kav::numberBoxValue(e) != held.toDouble())
-                failures << QStringLiteral("%1 holds %2 after %3").arg(name, kav::numberBoxText(e), keys);
+            if (typeKeys(box, keys) != held || handedOn(box) != held.toDouble())
+                failures << QStringLiteral("%1 holds %2 after %3").arg(name, heldText(box), keys);
         }
         d->hide();
         s().dlg = {};

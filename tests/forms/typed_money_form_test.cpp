@@ -218,19 +218,18 @@ struct MoneyBox {
     const char* name;
     QLineEdit* box;
     std::function<double()> figure; // what the save reads
-    int chars; // characters the box takes; 0: the amount edit format's own
+    int chars; // characters the box takes; 0: the amount edit format's own, kColumnChars: its column's
     const char* column; // header column it is stored in
     bool negated; // returns store their amounts negative
     bool roundedByTotals; // rounded to the total decimals when totals keep their own
-    bool plain = false; // a number box of no format: any decimals up to the column's 8
 };
 
-// Characters a plain number box takes: sign, 20 digits with their
-// separators, the point and 8 decimals.
-constexpr int kPlainChars = 36;
-constexpr int kColumnDecimals = 8;
+// A box of no length of its own takes as many characters as its column
+// holds at the amount decimals: sign, 20 digits with their separators, the
+// point and the decimals.
+constexpr int kColumnChars = -1;
 // What the test types into one: at most 15 digits.
-constexpr int kPlainTyped = 16;
+constexpr int kColumnTyped = 16;
 
 // A document window of the test: its boxes, a goods line and its header table.
 struct Window {
@@ -284,8 +283,8 @@ protected:
             all.push_back({ "TF_Cgjh", std::unique_ptr<kav::TradeDocForm>(f),
                 { { "实付金额", f->tsfje, [f] { return f->figure("paid"); }, 0, "j_sfje", false, true },
                     { "发票金额", f->tfpje, [f] { return f->figure("fpje"); }, 0, "j_fpje", false, false },
-                    { "运费", f->tyf, [f] { return f->figure("yf"); }, kPlainChars, "j_yf", false, false, true },
-                    { "包装费", f->tbzf, [f] { return f->figure("bzf"); }, kPlainChars, "j_bzf", false, false, true } },
+                    { "运费", f->tyf, [f] { return f->figure("yf"); }, kColumnChars, "j_yf", false, false },
+                    { "包装费", f->tbzf, [f] { return f->figure("bzf"); }, kColumnChars, "j_bzf", false, false } },
                 "qmv_jhd" });
         }
         {
@@ -299,8 +298,7 @@ protected:
             auto* f = new Probe<kav::TF_Xsth>(s, &prompt);
             all.push_back({ "TF_Xsth", std::unique_ptr<kav::TradeDocForm>(f),
                 { { "实付金额", f->tsfje, [f] { return f->figure("paid"); }, 0, "th_sfje", true, true },
-                    { "发票金额", f->tfpje, [f] { return f->figure("fpje"); }, kPlainChars, "th_fpje", true, false,
-                        true } },
+                    { "发票金额", f->tfpje, [f] { return f->figure("fpje"); }, kColumnChars, "th_fpje", true, false } },
                 "qmv_xsthd" });
         }
         {
@@ -313,11 +311,9 @@ protected:
             auto* f = new Probe<kav::TF_Spxs>(s, &prompt);
             all.push_back({ "TF_Spxs", std::unique_ptr<kav::TradeDocForm>(f),
                 { { "实收金额", f->tssje, [f] { return f->figure("paid"); }, 0, "ls_sfje", false, true },
-                    { "发票金额", f->tfpje, [f] { return f->figure("fpje"); }, kPlainChars, "ls_fpje", false, false,
-                        true },
-                    { "运费", f->tyf, [f] { return f->figure("yf"); }, kPlainChars, "ls_yf", false, false, true },
-                    { "包装费", f->tbzf, [f] { return f->figure("bzf"); }, kPlainChars, "ls_bzf", false, false,
-                        true } },
+                    { "发票金额", f->tfpje, [f] { return f->figure("fpje"); }, kColumnChars, "ls_fpje", false, false },
+                    { "运费", f->tyf, [f] { return f->figure("yf"); }, kColumnChars, "ls_yf", false, false },
+                    { "包装费", f->tbzf, [f] { return f->figure("bzf"); }, kColumnChars, "ls_bzf", false, false } },
                 "qmv_lsxsd" });
         }
         return all;
@@ -368,20 +364,25 @@ protected:
         f->updateBottomJe();
     }
 
-    static int charsOf(const MoneyBox& b, const Decimals& d) { return b.chars > 0 ? b.chars : d.amount + 13; }
-    static int decimalsOf(const MoneyBox& b, const Decimals& d) { return b.plain ? kColumnDecimals : d.amount; }
-    // The keys of one amount for `b`: a plain box is given no more decimals
-    // and integer digits than its column keeps.
+    static int charsOf(const MoneyBox& b, const Decimals& d)
+    {
+        if (b.chars == kColumnChars)
+            return kav::numberBoxLength(d.amount);
+        return b.chars > 0 ? b.chars : d.amount + 13;
+    }
+    // The keys of one amount for `b`: a box of its column's length is given
+    // no more than 15 digits, which the figures of the test hold exactly
+    // (its length is the sweep's to check).
     static QString keysFor(Keys& keys, const MoneyBox& b, const Decimals& d)
     {
-        if (!b.plain)
+        if (b.chars != kColumnChars)
             return keys.amount(d.amount, charsOf(b, d));
-        return held(keys.amount(kColumnDecimals, kPlainTyped), kColumnDecimals, kPlainTyped);
+        return held(keys.amount(d.amount, kColumnTyped), d.amount, kColumnTyped);
     }
     // What the box holds after `keys`.
     static QString heldIn(const MoneyBox& b, const Decimals& d, const QString& keys)
     {
-        return held(keys, decimalsOf(b, d), charsOf(b, d));
+        return held(keys, d.amount, charsOf(b, d));
     }
 
     // What the box holds after `keys`, as stored.
@@ -417,10 +418,8 @@ TEST_F(TypedMoneyTest, EveryAmountBoxHandsOnTheFigureItHolds)
                     typeInto(w.form.get(), b.box, k);
                     const Units figure = figureOf(heldIn(b, d, k));
                     EXPECT_TRUE(sameFigure(b.figure(), figure, k));
-                    if (!b.plain) {
-                        EXPECT_EQ(b.box->text(), kav::formatNumber(textOf(figure).toDouble(), pattern))
-                            << "keys " << k.toStdString();
-                    }
+                    EXPECT_EQ(b.box->text(), kav::formatNumber(textOf(figure).toDouble(), pattern))
+                        << "keys " << k.toStdString();
                     ++cases;
                 }
             }
@@ -502,6 +501,52 @@ TEST_F(TypedMoneyTest, ASavedDocumentHoldsTheTypedFigure)
         w.form->hide();
     EXPECT_GE(cases + refusals, 300);
     EXPECT_GT(refusals, 0);
+}
+
+// The freight, packing fee and invoice amount of no length of their own, at
+// two amount decimals: "3.333" typed, then a Backspace and "4", leaves
+// "3.34" in the box, shown so, and the saved document stores 3.34 (returns
+// negated), not the 3.333 the column would keep.
+TEST_F(TypedMoneyTest, FeesAndInvoiceAmountsStoreTheAmountDecimalsTheyShow)
+{
+    use({ 2, false, 2 }, QString());
+    std::vector<Window> all = windows();
+    int boxes = 0;
+    for (Window& w : all) {
+        SCOPED_TRACE(w.name);
+        kav::TradeDocForm* f = w.form.get();
+        showAgain(f);
+        addLine(w);
+        ASSERT_GE(f->gridLines->rowCount(), 1) << prompt.texts().join('|').toStdString();
+        if (f->comJsfs)
+            f->comJsfs->setCurrentIndex(1);
+        std::vector<const MoneyBox*> typed;
+        for (const MoneyBox& b : w.boxes) {
+            if (b.chars != kColumnChars)
+                continue;
+            SCOPED_TRACE(b.name);
+            typeInto(f, b.box, QStringLiteral("3.333"));
+            EXPECT_EQ(b.box->text(), QStringLiteral("3.33"));
+            // "\b" is the Backspace key.
+            typeInto(f, b.box, QStringLiteral("3.333\b4"));
+            EXPECT_EQ(b.box->text(), QStringLiteral("3.34"));
+            EXPECT_EQ(b.figure(), 3.34);
+            typed.push_back(&b);
+        }
+        if (typed.empty())
+            continue;
+        const QString number = f->jsn->text();
+        f->btnOK->click();
+        const kav::Rows r = set.db().rows(QStringLiteral("select * from %1 where gl_djh=?").arg(w.header), { number });
+        ASSERT_EQ(r.size(), 1) << prompt.texts().join('|').toStdString();
+        for (const MoneyBox* b : typed) {
+            SCOPED_TRACE(b->name);
+            EXPECT_EQ(r.number(0, QString::fromLatin1(b->column)), b->negated ? -3.34 : 3.34);
+            ++boxes;
+        }
+        f->hide();
+    }
+    EXPECT_EQ(boxes, 6);
 }
 
 // The money boxes of the dialogs a sales bill opens, on each engine and at

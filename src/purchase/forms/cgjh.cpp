@@ -154,6 +154,8 @@ void TF_Cgjh::fillKindLists()
 {
     PurchaseDocForm::fillKindLists();
     showAmountFormat(tfpje);
+    showPlainAmountFormat(tyf);
+    showPlainAmountFormat(tbzf);
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })

@@ -64,6 +64,7 @@ void SalesDocForm::fillKindLists()
     TradeDocForm::fillKindLists();
     session_.dlg.curKhSn = getDefaultKhSn(session_);
     fillHandlers();
+    showPlainAmountFormat(tfpje);
     const bool invoice = session_.settings.cs_kp();
     for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
         w->setVisible(invoice);

@@ -201,6 +201,8 @@ void TF_Spxs::fillKindLists()
     // (decimals + 13) over the 10 characters the box is laid out with.
     showAmountFormat(tyfje, numberBoxLength(kNumberBoxDecimals));
     showAmountFormat(tssje);
+    showPlainAmountFormat(tyf);
+    showPlainAmountFormat(tbzf);
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })
