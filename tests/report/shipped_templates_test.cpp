@@ -22,6 +22,9 @@ using kav::ReportTemplate;
 using kavtest::bindSamples;
 using kavtest::shippedDir;
 using kavtest::shippedFiles;
+using kavtest::Needs;
+using kavtest::needsOf;
+using kavtest::sampleRows;
 
 namespace {
 
@@ -95,7 +98,7 @@ TEST_F(ShippedTemplatesTest, ACompanyNameAndAddressOfFortyCharactersShowWhole)
         for (const QString& v : n.variables)
             rep.setVariable(v, company.value(v, QStringLiteral("变量") + v));
         for (auto it = n.fields.begin(); it != n.fields.end(); ++it) {
-            kav::Rows rows = sampleRows(it.key(), it.value(), rep.reportTemplate());
+            kav::Rows rows = sampleRows(db(), it.key(), it.value(), rep.reportTemplate());
             // The price labels print the company from their rows.
             if (it.value().contains(QStringLiteral("company"))) {
                 db().exec(QStringLiteral("update sample_%1 set company=?").arg(it.key()), { name });
