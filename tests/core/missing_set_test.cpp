@@ -70,10 +70,11 @@ TEST(MissingSetFiles, AFileTheEngineCannotOpenIsNamedWithItsPathInChinese)
         message = e.message();
     }
     const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
-    EXPECT_EQ(message,
-        QStringLiteral("无法打开数据库文件：\r\n\r\n") + path + QStringLiteral("\r\n\r\nfile is not a database"));
+    EXPECT_EQ(message.toStdString(),
+        (QStringLiteral("无法打开数据库文件：\r\n\r\n") + path + QStringLiteral("\r\n\r\nfile is not a database"))
+            .toStdString());
     const kav::ExceptionOutcome shown = kav::describeException(message);
-    EXPECT_EQ(shown.text, message);
+    EXPECT_EQ(shown.text.toStdString(), message.toStdString());
     EXPECT_FALSE(shown.quit);
 }
 
