@@ -4,6 +4,7 @@
 #include "temp_program.h"
 
 #include "core/db/data_module.h"
+#include "core/db/db.h"
 #include "core/db/not_writable.h"
 #include "core/exception_text.h"
 
@@ -12,6 +13,8 @@
 #include <functional>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace kavtest {
 
@@ -45,6 +48,34 @@ TEST(MissingSetFiles, AreNamedWithTheirPathInChinese)
         EXPECT_EQ(shown.text, message);
         EXPECT_FALSE(shown.quit);
     }
+}
+
+// A file the engine cannot open as a database is named with its path in
+// Chinese, the engine's words after it (it used to read "Cannot open database
+// bad.mdb: file is not a database", no folder and in English).
+TEST(MissingSetFiles, AFileTheEngineCannotOpenIsNamedWithItsPathInChinese)
+{
+    TempProgram prog;
+    QDir().mkpath(prog.path("data"));
+    const QString file = prog.path("data/bad.mdb");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    QString message;
+    try {
+        kav::Db db;
+        db.open(file, false);
+    } catch (const kav::DbError& e) {
+        message = e.message();
+    }
+    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(message.toStdString(),
+        (QStringLiteral("无法打开数据库文件：\r\n\r\n") + path + QStringLiteral("\r\n\r\nfile is not a database"))
+            .toStdString());
+    const kav::ExceptionOutcome shown = kav::describeException(message);
+    EXPECT_EQ(shown.text.toStdString(), message.toStdString());
+    EXPECT_FALSE(shown.quit);
 }
 
 } // namespace kavtest

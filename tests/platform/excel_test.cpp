@@ -436,3 +436,26 @@ TEST(ExcelWriter, GroupCaptionsAreMergedOverTheirColumns)
 }
 
 } // namespace
+
+// A workbook that cannot be written is named with its path in Chinese, the
+// writer's words after it (it used to read "cannot write workbook: Error
+// creating output xlsx file…" or "cannot write <path>").
+TEST(ExcelWriter, AWorkbookThatCannotBeWrittenIsNamedInChinese)
+{
+    QTemporaryDir dir;
+    for (const char* name : { "no/such/folder/list.xlsx", "no/such/folder/list.xls" }) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        SheetData s;
+        s.header = { QStringLiteral("名称") };
+        s.rows = { { QStringLiteral("a") } };
+        QString told;
+        try {
+            kav::writeWorkbook(path, s);
+        } catch (const kav::ExcelError& e) {
+            told = e.detail();
+        }
+        EXPECT_TRUE(told.startsWith(QStringLiteral("无法写入文件：\r\n\r\n") + path + QStringLiteral("\r\n\r\n")))
+            << told.toStdString();
+    }
+}

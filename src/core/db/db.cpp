@@ -3,6 +3,7 @@
 #include "core/db/bulk_update.h"
 #include "core/db/db_faults.h"
 #include "core/db/disk_full.h"
+#include "core/db/not_writable.h"
 #include "core/db/server_engine.h"
 #include "core/db/server_sql.h"
 #include "core/db/set_check.h"
@@ -275,8 +276,9 @@ void Db::open(const QString& path, bool mustExist)
         sqlite3_close_v2(h);
         if ((rc & 0xff) == SQLITE_BUSY)
             throw DbError(kAccountSetBusy, rc);
-        // SQLite's texts do not name the file; the application's handler looks for it.
-        throw DbError(QStringLiteral("Cannot open database %1: %2").arg(QFileInfo(path).fileName(), err), rc);
+        // SQLite's texts name no file: the operator is told which one, with
+        // its path (the application's handler looks for the first set's name).
+        throw DbError(cannotOpenText(path, err), rc);
     }
     db_ = h;
     path_ = path;

@@ -1,6 +1,7 @@
 #include "core/db/db_copy.h"
 
 #include "core/db/disk_full.h"
+#include "core/db/not_writable.h"
 #include "core/db/server_copy.h"
 
 #include <sqlite3.h>
@@ -220,7 +221,7 @@ void restoreInto(const QString& livePath, const QString& sourcePath, const std::
         // rebuilt with the live file's size first.
         RawConnection src(sourcePath, SQLITE_OPEN_READWRITE);
         if (!src.ok())
-            throw DbError(QStringLiteral("Cannot open database %1: %2").arg(sourcePath, src.error()), src.code());
+            throw DbError(cannotOpenText(sourcePath, src.error()), src.code());
         if (pageSize(src) != livePage) {
             const QByteArray sql
                 = QStringLiteral("pragma journal_mode=delete; pragma page_size=%1; vacuum;").arg(livePage).toUtf8();

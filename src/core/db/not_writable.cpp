@@ -27,6 +27,13 @@ QString missingSetText(const QString& path)
         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
+QString cannotOpenText(const QString& path, const QString& engineWords)
+{
+    return QStringLiteral("无法打开数据库文件：\r\n\r\n%1\r\n\r\n%2")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+            engineWords.section(QLatin1Char('\n'), 0, 0).trimmed());
+}
+
 QString missingRegistryText(const QString& path)
 {
     return QStringLiteral("帐套列表文件不存在：\r\n\r\n%1\r\n\r\n请检查程序的 data 文件夹是否完整。")

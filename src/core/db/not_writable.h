@@ -15,6 +15,10 @@ QString notWritableFileText(const QString& file);
 // engine would say "cannot open database qmv_100002.mdb: file not found").
 QString missingSetText(const QString& path);
 QString missingRegistryText(const QString& path);
+// A database file the engine cannot open (not a database, damaged, no
+// access): names the file with its full path, the engine's first line after
+// it. The engine's own text would name neither the file nor the folder.
+QString cannotOpenText(const QString& path, const QString& engineWords);
 
 // Whether this process can make a file in the folder `dir` (tried for real,
 // as checkWritable does).
