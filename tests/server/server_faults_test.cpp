@@ -368,6 +368,20 @@ TEST_F(ServerFaults, TheDriversRefusalsAreSaidInChineseWithoutThePassword)
     qunsetenv("PGPASSFILE");
 }
 
+// A location with its password in it (a registry edited by hand) is
+// refused in Chinese, naming the database and not the password.
+TEST_F(ServerFaults, ALocationHoldingAPasswordIsRefusedInChinese)
+{
+    for (const QString& location : { QStringLiteral("postgresql://kav:secret@127.0.0.1:5432/shop"),
+             QStringLiteral("postgresql://kav@127.0.0.1:5432/shop?password=secret") }) {
+        SCOPED_TRACE(location.toStdString());
+        Db db;
+        const DbError e = failureOf([&] { db.open(location); });
+        EXPECT_EQ(e.message(), kServerPasswordInLocation.arg(QStringLiteral("shop")));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("secret")));
+    }
+}
+
 TEST_F(ServerFaults, AfterAServerRestartTheNextActionConnectsAgain)
 {
     PrivateServer server;

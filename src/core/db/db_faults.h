@@ -44,6 +44,10 @@ inline const QString kServerTimedOut
 inline const QString kServerUnknownHost = QStringLiteral("无法连接数据库服务器 %1：找不到这个服务器地址。");
 inline const QString kServerBadLogin
     = QStringLiteral("无法连接数据库服务器 %1：用户名或密码不正确。\r\n\r\n密码在 PGPASSWORD 或密码文件中设置。");
+// A location written into the registry by hand with its password: the
+// password is not shown again, only the database it names.
+inline const QString kServerPasswordInLocation = QStringLiteral(
+    "无法连接数据库服务器上的帐套 %1：帐套位置中不能写密码。\r\n\r\n请把密码放在环境变量 PGPASSWORD 或密码文件 ~/.pgpass 中。");
 inline const QString kServerNoDatabase = QStringLiteral("无法连接数据库服务器 %1：服务器上没有这个数据库。");
 inline const QString kServerStartingUp
     = QStringLiteral("无法连接数据库服务器 %1：服务器正在启动，还不能连接。\r\n\r\n请稍等片刻后重试。");

@@ -118,9 +118,7 @@ std::unique_ptr<Db::Server> Db::Server::connect(const QString& location)
     const QString name = databaseOf(location);
     const QUrl url(location);
     if (!url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password")))
-        throw DbError(QStringLiteral("Cannot open database %1: a password must not stand in the location; "
-                                     "give it in PGPASSWORD or the password file")
-                          .arg(name));
+        throw DbError(kServerPasswordInLocation.arg(name));
     auto s = std::make_unique<Server>();
     s->location = location;
     s->start();
