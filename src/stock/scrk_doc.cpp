@@ -29,12 +29,16 @@ QString headerCheck(Session&, const DocHeaderInput& in)
     return deptdoc::headerRefusal(in, scrk::kNoDepartment);
 }
 
-// Every line of the document, the pseudo goods' lines too (an import takes
-// any goods): the total box sums them all.
-double linesTotal(Session& s, const QString& djh)
+// The lines of the document. At saving every line counts, the pseudo goods'
+// lines too (an import takes any goods): the total box sums them all. A
+// change of a pending document's lines rewrites the header with the lines
+// other than the pseudo goods.
+double linesTotal(Session& s, const QString& djh, bool withPseudoGoods = true)
 {
     return s.db()
-        .value(QStringLiteral("select coalesce(sum(sc_zje),0) from qmv_scrksp where gl_djh=?"), { djh })
+        .value(QStringLiteral("select coalesce(sum(sc_zje),0) from qmv_scrksp where gl_djh=?")
+                + (withPseudoGoods ? QString() : QStringLiteral(" and g_sn<>'00000000'")),
+            { djh })
         .toDouble();
 }
 
@@ -55,7 +59,7 @@ void writeHeader(Session& s, const DocHeaderInput& in, int flag)
 
 void pendingTotals(Session& s, const QString& djh, int flag)
 {
-    const double total = flag * linesTotal(s, djh);
+    const double total = flag * linesTotal(s, djh, false);
     s.db().exec(QStringLiteral("update qmv_scrkd set sc_yfje=?,sc_sfje=? where gl_djh=?"), { total, total, djh });
 }
 

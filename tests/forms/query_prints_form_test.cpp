@@ -843,11 +843,12 @@ TEST_F(QueryTabsFormTest, DetailWarehouseCaptions)
     }
 }
 
-// The department windows' query boxes take every key (the pending tab's
-// refuse the characters of a search); the requisition's and production's
-// department boxes take at most 16 characters, the department return's any
-// number. The fourth tab: its key box takes every key, its department box is
-// limited on the requisition only.
+// The department windows' query and pending search boxes take every key
+// (only the pickers' and line editors' search boxes refuse the characters of
+// a search); the requisition's and production's department boxes take at
+// most 16 characters, the department return's what a department's name holds.
+// The fourth tab: its key box takes every key, its department box is limited
+// on the requisition only.
 TEST_F(QueryTabsFormTest, DepartmentWindowsQueryBoxes)
 {
     struct {
@@ -857,7 +858,7 @@ TEST_F(QueryTabsFormTest, DepartmentWindowsQueryBoxes)
         int fourthDepartmentLength; // 0: no fourth tab
     } const cases[] = {
         { "TF_Bmly", opener<kav::TF_Bmly>(), 16, 16 },
-        { "TF_Bmth", opener<kav::TF_Bmth>(), 32767, 32767 },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), 64, 64 },
         { "TF_Scrk", opener<kav::TF_Scrk>(), 16, 0 },
         { "TF_Sctk", opener<kav::TF_Sctk>(), 16, 0 },
     };
@@ -884,7 +885,7 @@ TEST_F(QueryTabsFormTest, DepartmentWindowsQueryBoxes)
         f->cxPage->setCurrentIndex(1);
         f->tchkKey->clear();
         QTest::keyClicks(f->tchkKey, typed);
-        EXPECT_EQ(f->tchkKey->text(), QStringLiteral("abc"));
+        EXPECT_EQ(f->tchkKey->text(), typed);
     }
 }
 

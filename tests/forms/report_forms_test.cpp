@@ -723,9 +723,10 @@ TEST_F(ReportFormsTest, SalespersonStatisticsShareTheirHeightAndExportTheGoodsRo
 
 namespace {
 
-// The search, party and customer boxes of the report windows take a text of
-// any length, as every other search box does.
-TEST_F(ReportFormsTest, ReportSearchBoxesTakeAnyLength)
+// The search, party and customer boxes of the report windows hold as much as
+// the columns they search hold: a longer text is cut as typing stops, so no
+// pasted text can make a search the engine refuses.
+TEST_F(ReportFormsTest, ReportSearchBoxesHoldWhatTheirColumnsHold)
 {
     kav::TF_Qmvhz hz(set.session(), nullptr, &prompt);
     kav::TF_Qmvmx mx(set.session(), nullptr, &prompt);
@@ -740,7 +741,9 @@ TEST_F(ReportFormsTest, ReportSearchBoxesTakeAnyLength)
     const QString longText(300, QChar(u'甲'));
     for (const auto& c : cases) {
         c.box->setText(longText);
-        EXPECT_EQ(c.box->text(), longText) << c.name;
+        EXPECT_GE(c.box->maxLength(), 32) << c.name;
+        EXPECT_LT(c.box->maxLength(), 300) << c.name;
+        EXPECT_EQ(c.box->text(), longText.left(c.box->maxLength())) << c.name;
     }
 }
 

@@ -136,8 +136,10 @@ TEST_F(ScrkTest, TheHeaderTotalCountsAPseudoGoodsLine)
     EXPECT_EQ(row("select sc_yfje,sc_sfje from qmv_scrkd where gl_djh=?", { n }), "-7|-7");
     const qint64 a = text("select id from qmv_scrksp where gl_djh=? and g_sn='A'", { n }).toLongLong();
     kav::ScriptedPrompt p;
+    // A change of the pending lines rewrites the header without the pseudo
+    // goods' lines.
     sc().deletePendingLine(p.yes(), n, a);
-    EXPECT_EQ(row("select sc_yfje,sc_sfje from qmv_scrkd where gl_djh=?", { n }), "-10|-10");
+    EXPECT_EQ(row("select sc_yfje,sc_sfje from qmv_scrkd where gl_djh=?", { n }), "0|0");
 }
 
 // The summary counts approved documents; the lines below its row list the

@@ -98,7 +98,7 @@ TEST_F(StockKindsTest, LineNotesAreCleanedTheWayEachEditorDoes)
         p.yes().yes();
         ASSERT_TRUE(e.confirm(p)) << k.code.toStdString() << int(c.mode) << p.last().toStdString();
         const QString note = c.mode == LineEditMode::StageAdd || c.mode == LineEditMode::StageModi
-            ? QStringLiteral("ts_note")
+            ? k.stagedNoteCol
             : k.line.note;
         EXPECT_EQ(text(QStringLiteral("select %1 from %2 order by id desc limit 1").arg(note, table)), c.stored)
             << k.code.toStdString() << " mode " << int(c.mode);
