@@ -17,7 +17,9 @@ QLineEdit* amountEdit(QWidget* parent, int chars, int decimals)
 
 QLineEdit* currencyEdit(QWidget* parent, int chars)
 {
-    return newCurrencyBox(chars, -1, parent);
+    // The box shows two decimals ("￥,0.00") and is stored as typed: with
+    // any decimals, 3.333 showed 3.33 and was stored as 3.333.
+    return newCurrencyBox(chars, 2, parent);
 }
 
 double amount(const QLineEdit* edit)
