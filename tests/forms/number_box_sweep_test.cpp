@@ -9,6 +9,8 @@
 #include "window_walk.h"
 
 #include "accounts/forms/fyjsr_add.h"
+#include "accounts/forms/xjyh_entries.h"
+#include "accounts/forms/yhzh.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
@@ -30,6 +32,7 @@
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
 #include "stock/forms/bmth.h"
+#include "stock/forms/kccx_jj.h"
 #include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
@@ -367,6 +370,14 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); } },
         { "前台结算", [this] { return new kav::TF_Fukuan(s(), nullptr, &prompt); } },
         { "修改维修单", [this] { return new kav::TF_Wxgl_Add2(s(), nullptr, &prompt, QString()); } },
+        { "增加账户", [this] { return new kav::TF_Yhzh_Add(s(), nullptr, &prompt); } },
+        { "出款", [this] { return new kav::TF_Xjyh_Ck(s(), -1, nullptr, &prompt); } },
+        { "转账", [this] { return new kav::TF_Xjyh_Zz(s(), nullptr, &prompt); } },
+        { "修改当前库存均价",
+            [this, goods] {
+                return new kav::TF_Kccx_Jj(s(), nullptr, &prompt, goods, QStringLiteral("x"), QStringLiteral("100001"),
+                    QStringLiteral("x"), 12.5);
+            } },
     };
     // What the dialogs' Parts give their boxes (2 decimals: amount and
     // quantity edits take 2 decimals and 15 characters; a box of an amount
@@ -405,9 +416,13 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         // The front desk's currency boxes show two decimals ("￥,0.00").
         { QStringLiteral("前台结算/结算金额："), { 2, 7 } },
         { QStringLiteral("前台结算/优惠金额："), { 2, 7 } },
-        { QStringLiteral("前台结算/记账金额："), { 2, 7 } },
         { QStringLiteral("修改维修单/维修费用："), { 2, 9 } },
         { QStringLiteral("修改维修单/自购材料金额："), { 2, 9 } },
+        // The account and average-cost boxes: the amount edit format.
+        { QStringLiteral("增加账户/期初余额："), { 2, 15 } },
+        { QStringLiteral("出款/出款金额："), { 2, 15 } },
+        { QStringLiteral("转账/出款金额："), { 2, 15 } },
+        { QStringLiteral("修改当前库存均价/新均价："), { 2, 15 } },
     };
     QStringList list, failures;
     QMap<QString, Takes> seen;
