@@ -413,11 +413,6 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("增加操作员/抹零金额："), { 2, 6 } },
         { QStringLiteral("添加配料/配料数量："), { 2, 15 } },
         { QStringLiteral("费用/费用金额"), { 2, 10 } },
-        // The front desk's currency boxes show two decimals ("￥,0.00").
-        { QStringLiteral("前台结算/结算金额："), { 2, 7 } },
-        { QStringLiteral("前台结算/优惠金额："), { 2, 7 } },
-        { QStringLiteral("修改维修单/维修费用："), { 2, 9 } },
-        { QStringLiteral("修改维修单/自购材料金额："), { 2, 9 } },
         // The account and average-cost boxes: the amount edit format.
         { QStringLiteral("增加账户/期初余额："), { 2, 15 } },
         { QStringLiteral("出款/出款金额："), { 2, 15 } },

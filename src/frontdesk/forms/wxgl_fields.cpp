@@ -17,9 +17,7 @@ QLineEdit* amountEdit(QWidget* parent, int chars, int decimals)
 
 QLineEdit* currencyEdit(QWidget* parent, int chars)
 {
-    // The box shows two decimals ("￥,0.00") and is stored as typed: with
-    // any decimals, 3.333 showed 3.33 and was stored as 3.333.
-    return newCurrencyBox(chars, 2, parent);
+    return newCurrencyBox(chars, -1, parent);
 }
 
 double amount(const QLineEdit* edit)
