@@ -59,8 +59,12 @@ void OrderModiDialog::FormActivate()
     tyfje->setText(QString::number(h.yfje, 'f', session_.settings.totalDecimals()));
     // The paid or received amount shows in the amount format (currency,
     // grouping, the amount decimals); the box holds the stored value whole.
-    showNumberFormatted(tsfje, setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString()),
-        numberBoxLength(kNumberBoxDecimals));
+    // Typing takes the amount decimals: it is stored as an amount, and with
+    // the column's 8 decimals 3.333 typed at two decimals was stored so.
+    const int decimals = session_.settings.amountDecimals;
+    const DisplayFormat je = setJeEditFormat(session_.settings.numberFormat());
+    showNumberFormatted(tsfje, je.displayFormat.value_or(QString()),
+        captions_.paidEditFormat ? je.maxLength.value_or(-1) : numberBoxLength(decimals), decimals);
     tsfje->setText(plainNumberText(h.sfje));
     shownPaid_ = numberBoxText(tsfje);
     fillCombo(comJsfs, setJsfsList(captions_.settlementKind), h.jsfs);

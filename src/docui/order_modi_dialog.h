@@ -23,6 +23,7 @@ public:
         QString due, paid; // "应付金额：", "实付金额："
         QString settlementKind; // setJsfsList kind ("cg", "xs")
         bool salePrices = false; // the amounts show with the sale-price right (else the cost right)
+        bool paidEditFormat = false; // the paid box takes the amount edit format's length (else its column's)
     };
     OrderModiDialog(Session& session, const OrderTables& tables, const Captions& captions, const QString& number,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);

@@ -9,23 +9,30 @@
 #include "window_walk.h"
 
 #include "accounts/forms/fyjsr_add.h"
+#include "accounts/forms/xjyh_entries.h"
+#include "accounts/forms/yhzh.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/modi_date_jh.h"
 #include "docui/yfkgl_fk.h"
+#include "frontdesk/forms/qt_fukuan.h"
+#include "frontdesk/forms/wxgl_add2.h"
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/kits/forms/bom_forms.h"
 #include "masterdata/staff/forms/admin.h"
 #include "purchase/cgd.h"
+#include "purchase/forms/cgd_modi.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
 #include "sales/spdd.h"
+#include "sales/forms/spdd_modi.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
 #include "stock/forms/bmth.h"
+#include "stock/forms/kccx_jj.h"
 #include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
@@ -193,6 +200,8 @@ const std::map<QString, Takes>& stated()
         { QStringLiteral("TF_Cgjh/包装费："), { 2, 30 } },
         { QStringLiteral("TF_Spxs/运         费："), { 2, 30 } },
         { QStringLiteral("TF_Spxs/包装 费："), { 2, 30 } },
+        // The purchase order's paid amount: the amount decimals, its column's length.
+        { QStringLiteral("TF_Cgd/实付金额："), { 2, 30 } },
     };
     return boxes;
 }
@@ -293,6 +302,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     const QString pendingReceipt = text("select gl_djh from qmv_jhd where j_status=0 order by id limit 1");
     const QString pendingSale = text("select gl_djh from qmv_lsxsd where ls_status=0 order by id limit 1");
     const qint64 requisitionLine = text("select id from qmv_bmlysp where ly_flag=1 order by id limit 1").toLongLong();
+    const QString purchaseOrder = text("select gl_djh from qmv_cgd order by id limit 1");
+    const QString salesOrder = text("select gl_djh from qmv_xsd order by id limit 1");
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     const QString goods = text("select g_sn from qmv_goods where g_sn<>'00000000' order by id limit 1");
     auto payment = [this](const QString& number) -> Make {
@@ -323,6 +334,10 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { "单据收款", payment(sale) },
         { "修改开单日期(进货)", change(pendingReceipt) },
         { "修改开单日期(销售)", change(pendingSale) },
+        { "修改开单日期(采购订单)",
+            [this, purchaseOrder] { return new kav::TF_Cgd_Modi(s(), purchaseOrder, nullptr, &prompt); } },
+        { "修改开单日期(销售订单)",
+            [this, salesOrder] { return new kav::TF_Spdd_Modi(s(), salesOrder, nullptr, &prompt); } },
         { "CJ", editor(kav::purchaseReceiptKind) },
         { "CT", editor(kav::purchaseReturnKind) },
         { "CD", editor(kav::purchaseOrderKind) },
@@ -353,6 +368,16 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                 return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods);
             } },
         { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); } },
+        { "前台结算", [this] { return new kav::TF_Fukuan(s(), nullptr, &prompt); } },
+        { "修改维修单", [this] { return new kav::TF_Wxgl_Add2(s(), nullptr, &prompt, QString()); } },
+        { "增加账户", [this] { return new kav::TF_Yhzh_Add(s(), nullptr, &prompt); } },
+        { "出款", [this] { return new kav::TF_Xjyh_Ck(s(), -1, nullptr, &prompt); } },
+        { "转账", [this] { return new kav::TF_Xjyh_Zz(s(), nullptr, &prompt); } },
+        { "修改当前库存均价",
+            [this, goods] {
+                return new kav::TF_Kccx_Jj(s(), nullptr, &prompt, goods, QStringLiteral("x"), QStringLiteral("100001"),
+                    QStringLiteral("x"), 12.5);
+            } },
     };
     // What the dialogs' Parts give their boxes (2 decimals: amount and
     // quantity edits take 2 decimals and 15 characters; a box of an amount
@@ -368,6 +393,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("修改开单日期(销售)/运费："), { 2, 30 } },
         { QStringLiteral("修改开单日期(销售)/包装费："), { 2, 30 } },
         { QStringLiteral("修改开单日期(销售)/发票金额："), { 2, 30 } },
+        { QStringLiteral("修改开单日期(采购订单)/实付金额："), { 2, 30 } },
+        { QStringLiteral("修改开单日期(销售订单)/实收金额："), { 2, 15 } },
         { QStringLiteral("BS/数量："), { 2, 9 } },
         { QStringLiteral("BY/数量："), { 2, 9 } },
         { QStringLiteral("PD/数量："), { 2, 15 } },
@@ -386,6 +413,11 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("增加操作员/抹零金额："), { 2, 6 } },
         { QStringLiteral("添加配料/配料数量："), { 2, 15 } },
         { QStringLiteral("费用/费用金额"), { 2, 10 } },
+        // The account and average-cost boxes: the amount edit format.
+        { QStringLiteral("增加账户/期初余额："), { 2, 15 } },
+        { QStringLiteral("出款/出款金额："), { 2, 15 } },
+        { QStringLiteral("转账/出款金额："), { 2, 15 } },
+        { QStringLiteral("修改当前库存均价/新均价："), { 2, 15 } },
     };
     QStringList list, failures;
     QMap<QString, Takes> seen;

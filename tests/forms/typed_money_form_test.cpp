@@ -14,6 +14,7 @@
 #include "core/system_settings.h"
 #include "docui/modi_date_jh.h"
 #include "docui/yfkgl_fk.h"
+#include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
 #include "sales/forms/spdd.h"
@@ -288,6 +289,12 @@ protected:
                 "qmv_jhd" });
         }
         {
+            auto* f = new Probe<kav::TF_Cgd>(s, &prompt);
+            all.push_back({ "TF_Cgd", std::unique_ptr<kav::TradeDocForm>(f),
+                { { "实付金额", f->tsfje, [f] { return f->figure("paid"); }, kColumnChars, "j_sfje", false, true } },
+                "qmv_cgd" });
+        }
+        {
             auto* f = new Probe<kav::TF_Cgth>(s, &prompt);
             all.push_back({ "TF_Cgth", std::unique_ptr<kav::TradeDocForm>(f),
                 { { "实付金额", f->tsfje, [f] { return f->figure("paid"); }, 0, "th_sfje", true, true },
@@ -546,7 +553,7 @@ TEST_F(TypedMoneyTest, FeesAndInvoiceAmountsStoreTheAmountDecimalsTheyShow)
         }
         f->hide();
     }
-    EXPECT_EQ(boxes, 6);
+    EXPECT_EQ(boxes, 7);
 }
 
 // The money boxes of the dialogs a sales bill opens, on each engine and at

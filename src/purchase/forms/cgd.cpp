@@ -105,6 +105,14 @@ void TF_Cgd::buildEntryBottom(QGridLayout* g)
     g->addWidget(tsn2, 1, 6);
 }
 
+void TF_Cgd::fillKindLists()
+{
+    PurchaseDocForm::fillKindLists();
+    // The paid amount is stored as an amount: made with the column's 8
+    // decimals, 3.333 typed at two decimals was stored so.
+    showPlainAmountFormat(tsfje);
+}
+
 // ------------------------------------------------------------------ grids
 
 std::vector<GridColumn> TF_Cgd::entryColumns() const

@@ -24,6 +24,7 @@ public:
 
 protected:
     void buildEntryBottom(QGridLayout* grid) override;
+    void fillKindLists() override;
     std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;
     std::vector<GridColumn> pendingLineColumns() const override;
