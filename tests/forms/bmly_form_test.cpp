@@ -25,6 +25,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/grid_model.h"
 #include "widgets/number_box.h"
+#include "number_box_typing.h"
 
 #include <gtest/gtest.h>
 
@@ -932,16 +933,7 @@ TEST_F(BmlyFormTest, TheReturnEditorsBoxesTakeTheirFormatsDecimalsAndLength)
     kav::TF_Bmth_Sele e(set.session(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001",
         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), nullptr, &prompt);
     const auto typed = [](QLineEdit* box, const QString& keys) {
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(box, &in);
-        box->selectAll();
-        for (const QChar k : keys) {
-            if (k == QLatin1Char('<'))
-                QTest::keyClick(box, Qt::Key_Backspace);
-            else
-                QTest::keyClick(box, k.toLatin1());
-        }
-        return kav::numberBoxText(box);
+        return kavtest::typeIntoNumberBox(box, keys, false);
     };
     const struct {
         QLineEdit* box;

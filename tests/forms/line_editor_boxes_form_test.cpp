@@ -16,6 +16,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/grid_model.h"
 #include "widgets/number_box.h"
+#include "number_box_typing.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -189,19 +190,7 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
 // ('<' a Backspace), the box having the focus as the operator's typing gives it.
 QString keyByKey(QLineEdit* box, const QString& keys)
 {
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &in);
-    box->selectAll();
-    for (const QChar k : keys) {
-        if (k == QLatin1Char('<'))
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            QTest::keyClick(box, k.toLatin1());
-    }
-    const QString kept = kav::numberBoxText(box);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-    return kept;
+    return kavtest::typeIntoNumberBox(box, keys);
 }
 
 // Each kind's price and quantity box takes as many decimals and characters

@@ -15,6 +15,7 @@
 #include "widgets/number_box.h"
 
 #include "qt_print.h"
+#include "number_box_typing.h"
 
 #include <gtest/gtest.h>
 
@@ -374,21 +375,7 @@ TEST_F(TradeDialogsFormTest, DialogMoneyBoxesRefuseADecimalBeyondTheSets)
 {
     s().settings.values.insert("cs_kddy", "1");
     s().settings.values.insert("cs_kp", "1");
-    const auto type = [](QLineEdit* box, const QString& keys) {
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(box, &in);
-        box->selectAll();
-        for (const QChar k : keys) {
-            if (k == QLatin1Char('<'))
-                QTest::keyClick(box, Qt::Key_Backspace);
-            else
-                QTest::keyClick(box, k.toLatin1());
-        }
-        const QString held = kav::numberBoxText(box);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(box, &out);
-        return held;
-    };
+    const auto type = [](QLineEdit* box, const QString& keys) { return kavtest::typeIntoNumberBox(box, keys); };
     struct Typed {
         const char* keys;
         const char* held; // after every key of `keys`
