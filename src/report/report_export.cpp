@@ -59,16 +59,24 @@ QString cannotWrite(const QString& path)
     return QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path));
 }
 
+QImage blankImage(QSize size, int dpi)
+{
+    QImage img(size, QImage::Format_RGB32);
+    if (img.isNull())
+        return img;
+    img.fill(Qt::white);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    return img;
+}
+
 QImage objectImage(const PrintedObject& po, const PageSettings& page, int dpi)
 {
     const double scale = dpi / 25.4;
     const QSize size(std::max(1, int(std::ceil(std::abs(po.box.width()) * scale))),
         std::max(1, int(std::ceil(std::abs(po.box.height()) * scale))));
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    const int dpm = int(std::lround(dpi / 0.0254));
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
+    QImage img = blankImage(size, dpi);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -70,6 +70,9 @@ private:
 
 // "无法写入文件：<path>"
 QString cannotWrite(const QString& path);
+// A white picture of `size` pixels that says it has `dpi` dots per inch
+// (null when it cannot be made).
+QImage blankImage(QSize size, int dpi);
 // A barcode (or any object) drawn alone on white at dpi.
 QImage objectImage(const PrintedObject& po, const PageSettings& page, int dpi);
 // path without its suffix + "_<page>" + suffix.

@@ -25,14 +25,9 @@ QImage renderPageImage(Report& report, int page, int dpi)
 {
     const double scale = dpi / 25.4;
     const QSizeF mm = report.pageSizeMm();
-    QImage img(
-        QSize(int(std::lround(mm.width() * scale)), int(std::lround(mm.height() * scale))), QImage::Format_RGB32);
+    QImage img = blankImage(QSize(int(std::lround(mm.width() * scale)), int(std::lround(mm.height() * scale))), dpi);
     if (img.isNull())
         return img;
-    img.fill(Qt::white);
-    const int dpm = int(std::lround(dpi / 0.0254));
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
