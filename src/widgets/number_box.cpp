@@ -27,6 +27,23 @@ int decimalsOf(const QString& text)
     return dot < 0 ? 0 : int(text.size()) - dot - 1;
 }
 
+// The text a key press puts into a line edit, as the line edit itself takes
+// it: a paste puts the clipboard's text; Ctrl or Ctrl+Shift with a key is a
+// command (select all, copy, undo), which types nothing whatever text the
+// key carries. Judged as typed, Ctrl+A over a filled-in "0.00" at two
+// decimals was refused as a third decimal "a", so the operator's selection
+// never came and the repair fee typed over it was refused too.
+QString typedBy(const QKeyEvent* key)
+{
+    if (key->matches(QKeySequence::Paste))
+        return QGuiApplication::clipboard()->text();
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return QString();
+    const QString text = key->text();
+    return !text.isEmpty() && text.front().isPrint() ? text : QString();
+}
+
 // The box's text as typed or filled in, kept while it shows another form.
 const char* const kOwnTextProperty = "kavOwnText";
 // The other form the box shows for it; none while the box shows the text
@@ -65,8 +82,8 @@ public:
         if (e->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(e);
-        const QString typed = key->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : key->text();
-        if (typed.isEmpty() || !typed.front().isPrint())
+        const QString typed = typedBy(key);
+        if (typed.isEmpty())
             return false;
         auto* box = static_cast<QLineEdit*>(watched);
         const QString before = box->text();
@@ -131,8 +148,8 @@ public:
         if (e->type() != QEvent::KeyPress || !edit_)
             return false;
         auto* key = static_cast<QKeyEvent*>(e);
-        const QString typed = key->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : key->text();
-        if (typed.isEmpty() || !typed.front().isPrint())
+        const QString typed = typedBy(key);
+        if (typed.isEmpty())
             return false;
         const QString before = edit_->text();
         QString next = before;

@@ -17,7 +17,8 @@ QLineEdit* amountEdit(QWidget* parent, int chars, int decimals)
 
 QLineEdit* currencyEdit(QWidget* parent, int chars)
 {
-    return newCurrencyBox(chars, -1, parent);
+    // The display "￥,0.00" gives the decimals: 3.333 typed was stored so.
+    return newCurrencyBox(chars, 2, parent);
 }
 
 double amount(const QLineEdit* edit)

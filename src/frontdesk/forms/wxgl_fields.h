@@ -18,7 +18,7 @@ namespace kav::wxgl_fields {
 QLineEdit* amountEdit(QWidget* parent, int chars, int decimals = -1);
 // An amount box that shows its value as "￥,0.00;-￥,0.00" while it has no
 // focus and the value itself while the operator types (at most `chars`
-// characters); the value it holds stays whole.
+// characters and two decimals); a value the program fills in stays whole.
 QLineEdit* currencyEdit(QWidget* parent, int chars);
 // The box's value, with or without thousands separators; 0 when empty.
 double amount(const QLineEdit* edit);
