@@ -8,6 +8,8 @@
 // there (window and state, box, decimals, length), one box a line.
 #include "window_walk.h"
 
+#include "accounts/account_docs.h"
+#include "accounts/forms/account_doc_editor.h"
 #include "accounts/forms/fyjsr_add.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
@@ -18,6 +20,9 @@
 #include "docui/yfkgl_fk.h"
 #include "frontdesk/forms/qt_fukuan.h"
 #include "frontdesk/forms/wxgl_add2.h"
+#include "frontdesk/forms/wxgl_sele.h"
+#include "frontdesk/forms/wxgl_selefw.h"
+#include "frontdesk/wxgl_editor.h"
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/kits/forms/bom_forms.h"
 #include "masterdata/staff/forms/admin.h"
@@ -97,7 +102,11 @@ QString captionOf(QWidget* box, QDialog* d)
     // The label just before it in its grid row.
     if (QWidget* parent = box->parentWidget()) {
         for (QGridLayout* g : parent->findChildren<QGridLayout*>()) {
-            const int i = g->indexOf(box);
+            int i = g->indexOf(box);
+            // Or a layout of the row's cell holds it beside a note.
+            for (int j = 0; i < 0 && j < g->count(); ++j)
+                if (QLayout* cell = g->itemAt(j)->layout(); cell && cell->indexOf(box) >= 0)
+                    i = j;
             if (i < 0)
                 continue;
             int row = 0, col = 0, rs = 0, cs = 0;
@@ -326,9 +335,42 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             return new kav::DocLineEditorDialog(s(), kind(), t, kind().code, nullptr, &prompt);
         };
     };
+    // Saves what a dialog's boxes hold, as its 确定 does, and gives what was
+    // stored, by box caption.
+    using Stored = std::function<std::map<QString, double>(QDialog*)>;
+    // A repair order for the part and service lines.
+    kav::RepairOrderEditor orders(s(), prompt);
+    kav::RepairOrderFields order = orders.newOrder();
+    order.spmc = QStringLiteral("笔记本电脑");
+    order.clerk = QStringLiteral("100001");
+    ASSERT_EQ(orders.save(order), kav::RepairOrderEditor::Result::Saved);
+    s().settings.values.insert(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    const qint64 account = text("select id from qmv_yhzh order by id limit 1").toLongLong();
+    kav::AccountDocs receivables(s(), prompt, kav::receivableKind()), payables(s(), prompt, kav::payableKind()),
+        receipts(s(), prompt, kav::receiptKind()), payments(s(), prompt, kav::paymentKind());
+    auto accountDoc = [this](kav::AccountDocs& logic) -> Make {
+        return [this, &logic] {
+            s().dlg.openMode = QStringLiteral("add");
+            return new kav::AccountDocEditor(s(), logic, "100001", nullptr, &prompt);
+        };
+    };
+    auto accountDocStored = [this](const kav::AccountDocKind& k) -> Stored {
+        return [this, &k](QDialog* d) {
+            static_cast<kav::AccountDocEditor*>(d)->btnOKClick();
+            const kav::Rows r = db().rows("select * from qmv_ysyfk_dj where gl_djh=?", { s().dlg.openMode });
+            std::map<QString, double> got;
+            if (r.empty())
+                return got;
+            got[k.amountCaption + QStringLiteral("：")] = r.number(0, k.amountColumn());
+            if (k.payment)
+                got[QStringLiteral("抹零金额：")] = r.number(0, "k_mlje");
+            return got;
+        };
+    };
     const struct {
         const char* name;
         Make make;
+        Stored stored {};
     } dialogs[] = {
         { "单据付款", payment(receipt) },
         { "单据收款", payment(sale) },
@@ -369,7 +411,60 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             } },
         { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); } },
         { "前台结算", [this] { return new kav::TF_Fukuan(s(), nullptr, &prompt); } },
-        { "修改维修单", [this] { return new kav::TF_Wxgl_Add2(s(), nullptr, &prompt, QString()); } },
+        { "修改维修单", [this] { return new kav::TF_Wxgl_Add2(s(), nullptr, &prompt, QString()); },
+            [this](QDialog* d) {
+                auto* e = static_cast<kav::TF_Wxgl_Add2*>(d);
+                e->comSpmc->setCurrentText(QStringLiteral("打印机"));
+                e->btnOKClick();
+                const kav::Rows r
+                    = db().rows("select wx_wxfy,wx_clje,wx_sfje from qmv_wxd where gl_djh=?", { e->gldjh->text() });
+                return r.empty() ? std::map<QString, double>()
+                                 : std::map<QString, double> { { QStringLiteral("维修费用："), r.number(0, "wx_wxfy") },
+                                       { QStringLiteral("自购材料金额："), r.number(0, "wx_clje") },
+                                       { QStringLiteral("实收金额："), r.number(0, "wx_sfje") } };
+            } },
+        { "配件", [this, order] {
+             return new kav::TF_Wxgl_Sele(s(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", order.number, 0);
+         },
+            [this](QDialog* d) {
+                static_cast<kav::TF_Wxgl_Sele*>(d)->btnOKClick();
+                const kav::Rows r = db().rows(
+                    "select ts_dj,ts_dzl,ts_sl from qmv_tempspxf where a_name=? order by id desc limit 1",
+                    { s().login.a_name });
+                return r.empty() ? std::map<QString, double>()
+                                 : std::map<QString, double> { { QStringLiteral("项目单价："), r.number(0, "ts_dj") },
+                                       { QStringLiteral("打折率："), r.number(0, "ts_dzl") },
+                                       { QStringLiteral("数量："), r.number(0, "ts_sl") } };
+            } },
+        { "维修服务", [this, order] { return new kav::TF_Wxgl_SeleFw(s(), nullptr, &prompt, order.number, 0); },
+            [this, order](QDialog* d) {
+                auto* e = static_cast<kav::TF_Wxgl_SeleFw*>(d);
+                e->txmmc->setText(QStringLiteral("清洁"));
+                e->btnOKClick();
+                return std::map<QString, double> { { QStringLiteral("工时费："),
+                    db().value("select wx_dj from qmv_wxsp where gl_djh=? order by id desc limit 1", { order.number })
+                        .toDouble() } };
+            } },
+        { "期初金额", [this, account] { return new kav::TF_Yhzh_Qcjz(s(), account, nullptr, &prompt); },
+            [this, account](QDialog* d) {
+                static_cast<kav::TF_Yhzh_Qcjz*>(d)->btnOkClick();
+                return std::map<QString, double> { { QStringLiteral("期初金额："),
+                    db().value("select yh_zje from qmv_yhzh where id=?", { account }).toDouble() } };
+            } },
+        { "进款",
+            [this] {
+                s().dlg.openMode = QStringLiteral("add");
+                return new kav::TF_Xjyh_Jk(s(), -1, nullptr, &prompt);
+            },
+            [this](QDialog* d) {
+                static_cast<kav::TF_Xjyh_Jk*>(d)->btnOKClick();
+                return std::map<QString, double> { { QStringLiteral("进款金额："),
+                    db().value("select xj_je from qmv_xjyh where gl_djh=?", { s().dlg.openMode }).toDouble() } };
+            } },
+        { "增加应收款", accountDoc(receivables), accountDocStored(kav::receivableKind()) },
+        { "增加应付款", accountDoc(payables), accountDocStored(kav::payableKind()) },
+        { "增加收款", accountDoc(receipts), accountDocStored(kav::receiptKind()) },
+        { "增加付款", accountDoc(payments), accountDocStored(kav::paymentKind()) },
         { "增加账户", [this] { return new kav::TF_Yhzh_Add(s(), nullptr, &prompt); } },
         { "出款", [this] { return new kav::TF_Xjyh_Ck(s(), -1, nullptr, &prompt); } },
         { "转账", [this] { return new kav::TF_Xjyh_Zz(s(), nullptr, &prompt); } },
@@ -418,6 +513,27 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("出款/出款金额："), { 2, 15 } },
         { QStringLiteral("转账/出款金额："), { 2, 15 } },
         { QStringLiteral("修改当前库存均价/新均价："), { 2, 15 } },
+        // The front desk's currency boxes: "￥,0.00", at most 7 and 9 characters.
+        { QStringLiteral("前台结算/结算金额："), { 2, 7 } },
+        { QStringLiteral("前台结算/优惠金额："), { 2, 7 } },
+        { QStringLiteral("修改维修单/维修费用："), { 2, 9 } },
+        { QStringLiteral("修改维修单/自购材料金额："), { 2, 9 } },
+        { QStringLiteral("修改维修单/实收金额："), { 2, 9 } },
+        // The repair lines: price 8 characters and 2 decimals, discount 4 and
+        // 2; the quantity 9 characters, decimals as many as they leave.
+        { QStringLiteral("配件/项目单价："), { 2, 8 } },
+        { QStringLiteral("配件/打折率："), { 2, 4 } },
+        { QStringLiteral("配件/数量："), { 7, 9 } },
+        { QStringLiteral("维修服务/工时费："), { 2, 8 } },
+        // The accounts' currency boxes: the amount edit format.
+        { QStringLiteral("期初金额/期初金额："), { 2, 15 } },
+        { QStringLiteral("进款/进款金额："), { 2, 15 } },
+        { QStringLiteral("增加应收款/应收金额："), { 2, 15 } },
+        { QStringLiteral("增加应付款/应付金额："), { 2, 15 } },
+        { QStringLiteral("增加收款/收款金额："), { 2, 15 } },
+        { QStringLiteral("增加收款/抹零金额："), { 2, 15 } },
+        { QStringLiteral("增加付款/付款金额："), { 2, 15 } },
+        { QStringLiteral("增加付款/抹零金额："), { 2, 15 } },
     };
     QStringList list, failures;
     QMap<QString, Takes> seen;
@@ -427,6 +543,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         d->show();
         QApplication::processEvents();
         QList<QWidget*> boxes;
+        QMap<QString, double> handed;
         for (QLineEdit* e : d->findChildren<QLineEdit*>())
             if (isNumberLineEdit(e) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())
                 && e->isVisibleTo(d.get()) && e->isEnabled() && !e->isReadOnly())
@@ -447,6 +564,19 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             const auto [keys, held] = tooLongThenMended(t.decimals);
             if (typeKeys(box, keys) != held || handedOn(box) != held.toDouble())
                 failures << QStringLiteral("%1 holds %2 after %3").arg(name, heldText(box), keys);
+            handed[captionOf(box, d.get())] = handedOn(box);
+        }
+        // What the dialog then stores is what its boxes hold.
+        if (dialog.stored) {
+            const std::map<QString, double> stored = dialog.stored(d.get());
+            if (stored.empty())
+                failures << QString::fromUtf8(dialog.name) + QStringLiteral(" stored nothing: ") + prompt.last();
+            for (const auto& [caption, figure] : stored)
+                if (!handed.contains(caption) || figure != handed.value(caption))
+                    failures << QStringLiteral("%1/%2 stored %3, held %4")
+                                    .arg(QString::fromUtf8(dialog.name), caption)
+                                    .arg(figure)
+                                    .arg(handed.value(caption));
         }
         d->hide();
         s().dlg = {};
