@@ -37,7 +37,11 @@ void writeHeader(Session& s, const DocHeaderInput& in)
     const int settlement = in.extra.value(cgjh_keys::jsfs).toInt();
     // Settled by the amount paid and spread over the lines: the document is worth what was paid.
     const double yfje = (settlement == 0 && s.settings.cs_xsjgts() == 0) ? paid : due;
-    const double yf = in.number(freight), bzf = in.number(packing);
+    // Freight, packing fee and invoice amount are stored at the amount
+    // decimals, as every stored amount: a figure of more decimals handed on
+    // from its box (3.333 at two) was stored whole.
+    const int decimals = s.settings.amountDecimals;
+    const double yf = roundTo(in.number(freight), decimals), bzf = roundTo(in.number(packing), decimals);
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
     s.db().exec(
         QStringLiteral("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,gl_djh2,a_name,"
@@ -45,7 +49,7 @@ void writeHeader(Session& s, const DocHeaderInput& in)
                        "j_qk,j_yffs,ht_sn) values (?,?,?,?,?,?,?,?,?,?,0,'','',0,?,?,?,?,?,?,0,0,1,1,?,?)"),
         { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, yfje, paid, in.handler,
             in.note.trimmed(), in.sourceNo.trimmed(), s.login.a_name, in.text(invoiceNo).trimmed(),
-            in.number(invoiceAmount), yf, bzf, settlement, in.text(account),
+            roundTo(in.number(invoiceAmount), decimals), yf, bzf, settlement, in.text(account),
             (yf > 0 || bzf > 0) ? QStringLiteral("我方付运费") : QString(), in.text(contract) });
 }
 

@@ -392,7 +392,11 @@ void writeHeader(Session& s, const DocHeaderInput& in)
     const int jsfs = settlement(in);
     // Settled by the amount received and spread over the lines: the bill is worth what was received.
     const double yfje = (jsfs == 0 && s.settings.cs_xsjgts() == 0) ? got : due;
-    const double yf = in.number(freight), bzf = in.number(packing);
+    // Freight, packing fee and invoice amount are stored at the amount
+    // decimals, as every stored amount: a figure of more decimals handed on
+    // from its box (3.333 at two) was stored whole.
+    const int decimals = s.settings.amountDecimals;
+    const double yf = roundTo(in.number(freight), decimals), bzf = roundTo(in.number(packing), decimals);
     const double dzl = in.extra.contains(discount) ? in.number(discount) : 1.0;
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
     s.db().exec(QStringLiteral(
@@ -402,7 +406,7 @@ void writeHeader(Session& s, const DocHeaderInput& in)
                     "values (?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,0,'','',1,?,?,0,0,0,1,?,'',?)"),
         { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, yfje, got, in.handler,
             in.note.trimmed(), s.login.a_name, in.sourceNo.trimmed(), in.text(invoiceNo).trimmed(),
-            in.number(invoiceAmount), yf, bzf, jsfs, in.text(account),
+            roundTo(in.number(invoiceAmount), decimals), yf, bzf, jsfs, in.text(account),
             (yf > 0 || bzf > 0) ? QStringLiteral("我方付运费") : QString(), dzl });
 }
 

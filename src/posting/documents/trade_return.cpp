@@ -20,6 +20,9 @@ void writeHeader(const TradeReturnTraits& r, Session& s, const DocHeaderInput& i
     const double due = r.payable(s, in.djh);
     const double typed = in.number(paid);
     const double paidBack = s.settings.cs_zjews() ? roundTo(typed, s.settings.totalDecimals()) : typed;
+    // The invoice amount is stored at the amount decimals, as every stored
+    // amount: a figure of more decimals handed on from its box was stored whole.
+    const double invoice = roundTo(in.number(invoiceAmount), s.settings.amountDecimals);
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
     s.db().exec(QStringLiteral("insert into %1 (gl_djh,%2,ck_sn,%3,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
                                "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
@@ -27,7 +30,7 @@ void writeHeader(const TradeReturnTraits& r, Session& s, const DocHeaderInput& i
                     .arg(r.headerTable, partyTable(r.party).code, r.dateCol),
         { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, 0.0 - due, 0.0 - paidBack,
             in.handler, in.note.trimmed(), in.text(account), in.text(invoiceNo).trimmed(),
-            0.0 - in.number(invoiceAmount), s.login.a_name });
+            0.0 - invoice, s.login.a_name });
 }
 
 // A return copied from a whole source document marks the source as returned;
