@@ -54,7 +54,8 @@ struct Box {
     const char* key; // the header input's key
     const char* column;
     int sign; // returns store the invoice amount negative
-    bool total; // rounded to the totals' decimals when they have their own
+    bool total; // rounded to the totals' decimals when they have their own;
+                // else the payable it follows is stored whole
 };
 
 struct Kind {
@@ -136,7 +137,12 @@ TEST_F(TypedFeesTest, TheFeesInvoiceAndOrderPaidAmountsAreStoredAtTheBoxsDecimal
         setting(QStringLiteral("cs_zjews"), ownTotals ? QStringLiteral("1") : QStringLiteral("0"));
         setting(QStringLiteral("cs_jews"), QString::number(totals));
         const QString n = service.newNumber(today);
-        addLine(n, QStringLiteral("A"), 1 + double(next(5)), 12, &service);
+        // A price of up to four decimals, so that the payable may have more
+        // than the set keeps.
+        const Units price = Units(1 + next(2000000)) * 10000;
+        const int qty = 1 + int(next(5));
+        addLine(n, QStringLiteral("A"), qty, double(price) / 1e8, &service);
+        const Units due = price * qty;
         DocHeaderInput in = input(n, 0, 1);
         if (k.customer)
             in.partyName = customerName;
@@ -144,12 +150,18 @@ TEST_F(TypedFeesTest, TheFeesInvoiceAndOrderPaidAmountsAreStoredAtTheBoxsDecimal
         std::vector<Units> expected;
         QStringList typedTexts;
         for (const Box& b : k.boxes) {
-            const QString t = typed(d);
+            // The paid amount may be left at the payable it follows.
+            const bool follows = b.total && next(4) == 0;
+            const QString t = follows ? kav::numberText(double(due) / 1e8) : typed(d);
             typedTexts << t;
             const double figure = t.toDouble(); // an empty box is 0
             in.extra.insert(QString::fromLatin1(b.key), figure);
-            const int places = b.total && ownTotals ? totals : d;
-            expected.push_back(Units(b.sign) * rounded(units(figure), places));
+            if (b.total && ownTotals)
+                expected.push_back(rounded(units(figure), totals));
+            else if (b.total && units(figure) == due)
+                expected.push_back(due);
+            else
+                expected.push_back(Units(b.sign) * rounded(units(figure), d));
         }
         SCOPED_TRACE(QStringLiteral("case %1 %2 %3: amount decimals %4, totals %5 %6, typed %7")
                          .arg(i)

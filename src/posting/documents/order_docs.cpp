@@ -57,11 +57,14 @@ double roundedTotal(const Session& s, double v)
 }
 
 // The amount paid as stored: at the total decimals when totals keep their
-// own, else at the amount decimals as every stored amount (a figure of more
-// decimals handed on from the paid box, 3.333 at two, was stored whole).
-double roundedPaid(const Session& s, double v)
+// own, else a typed figure at the amount decimals as every stored amount (a
+// figure of more decimals handed on from the paid box, 3.333 at two, was
+// stored whole), while the payable the box follows is stored whole, so that
+// paying it leaves nothing open.
+double roundedPaid(const Session& s, double v, double due)
 {
-    return roundTo(v, s.settings.cs_zjews() ? s.settings.totalDecimals() : s.settings.amountDecimals);
+    return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals())
+                                 : storedFigure(v, due, s.settings.amountDecimals);
 }
 
 // The payable stored for the lines under a number.
@@ -101,7 +104,7 @@ void writeHeader(Session& s, const OrderTables& o, const DocHeaderInput& in)
     const DocKind& k = order(o);
     Db& db = s.db();
     const double due = payable(s, o, in.djh);
-    const double paid = roundedPaid(s, in.number(order_keys::paid));
+    const double paid = roundedPaid(s, in.number(order_keys::paid), due);
     const int settlement = in.extra.value(order_keys::settlement).toInt();
     // Settled by the amount paid and spread over the lines: worth what is paid.
     const double worth = (settlement == 0 && s.settings.cs_xsjgts() == 0) ? paid : due;
