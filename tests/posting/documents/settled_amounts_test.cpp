@@ -3,6 +3,7 @@
 // collections of one document. The figures the rules give are worked out
 // here on whole units of 1e-8 (what a numeric(28,8) column holds), apart
 // from the program, and compared with what was stored.
+#include "amount_units.h"
 #include "approval_fixture.h"
 
 #include "accounts/party_statement.h"
@@ -27,18 +28,6 @@ using namespace kav;
 
 namespace kavtest {
 namespace {
-
-using Units = long long; // 1e-8
-
-Units units(double v)
-{
-    return std::llround(v * 1e8);
-}
-
-double amount(Units u)
-{
-    return double(u) / 1e8;
-}
 
 const QString kDay = QStringLiteral("2025-03-10");
 const QString kPseudo = QStringLiteral("00000000");

@@ -5,6 +5,7 @@
 // in and the operator left is stored as it was. The figures are worked out
 // here on whole units of 1e-8 (what a numeric(28,8) column holds), apart
 // from the program.
+#include "amount_units.h"
 #include "approval_fixture.h"
 
 #include "core/number_text.h"
@@ -22,37 +23,6 @@ using namespace kav;
 
 namespace kavtest {
 namespace {
-
-using Units = long long; // 1e-8
-
-Units units(double v)
-{
-    return std::llround(v * 1e8);
-}
-
-double amount(Units u)
-{
-    return double(u) / 1e8;
-}
-
-Units stepOf(int decimals)
-{
-    Units step = 1;
-    for (int i = decimals; i < 8; ++i)
-        step *= 10;
-    return step;
-}
-
-// To `decimals` places, a half going up (toward plus infinity, also below 0).
-Units rounded(Units u, int decimals)
-{
-    const Units step = stepOf(decimals);
-    const Units shifted = u + step / 2;
-    Units q = shifted / step;
-    if (shifted % step != 0 && shifted < 0)
-        --q;
-    return q * step;
-}
 
 const char* const kKinds[] = { "CJ", "CT", "XS", "XT" };
 
