@@ -1,0 +1,281 @@
+// The columns every list of every window shows, in the order they show: with
+// KAV_COLUMN_DUMP naming a file, the walk writes there the shown captions of
+// every grid of every page and view of every window, and of the pickers and
+// dialogs a document window's entry tab opens, for three moments: the
+// administrator with the delivered settings, an operator without the rights
+// to see cost and sale prices, and the administrator after the settings that
+// show or hide columns were turned the other way. Without it the walk only
+// checks that every window shows a grid with captions.
+#include "window_walk.h"
+
+#include "core/system_settings.h"
+#include "docui/docframe.h"
+#include "posting/documents/doc_service.h"
+#include "widgets/data_grid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSet>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+
+namespace kavtest {
+
+namespace {
+
+// The captions a header shows, in the order it shows them.
+QStringList shownCaptions(const QHeaderView* h, const QAbstractItemModel* m)
+{
+    QStringList out;
+    if (!h || !m)
+        return out;
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!h->isSectionHidden(c))
+            out << m->headerData(c, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+// The name of a list: its own, else that of the nearest named parent.
+QString listName(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    return {};
+}
+
+// Whether `w` lies outside the window's first tab control (shown with
+// every page of it).
+bool besideTabs(QDialog* d, const QWidget* w)
+{
+    const QTabWidget* top = d->findChild<QTabWidget*>();
+    return !top || (w != top && !top->isAncestorOf(w));
+}
+
+// One line per list shown on `page` (with `outside`, only those outside the
+// window's tab control): its name and its shown captions.
+QStringList gridsOf(QDialog* d, QWidget* page, bool outside = false)
+{
+    QStringList out;
+    QSet<const QAbstractItemView*> seen;
+    for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>()) {
+        seen.insert(g->view());
+        if (!g->isVisibleTo(d) || (outside && !besideTabs(d, g)))
+            continue;
+        out << QStringLiteral("  grid %1: %2")
+                   .arg(listName(g), shownCaptions(g->view()->horizontalHeader(), g->model()).join(QLatin1String(" | ")));
+    }
+    for (QAbstractItemView* v : page->findChildren<QAbstractItemView*>()) {
+        if (seen.contains(v) || !v->isVisibleTo(d) || !v->model() || (outside && !besideTabs(d, v)))
+            continue;
+        const QHeaderView* h = nullptr;
+        if (auto* t = qobject_cast<QTableView*>(v))
+            h = t->horizontalHeader();
+        else if (auto* t = qobject_cast<QTreeView*>(v); t && !t->isHeaderHidden())
+            h = t->header();
+        if (!h || h->isHidden())
+            continue;
+        out << QStringLiteral("  view %1: %2").arg(listName(v), shownCaptions(h, v->model()).join(QLatin1String(" | ")));
+    }
+    return out;
+}
+
+// Whether the window has a tab control, beside which lists may show.
+bool hasTabs(QDialog* d)
+{
+    return d->findChild<QTabWidget*>() != nullptr;
+}
+
+// Set while a button's dialog is awaited: the watchdog leaves it alone.
+bool awaiting = false;
+
+// The lists of the dialog that `button` opens, if any, under `where`.
+void openedGrids(const QString& where, QDialog* d, QAbstractButton* button, QStringList& dump)
+{
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!opened || opened == d)
+            return;
+        QApplication::processEvents();
+        dump << where + QLatin1Char(' ') + opened->objectName();
+        visitStates(opened->objectName(), opened, [&](const QString& w, QDialog* o, QWidget* page) {
+            dump << QStringLiteral(" ") + w;
+            dump << gridsOf(o, page);
+        });
+        if (hasTabs(opened))
+            dump << gridsOf(opened, opened, true);
+        awaiting = false;
+        opened->reject();
+    });
+    look.start(0);
+    awaiting = true;
+    button->click();
+    awaiting = false;
+    look.stop();
+    QApplication::processEvents();
+}
+
+// The pickers and dialogs of a document window's entry tab: its goods
+// picker, and the gifts, kit materials, imports and the line editor of a
+// draft line.
+void entryDialogs(const QString& name, QDialog* d, kav::Session& s, QStringList& dump)
+{
+    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
+    if (!frame)
+        return;
+    if (auto* tabs = d->findChild<QTabWidget*>()) {
+        tabs->setCurrentIndex(0);
+        QApplication::processEvents();
+    }
+    if (frame->gridLines->rowCount() == 0) {
+        kav::DocumentService service(s, frame->kind());
+        kav::DocLineValues v;
+        v.goods = QStringLiteral("A");
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = v.amount = v.total = 5;
+        v.qty = v.baseQty = 1;
+        service.insertLine(frame->djh(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), v);
+        d->hide();
+        d->show();
+        QApplication::processEvents();
+        dump << name + QStringLiteral("/entry with a draft line");
+        dump << gridsOf(d, frame->gridLines->parentWidget());
+    }
+    QPushButton* add = frame->btnAddOld;
+    if (!add)
+        return;
+    if (add->isVisibleTo(d) && add->isEnabled())
+        openedGrids(name + QStringLiteral("/picker"), d, add, dump);
+    if (frame->gridLines->rowCount() > 0)
+        frame->gridLines->view()->setCurrentIndex(frame->gridLines->view()->model()->index(0, 0));
+    static const char* const opening[] = { "添加赠品", "材料套料", "导入订单", "单据导入", "导入商品", "修改" };
+    for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b == add || !b->isVisibleTo(d) || !b->isEnabled())
+            continue;
+        for (const char* t : opening)
+            if (b->text().startsWith(QString::fromUtf8(t))) {
+                openedGrids(name + QLatin1Char('/') + b->text(), d, b, dump);
+                break;
+            }
+    }
+}
+
+} // namespace
+
+class ColumnWalkTest : public WalkTest {
+protected:
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        auto flags = [](int n, std::initializer_list<int> off) {
+            QString f(n, QLatin1Char('1'));
+            for (int p : off)
+                f[p - 1] = QLatin1Char('0');
+            return f;
+        };
+        // A role with every right but those to see cost and sale prices.
+        db().exec(
+            "insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,qtcz) values ('200001','店员',?,?,?,?,?,?)",
+            { flags(20, {}), flags(21, {}), flags(14, {}), flags(15, {}), flags(11, {}), flags(19, { 16, 18 }) });
+        kav::loadSystemSettings(s());
+    }
+
+    // Every window's lists at this moment, under `moment`.
+    QStringList walk(const QString& moment, int& walked)
+    {
+        QStringList dump, unopened;
+        QTimer watchdog;
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (md && !awaiting)
+                md->reject();
+        });
+        watchdog.start(20);
+        walked = 0;
+        for (const QString& name : kav::FormRegistry::instance().names()) {
+            if (walkedOver(name))
+                continue;
+            std::unique_ptr<QDialog> d;
+            try {
+                d.reset(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
+                if (!d)
+                    continue;
+                d->show();
+                QApplication::processEvents();
+            } catch (const std::exception& e) {
+                unopened << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+                continue;
+            }
+            if (!d->isVisible())
+                continue;
+            ++walked;
+            visitStates(name, d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
+                dump << moment + QLatin1Char(' ') + where;
+                dump << gridsOf(w, page);
+            });
+            if (hasTabs(d.get())) {
+                dump << moment + QLatin1Char(' ') + name + QStringLiteral(" beside its tabs");
+                dump << gridsOf(d.get(), d.get(), true);
+            }
+            entryDialogs(moment + QLatin1Char(' ') + name, d.get(), s(), dump);
+            d->hide();
+            d.reset();
+            s().dlg = {};
+        }
+        dump << unopened;
+        return dump;
+    }
+};
+
+TEST_F(ColumnWalkTest, EveryWindowsListsShowTheirCaptions)
+{
+    const QString file = qEnvironmentVariable("KAV_COLUMN_DUMP");
+    QStringList dump;
+    int walked = 0;
+    dump << walk(QStringLiteral("[admin]"), walked);
+    EXPECT_GT(walked, 50);
+    int empty = 0;
+    for (const QString& line : dump)
+        if (line.startsWith(QLatin1String("  grid ")) && line.endsWith(QLatin1String(": ")))
+            ++empty;
+    // A list shows at least one column.
+    EXPECT_EQ(empty, 0) << dump.filter(QRegularExpression(QStringLiteral(": $"))).join('\n').toStdString();
+    if (file.isEmpty())
+        return;
+    s().login.r_sn = QStringLiteral("200001");
+    kav::loadSystemSettings(s());
+    ASSERT_FALSE(s().settings.canSeeCbj);
+    ASSERT_FALSE(s().settings.canSeeXsj);
+    dump << walk(QStringLiteral("[operator]"), walked);
+    s().login.r_sn = QStringLiteral("100001");
+    // Every setting that shows or hides a column, turned the other way.
+    for (const char* c : { "cs_cs026", "cs_jhzk", "cs_ysdh", "cs_kddy", "cs_hs", "cs_fzdw", "cs_lsj", "cs_cs003",
+             "cs_cs012", "cs_kp", "cs_cs007", "cs_cs008", "cs_cs002", "cs_cs013", "cs_ht", "cs_xjyh", "cs_shdj",
+             "cs_cgdj", "cs_xsdj", "cs_cs023" })
+        db().exec(QStringLiteral("update qmv_xtcs set %1=case when %1 then 0 else 1 end").arg(QString::fromLatin1(c)));
+    kav::loadSystemSettings(s());
+    QStringList flipped;
+    for (const char* c : { "cs_cs026", "cs_jhzk", "cs_ysdh", "cs_kddy", "cs_hs", "cs_fzdw", "cs_lsj", "cs_cs003",
+             "cs_cs012", "cs_kp", "cs_cs007", "cs_cs008", "cs_cs002", "cs_cs013", "cs_ht", "cs_xjyh", "cs_shdj",
+             "cs_cgdj", "cs_xsdj", "cs_cs023" })
+        flipped << QString::fromLatin1(c) + QLatin1Char('=') + s().settings.text(QString::fromLatin1(c));
+    dump << QStringLiteral("[settings] ") + flipped.join(QLatin1Char(' '));
+    dump << walk(QStringLiteral("[settings]"), walked);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream(&f) << dump.join(QLatin1Char('\n')) << '\n';
+}
+
+} // namespace kavtest
