@@ -279,3 +279,87 @@ TEST_F(ColumnWalkTest, EveryWindowsListsShowTheirCaptions)
 }
 
 } // namespace kavtest
+
+namespace kavtest {
+
+namespace {
+
+// One list of a window at one moment, and the captions it shows in order.
+struct ColumnCase {
+    const char* window;
+    const char* where; // the page and view as the walk names them
+    int grid; // the how-manyeth list shown there
+    bool settingsOn; // tax, discount, retail price and source numbers on
+    const char* captions; // joined by " | "
+};
+
+// The query windows of purchases and sales list the ledger rows with code,
+// name and unit first (the sales lines with model and colour before the
+// unit), the discount after the price, the sales cost total after the
+// quantity, and model and colour after the figures; the summaries put model
+// and colour after the stock.
+const ColumnCase kColumnCases[] = {
+    { "TF_Jthcx", "TF_Jthcx", 1, true,
+        "商品编号 | 商品名称 | 单位 | 单价 | 打折率 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | 操作员 | 备注" },
+    { "TF_Jthcx", "TF_Jthcx", 1, false, "商品编号 | 商品名称 | 单位 | 单价 | 数量 | 总金额 | 规格型号 | 颜色 | 操作员 | 备注" },
+    { "TF_Jthcx", "TF_Jthcx/汇总表", 0, true,
+        "商品编号 | 商品名称 | 单位 | 数量 | 金额 | 税额 | 总金额 | 库存数量 | 规格型号 | 颜色 | 商品类别 | 备注" },
+    { "TF_Jthcx", "TF_Jthcx/汇总表", 1, true,
+        "供货商名称 | 开单日期 | 单据号 | 商品编号 | 商品名称 | 单位 | 单价 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | "
+        "仓库名称 | 审核人 | 审核日期 | 经办人" },
+    { "TF_Jthcx", "TF_Jthcx/明细表", 0, true,
+        "开单日期 | 单据号 | 商品编号 | 商品名称 | 单位 | 单价 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | 仓库 | "
+        "原始单号 | 审核人 | 审核日期 | 经办人 | 商品备注 | 单据备注" },
+    { "TF_Xsdjcx", "TF_Xsdjcx", 1, true,
+        "商品编号 | 商品名称 | 规格型号 | 颜色 | 单位 | 成本价 | 零售价 | 单价 | 打折率 | 数量 | 总成本 | 金额 | 税率 | 含税单价 | 税额 | "
+        "总金额 | 备注 | 操作员" },
+    { "TF_Xsdjcx", "TF_Xsdjcx", 1, false,
+        "商品编号 | 商品名称 | 规格型号 | 颜色 | 单位 | 成本价 | 单价 | 数量 | 总成本 | 总金额 | 备注 | 操作员" },
+    { "TF_Xsdjcx", "TF_Xsdjcx/汇总表", 0, true,
+        "商品编号 | 商品名称 | 单位 | 数量 | 金额 | 税额 | 总金额 | 库存数量 | 规格型号 | 颜色 | 生产厂商 | 商品类别 | 备注" },
+    { "TF_Xsdjcx", "TF_Xsdjcx/明细表", 0, true,
+        "开单日期 | 单据号 | 商品编号 | 商品名称 | 客户名称 | 成本价 | 零售价 | 单价 | 数量 | 总成本 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | "
+        "毛利 | 毛利率 | 单位 | 规格型号 | 颜色 | 商品类别 | 仓库 | 原始单号 | 商品备注 | 单据备注 | 审核人 | 审核日期 | 经办人 | "
+        "客户联系人 | 客户地址 | 联系电话" },
+};
+
+} // namespace
+
+class GridColumnsTest : public ColumnWalkTest, public ::testing::WithParamInterface<ColumnCase> { };
+
+TEST_P(GridColumnsTest, AListShowsItsColumnsInItsOrder)
+{
+    const ColumnCase& c = GetParam();
+    if (c.settingsOn) {
+        db().exec("update qmv_xtcs set cs_hs=1,cs_jhzk=1,cs_lsj=1,cs_ysdh=1");
+        kav::loadSystemSettings(s());
+    }
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            md->reject();
+    });
+    watchdog.start(20);
+    std::unique_ptr<QDialog> d(
+        kav::FormRegistry::instance().create(QString::fromUtf8(c.window), s(), nullptr, &prompt));
+    ASSERT_TRUE(d);
+    d->show();
+    QApplication::processEvents();
+    QStringList lists;
+    bool seen = false;
+    visitStates(QString::fromUtf8(c.window), d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
+        if (where != QString::fromUtf8(c.where))
+            return;
+        seen = true;
+        for (const QString& line : gridsOf(w, page))
+            lists << line.section(QStringLiteral(": "), 1);
+    });
+    d->hide();
+    ASSERT_TRUE(seen) << c.where;
+    ASSERT_GT(lists.size(), c.grid) << lists.join('\n').toStdString();
+    EXPECT_EQ(lists[c.grid], QString::fromUtf8(c.captions));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, GridColumnsTest, ::testing::ValuesIn(kColumnCases));
+
+} // namespace kavtest
