@@ -96,6 +96,30 @@ bool hasTabs(QDialog* d)
     return d->findChild<QTabWidget*>() != nullptr;
 }
 
+// The lists of every other page of the tab controls inside `page` (views
+// chosen by an inner tab), each page named after `where`.
+QStringList innerTabs(const QString& where, QDialog* d, QWidget* page)
+{
+    QStringList out;
+    const QTabWidget* top = d->findChild<QTabWidget*>();
+    for (QTabWidget* t : page->findChildren<QTabWidget*>()) {
+        if (t == top || !t->isVisibleTo(d))
+            continue;
+        const int was = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (i == was || !t->isTabEnabled(i))
+                continue;
+            t->setCurrentIndex(i);
+            QApplication::processEvents();
+            out << where + QStringLiteral(" [") + t->tabText(i) + QLatin1Char(']');
+            out << gridsOf(d, t->widget(i));
+        }
+        t->setCurrentIndex(was);
+        QApplication::processEvents();
+    }
+    return out;
+}
+
 // Set while a button's dialog is awaited: the watchdog leaves it alone.
 bool awaiting = false;
 
@@ -224,6 +248,7 @@ protected:
             visitStates(name, d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
                 dump << moment + QLatin1Char(' ') + where;
                 dump << gridsOf(w, page);
+                dump << innerTabs(moment + QLatin1Char(' ') + where, w, page);
             });
             if (hasTabs(d.get())) {
                 dump << moment + QLatin1Char(' ') + name + QStringLiteral(" beside its tabs");
