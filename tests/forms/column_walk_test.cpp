@@ -309,12 +309,17 @@ namespace kavtest {
 
 namespace {
 
+// Who looks and with which settings: the administrator with the delivered
+// settings, with tax, discount, retail price and source numbers on, or an
+// operator without the rights to see cost and sale prices.
+enum class Moment { Delivered, SettingsOn, Operator };
+
 // One list of a window at one moment, and the captions it shows in order.
 struct ColumnCase {
     const char* window;
     const char* where; // the page and view as the walk names them
     int grid; // the how-manyeth list shown there
-    bool settingsOn; // tax, discount, retail price and source numbers on
+    Moment moment;
     const char* captions; // joined by " | "
 };
 
@@ -324,28 +329,32 @@ struct ColumnCase {
 // quantity, and model and colour after the figures; the summaries put model
 // and colour after the stock.
 const ColumnCase kColumnCases[] = {
-    { "TF_Jthcx", "TF_Jthcx", 1, true,
+    { "TF_Jthcx", "TF_Jthcx", 1, Moment::SettingsOn,
         "商品编号 | 商品名称 | 单位 | 单价 | 打折率 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | 操作员 | 备注" },
-    { "TF_Jthcx", "TF_Jthcx", 1, false, "商品编号 | 商品名称 | 单位 | 单价 | 数量 | 总金额 | 规格型号 | 颜色 | 操作员 | 备注" },
-    { "TF_Jthcx", "TF_Jthcx/汇总表", 0, true,
+    { "TF_Jthcx", "TF_Jthcx", 1, Moment::Delivered, "商品编号 | 商品名称 | 单位 | 单价 | 数量 | 总金额 | 规格型号 | 颜色 | 操作员 | 备注" },
+    { "TF_Jthcx", "TF_Jthcx/汇总表", 0, Moment::SettingsOn,
         "商品编号 | 商品名称 | 单位 | 数量 | 金额 | 税额 | 总金额 | 库存数量 | 规格型号 | 颜色 | 商品类别 | 备注" },
-    { "TF_Jthcx", "TF_Jthcx/汇总表", 1, true,
+    { "TF_Jthcx", "TF_Jthcx/汇总表", 1, Moment::SettingsOn,
         "供货商名称 | 开单日期 | 单据号 | 商品编号 | 商品名称 | 单位 | 单价 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | "
         "仓库名称 | 审核人 | 审核日期 | 经办人" },
-    { "TF_Jthcx", "TF_Jthcx/明细表", 0, true,
+    { "TF_Jthcx", "TF_Jthcx/明细表", 0, Moment::SettingsOn,
         "开单日期 | 单据号 | 商品编号 | 商品名称 | 单位 | 单价 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | 仓库 | "
         "原始单号 | 审核人 | 审核日期 | 经办人 | 商品备注 | 单据备注" },
-    { "TF_Xsdjcx", "TF_Xsdjcx", 1, true,
+    { "TF_Xsdjcx", "TF_Xsdjcx", 1, Moment::SettingsOn,
         "商品编号 | 商品名称 | 规格型号 | 颜色 | 单位 | 成本价 | 零售价 | 单价 | 打折率 | 数量 | 总成本 | 金额 | 税率 | 含税单价 | 税额 | "
         "总金额 | 备注 | 操作员" },
-    { "TF_Xsdjcx", "TF_Xsdjcx", 1, false,
+    { "TF_Xsdjcx", "TF_Xsdjcx", 1, Moment::Delivered,
         "商品编号 | 商品名称 | 规格型号 | 颜色 | 单位 | 成本价 | 单价 | 数量 | 总成本 | 总金额 | 备注 | 操作员" },
-    { "TF_Xsdjcx", "TF_Xsdjcx/汇总表", 0, true,
+    { "TF_Xsdjcx", "TF_Xsdjcx/汇总表", 0, Moment::SettingsOn,
         "商品编号 | 商品名称 | 单位 | 数量 | 金额 | 税额 | 总金额 | 库存数量 | 规格型号 | 颜色 | 生产厂商 | 商品类别 | 备注" },
-    { "TF_Xsdjcx", "TF_Xsdjcx/明细表", 0, true,
+    { "TF_Xsdjcx", "TF_Xsdjcx/明细表", 0, Moment::SettingsOn,
         "开单日期 | 单据号 | 商品编号 | 商品名称 | 客户名称 | 成本价 | 零售价 | 单价 | 数量 | 总成本 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | "
         "毛利 | 毛利率 | 单位 | 规格型号 | 颜色 | 商品类别 | 仓库 | 原始单号 | 商品备注 | 单据备注 | 审核人 | 审核日期 | 经办人 | "
         "客户联系人 | 客户地址 | 联系电话" },
+    { "TF_Jthcx", "TF_Jthcx", 1, Moment::Operator, "商品编号 | 商品名称 | 单位 | 数量 | 规格型号 | 颜色 | 操作员 | 备注" },
+    { "TF_Xsdjcx", "TF_Xsdjcx", 1, Moment::Operator, "商品编号 | 商品名称 | 规格型号 | 颜色 | 单位 | 数量 | 备注 | 操作员" },
+    { "TF_Xsdjcx", "TF_Xsdjcx/汇总表", 0, Moment::Operator,
+        "商品编号 | 商品名称 | 单位 | 数量 | 库存数量 | 规格型号 | 颜色 | 生产厂商 | 商品类别 | 备注" },
 };
 
 } // namespace
@@ -355,10 +364,11 @@ class GridColumnsTest : public ColumnWalkTest, public ::testing::WithParamInterf
 TEST_P(GridColumnsTest, AListShowsItsColumnsInItsOrder)
 {
     const ColumnCase& c = GetParam();
-    if (c.settingsOn) {
+    if (c.moment == Moment::SettingsOn)
         db().exec("update qmv_xtcs set cs_hs=1,cs_jhzk=1,cs_lsj=1,cs_ysdh=1");
-        kav::loadSystemSettings(s());
-    }
+    if (c.moment == Moment::Operator)
+        s().login.r_sn = QStringLiteral("200001");
+    kav::loadSystemSettings(s());
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {
         if (auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
