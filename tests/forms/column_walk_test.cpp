@@ -120,19 +120,10 @@ QStringList innerTabs(const QString& where, QDialog* d, QWidget* page)
     return out;
 }
 
-// Set while a button's dialog is awaited: the watchdog leaves it alone.
-bool awaiting = false;
-
 // The lists of the dialog that `button` opens, if any, under `where`.
 void openedGrids(const QString& where, QDialog* d, QAbstractButton* button, QStringList& dump)
 {
-    QTimer look;
-    look.setSingleShot(true);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!opened || opened == d)
-            return;
-        QApplication::processEvents();
+    lookAtOpenedDialog(d, button, [&](QDialog* opened) {
         dump << where + QLatin1Char(' ') + opened->objectName();
         visitStates(opened->objectName(), opened, [&](const QString& w, QDialog* o, QWidget* page) {
             dump << QStringLiteral(" ") + w;
@@ -140,15 +131,7 @@ void openedGrids(const QString& where, QDialog* d, QAbstractButton* button, QStr
         });
         if (hasTabs(opened))
             dump << gridsOf(opened, opened, true);
-        awaiting = false;
-        opened->reject();
     });
-    look.start(0);
-    awaiting = true;
-    button->click();
-    awaiting = false;
-    look.stop();
-    QApplication::processEvents();
 }
 
 // The pickers and dialogs of a document window's entry tab: its goods
@@ -164,16 +147,7 @@ void entryDialogs(const QString& name, QDialog* d, kav::Session& s, QStringList&
         QApplication::processEvents();
     }
     if (frame->gridLines->rowCount() == 0) {
-        kav::DocumentService service(s, frame->kind());
-        kav::DocLineValues v;
-        v.goods = QStringLiteral("A");
-        v.unit = QStringLiteral("个");
-        v.price = v.taxPrice = v.amount = v.total = 5;
-        v.qty = v.baseQty = 1;
-        service.insertLine(frame->djh(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), v);
-        d->hide();
-        d->show();
-        QApplication::processEvents();
+        draftLine(d, s);
         dump << name + QStringLiteral("/entry with a draft line");
         dump << gridsOf(d, frame->gridLines->parentWidget());
     }
@@ -184,16 +158,9 @@ void entryDialogs(const QString& name, QDialog* d, kav::Session& s, QStringList&
         openedGrids(name + QStringLiteral("/picker"), d, add, dump);
     if (frame->gridLines->rowCount() > 0)
         frame->gridLines->view()->setCurrentIndex(frame->gridLines->view()->model()->index(0, 0));
-    static const char* const opening[] = { "添加赠品", "材料套料", "导入订单", "单据导入", "导入商品", "修改" };
-    for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
-        if (b == add || !b->isVisibleTo(d) || !b->isEnabled())
-            continue;
-        for (const char* t : opening)
-            if (b->text().startsWith(QString::fromUtf8(t))) {
-                openedGrids(name + QLatin1Char('/') + b->text(), d, b, dump);
-                break;
-            }
-    }
+    for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (b != add && b->isVisibleTo(d) && b->isEnabled() && opensDialog(b->text()))
+            openedGrids(name + QLatin1Char('/') + b->text(), d, b, dump);
 }
 
 } // namespace
@@ -203,16 +170,7 @@ protected:
     void SetUp() override
     {
         WalkTest::SetUp();
-        auto flags = [](int n, std::initializer_list<int> off) {
-            QString f(n, QLatin1Char('1'));
-            for (int p : off)
-                f[p - 1] = QLatin1Char('0');
-            return f;
-        };
-        // A role with every right but those to see cost and sale prices.
-        db().exec(
-            "insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,qtcz) values ('200001','店员',?,?,?,?,?,?)",
-            { flags(20, {}), flags(21, {}), flags(14, {}), flags(15, {}), flags(11, {}), flags(19, { 16, 18 }) });
+        addPricelessRole();
         kav::loadSystemSettings(s());
     }
 
@@ -220,45 +178,21 @@ protected:
     QStringList walk(const QString& moment, int& walked)
     {
         QStringList dump, unopened;
-        QTimer watchdog;
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (md && !awaiting)
-                md->reject();
-        });
-        watchdog.start(20);
-        walked = 0;
-        for (const QString& name : kav::FormRegistry::instance().names()) {
-            if (walkedOver(name))
-                continue;
-            std::unique_ptr<QDialog> d;
-            try {
-                d.reset(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
-                if (!d)
-                    continue;
-                d->show();
-                QApplication::processEvents();
-            } catch (const std::exception& e) {
-                unopened << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
-                continue;
-            }
-            if (!d->isVisible())
-                continue;
-            ++walked;
-            visitStates(name, d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
+        walked = walkWindows(
+            s(), &prompt,
+            [&](const QString& where, QDialog* w, QWidget* page) {
                 dump << moment + QLatin1Char(' ') + where;
                 dump << gridsOf(w, page);
                 dump << innerTabs(moment + QLatin1Char(' ') + where, w, page);
+            },
+            unopened,
+            [&](const QString& name, QDialog* d) {
+                if (hasTabs(d)) {
+                    dump << moment + QLatin1Char(' ') + name + QStringLiteral(" beside its tabs");
+                    dump << gridsOf(d, d, true);
+                }
+                entryDialogs(moment + QLatin1Char(' ') + name, d, s(), dump);
             });
-            if (hasTabs(d.get())) {
-                dump << moment + QLatin1Char(' ') + name + QStringLiteral(" beside its tabs");
-                dump << gridsOf(d.get(), d.get(), true);
-            }
-            entryDialogs(moment + QLatin1Char(' ') + name, d.get(), s(), dump);
-            d->hide();
-            d.reset();
-            s().dlg = {};
-        }
         dump << unopened;
         return dump;
     }
