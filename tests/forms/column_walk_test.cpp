@@ -165,6 +165,11 @@ void entryDialogs(const QString& name, QDialog* d, kav::Session& s, QStringList&
 
 } // namespace
 
+// The settings that show or hide columns.
+const char* const kColumnSettings[] = { "cs_cs026", "cs_jhzk", "cs_ysdh", "cs_kddy", "cs_hs", "cs_fzdw", "cs_lsj",
+    "cs_cs003", "cs_cs012", "cs_kp", "cs_cs007", "cs_cs008", "cs_cs002", "cs_cs013", "cs_ht", "cs_xjyh", "cs_shdj",
+    "cs_cgdj", "cs_xsdj", "cs_cs023", "cs_barunique", "cs_zerocost", "cs_shtc", "cs_sprk" };
+
 class ColumnWalkTest : public WalkTest {
 protected:
     void SetUp() override
@@ -220,15 +225,11 @@ TEST_F(ColumnWalkTest, EveryWindowsListsShowTheirCaptions)
     dump << walk(QStringLiteral("[operator]"), walked);
     s().login.r_sn = QStringLiteral("100001");
     // Every setting that shows or hides a column, turned the other way.
-    for (const char* c : { "cs_cs026", "cs_jhzk", "cs_ysdh", "cs_kddy", "cs_hs", "cs_fzdw", "cs_lsj", "cs_cs003",
-             "cs_cs012", "cs_kp", "cs_cs007", "cs_cs008", "cs_cs002", "cs_cs013", "cs_ht", "cs_xjyh", "cs_shdj",
-             "cs_cgdj", "cs_xsdj", "cs_cs023" })
+    for (const char* c : kColumnSettings)
         db().exec(QStringLiteral("update qmv_xtcs set %1=case when %1 then 0 else 1 end").arg(QString::fromLatin1(c)));
     kav::loadSystemSettings(s());
     QStringList flipped;
-    for (const char* c : { "cs_cs026", "cs_jhzk", "cs_ysdh", "cs_kddy", "cs_hs", "cs_fzdw", "cs_lsj", "cs_cs003",
-             "cs_cs012", "cs_kp", "cs_cs007", "cs_cs008", "cs_cs002", "cs_cs013", "cs_ht", "cs_xjyh", "cs_shdj",
-             "cs_cgdj", "cs_xsdj", "cs_cs023" })
+    for (const char* c : kColumnSettings)
         flipped << QString::fromLatin1(c) + QLatin1Char('=') + s().settings.text(QString::fromLatin1(c));
     dump << QStringLiteral("[settings] ") + flipped.join(QLatin1Char(' '));
     dump << walk(QStringLiteral("[settings]"), walked);
