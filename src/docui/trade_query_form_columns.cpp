@@ -110,16 +110,18 @@ std::vector<GridColumn> TradeQueryForm::docColumns() const
 
 std::vector<GridColumn> TradeQueryForm::summaryColumns() const
 {
-    std::vector<GridColumn> c = goodsInfoColumns(true);
-    c.front().count();
+    // Code, name and unit lead; the model and colour follow the stock.
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45), qty("sl", "数量"),
+        money("je", "金额", taxShown()), money("taxje", "税额", taxShown()),
+        money("zje", "总金额", amountsShown(), 90),
+        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(qtyFormat()) };
     GridColumn maker(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
     maker.visible = config_.makerShown;
-    const std::vector<GridColumn> rest { qty("sl", "数量"), money("je", "金额", taxShown()),
-        money("taxje", "税额", taxShown()), money("zje", "总金额", amountsShown(), 90),
-        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(qtyFormat()), maker,
-        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+    const std::vector<GridColumn> rest { maker, GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
         GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
-    c.insert(c.end(), rest.begin(), rest.end());
+    c = joined({ c, goodsTraitColumns(false), rest });
     return c;
 }
 

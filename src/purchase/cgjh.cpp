@@ -76,9 +76,8 @@ DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CJ"), kHeader, kLines);
     k.picker.stagedWidth = 509;
-    // The kit picker opened here shows the purchase price to everyone and
-    // the preset sale price by its right.
-    k.kitPickerAtCost = true;
+    // The kit picker is opened here as the sales bill opens it: the preset
+    // sale price to everyone, the purchase price by the cost right.
     k.printOnSaveSetting = QStringLiteral("cs_cs016");
     k.warehouseLockedByLines = false;
     k.caller = QStringLiteral("jh");

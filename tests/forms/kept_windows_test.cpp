@@ -140,45 +140,16 @@ public:
 };
 
 Showings* showings = nullptr;
-// Set while a button's dialog is awaited: the watchdog leaves it to the look.
-bool looking = false;
-
 // The dialog that `button` opens, if any: its shot while it shows, under
 // `key` and its name.
 void openedShot(const QString& key, QDialog* d, QAbstractButton* button, Shots& shots)
 {
-    // A timer of this call only: when no dialog opens, nothing looks later.
-    QTimer look;
-    look.setSingleShot(true);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!opened || opened == d)
-            return;
-        QApplication::processEvents();
+    lookAtOpenedDialog(d, button, [&](QDialog* opened) {
         const QString where = key + opened->objectName();
         shots.insert(where, pageShot(opened, opened));
         if (showings)
             showings->compare(where, opened);
-        looking = false;
-        opened->reject();
     });
-    look.start(0);
-    looking = true;
-    button->click();
-    looking = false;
-    look.stop();
-    QApplication::processEvents();
-}
-
-// The buttons of a document window's entry tab that open a picker or a
-// dialog: the gifts, the kit materials, the order and document imports and,
-// on a draft line, its line editor.
-bool opensDialog(const QString& text)
-{
-    for (const char* t : { "添加赠品", "材料套料", "导入订单", "单据导入", "导入商品", "修改" })
-        if (text.startsWith(QString::fromUtf8(t)))
-            return true;
-    return false;
 }
 
 // The goods picker a document window keeps, opened by its button "老商品添加"
@@ -197,25 +168,6 @@ void pickerShot(const QString& name, QDialog* d, Shots& shots)
     for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         if (b != add && b->isVisibleTo(d) && b->isEnabled() && opensDialog(b->text()))
             openedShot(name + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
-}
-
-// A draft line of goods A under the number a document window shows, shown
-// there, so that its line editor opens.
-void draftLine(QDialog* d, kav::Session& s)
-{
-    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
-    if (!frame || frame->gridLines->rowCount() > 0)
-        return;
-    kav::DocumentService service(s, frame->kind());
-    kav::DocLineValues v;
-    v.goods = QStringLiteral("A");
-    v.unit = QStringLiteral("个");
-    v.price = v.taxPrice = v.amount = v.total = 5;
-    v.qty = v.baseQty = 1;
-    service.insertLine(frame->djh(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), v);
-    d->hide();
-    d->show();
-    QApplication::processEvents();
 }
 
 Shots windowShots(const QString& name, QDialog* d)
@@ -258,16 +210,7 @@ protected:
     void SetUp() override
     {
         WalkTest::SetUp();
-        // A role with every right but those to see cost and sale prices.
-        auto flags = [](int n, std::initializer_list<int> off) {
-            QString f(n, QLatin1Char('1'));
-            for (int p : off)
-                f[p - 1] = QLatin1Char('0');
-            return f;
-        };
-        db().exec(
-            "insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,qtcz) values ('200001','店员',?,?,?,?,?,?)",
-            { flags(20, {}), flags(21, {}), flags(14, {}), flags(15, {}), flags(11, {}), flags(19, { 16, 18 }) });
+        addPricelessRole();
         // The administrator's settings: two decimals, ￥, tax and discounts on,
         // no colour, the smallest forms' font.
         store({ { "cs_cbjs", "2" }, { "cs_xsws", "2" }, { "cs_jews", "2" }, { "cs_zjews", "False" },
@@ -305,7 +248,7 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     // Message boxes and dialogs other than the pickers looked at close at once.
     QObject::connect(&watchdog, &QTimer::timeout, [] {
         auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (md && !looking)
+        if (md && !walkAwaitsDialog)
             md->reject();
     });
     watchdog.start(50);

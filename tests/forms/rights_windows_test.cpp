@@ -68,12 +68,7 @@ protected:
     void SetUp() override
     {
         WalkTest::SetUp();
-        auto flags = [](int n, std::initializer_list<int> off) {
-            QString f(n, QLatin1Char('1'));
-            for (int p : off)
-                f[p - 1] = QLatin1Char('0');
-            return f;
-        };
+        const auto flags = rightsWithout;
         db().exec(
             "insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,qtcz) values ('200001','店员',?,?,?,?,?,?)",
             { flags(20, { 2, 3, 5, 6, 8, 9, 11, 12, 16, 19, 20 }),

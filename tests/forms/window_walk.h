@@ -8,13 +8,18 @@
 #include "approval_fixture.h"
 
 #include "app/register_forms.h"
+#include "docui/docframe.h"
+#include "posting/documents/doc_service.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "posting/approval/approve_stock.h"
 #include "posting/approval/approve_trade.h"
+#include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QDate>
 #include <QDialog>
 #include <QRadioButton>
@@ -65,13 +70,20 @@ inline void visitStates(const QString& name, QDialog* d, const WindowVisitor& vi
     }
 }
 
+// Set while a walker awaits a dialog it opened itself: the walk's watchdog
+// leaves it open.
+inline bool walkAwaitsDialog = false;
+
 // Returns the number of windows walked; windows that would not open are
-// added to `unopened` with the reason.
-inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowVisitor& visit, QStringList& unopened)
+// added to `unopened` with the reason. `afterStates`, when given, sees each
+// window once more after its states.
+inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowVisitor& visit, QStringList& unopened,
+    const std::function<void(const QString& name, QDialog* window)>& afterStates = {})
 {
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (md && !walkAwaitsDialog)
             md->reject();
     });
     watchdog.start(20);
@@ -94,11 +106,76 @@ inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowV
             continue;
         ++walked;
         visitStates(name, d.get(), visit);
+        if (afterStates)
+            afterStates(name, d.get());
         d->hide();
         d.reset();
         session.dlg = {};
     }
     return walked;
+}
+
+// A rights string of `n` positions, every right but those at `off` (1-based).
+inline QString rightsWithout(int n, std::initializer_list<int> off)
+{
+    QString f(n, QLatin1Char('1'));
+    for (int p : off)
+        f[p - 1] = QLatin1Char('0');
+    return f;
+}
+
+// The buttons of a document window's entry tab that open a picker or a
+// dialog: the gifts, the kit materials, the order and document imports and,
+// on a draft line, its line editor.
+inline bool opensDialog(const QString& text)
+{
+    for (const char* t : { "添加赠品", "材料套料", "导入订单", "单据导入", "导入商品", "修改" })
+        if (text.startsWith(QString::fromUtf8(t)))
+            return true;
+    return false;
+}
+
+// A draft line of goods A under the number a document window shows, shown
+// there, so that its line editor opens.
+inline void draftLine(QDialog* d, kav::Session& s)
+{
+    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
+    if (!frame || frame->gridLines->rowCount() > 0)
+        return;
+    kav::DocumentService service(s, frame->kind());
+    kav::DocLineValues v;
+    v.goods = QStringLiteral("A");
+    v.unit = QStringLiteral("个");
+    v.price = v.taxPrice = v.amount = v.total = 5;
+    v.qty = v.baseQty = 1;
+    service.insertLine(frame->djh(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), v);
+    d->hide();
+    d->show();
+    QApplication::processEvents();
+}
+
+// Clicks `button` of the window `d` and, when it opens a dialog, shows the
+// dialog to `look` while it is up, then closes it.
+inline void lookAtOpenedDialog(QDialog* d, QAbstractButton* button, const std::function<void(QDialog* opened)>& look)
+{
+    // A timer of this call only: when no dialog opens, nothing looks later.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!opened || opened == d)
+            return;
+        QApplication::processEvents();
+        look(opened);
+        walkAwaitsDialog = false;
+        opened->reject();
+    });
+    timer.start(0);
+    walkAwaitsDialog = true;
+    button->click();
+    walkAwaitsDialog = false;
+    timer.stop();
+    QApplication::processEvents();
 }
 
 // The account set of the walks: an approved document of each trading and
@@ -153,6 +230,15 @@ protected:
         // A pending one of each trading kind, for the pending lists.
         sale("XS", now, { { "A", 9, 1, 1, -1, 5 } }, 0);
         purchase("CJ", now, { { "A", 5, 1 } }, 0);
+    }
+
+    // The role "200001" with every right but those to see cost and sale prices.
+    void addPricelessRole()
+    {
+        db().exec(
+            "insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,qtcz) values ('200001','店员',?,?,?,?,?,?)",
+            { rightsWithout(20, {}), rightsWithout(21, {}), rightsWithout(14, {}), rightsWithout(15, {}),
+                rightsWithout(11, {}), rightsWithout(19, { 16, 18 }) });
     }
 };
 

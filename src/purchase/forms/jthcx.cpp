@@ -42,13 +42,24 @@ TF_Jthcx::TF_Jthcx(Session& session, QWidget* parent, Prompt* prompt)
 
 std::vector<GridColumn> TF_Jthcx::lineColumns() const
 {
-    std::vector<GridColumn> c = joined({ goodsInfoColumns(true), figureColumns(costShown(), taxShown()),
-        { GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60)
-                .allow(session_.settings.flag(QStringLiteral("cs_jhzk")) && costShown()),
-            GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+    // Code, name, unit, then the figures with the discount after the price,
+    // then model and colour.
+    const std::vector<GridColumn> f = figureColumns(costShown(), taxShown());
+    std::vector<GridColumn> c = joined({ leadColumns(), { f.front(),
+        GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60)
+            .allow(session_.settings.flag(QStringLiteral("cs_jhzk")) && costShown()) },
+        { f.begin() + 1, f.end() }, goodsTraitColumns(false),
+        { GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
             GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) } });
     c.front().count();
     return c;
+}
+
+std::vector<GridColumn> TF_Jthcx::leadColumns() const
+{
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45) };
 }
 
 std::vector<GridColumn> TF_Jthcx::goodsColumns() const
@@ -56,17 +67,18 @@ std::vector<GridColumn> TF_Jthcx::goodsColumns() const
     return joined({ { GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 150).count(),
                         GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130),
                         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120) },
-        goodsInfoColumns(true), figureColumns(costShown(), taxShown()),
+        leadColumns(), figureColumns(costShown(), taxShown()), goodsTraitColumns(false),
         { GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80) }, approvalColumns() });
 }
 
+// The rows one by one: the supplier's name is a column of the goods' rows
+// under the summary only.
 std::vector<GridColumn> TF_Jthcx::detailColumns() const
 {
     return joined({ { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
                         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120) },
-        goodsInfoColumns(true), figureColumns(costShown(), taxShown()),
-        { GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 150),
-            GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
+        leadColumns(), figureColumns(costShown(), taxShown()), goodsTraitColumns(false),
+        { GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()) },
         approvalColumns(),
         { GridColumn(QStringLiteral("gl_bz"), QStringLiteral("商品备注"), 100),

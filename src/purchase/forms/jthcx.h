@@ -16,6 +16,10 @@ protected:
     std::vector<GridColumn> lineColumns() const override;
     std::vector<GridColumn> goodsColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
+
+private:
+    // Code, name and unit of the goods, leading the ledger rows' lists.
+    std::vector<GridColumn> leadColumns() const;
 };
 
 } // namespace kav

@@ -267,12 +267,18 @@ bool TF_Xsdjcx::extraKey(QKeyEvent* e)
 
 std::vector<GridColumn> TF_Xsdjcx::lineColumns() const
 {
-    std::vector<GridColumn> c = joined({ goodsInfoColumns(true),
-        { costPrice(), retailPrice(),
+    // Code, name, model, colour and unit; the discount after the price and
+    // the cost total after the quantity.
+    const std::vector<GridColumn> f = figureColumns(saleShown(), taxShown());
+    std::vector<GridColumn> c = joined({ { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+                                             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) },
+        goodsTraitColumns(false),
+        { GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45), costPrice(), retailPrice(), f[0],
             GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60)
-                .allow(priceColumnsVisible(QStringLiteral("cs_jhzk"))) },
-        figureColumns(saleShown(), taxShown()),
-        { money("gl_zcb", "总成本", costShown()), GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120),
+                .allow(priceColumnsVisible(QStringLiteral("cs_jhzk"))),
+            f[1], money("gl_zcb", "总成本", costShown()) },
+        { f.begin() + 2, f.end() },
+        { GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120),
             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70) } });
     c.front().count();
     return c;
@@ -304,6 +310,7 @@ std::vector<GridColumn> TF_Xsdjcx::goodsColumns() const
 std::vector<GridColumn> TF_Xsdjcx::detailColumns() const
 {
     const bool margin = costShown() && saleShown();
+    const std::vector<GridColumn> f = figureColumns(saleShown(), taxShown());
     const CellFormat two
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2) + '%'; };
     return joined({ { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
@@ -312,8 +319,9 @@ std::vector<GridColumn> TF_Xsdjcx::detailColumns() const
                         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
                         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 150), costPrice(),
                         retailPrice() },
-        figureColumns(saleShown(), taxShown()),
-        { money("gl_zcb", "总成本", costShown()), money("lr", "毛利", margin),
+        // The cost total follows the quantity, before the amounts.
+        { f[0], f[1], money("gl_zcb", "总成本", costShown()) }, { f.begin() + 2, f.end() },
+        { money("lr", "毛利", margin),
             GridColumn(QStringLiteral("lrl"), QStringLiteral("毛利率"), 70).formatted(two).allow(margin) },
         goodsTraitColumns(true),
         { GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),

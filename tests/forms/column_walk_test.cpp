@@ -1,0 +1,335 @@
+// The columns every list of every window shows, in the order they show: with
+// KAV_COLUMN_DUMP naming a file, the walk writes there the shown captions of
+// every grid of every page and view of every window, and of the pickers and
+// dialogs a document window's entry tab opens, for three moments: the
+// administrator with the delivered settings, an operator without the rights
+// to see cost and sale prices, and the administrator after the settings that
+// show or hide columns were turned the other way. Without it the walk only
+// checks that every window shows a grid with captions.
+#include "window_walk.h"
+
+#include "core/system_settings.h"
+#include "docui/docframe.h"
+#include "posting/documents/doc_service.h"
+#include "widgets/data_grid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSet>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+
+namespace kavtest {
+
+namespace {
+
+// The captions a header shows, in the order it shows them.
+QStringList shownCaptions(const QHeaderView* h, const QAbstractItemModel* m)
+{
+    QStringList out;
+    if (!h || !m)
+        return out;
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!h->isSectionHidden(c))
+            out << m->headerData(c, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+// The name of a list: its own, else that of the nearest named parent.
+QString listName(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    return {};
+}
+
+// Whether `w` lies outside the window's first tab control (shown with
+// every page of it).
+bool besideTabs(QDialog* d, const QWidget* w)
+{
+    const QTabWidget* top = d->findChild<QTabWidget*>();
+    return !top || (w != top && !top->isAncestorOf(w));
+}
+
+// One line per list shown on `page` (with `outside`, only those outside the
+// window's tab control): its name and its shown captions.
+QStringList gridsOf(QDialog* d, QWidget* page, bool outside = false)
+{
+    QStringList out;
+    QSet<const QAbstractItemView*> seen;
+    for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>()) {
+        seen.insert(g->view());
+        if (!g->isVisibleTo(d) || (outside && !besideTabs(d, g)))
+            continue;
+        out << QStringLiteral("  grid %1: %2")
+                   .arg(listName(g), shownCaptions(g->view()->horizontalHeader(), g->model()).join(QLatin1String(" | ")));
+    }
+    for (QAbstractItemView* v : page->findChildren<QAbstractItemView*>()) {
+        if (seen.contains(v) || !v->isVisibleTo(d) || !v->model() || (outside && !besideTabs(d, v)))
+            continue;
+        const QHeaderView* h = nullptr;
+        if (auto* t = qobject_cast<QTableView*>(v))
+            h = t->horizontalHeader();
+        else if (auto* t = qobject_cast<QTreeView*>(v); t && !t->isHeaderHidden())
+            h = t->header();
+        if (!h || h->isHidden())
+            continue;
+        out << QStringLiteral("  view %1: %2").arg(listName(v), shownCaptions(h, v->model()).join(QLatin1String(" | ")));
+    }
+    return out;
+}
+
+// Whether the window has a tab control, beside which lists may show.
+bool hasTabs(QDialog* d)
+{
+    return d->findChild<QTabWidget*>() != nullptr;
+}
+
+// The lists of every other page of the tab controls inside `page` (views
+// chosen by an inner tab), each page named after `where`.
+QStringList innerTabs(const QString& where, QDialog* d, QWidget* page)
+{
+    QStringList out;
+    const QTabWidget* top = d->findChild<QTabWidget*>();
+    for (QTabWidget* t : page->findChildren<QTabWidget*>()) {
+        if (t == top || !t->isVisibleTo(d))
+            continue;
+        const int was = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (i == was || !t->isTabEnabled(i))
+                continue;
+            t->setCurrentIndex(i);
+            QApplication::processEvents();
+            out << where + QStringLiteral(" [") + t->tabText(i) + QLatin1Char(']');
+            out << gridsOf(d, t->widget(i));
+        }
+        t->setCurrentIndex(was);
+        QApplication::processEvents();
+    }
+    return out;
+}
+
+// The lists of the dialog that `button` opens, if any, under `where`.
+void openedGrids(const QString& where, QDialog* d, QAbstractButton* button, QStringList& dump)
+{
+    lookAtOpenedDialog(d, button, [&](QDialog* opened) {
+        dump << where + QLatin1Char(' ') + opened->objectName();
+        visitStates(opened->objectName(), opened, [&](const QString& w, QDialog* o, QWidget* page) {
+            dump << QStringLiteral(" ") + w;
+            dump << gridsOf(o, page);
+        });
+        if (hasTabs(opened))
+            dump << gridsOf(opened, opened, true);
+    });
+}
+
+// The pickers and dialogs of a document window's entry tab: its goods
+// picker, and the gifts, kit materials, imports and the line editor of a
+// draft line.
+void entryDialogs(const QString& name, QDialog* d, kav::Session& s, QStringList& dump)
+{
+    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
+    if (!frame)
+        return;
+    if (auto* tabs = d->findChild<QTabWidget*>()) {
+        tabs->setCurrentIndex(0);
+        QApplication::processEvents();
+    }
+    if (frame->gridLines->rowCount() == 0) {
+        draftLine(d, s);
+        dump << name + QStringLiteral("/entry with a draft line");
+        dump << gridsOf(d, frame->gridLines->parentWidget());
+    }
+    QPushButton* add = frame->btnAddOld;
+    if (!add)
+        return;
+    if (add->isVisibleTo(d) && add->isEnabled())
+        openedGrids(name + QStringLiteral("/picker"), d, add, dump);
+    if (frame->gridLines->rowCount() > 0)
+        frame->gridLines->view()->setCurrentIndex(frame->gridLines->view()->model()->index(0, 0));
+    for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (b != add && b->isVisibleTo(d) && b->isEnabled() && opensDialog(b->text()))
+            openedGrids(name + QLatin1Char('/') + b->text(), d, b, dump);
+}
+
+} // namespace
+
+// The settings that show or hide columns.
+const char* const kColumnSettings[] = { "cs_cs026", "cs_jhzk", "cs_ysdh", "cs_kddy", "cs_hs", "cs_fzdw", "cs_lsj",
+    "cs_cs003", "cs_cs012", "cs_kp", "cs_cs007", "cs_cs008", "cs_cs002", "cs_cs013", "cs_ht", "cs_xjyh", "cs_shdj",
+    "cs_cgdj", "cs_xsdj", "cs_cs023", "cs_barunique", "cs_zerocost", "cs_shtc", "cs_sprk" };
+
+class ColumnWalkTest : public WalkTest {
+protected:
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        addPricelessRole();
+        kav::loadSystemSettings(s());
+    }
+
+    // Every window's lists at this moment, under `moment`.
+    QStringList walk(const QString& moment, int& walked)
+    {
+        QStringList dump, unopened;
+        walked = walkWindows(
+            s(), &prompt,
+            [&](const QString& where, QDialog* w, QWidget* page) {
+                dump << moment + QLatin1Char(' ') + where;
+                dump << gridsOf(w, page);
+                dump << innerTabs(moment + QLatin1Char(' ') + where, w, page);
+            },
+            unopened,
+            [&](const QString& name, QDialog* d) {
+                if (hasTabs(d)) {
+                    dump << moment + QLatin1Char(' ') + name + QStringLiteral(" beside its tabs");
+                    dump << gridsOf(d, d, true);
+                }
+                entryDialogs(moment + QLatin1Char(' ') + name, d, s(), dump);
+            });
+        dump << unopened;
+        return dump;
+    }
+};
+
+TEST_F(ColumnWalkTest, EveryWindowsListsShowTheirCaptions)
+{
+    const QString file = qEnvironmentVariable("KAV_COLUMN_DUMP");
+    QStringList dump;
+    int walked = 0;
+    dump << walk(QStringLiteral("[admin]"), walked);
+    EXPECT_GT(walked, 50);
+    int empty = 0;
+    for (const QString& line : dump)
+        if (line.startsWith(QLatin1String("  grid ")) && line.endsWith(QLatin1String(": ")))
+            ++empty;
+    // A list shows at least one column.
+    EXPECT_EQ(empty, 0) << dump.filter(QRegularExpression(QStringLiteral(": $"))).join('\n').toStdString();
+    if (file.isEmpty())
+        return;
+    s().login.r_sn = QStringLiteral("200001");
+    kav::loadSystemSettings(s());
+    ASSERT_FALSE(s().settings.canSeeCbj);
+    ASSERT_FALSE(s().settings.canSeeXsj);
+    dump << walk(QStringLiteral("[operator]"), walked);
+    s().login.r_sn = QStringLiteral("100001");
+    // Every setting that shows or hides a column, turned the other way.
+    for (const char* c : kColumnSettings)
+        db().exec(QStringLiteral("update qmv_xtcs set %1=case when %1 then 0 else 1 end").arg(QString::fromLatin1(c)));
+    kav::loadSystemSettings(s());
+    QStringList flipped;
+    for (const char* c : kColumnSettings)
+        flipped << QString::fromLatin1(c) + QLatin1Char('=') + s().settings.text(QString::fromLatin1(c));
+    dump << QStringLiteral("[settings] ") + flipped.join(QLatin1Char(' '));
+    dump << walk(QStringLiteral("[settings]"), walked);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream(&f) << dump.join(QLatin1Char('\n')) << '\n';
+}
+
+} // namespace kavtest
+
+namespace kavtest {
+
+namespace {
+
+// Who looks and with which settings: the administrator with the delivered
+// settings, with tax, discount, retail price and source numbers on, or an
+// operator without the rights to see cost and sale prices.
+enum class Moment { Delivered, SettingsOn, Operator };
+
+// One list of a window at one moment, and the captions it shows in order.
+struct ColumnCase {
+    const char* window;
+    const char* where; // the page and view as the walk names them
+    int grid; // the how-manyeth list shown there
+    Moment moment;
+    const char* captions; // joined by " | "
+};
+
+// The query windows of purchases and sales list the ledger rows with code,
+// name and unit first (the sales lines with model and colour before the
+// unit), the discount after the price, the sales cost total after the
+// quantity, and model and colour after the figures; the summaries put model
+// and colour after the stock.
+const ColumnCase kColumnCases[] = {
+    { "TF_Jthcx", "TF_Jthcx", 1, Moment::SettingsOn,
+        "商品编号 | 商品名称 | 单位 | 单价 | 打折率 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | 操作员 | 备注" },
+    { "TF_Jthcx", "TF_Jthcx", 1, Moment::Delivered, "商品编号 | 商品名称 | 单位 | 单价 | 数量 | 总金额 | 规格型号 | 颜色 | 操作员 | 备注" },
+    { "TF_Jthcx", "TF_Jthcx/汇总表", 0, Moment::SettingsOn,
+        "商品编号 | 商品名称 | 单位 | 数量 | 金额 | 税额 | 总金额 | 库存数量 | 规格型号 | 颜色 | 商品类别 | 备注" },
+    { "TF_Jthcx", "TF_Jthcx/汇总表", 1, Moment::SettingsOn,
+        "供货商名称 | 开单日期 | 单据号 | 商品编号 | 商品名称 | 单位 | 单价 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | "
+        "仓库名称 | 审核人 | 审核日期 | 经办人" },
+    { "TF_Jthcx", "TF_Jthcx/明细表", 0, Moment::SettingsOn,
+        "开单日期 | 单据号 | 商品编号 | 商品名称 | 单位 | 单价 | 数量 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | 规格型号 | 颜色 | 仓库 | "
+        "原始单号 | 审核人 | 审核日期 | 经办人 | 商品备注 | 单据备注" },
+    { "TF_Xsdjcx", "TF_Xsdjcx", 1, Moment::SettingsOn,
+        "商品编号 | 商品名称 | 规格型号 | 颜色 | 单位 | 成本价 | 零售价 | 单价 | 打折率 | 数量 | 总成本 | 金额 | 税率 | 含税单价 | 税额 | "
+        "总金额 | 备注 | 操作员" },
+    { "TF_Xsdjcx", "TF_Xsdjcx", 1, Moment::Delivered,
+        "商品编号 | 商品名称 | 规格型号 | 颜色 | 单位 | 成本价 | 单价 | 数量 | 总成本 | 总金额 | 备注 | 操作员" },
+    { "TF_Xsdjcx", "TF_Xsdjcx/汇总表", 0, Moment::SettingsOn,
+        "商品编号 | 商品名称 | 单位 | 数量 | 金额 | 税额 | 总金额 | 库存数量 | 规格型号 | 颜色 | 生产厂商 | 商品类别 | 备注" },
+    { "TF_Xsdjcx", "TF_Xsdjcx/明细表", 0, Moment::SettingsOn,
+        "开单日期 | 单据号 | 商品编号 | 商品名称 | 客户名称 | 成本价 | 零售价 | 单价 | 数量 | 总成本 | 金额 | 税率 | 含税单价 | 税额 | 总金额 | "
+        "毛利 | 毛利率 | 单位 | 规格型号 | 颜色 | 商品类别 | 仓库 | 原始单号 | 商品备注 | 单据备注 | 审核人 | 审核日期 | 经办人 | "
+        "客户联系人 | 客户地址 | 联系电话" },
+    { "TF_Jthcx", "TF_Jthcx", 1, Moment::Operator, "商品编号 | 商品名称 | 单位 | 数量 | 规格型号 | 颜色 | 操作员 | 备注" },
+    { "TF_Xsdjcx", "TF_Xsdjcx", 1, Moment::Operator, "商品编号 | 商品名称 | 规格型号 | 颜色 | 单位 | 数量 | 备注 | 操作员" },
+    { "TF_Xsdjcx", "TF_Xsdjcx/汇总表", 0, Moment::Operator,
+        "商品编号 | 商品名称 | 单位 | 数量 | 库存数量 | 规格型号 | 颜色 | 生产厂商 | 商品类别 | 备注" },
+};
+
+} // namespace
+
+class GridColumnsTest : public ColumnWalkTest, public ::testing::WithParamInterface<ColumnCase> { };
+
+TEST_P(GridColumnsTest, AListShowsItsColumnsInItsOrder)
+{
+    const ColumnCase& c = GetParam();
+    if (c.moment == Moment::SettingsOn)
+        db().exec("update qmv_xtcs set cs_hs=1,cs_jhzk=1,cs_lsj=1,cs_ysdh=1");
+    if (c.moment == Moment::Operator)
+        s().login.r_sn = QStringLiteral("200001");
+    kav::loadSystemSettings(s());
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            md->reject();
+    });
+    watchdog.start(20);
+    std::unique_ptr<QDialog> d(
+        kav::FormRegistry::instance().create(QString::fromUtf8(c.window), s(), nullptr, &prompt));
+    ASSERT_TRUE(d);
+    d->show();
+    QApplication::processEvents();
+    QStringList lists;
+    bool seen = false;
+    visitStates(QString::fromUtf8(c.window), d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
+        if (where != QString::fromUtf8(c.where))
+            return;
+        seen = true;
+        for (const QString& line : gridsOf(w, page))
+            lists << line.section(QStringLiteral(": "), 1);
+    });
+    d->hide();
+    ASSERT_TRUE(seen) << c.where;
+    ASSERT_GT(lists.size(), c.grid) << lists.join('\n').toStdString();
+    EXPECT_EQ(lists[c.grid], QString::fromUtf8(c.captions));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, GridColumnsTest, ::testing::ValuesIn(kColumnCases));
+
+} // namespace kavtest
