@@ -83,6 +83,7 @@ DocKind makeKind()
     // The editor shows price, price with tax and total as amounts, the
     // quantity as a quantity.
     k.editorBoxes.amounts = true;
+    k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.qtyFormat = true;
     // The editor's keys are F5 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;

@@ -140,6 +140,7 @@ DocKind makeKind()
     // The editor shows price, price with tax and total as amounts, and the
     // goods photo.
     k.editorBoxes.amounts = true;
+    k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.photo = true;
     // The editor's keys are F5, F4 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;
