@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -394,6 +395,9 @@ public:
     Report* lastReport() const { return report_.get(); }
     // Previews go here instead of a window when set (tests, screenshots).
     std::function<void(Report&)> previewHook;
+    // Stands for the print dialog of a draft's print when set (tests): it
+    // sets the printer up and answers whether to print.
+    std::function<bool(QPrinter&)> printDialogHook;
 
 protected:
     // Hooks of the kind's window -------------------------------------------
