@@ -7,6 +7,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
+#include "masterdata/partners/forms/register_partner_forms.h"
 #include "posting/documents/lines_gone.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
@@ -253,6 +254,21 @@ TEST_F(CgjhFormTest, BarcodeScanAndDraftPreview)
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
     EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp"), "0");
+}
+
+// "添加(F8)" of the supplier panel: after the add dialog, saved or not, the
+// list is sorted "编号倒序" and reopened.
+TEST_F(CgjhFormTest, TheSupplierListIsSortedNewestFirstAfterTheAddDialog)
+{
+    kav::registerPartnerForms();
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.showSupplierPanel(QString());
+    ASSERT_NE(f.partyPanel->comSx, nullptr);
+    f.partyPanel->comSx->setCurrentIndex(0);
+    onModal<QDialog>([](QDialog* d) { d->reject(); });
+    f.addPartyClick();
+    EXPECT_EQ(f.partyPanel->comSx->currentText(), QString::fromUtf8("编号倒序"));
 }
 
 // The draft prints where the operator's print dialog says (here a file);
