@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -103,6 +104,8 @@ public:
         // The lines below a summary row follow a click on it (and each
         // search); false: every move of the current row.
         bool summaryLinesOnClick = false;
+        // The same for the lines below a document of the document view.
+        bool docLinesOnClick = false;
         // Entering the pending tab empties its party and key boxes before it
         // searches (false: the boxes keep their text).
         bool pendingEntryClearsBoxes = true;
@@ -392,6 +395,9 @@ public:
     Report* lastReport() const { return report_.get(); }
     // Previews go here instead of a window when set (tests, screenshots).
     std::function<void(Report&)> previewHook;
+    // Stands for the print dialog of a draft's print when set (tests): it
+    // sets the printer up and answers whether to print.
+    std::function<bool(QPrinter&)> printDialogHook;
 
 protected:
     // Hooks of the kind's window -------------------------------------------

@@ -530,11 +530,17 @@ void DocFrameForm::printDraft(bool preview)
 {
     if (gridLines->rowCount() == 0 || !beforeDraftPrint())
         return;
+    // The report prints where the operator's print dialog says.
+    QPrinter printer(QPrinter::HighResolution);
     if (!preview) {
-        QPrinter printer;
-        QPrintDialog dlg(&printer, this);
-        if (!previewHook && dlg.exec() != QDialog::Accepted)
-            return;
+        if (printDialogHook) {
+            if (!printDialogHook(printer))
+                return;
+        } else if (!previewHook) {
+            QPrintDialog dlg(&printer, this);
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+        }
     }
     if (!chooseTemplate())
         return;
@@ -549,10 +555,10 @@ void DocFrameForm::printDraft(bool preview)
     bindPrintRows(*report_, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
     report_->setExportName(djh());
-    if (preview || previewHook)
+    if (preview || (previewHook && !printDialogHook))
         showReport(*report_);
     else
-        printReport(*report_, this, false);
+        printReportOn(*report_, printer);
     activateSkip_ = QStringLiteral("0");
     setButtons();
 }

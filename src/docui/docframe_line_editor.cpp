@@ -413,6 +413,8 @@ void DocLineEditorDialog::formatBoxes(const DocKind::EditorBoxes& boxes)
             : format                  ? format->maxLength.value_or(-1)
                                       : numberBoxLength(kNumberBoxDecimals);
         const int decimals = b.box == tsl && boxes.qtyDecimals >= 0 ? boxes.qtyDecimals
+            : b.box == tdzl && boxes.discountDecimals >= 0          ? boxes.discountDecimals
+            : b.box == ttax && boxes.taxDecimals >= 0               ? boxes.taxDecimals
             : format                                                ? format->decimalPlaces.value_or(-1)
                                                                     : -1;
         if (!pattern.isEmpty())

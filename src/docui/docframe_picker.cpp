@@ -113,8 +113,13 @@ DocPickerDialog::DocPickerDialog(
             { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
             { QStringLiteral("ts_tax"), QStringLiteral("tax") }, { QStringLiteral("ts_dzl"), QStringLiteral("dzl") } };
         const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
-        if (!logic_.editStaged(id, kinds.value(field), text, prompt_))
+        if (!logic_.editStaged(id, kinds.value(field), text, prompt_)) {
+            bool number = false;
+            text.trimmed().toDouble(&number);
+            if (!number && !text.trimmed().isEmpty())
+                prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
+        }
         reloadStaging(id);
         return false; // reloaded here, with the row focused again
     });

@@ -157,7 +157,10 @@ void DocFrameForm::buildQueryTab()
     connect(rHzb, &QRadioButton::clicked, this, [this] { setQueryView(View::Summary); });
     connect(rMxb, &QRadioButton::clicked, this, [this] { setQueryView(View::Detail); });
     connect(rBmb, &QRadioButton::clicked, this, [this] { setQueryView(View::Parties); });
-    connect(cxGrid31View, &DataGrid::currentRowChanged, this, [this] { setDjDetailList(); });
+    if (captions_.docLinesOnClick)
+        connect(cxGrid31View->view(), &QAbstractItemView::clicked, this, [this] { setDjDetailList(); });
+    else
+        connect(cxGrid31View, &DataGrid::currentRowChanged, this, [this] { setDjDetailList(); });
     if (captions_.summaryLinesOnClick)
         connect(cxGrid33View->view(), &QAbstractItemView::clicked, this, [this] { setGoodsList(); });
     else

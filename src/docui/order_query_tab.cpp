@@ -28,8 +28,8 @@ OrderQueryTab::OrderQueryTab(DocFrameForm& form, const OrderTables& tables)
     comCk3 = new QComboBox(form.cxTab3);
     form.queryFilterRow->insertWidget(form.queryFilterRow->indexOf(form.tKhName1) + 1, comCk3);
     chkZf = new QCheckBox(QStringLiteral("显示作废单据"), form.cxTab3);
+    // Ticking it waits for the next query; it does not search by itself.
     form.queryFilterRow->addWidget(chkZf);
-    QObject::connect(chkZf, &QCheckBox::toggled, &form, &DocFrameForm::btnSearch1Click);
     for (QWidget* w : { static_cast<QWidget*>(form.rHzb), static_cast<QWidget*>(form.btn_Prin3),
              static_cast<QWidget*>(form.btn_UnChkAll), static_cast<QWidget*>(form.linkMx3),
              static_cast<QWidget*>(form.btn_Prin), static_cast<QWidget*>(form.btn_Lxdy),
@@ -40,9 +40,7 @@ OrderQueryTab::OrderQueryTab(DocFrameForm& form, const OrderTables& tables)
 void OrderQueryTab::reset()
 {
     fillCombo(comCk3, orders::warehouses(form_.session(), true), 0);
-    chkZf->blockSignals(true);
     chkZf->setChecked(false);
-    chkZf->blockSignals(false);
 }
 
 void OrderQueryTab::adjust(QueryFilter& f) const

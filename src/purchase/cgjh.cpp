@@ -65,7 +65,11 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
     const double paid = cgjh::roundedPaid(s, in.number(cgjh_keys::paid));
     if (in.extra.value(jsfs).toInt() == 0 && std::abs(paid - due) >= 0.000001) {
         const DiscountBalanceResult r = balanceCgjhCe(s, in.djh, paid, due);
-        // A difference the lines cannot absorb is not settled silently.
+        // Lines that cannot come down to the typed paid amount refuse the
+        // save. Writing the lines' sum as both payable and paid instead would
+        // store a payment the operator never typed (a typed -5 becomes 90)
+        // in the party's account and the cash journal, and report the save
+        // as done.
         if (!r.settledAsTyped)
             return StepResult::refuse(unbalancedText(paid, r.settledAmount));
     }
@@ -139,6 +143,7 @@ DocKind makeKind()
     // The editor shows price, price with tax and total as amounts, and the
     // goods photo.
     k.editorBoxes.amounts = true;
+    k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.photo = true;
     // The editor's keys are F5, F4 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;

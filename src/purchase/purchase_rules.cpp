@@ -41,11 +41,13 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext&, const QSt
 {
     Db& db = s.db();
     const bool units = s.settings.cs_fzdw();
-    QString goods = db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? order by id limit 1"), { code });
-    if (goods.isEmpty() && units)
-        goods = db.value(QStringLiteral("select g_sn from qmv_goodsdw where g_sptm=? union "
-                                        "select g_sn from qmv_goodstm where g_sptm=? limit 1"),
-            { code, code });
+    // With auxiliary units the goods rows and the units' and extra barcodes
+    // are one list of codes, the first code taken.
+    const QString goods = units
+        ? db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? union select g_sn from qmv_goodsdw "
+                                  "where g_sptm=? union select g_sn from qmv_goodstm where g_sptm=? order by 1 limit 1"),
+              { code, code, code })
+        : db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? order by id limit 1"), { code });
     if (goods.isEmpty())
         return std::nullopt;
     const QString col = priceColumn(s);

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -154,6 +156,7 @@ TEST_F(CgdFormTest, OrderFromTheMainWindowThroughApprovalVoidAndIntoAReceipt)
         f->voidClick();
         EXPECT_EQ(f->cxGrid31View->rowCount(), 0);
         f->chkZf->setChecked(true);
+        f->btnSearch1->click();
         ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->voidClick();
@@ -224,6 +227,48 @@ TEST_F(CgdFormTest, ThePendingTabHasTheSupplierListAndTheQueryNoSerialLink)
         w->rDjb->click();
         EXPECT_FALSE(w->linkMx3->isVisibleTo(w)) << w->objectName().toStdString();
     }
+}
+
+// The query tab's order list: the lines below it follow a search and a click
+// on an order (not a key move) under "单据的详细信息：" and the supplier's
+// name; ticking "显示作废单据" waits for the next query.
+TEST_F(CgdFormTest, TheApprovedOrdersLinesFollowClicksAndTheVoidTickWaitsForTheQuery)
+{
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+    const struct {
+        const char* djh;
+        int lines;
+        int isVoid;
+    } orders[] = { { "CD0001", 1, 0 }, { "CD0002", 2, 0 }, { "CD0003", 1, 1 } };
+    for (const auto& o : orders) {
+        acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,u_sn,j_note,a_name,"
+                      "j_qk,j_status,j_jsfs,j_kmmc,j_checker,j_chkrq) values (?,'100002','100001',?,10,0,0,0,'100001',"
+                      "'','admin',?,1,0,'','admin',?)",
+            { QString::fromUtf8(o.djh), now, o.isVoid, now.left(10) });
+        for (int i = 0; i < o.lines; ++i)
+            acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl,jh_dj,jh_dzl,jh_je,jh_zje,dw_name,"
+                          "a_name,id2,id3) values (?,'10010001',1,0,0,10,1,10,10,'个','admin',0,0)",
+                { QString::fromUtf8(o.djh) });
+    }
+    kav::TF_Cgd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 2); // newest first, the void one hidden
+    EXPECT_EQ(f.cxGrid31View->currentText("gl_djh"), "CD0002");
+    EXPECT_EQ(f.khmsg->text(), QString::fromUtf8("单据的详细信息：华联电子批发"));
+    EXPECT_EQ(f.cxGrid32View->rowCount(), 2);
+    QAbstractItemView* list = f.cxGrid31View->view();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(f.cxGrid31View->currentText("gl_djh"), "CD0001");
+    EXPECT_EQ(f.cxGrid32View->rowCount(), 2); // still CD0002's lines
+    const QModelIndex first = list->model()->index(1, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    EXPECT_EQ(f.cxGrid32View->rowCount(), 1);
+    f.chkZf->setChecked(true);
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 2);
+    f.btnSearch1->click();
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 3);
 }
 
 TEST_F(CgdFormTest, ThePickerListsTheStagedColumnsInTheOrdersOrder)

@@ -7,6 +7,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
+#include "masterdata/partners/forms/register_partner_forms.h"
 #include "posting/documents/lines_gone.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
@@ -30,12 +31,14 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -251,6 +254,45 @@ TEST_F(CgjhFormTest, BarcodeScanAndDraftPreview)
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
     EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp"), "0");
+}
+
+// "添加(F8)" of the supplier panel: after the add dialog, saved or not, the
+// list is sorted "编号倒序" and reopened.
+TEST_F(CgjhFormTest, TheSupplierListIsSortedNewestFirstAfterTheAddDialog)
+{
+    kav::registerPartnerForms();
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.showSupplierPanel(QString());
+    ASSERT_NE(f.partyPanel->comSx, nullptr);
+    f.partyPanel->comSx->setCurrentIndex(0);
+    onModal<QDialog>([](QDialog* d) { d->reject(); });
+    f.addPartyClick();
+    EXPECT_EQ(f.partyPanel->comSx->currentText(), QString::fromUtf8("编号倒序"));
+}
+
+// The draft prints where the operator's print dialog says (here a file);
+// a dialog cancelled prints nothing.
+TEST_F(CgjhFormTest, TheDraftPrintsOnThePrinterChosenInThePrintDialog)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tSptm->setText("6910010003");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    for (const bool confirmed : { false, true }) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        const QString file = acc.path(confirmed ? "confirmed.pdf" : "cancelled.pdf");
+        f.printDialogHook = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return confirmed;
+        };
+        f.printDraft(false);
+        EXPECT_EQ(QFileInfo(file).size() > 0, confirmed);
+    }
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
 }
 
 // With the quick pick on, only a double click stages the focused row at

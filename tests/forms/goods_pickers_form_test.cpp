@@ -478,6 +478,44 @@ TEST_F(GoodsPickersFormTest, ADoubleClickChangesAStagedRowEnterDoesNothing)
     }
 }
 
+// A staged cell typed key by key: a figure goes in; text that is no number
+// is told and leaves the row as it was.
+TEST_F(GoodsPickersFormTest, AStagedCellThatIsNoNumberIsTold)
+{
+    const struct {
+        const char* field;
+        const char* keys;
+        const char* stored; // the staged column afterwards
+        bool told;
+    } cases[] = {
+        { "ts_sl", "3", "3", false },
+        { "ts_sl", "abc", "1", true },
+        { "ts_dj", "1x", "1", true },
+        { "ts_dzl", "0.5", "0.5", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.keys);
+        withAStagedRow("cgjh", [&](kav::DocPickerDialog* p, QList<kav::LineEditMode>&) {
+            QTableView* view = p->cxGrid1View->view();
+            const QModelIndex cell = view->model()->index(0, p->cxGrid1View->model()->columnOf(c.field));
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            auto* box = view->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(box, nullptr);
+            box->selectAll();
+            QTest::keyClicks(box, c.keys);
+            const int before = prompt.texts().size();
+            QTest::keyClick(box, Qt::Key_Return);
+            QApplication::processEvents();
+            const QString told = QStringLiteral("“%1”不是有效的数值！").arg(QString::fromLatin1(c.keys));
+            EXPECT_EQ(prompt.texts().size() > before && prompt.last() == told, c.told);
+            EXPECT_EQ(acc.db().value(QStringLiteral("select %1 from qmv_tempspxf2 where a_name=?").arg(c.field),
+                          { acc.session().login.a_name }),
+                c.stored);
+        });
+    }
+}
+
 // After 确定 the window's handler box has the focus (not in the purchase
 // return); a picker closed with Esc leaves the focus where it was.
 TEST_F(GoodsPickersFormTest, OnlyAConfirmFocusesTheHandler)

@@ -244,6 +244,30 @@ TEST_F(LineEditorBoxesTest, EachKindsNumberBoxesTakeTheirDecimalsAndLength)
     }
 }
 
+// The purchase receipt's and the purchase order's discount rate and tax rate
+// take four decimals: a fifth typed is refused, and the figure the line gets
+// is the one the box holds. The sales bill's editor takes any.
+TEST_F(LineEditorBoxesTest, ThePurchaseDiscountAndTaxRatesTakeFourDecimals)
+{
+    const struct {
+        KindFn kind;
+        const char* discount; // kept of "0.123456"
+        const char* tax; // kept of "12.345678"
+    } cases[] = {
+        { kav::purchaseReceiptKind, "0.1234", "12.3456" },
+        { kav::purchaseOrderKind, "0.1234", "12.3456" },
+        { kav::salesOrderKind, "0.123456", "12.345678" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        EXPECT_EQ(keyByKey(d->tdzl, "0.123456"), c.discount);
+        EXPECT_EQ(d->logic().figures().discount, QString::fromLatin1(c.discount).toDouble());
+        EXPECT_EQ(keyByKey(d->ttax, "12.345678"), c.tax);
+        EXPECT_EQ(d->logic().figures().tax, QString::fromLatin1(c.tax).toDouble());
+    }
+}
+
 // The loss editor's quantity stores what it shows: "3.456" typed keeps
 // 3.45, staged as 3.45.
 TEST_F(LineEditorBoxesTest, TheLossQuantityStoresWhatItShows)

@@ -338,6 +338,28 @@ TEST_F(ReceiptTest, SettlementOnAccountKeepsBothAmounts)
     EXPECT_EQ(text("select count(*) from qmv_jhsp where g_sn='00000000'"), "0");
 }
 
+// One barcode on goods B's own row and on goods A's box: with auxiliary units
+// the goods rows and the units' barcodes are one list, its first code taken;
+// without them only the goods rows count.
+TEST_F(ReceiptTest, ABarcodeOfTwoGoodsTakesTheFirstCodeOfEveryBarcodeList)
+{
+    db().exec("update qmv_goods set g_sptm='6900077' where g_sn='B'");
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_pjjj,g_scjj) values ('A','箱','6900077',12,"
+              "144,144,144)");
+    const struct {
+        const char* units;
+        const char* goods;
+    } cases[] = { { "1", "A" }, { "0", "B" } };
+    for (const auto& c : cases) {
+        setting("cs_fzdw", c.units);
+        const QString n = service().newNumber(today);
+        const auto scan = service().scanBarcode(prompt, n, today, "6900077", "100001", {});
+        ASSERT_TRUE(scan.added) << c.units;
+        EXPECT_EQ(text("select g_sn from qmv_jhsp where id=?", { scan.lineId }), c.goods) << c.units;
+        db().exec("delete from qmv_jhsp");
+    }
+}
+
 TEST_F(ReceiptTest, AReceiptInBoxesOfTwelvePostsBaseUnits)
 {
     setting("cs_fzdw", "1");

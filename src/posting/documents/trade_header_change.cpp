@@ -345,7 +345,9 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& typed)
     }
     if (k.balance && in.jsfs == 0 && !sameAmount(in.paid, in.due)) {
         // Lines that cannot meet the typed amount are refused as the save
-        // refuses them, instead of settling the header at the line total.
+        // refuses them. Settling the header at the line total instead would
+        // store a paid amount other than the typed one in the party's
+        // account and the cash journal, and report the change as done.
         const DiscountBalanceResult b = k.balance(s_, number, in.paid, in.due);
         if (!b.settledAsTyped) {
             prompt_.info(unbalancedText(in.paid, b.settledAmount));

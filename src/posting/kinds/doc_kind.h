@@ -170,6 +170,8 @@ struct DocKind {
         // Decimals the quantity box shows and takes; -1: the quantity
         // decimals setting shown, any typed.
         int qtyDecimals = -1;
+        // Decimals the discount rate and the tax rate boxes take; -1: any.
+        int discountDecimals = -1, taxDecimals = -1;
         // While not being typed in, the quantity shows in the settings'
         // quantity format (setSlEditFormat); false: the figure as filled in.
         bool qtyFormat = false;

@@ -105,8 +105,6 @@ TF_Spdd::TF_Spdd(Session& session, QWidget* parent, Prompt* prompt)
     buildFrame();
     btnAddOld->setText(QStringLiteral("商品添加(F2)"));
     buildCustomerPanel();
-    // Ticking "显示作废单据" waits for the next query; it does not search by itself.
-    disconnect(chkZf, &QCheckBox::toggled, this, &DocFrameForm::btnSearch1Click);
     setupGrids();
 }
 

@@ -31,6 +31,17 @@ bool printReport(Report& report, QWidget* parent, bool showDialog)
     return true;
 }
 
+void printReportOn(Report& report, QPrinter& printer)
+{
+    const QPrinter::PrintRange range = printer.printRange();
+    const int from = printer.fromPage(), to = printer.toPage();
+    report.setupPrinter(printer);
+    if (range == QPrinter::PageRange)
+        report.print(printer, from, to);
+    else
+        report.print(printer);
+}
+
 void previewReport(Report& report, QWidget* parent)
 {
     ReportPreview dlg(report, parent);

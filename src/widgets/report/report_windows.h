@@ -1,5 +1,6 @@
 #pragma once
 
+class QPrinter;
 class QString;
 class QWidget;
 
@@ -13,6 +14,10 @@ class Report;
 // Prints to the default printer, after the print dialog when asked.
 // False when the operator cancels the dialog; ReportError when there is no printer.
 bool printReport(Report& report, QWidget* parent, bool showDialog);
+// Prints on the printer the operator chose in a print dialog shown before the
+// report was prepared: its printer, copies and page range are kept, the
+// template sets the paper.
+void printReportOn(Report& report, QPrinter& printer);
 // The preview window (modal): pages, zoom, print and PDF export.
 void previewReport(Report& report, QWidget* parent);
 // The designer (modal) on the report's template file; true when it was saved.
