@@ -23,6 +23,7 @@
 #include "sales/spdd.h"
 #include "docui/docframe.h"
 #include "docui/docframe_picker.h"
+#include "docui/party_panel.h"
 #include "posting/documents/doc_service.h"
 #include "sales/forms/spxs.h"
 #include "sales/spxs.h"
@@ -383,6 +384,11 @@ void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, 
             continue;
         openedShot(where + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
     }
+    // The menus' dialogs are those of the buttons beside them: the first
+    // showing leaves its state in them through the buttons, the menus are
+    // walked at the showings compared.
+    if (disturbing)
+        return;
     QList<QPointer<QAbstractItemView>> views;
     for (QAbstractItemView* v : page->findChildren<QAbstractItemView*>())
         if (v->isVisibleTo(d) && v->contextMenuPolicy() == Qt::CustomContextMenu
@@ -413,6 +419,9 @@ void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, 
     }
 }
 
+// The names of the first customer and supplier, read by the fixture.
+QString customerName, supplierName;
+
 // The windows whose every page opens dialogs of accounts: the account
 // document lists, the statements, the expenses and the cash journal.
 bool accountWindow(const QString& name)
@@ -431,6 +440,14 @@ Shots windowShots(const QString& name, QDialog* d)
     if (frame)
         if (auto* tabs = d->findChild<QTabWidget*>())
             entry = tabs->widget(0);
+    // An account window lists and adds the documents of a party once one is
+    // taken from its picker: the first customer or supplier.
+    if (accountWindow(name))
+        if (auto* parties = d->findChild<kav::PartyPanel*>()) {
+            const bool customer = name.startsWith(QLatin1String("TF_Ys"));
+            emit parties->chosen(QStringLiteral("100001"), customer ? customerName : supplierName);
+            QApplication::processEvents();
+        }
     QSet<QWidget*> clicked;
     visitStates(name, d, [&](const QString& where, QDialog* w, QWidget* page) {
         shots.insert(where, pageShot(w, page));
@@ -495,6 +512,11 @@ protected:
         kav::loadSystemSettings(s());
         ASSERT_TRUE(s().settings.canSeeAllPrice);
         pendingAndApprovedOfEachKind();
+        // The statements offer 收款/付款 of a trading document.
+        store({ { "cs_zerocost", "True" }, { "cs_barunique", "True" } });
+        kav::loadSystemSettings(s());
+        customerName = text("select kh_name from qmv_khxx where kh_sn='100001'");
+        supplierName = text("select ghs_name from qmv_ghsxx where ghs_sn='100001'");
     }
 
     // Beside the walk's documents, a pending one of every kind that has a
