@@ -373,7 +373,8 @@ bool passedOver(const QString& text)
 
 // Every dialog a button of `page` (when `buttons`) or an item of a context
 // menu of one of its lists opens: the shot of each while it shows.
-void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, Shots& shots)
+void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, Shots& shots,
+    const std::function<void()>& beforeEach)
 {
     QList<QPointer<QPushButton>> clickable;
     if (buttons)
@@ -382,6 +383,7 @@ void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, 
     for (const QPointer<QPushButton>& b : clickable) {
         if (!b || !d->isVisible() || !b->isVisibleTo(d) || !b->isEnabled() || b->menu() || passedOver(b->text()))
             continue;
+        beforeEach();
         openedShot(where + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
     }
     // The menus' dialogs are those of the buttons beside them: the first
@@ -405,6 +407,7 @@ void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, 
         for (int i = 0; i < items.size(); ++i) {
             if (!v || !d->isVisible() || passedOver(items[i]))
                 continue;
+            beforeEach();
             actionShots(where + QStringLiteral("/menu %1 %2 ").arg(list, items[i]), d,
                 [&] {
                     withMenu(v, [&](QMenu* m) {
@@ -419,8 +422,9 @@ void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, 
     }
 }
 
-// The names of the first customer and supplier, read by the fixture.
-QString customerName, supplierName;
+// The names of the first customer and supplier, and an approved sale and
+// purchase of theirs not yet paid, made by the fixture.
+QString customerName, supplierName, owedSale, owedPurchase;
 
 // The windows whose every page opens dialogs of accounts: the account
 // document lists, the statements, the expenses and the cash journal.
@@ -448,13 +452,23 @@ Shots windowShots(const QString& name, QDialog* d)
             emit parties->chosen(QStringLiteral("100001"), customer ? customerName : supplierName);
             QApplication::processEvents();
         }
+    // The commands of the account windows act on the document of the party
+    // not yet paid where it is listed (the statements' 收款/付款 settle it).
+    auto owed = [&] {
+        if (!accountWindow(name))
+            return;
+        const QString number = name.startsWith(QLatin1String("TF_Ys")) ? owedSale : owedPurchase;
+        for (kav::DataGrid* g : d->findChildren<kav::DataGrid*>())
+            if (g->isVisibleTo(d))
+                g->locate(QStringLiteral("gl_djh"), number);
+    };
     QSet<QWidget*> clicked;
     visitStates(name, d, [&](const QString& where, QDialog* w, QWidget* page) {
         shots.insert(where, pageShot(w, page));
         // The pending and query tabs of a document window (its entry tab
         // below), every page of an account window.
         if ((frame && page != entry) || accountWindow(name)) {
-            pageDialogs(where, w, page, !clicked.contains(page), shots);
+            pageDialogs(where, w, page, !clicked.contains(page), shots, owed);
             clicked.insert(page);
         }
     });
@@ -527,6 +541,13 @@ protected:
     {
         const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
         kav::ScriptedPrompt quiet;
+        // The first documents of the day in the statements, approved and not
+        // yet paid: their 收款/付款 opens the settle dialog.
+        const QString early = QDate::currentDate().toString("yyyy-MM-dd") + " 00:30";
+        owedPurchase = purchase("CJ", early, { { "A", 5, 2 } }, 0);
+        kav::checkCgjh(s(), quiet, owedPurchase);
+        owedSale = sale("XS", early, { { "A", 9, 1, 1, -1, 5 } }, 0);
+        kav::checkSpxs(s(), quiet, owedSale);
         purchase("CT", now, { { "A", 5, 1 } }, 0, "0");
         sale("XT", now, { { "A", 9, 1, 1, -1, 5 } }, 0);
         stockDoc("DB", now, {}, { { { "g_sn", "A" }, { "db_sl", 1 }, { "db_zsl", 1 }, { "db_dj", 5 }, { "db_zje", 5 } } });
@@ -652,7 +673,7 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     changeOperatorAndSettings();
     QStringList failures;
     int pickers = 0, opened = 0;
-    QSet<QString> pendingPickers, pendingEditors, dateChanges, accountDialogs;
+    QSet<QString> pendingPickers, pendingEditors, dateChanges, accountDialogs, settles;
     for (const QString& name : names) {
         QDialog* k = kept[name].get();
         k->show();
@@ -693,6 +714,8 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
                 dateChanges << name;
             if (accountWindow(name) && key.endsWith(QLatin1Char(' ')))
                 accountDialogs << name;
+            if (key.contains(QStringLiteral(" TF_Yskgl_Sk")) || key.contains(QStringLiteral(" TF_Yfkgl_Fk")))
+                settles << name;
         }
         const QString d = differences(again, fresh);
         if (!d.isEmpty())
@@ -709,6 +732,8 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     EXPECT_GE(pendingEditors.size(), 12) << QStringList(pendingEditors.values()).join(' ').toStdString();
     EXPECT_GE(dateChanges.size(), 13) << QStringList(dateChanges.values()).join(' ').toStdString();
     EXPECT_GE(accountDialogs.size(), 8) << QStringList(accountDialogs.values()).join(' ').toStdString();
+    // Both statements open their 收款/付款 of a document not yet paid.
+    EXPECT_EQ(settles.size(), 2) << QStringList(settles.values()).join(' ').toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     EXPECT_TRUE(watch.failures.isEmpty()) << watch.failures.join('\n').toStdString();
 }
