@@ -18,39 +18,39 @@
 
 #include "accounts/account_docs.h"
 #include "app/module_gates.h"
-#include "posting/approval/approve_stock.h"
-#include "purchase/cgd.h"
-#include "sales/spdd.h"
+#include "core/system_settings.h"
 #include "docui/docframe.h"
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
+#include "posting/approval/approve_stock.h"
 #include "posting/documents/doc_service.h"
+#include "purchase/cgd.h"
 #include "sales/forms/spxs.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "stock/forms/bmth.h"
 #include "stock/forms/kcdb.h"
-#include "core/system_settings.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_model.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QMenu>
-#include <QPointer>
-#include <QTest>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -178,10 +178,12 @@ void disturb(QDialog* d)
             continue;
         const int first = h->logicalIndexAt(2);
         if (first >= 0)
-            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(first) + 3, h->height() / 2));
+            QTest::mouseClick(
+                h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(first) + 3, h->height() / 2));
     }
     for (QLineEdit* e : d->findChildren<QLineEdit*>())
-        if (e->isVisibleTo(d) && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())) {
+        if (e->isVisibleTo(d) && e->isEnabled() && !e->isReadOnly()
+            && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())) {
             QTest::keyClicks(e, QStringLiteral("A"));
             break;
         }
@@ -275,7 +277,8 @@ void actionShots(const QString& key, QDialog* d, const std::function<void()>& ac
 
 void openedShot(const QString& key, QDialog* d, QAbstractButton* button, Shots& shots)
 {
-    actionShots(key, d, [button] { button->click(); }, shots);
+    actionShots(
+        key, d, [button] { button->click(); }, shots);
 }
 
 // The buttons of a document window's entry tab that open a picker or a
@@ -408,7 +411,8 @@ void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, 
             if (!v || !d->isVisible() || passedOver(items[i]))
                 continue;
             beforeEach();
-            actionShots(where + QStringLiteral("/menu %1 %2 ").arg(list, items[i]), d,
+            actionShots(
+                where + QStringLiteral("/menu %1 %2 ").arg(list, items[i]), d,
                 [&] {
                     withMenu(v, [&](QMenu* m) {
                         QAction* a = m->actions().value(i);
@@ -550,9 +554,12 @@ protected:
         kav::checkSpxs(s(), quiet, owedSale);
         purchase("CT", now, { { "A", 5, 1 } }, 0, "0");
         sale("XT", now, { { "A", 9, 1, 1, -1, 5 } }, 0);
-        stockDoc("DB", now, {}, { { { "g_sn", "A" }, { "db_sl", 1 }, { "db_zsl", 1 }, { "db_dj", 5 }, { "db_zje", 5 } } });
-        stockDoc("BS", now, {}, { { { "g_sn", "A" }, { "bs_sl", 1 }, { "bs_dj", 5 }, { "bs_zje", 5 }, { "bs_note", "" } } });
-        stockDoc("BY", now, {}, { { { "g_sn", "A" }, { "by_sl", 1 }, { "by_dj", 5 }, { "by_zje", 5 }, { "by_note", "" } } });
+        stockDoc(
+            "DB", now, {}, { { { "g_sn", "A" }, { "db_sl", 1 }, { "db_zsl", 1 }, { "db_dj", 5 }, { "db_zje", 5 } } });
+        stockDoc(
+            "BS", now, {}, { { { "g_sn", "A" }, { "bs_sl", 1 }, { "bs_dj", 5 }, { "bs_zje", 5 }, { "bs_note", "" } } });
+        stockDoc(
+            "BY", now, {}, { { { "g_sn", "A" }, { "by_sl", 1 }, { "by_dj", 5 }, { "by_zje", 5 }, { "by_note", "" } } });
         stockDoc("LY", now, { { "de_sn", "100001" }, { "ly_zje", 10 }, { "ly_flag", 1 } },
             { { { "g_sn", "A" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 10 },
                 { "ly_flag", 1 } } });
@@ -562,9 +569,11 @@ protected:
             { { { "g_sn", "A" }, { "ly_sl", 1 }, { "ly_zsl", 1 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 5 },
                 { "id2", line }, { "ly_flag", -1 } } });
         stockDoc("SC", now, { { "de_sn", "100001" }, { "sc_flag", 1 } },
-            { { { "g_sn", "P" }, { "sc_sl", 2 }, { "sc_dj", 6 }, { "sc_zje", 12 }, { "sc_bz", "" }, { "sc_flag", 1 } } });
+            { { { "g_sn", "P" }, { "sc_sl", 2 }, { "sc_dj", 6 }, { "sc_zje", 12 }, { "sc_bz", "" },
+                { "sc_flag", 1 } } });
         stockDoc("ST", now, { { "de_sn", "100001" }, { "sc_flag", -1 } },
-            { { { "g_sn", "P" }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" }, { "sc_flag", -1 } } });
+            { { { "g_sn", "P" }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" },
+                { "sc_flag", -1 } } });
         auto count = [](double counted) {
             return std::vector<Fields> { { { "g_sn", "A" }, { "pd_sl", counted }, { "kc_sl", 50 }, { "kc_zsl", 50 },
                 { "pd_dj", 5 }, { "pd_zje", (counted - 50) * 5 } } };
@@ -589,14 +598,16 @@ protected:
                 in.djh = djh;
                 in.date = QDate::currentDate().toString("yyyy-MM-dd");
                 in.party = QStringLiteral("100001");
-                in.partyName = text(k == &kav::purchaseOrderKind() ? "select ghs_name from qmv_ghsxx where ghs_sn='100001'"
-                                                                  : "select kh_name from qmv_khxx where kh_sn='100001'");
+                in.partyName
+                    = text(k == &kav::purchaseOrderKind() ? "select ghs_name from qmv_ghsxx where ghs_sn='100001'"
+                                                          : "select kh_name from qmv_khxx where kh_sn='100001'");
                 in.warehouse = W1;
                 in.handler = QStringLiteral("100001");
                 kav::ScriptedPrompt yes;
                 yes.defaultAnswer = kav::Prompt::Answer::Yes;
                 const auto r = service.save(yes, in);
-                EXPECT_TRUE(r.saved) << k->code.toStdString() << " " << (yes.log.empty() ? std::string() : yes.log.back().text.toStdString());
+                EXPECT_TRUE(r.saved) << k->code.toStdString() << " "
+                                     << (yes.log.empty() ? std::string() : yes.log.back().text.toStdString());
             }
         // The account documents through their own save, one of each kind
         // approved and one pending.
@@ -606,8 +617,9 @@ protected:
                 kav::AccountDocs docs(s(), quiet, *k);
                 kav::AccountDocs::Input in;
                 in.party = QStringLiteral("100001");
-                in.partyName = text(k->party == kav::PartyKind::Customer ? "select kh_name from qmv_khxx where kh_sn='100001'"
-                                                                        : "select ghs_name from qmv_ghsxx where ghs_sn='100001'");
+                in.partyName = text(k->party == kav::PartyKind::Customer
+                        ? "select kh_name from qmv_khxx where kh_sn='100001'"
+                        : "select ghs_name from qmv_ghsxx where ghs_sn='100001'");
                 in.day = QDate::currentDate();
                 in.handler = QStringLiteral("100001");
                 in.amount = 3;
