@@ -105,6 +105,13 @@ void TF_Spxs_Clsele::FormActivate()
 {
     gsn->clear();
     gname->clear();
+    // Kept by its window, it opens as a new one: the search typed and the
+    // sorts clicked at an earlier opening are gone, or the box would show a
+    // word the list no longer follows.
+    tkey->clear();
+    gridProducts->clearFilter();
+    gridProducts->clearSort();
+    gridMaterials->clearSort();
     tsl->setText(QStringLiteral("1.00"));
     gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !atCost || session_.settings.canSeeXsj);
     gridProducts->setColumnAllowed(QStringLiteral("g_jj"), atCost || session_.settings.canSeeCbj);

@@ -386,6 +386,9 @@ void DocPickerDialog::FormActivate()
     // opening lists the goods in the list's own order (most often traded first).
     gridGoods->clearSort();
     gridClass->clearSort();
+    // The staged lines too: every opening stages afresh, and a sort clicked
+    // at an earlier one would list them otherwise than a new picker does.
+    cxGrid1View->clearSort();
     refreshList();
     logic_.clearStaging();
     reloadStaging();

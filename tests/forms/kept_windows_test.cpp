@@ -1,39 +1,59 @@
 // Every window the main window keeps for the run, and every picker and dialog
-// those windows open from their entry tab (the goods picker, the gift picker,
-// the kit materials, the order import, the line editor of a draft line):
-// built while the administrator works with one set of settings, then shown
-// again after a new login of an operator without the rights to see cost and
-// sale prices and after the money decimals, the currency sign and the tax,
-// discount, colour and font-size settings changed, each shows exactly the
-// columns, formats and captions a window built fresh at that moment shows;
-// and a picker of the fresh window shows at its showing the columns its
-// opener built it with for that moment.
+// those windows open: from the entry tab (the goods picker, the gift picker,
+// the kit materials, the order import, the line editor of a draft line), and
+// from every button and context-menu item of the pending and query tabs of
+// the document windows and of every page of the account windows (the
+// pending document's picker and line editor, the date change, the advanced
+// search, the serial numbers, the account documents' editors), over an
+// account set with a pending and an approved document of every kind:
+// built while the administrator works with one set of settings, each dialog
+// left with a clicked sort and a typed search, then shown again after a new
+// login of an operator without the rights to see cost and sale prices and
+// after the money decimals, the currency sign and the tax, discount, colour
+// and font-size settings changed, each shows exactly the columns (and their
+// order), buttons, boxes, formats and captions a window built fresh at that
+// moment shows; and a picker of the fresh window shows at its showing the
+// columns its opener built it with for that moment.
 #include "window_walk.h"
 
+#include "accounts/account_docs.h"
 #include "app/module_gates.h"
+#include "core/system_settings.h"
 #include "docui/docframe.h"
 #include "docui/docframe_picker.h"
+#include "docui/party_panel.h"
+#include "posting/approval/approve_stock.h"
 #include "posting/documents/doc_service.h"
+#include "purchase/cgd.h"
 #include "sales/forms/spxs.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "stock/forms/bmth.h"
 #include "stock/forms/kcdb.h"
-#include "core/system_settings.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_model.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace kavtest {
 
@@ -140,16 +160,125 @@ public:
 };
 
 Showings* showings = nullptr;
-// The dialog that `button` opens, if any: its shot while it shows, under
-// `key` and its name.
+// Set while a button's dialog is awaited: the watchdog leaves it to the look.
+bool looking = false;
+
+// Set while a kept window is shown for the first time: each dialog it
+// opens is left with a clicked sort and a typed filter, so that its next
+// showing has state of its own to forget.
+bool disturbing = false;
+
+// A sort clicked on the first column of each list of `d`, and a letter
+// typed into its first search box.
+void disturb(QDialog* d)
+{
+    for (kav::DataGrid* g : d->findChildren<kav::DataGrid*>()) {
+        QHeaderView* h = g->view()->horizontalHeader();
+        if (!g->isVisibleTo(d) || !h->isVisible() || h->count() == 0)
+            continue;
+        const int first = h->logicalIndexAt(2);
+        if (first >= 0)
+            QTest::mouseClick(
+                h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(first) + 3, h->height() / 2));
+    }
+    for (QLineEdit* e : d->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(d) && e->isEnabled() && !e->isReadOnly()
+            && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())) {
+            QTest::keyClicks(e, QStringLiteral("A"));
+            break;
+        }
+    QApplication::processEvents();
+}
+
+// Qt's own dialogs (files, printers, message boxes) are closed unlooked at.
+bool programDialog(const QDialog* d)
+{
+    return !QString::fromLatin1(d->metaObject()->className()).startsWith(QLatin1Char('Q'));
+}
+
+// What a dialog shows: what a page shows, the order its lists show their
+// columns in, which buttons are enabled, and its boxes with their texts
+// and limits.
+QStringList dialogShot(QDialog* d)
+{
+    QStringList shot = pageShot(d, d);
+    for (kav::DataGrid* g : d->findChildren<kav::DataGrid*>()) {
+        if (!g->isVisibleTo(d))
+            continue;
+        const QHeaderView* h = g->view()->horizontalHeader();
+        QStringList order;
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (!h->isSectionHidden(c) && size_t(c) < g->model()->columns().size())
+                order << g->model()->columns()[size_t(c)].caption;
+        }
+        shot << QStringLiteral("order: ") + order.join(QLatin1Char(' '));
+        // A kept filter or sort shows in the rows listed and the header.
+        shot << QStringLiteral("rows %1, sorted %2 %3")
+                    .arg(g->rowCount())
+                    .arg(h->isSortIndicatorShown() ? h->sortIndicatorSection() : -1)
+                    .arg(g->model()->sorted() ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(d) && !b->text().isEmpty())
+            shot << QStringLiteral("button %1%2%3")
+                        .arg(b->text(), b->isEnabled() ? QString() : QStringLiteral(" [disabled]"),
+                            b->isCheckable() && b->isChecked() ? QStringLiteral(" [checked]") : QString());
+    for (QLineEdit* e : d->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(d))
+            shot << QStringLiteral("box %1 \"%2\" max %3%4%5")
+                        .arg(e->objectName(), e->text())
+                        .arg(e->maxLength())
+                        .arg(e->isEnabled() ? QString() : QStringLiteral(" [disabled]"),
+                            e->isReadOnly() ? QStringLiteral(" [read-only]") : QString());
+    for (QComboBox* c : d->findChildren<QComboBox*>())
+        if (c->isVisibleTo(d))
+            shot << QStringLiteral("choice %1 \"%2\" of %3%4")
+                        .arg(c->objectName(), c->currentText())
+                        .arg(c->count())
+                        .arg(c->isEnabled() ? QString() : QStringLiteral(" [disabled]"));
+    return shot;
+}
+
+// Runs `act` (a click, a menu item) and takes the shot of each dialog it
+// opens, under `key` and the dialog's name, while it shows; then closes it.
+void actionShots(const QString& key, QDialog* d, const std::function<void()>& act, Shots& shots)
+{
+    int n = 0;
+    // A timer of this call only: when no dialog opens, nothing looks later.
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!opened || opened == d || !opened->isVisible())
+            return;
+        QApplication::processEvents();
+        if (programDialog(opened)) {
+            const QString where = key + opened->objectName() + (n > 0 ? QStringLiteral("#%1").arg(n) : QString());
+            shots.insert(where, dialogShot(opened));
+            if (showings)
+                showings->compare(where, opened);
+            if (disturbing)
+                disturb(opened);
+        }
+        ++n;
+        opened->reject();
+        // A dialog that stays open past its reject is hidden.
+        if (opened->isVisible())
+            opened->hide();
+    });
+    look.start();
+    looking = true;
+    act();
+    looking = false;
+    look.stop();
+    QApplication::processEvents();
+}
+
 void openedShot(const QString& key, QDialog* d, QAbstractButton* button, Shots& shots)
 {
-    lookAtOpenedDialog(d, button, [&](QDialog* opened) {
-        const QString where = key + opened->objectName();
-        shots.insert(where, pageShot(opened, opened));
-        if (showings)
-            showings->compare(where, opened);
-    });
+    actionShots(
+        key, d, [button] { button->click(); }, shots);
 }
 
 // The goods picker a document window keeps, opened by its button "老商品添加"
@@ -170,11 +299,153 @@ void pickerShot(const QString& name, QDialog* d, Shots& shots)
             openedShot(name + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
 }
 
+// The point of the first row of `view`, or its top-left corner.
+QPoint firstRow(QAbstractItemView* view)
+{
+    if (view->model() && view->model()->rowCount() > 0) {
+        const QRect r = view->visualRect(view->model()->index(0, 0));
+        if (r.isValid())
+            return r.center();
+    }
+    return QPoint(4, 4);
+}
+
+// Opens the context menu of `view` on its first row as a right click does
+// and hands it, while it is open, to `onMenu`.
+void withMenu(QAbstractItemView* view, const std::function<void(QMenu*)>& onMenu)
+{
+    bool done = false;
+    auto take = [&] {
+        if (done)
+            return;
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            done = true;
+            onMenu(m);
+        }
+    };
+    QTimer grab;
+    grab.setInterval(5);
+    QObject::connect(&grab, &QTimer::timeout, take);
+    grab.start();
+    emit view->customContextMenuRequested(firstRow(view));
+    QApplication::processEvents();
+    grab.stop();
+    take();
+    QApplication::processEvents();
+}
+
+// Buttons and items the walk leaves alone: those that close the window or
+// run its search.
+bool passedOver(const QString& text)
+{
+    for (const char* t : { "退出", "关闭", "查询" })
+        if (text.startsWith(QString::fromUtf8(t)))
+            return true;
+    return text.isEmpty();
+}
+
+// Every dialog a button of `page` (when `buttons`) or an item of a context
+// menu of one of its lists opens: the shot of each while it shows.
+void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, Shots& shots,
+    const std::function<void()>& beforeEach)
+{
+    QList<QPointer<QPushButton>> clickable;
+    if (buttons)
+        for (QPushButton* b : page->findChildren<QPushButton*>())
+            clickable << b;
+    for (const QPointer<QPushButton>& b : clickable) {
+        if (!b || !d->isVisible() || !b->isVisibleTo(d) || !b->isEnabled() || b->menu() || passedOver(b->text()))
+            continue;
+        beforeEach();
+        openedShot(where + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
+    }
+    // The menus' dialogs are those of the buttons beside them: the first
+    // showing leaves its state in them through the buttons, the menus are
+    // walked at the showings compared.
+    if (disturbing)
+        return;
+    QList<QPointer<QAbstractItemView>> views;
+    for (QAbstractItemView* v : page->findChildren<QAbstractItemView*>())
+        if (v->isVisibleTo(d) && v->contextMenuPolicy() == Qt::CustomContextMenu
+            && !qobject_cast<QComboBox*>(v->parentWidget()) && !qobject_cast<QHeaderView*>(v))
+            views << v;
+    for (const QPointer<QAbstractItemView>& v : views) {
+        QStringList items;
+        withMenu(v, [&](QMenu* m) {
+            for (const QAction* a : m->actions())
+                items << (a->isEnabled() && a->isVisible() && !a->isSeparator() && !a->menu() ? a->text() : QString());
+            m->close();
+        });
+        const QString list = v->parentWidget() ? v->parentWidget()->objectName() : QString();
+        for (int i = 0; i < items.size(); ++i) {
+            if (!v || !d->isVisible() || passedOver(items[i]))
+                continue;
+            beforeEach();
+            actionShots(
+                where + QStringLiteral("/menu %1 %2 ").arg(list, items[i]), d,
+                [&] {
+                    withMenu(v, [&](QMenu* m) {
+                        QAction* a = m->actions().value(i);
+                        m->close();
+                        if (a)
+                            a->trigger();
+                    });
+                },
+                shots);
+        }
+    }
+}
+
+// The names of the first customer and supplier, and an approved sale and
+// purchase of theirs not yet paid, made by the fixture.
+QString customerName, supplierName, owedSale, owedPurchase;
+
+// The windows whose every page opens dialogs of accounts: the account
+// document lists, the statements, the expenses and the cash journal.
+bool accountWindow(const QString& name)
+{
+    static const QStringList names { QStringLiteral("TF_Yskdj"), QStringLiteral("TF_Ysksk"), QStringLiteral("TF_Yfkdj"),
+        QStringLiteral("TF_Yfkfk"), QStringLiteral("TF_Yskgl"), QStringLiteral("TF_Yfkgl"), QStringLiteral("TF_Fyjsr"),
+        QStringLiteral("TF_Xjyh") };
+    return names.contains(name);
+}
+
 Shots windowShots(const QString& name, QDialog* d)
 {
     Shots shots;
-    visitStates(
-        name, d, [&](const QString& where, QDialog* w, QWidget* page) { shots.insert(where, pageShot(w, page)); });
+    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
+    QWidget* entry = nullptr;
+    if (frame)
+        if (auto* tabs = d->findChild<QTabWidget*>())
+            entry = tabs->widget(0);
+    // An account window lists and adds the documents of a party once one is
+    // taken from its picker: the first customer or supplier.
+    if (accountWindow(name))
+        if (auto* parties = d->findChild<kav::PartyPanel*>()) {
+            const bool customer = name.startsWith(QLatin1String("TF_Ys"));
+            emit parties->chosen(QStringLiteral("100001"), customer ? customerName : supplierName);
+            QApplication::processEvents();
+        }
+    // The commands of the account windows act on the document of the party
+    // not yet paid where it is listed (the statements' 收款/付款 settle it).
+    auto owed = [&] {
+        if (!accountWindow(name))
+            return;
+        const QString number = name.startsWith(QLatin1String("TF_Ys")) ? owedSale : owedPurchase;
+        for (kav::DataGrid* g : d->findChildren<kav::DataGrid*>())
+            if (g->isVisibleTo(d))
+                g->locate(QStringLiteral("gl_djh"), number);
+    };
+    QSet<QWidget*> clicked;
+    visitStates(name, d, [&](const QString& where, QDialog* w, QWidget* page) {
+        shots.insert(where, pageShot(w, page));
+        // The pending and query tabs of a document window (its entry tab
+        // below), every page of an account window.
+        if ((frame && page != entry) || accountWindow(name)) {
+            pageDialogs(where, w, page, !clicked.contains(page), shots, owed);
+            clicked.insert(page);
+        }
+    });
     if (auto* tabs = d->findChild<QTabWidget*>()) {
         tabs->setCurrentIndex(0);
         QApplication::processEvents();
@@ -219,6 +490,108 @@ protected:
             { "cs_hs", "True" }, { "cs_jhzk", "True" }, { "cs_cs026", "False" }, { "cs_cs031", "2" } });
         kav::loadSystemSettings(s());
         ASSERT_TRUE(s().settings.canSeeAllPrice);
+        pendingAndApprovedOfEachKind();
+        // The statements offer 收款/付款 of a trading document.
+        store({ { "cs_zerocost", "True" }, { "cs_barunique", "True" } });
+        kav::loadSystemSettings(s());
+        customerName = text("select kh_name from qmv_khxx where kh_sn='100001'");
+        supplierName = text("select ghs_name from qmv_ghsxx where ghs_sn='100001'");
+    }
+
+    // Beside the walk's documents, a pending one of every kind that has a
+    // pending list and an approved one of those it lacks: so that the
+    // pending tabs open the picker and line editor of a pending document,
+    // and every list has a row its menu acts on.
+    void pendingAndApprovedOfEachKind()
+    {
+        const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+        kav::ScriptedPrompt quiet;
+        // The first documents of the day in the statements, approved and not
+        // yet paid: their 收款/付款 opens the settle dialog.
+        const QString early = QDate::currentDate().toString("yyyy-MM-dd") + " 00:30";
+        owedPurchase = purchase("CJ", early, { { "A", 5, 2 } }, 0);
+        kav::checkCgjh(s(), quiet, owedPurchase);
+        owedSale = sale("XS", early, { { "A", 9, 1, 1, -1, 5 } }, 0);
+        kav::checkSpxs(s(), quiet, owedSale);
+        purchase("CT", now, { { "A", 5, 1 } }, 0, "0");
+        sale("XT", now, { { "A", 9, 1, 1, -1, 5 } }, 0);
+        stockDoc(
+            "DB", now, {}, { { { "g_sn", "A" }, { "db_sl", 1 }, { "db_zsl", 1 }, { "db_dj", 5 }, { "db_zje", 5 } } });
+        stockDoc(
+            "BS", now, {}, { { { "g_sn", "A" }, { "bs_sl", 1 }, { "bs_dj", 5 }, { "bs_zje", 5 }, { "bs_note", "" } } });
+        stockDoc(
+            "BY", now, {}, { { { "g_sn", "A" }, { "by_sl", 1 }, { "by_dj", 5 }, { "by_zje", 5 }, { "by_note", "" } } });
+        stockDoc("LY", now, { { "de_sn", "100001" }, { "ly_zje", 10 }, { "ly_flag", 1 } },
+            { { { "g_sn", "A" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 10 },
+                { "ly_flag", 1 } } });
+        const QString approvedLy = text("select gl_djh from qmv_bmlyd where ly_status=1 order by id limit 1");
+        const QString line = text("select id from qmv_bmlysp where gl_djh=?", { approvedLy });
+        stockDoc("LT", now, { { "de_sn", "100001" }, { "ly_zje", -5 }, { "ly_flag", -1 } },
+            { { { "g_sn", "A" }, { "ly_sl", 1 }, { "ly_zsl", 1 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 5 },
+                { "id2", line }, { "ly_flag", -1 } } });
+        stockDoc("SC", now, { { "de_sn", "100001" }, { "sc_flag", 1 } },
+            { { { "g_sn", "P" }, { "sc_sl", 2 }, { "sc_dj", 6 }, { "sc_zje", 12 }, { "sc_bz", "" },
+                { "sc_flag", 1 } } });
+        stockDoc("ST", now, { { "de_sn", "100001" }, { "sc_flag", -1 } },
+            { { { "g_sn", "P" }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" },
+                { "sc_flag", -1 } } });
+        auto count = [](double counted) {
+            return std::vector<Fields> { { { "g_sn", "A" }, { "pd_sl", counted }, { "kc_sl", 50 }, { "kc_zsl", 50 },
+                { "pd_dj", 5 }, { "pd_zje", (counted - 50) * 5 } } };
+        };
+        kav::approveStockDocument(s(), quiet, "PD", stockDoc("PD", now, {}, count(48)));
+        stockDoc("PD", now, {}, count(47));
+        // The orders through their own save, one approved, one pending.
+        const QString onSave = text("select cs_shdj from qmv_xtcs");
+        for (const kav::DocKind* k : { &kav::purchaseOrderKind(), &kav::salesOrderKind() })
+            for (bool approve : { true, false }) {
+                db().exec("update qmv_xtcs set cs_shdj=?", { approve ? "1" : "0" });
+                kav::loadSystemSettings(s());
+                kav::DocumentService service(s(), *k);
+                const QString djh = service.newNumber(QDate::currentDate().toString("yyyy-MM-dd"));
+                kav::DocLineValues v;
+                v.goods = QStringLiteral("A");
+                v.unit = QStringLiteral("个");
+                v.price = v.taxPrice = v.amount = v.total = 5;
+                v.qty = v.baseQty = 1;
+                service.insertLine(djh, QDate::currentDate().toString("yyyy-MM-dd"), v);
+                kav::DocHeaderInput in;
+                in.djh = djh;
+                in.date = QDate::currentDate().toString("yyyy-MM-dd");
+                in.party = QStringLiteral("100001");
+                in.partyName
+                    = text(k == &kav::purchaseOrderKind() ? "select ghs_name from qmv_ghsxx where ghs_sn='100001'"
+                                                          : "select kh_name from qmv_khxx where kh_sn='100001'");
+                in.warehouse = W1;
+                in.handler = QStringLiteral("100001");
+                kav::ScriptedPrompt yes;
+                yes.defaultAnswer = kav::Prompt::Answer::Yes;
+                const auto r = service.save(yes, in);
+                EXPECT_TRUE(r.saved) << k->code.toStdString() << " "
+                                     << (yes.log.empty() ? std::string() : yes.log.back().text.toStdString());
+            }
+        // The account documents through their own save, one of each kind
+        // approved and one pending.
+        for (const kav::AccountDocKind* k :
+            { &kav::receivableKind(), &kav::payableKind(), &kav::receiptKind(), &kav::paymentKind() })
+            for (bool approve : { true, false }) {
+                kav::AccountDocs docs(s(), quiet, *k);
+                kav::AccountDocs::Input in;
+                in.party = QStringLiteral("100001");
+                in.partyName = text(k->party == kav::PartyKind::Customer
+                        ? "select kh_name from qmv_khxx where kh_sn='100001'"
+                        : "select ghs_name from qmv_ghsxx where ghs_sn='100001'");
+                in.day = QDate::currentDate();
+                in.handler = QStringLiteral("100001");
+                in.amount = 3;
+                in.account = QStringLiteral("现金");
+                const auto number = docs.save(in);
+                ASSERT_TRUE(number) << k->code.toStdString();
+                if (approve)
+                    docs.checkDj(*number);
+            }
+        db().exec("update qmv_xtcs set cs_shdj=?", { onSave });
+        kav::loadSystemSettings(s());
     }
 
     void store(const std::vector<std::pair<const char*, const char*>>& values)
@@ -248,7 +621,7 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     // Message boxes and dialogs other than the pickers looked at close at once.
     QObject::connect(&watchdog, &QTimer::timeout, [] {
         auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (md && !walkAwaitsDialog)
+        if (md && !looking)
             md->reject();
     });
     watchdog.start(50);
@@ -263,7 +636,9 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
         d->show();
         QApplication::processEvents();
         draftLine(d.get(), s());
+        disturbing = true;
         windowShots(name, d.get());
+        disturbing = false;
         d->hide();
         s().dlg = {};
         kept[name] = std::move(d);
@@ -271,6 +646,7 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     changeOperatorAndSettings();
     QStringList failures;
     int pickers = 0, opened = 0;
+    QSet<QString> pendingPickers, pendingEditors, dateChanges, accountDialogs, settles;
     for (const QString& name : names) {
         QDialog* k = kept[name].get();
         k->show();
@@ -299,6 +675,21 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
         for (const QString& key : fresh.keys())
             if (key.contains(QStringLiteral(" TF_")) && !key.contains(QStringLiteral("/picker ")))
                 ++opened;
+        // The windows whose pending tab opened its picker, line editor and
+        // date change, and the account windows that opened a dialog.
+        static const QRegularExpression dateChange(QStringLiteral(" TF_(ModiDate\\w*|\\w+_Modi)$"));
+        for (const QString& key : fresh.keys()) {
+            if (key.contains(QStringLiteral("/新增商品 ")))
+                pendingPickers << name;
+            if (key.contains(QStringLiteral("/修改商品 ")))
+                pendingEditors << name;
+            if (key.contains(dateChange))
+                dateChanges << name;
+            if (accountWindow(name) && key.endsWith(QLatin1Char(' ')))
+                accountDialogs << name;
+            if (key.contains(QStringLiteral(" TF_Yskgl_Sk")) || key.contains(QStringLiteral(" TF_Yfkgl_Fk")))
+                settles << name;
+        }
         const QString d = differences(again, fresh);
         if (!d.isEmpty())
             failures << d;
@@ -307,6 +698,15 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     showings = nullptr;
     EXPECT_GE(pickers, 8);
     EXPECT_GE(opened, 12);
+    // Every document window with a pending tab but the loss and overflow
+    // (whose pending lines are of two kinds) opens both; every account window
+    // opens a dialog of its own.
+    EXPECT_GE(pendingPickers.size(), 13) << QStringList(pendingPickers.values()).join(' ').toStdString();
+    EXPECT_GE(pendingEditors.size(), 12) << QStringList(pendingEditors.values()).join(' ').toStdString();
+    EXPECT_GE(dateChanges.size(), 13) << QStringList(dateChanges.values()).join(' ').toStdString();
+    EXPECT_GE(accountDialogs.size(), 8) << QStringList(accountDialogs.values()).join(' ').toStdString();
+    // Both statements open their 收款/付款 of a document not yet paid.
+    EXPECT_EQ(settles.size(), 2) << QStringList(settles.values()).join(' ').toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     EXPECT_TRUE(watch.failures.isEmpty()) << watch.failures.join('\n').toStdString();
 }

@@ -430,6 +430,10 @@ void TF_Bmth_Add::FormActivate()
     tkey->setFocus();
     cxGridView->clearFilter();
     cxGridGoods2View->clearFilter();
+    // Every opening lists and stages in the statements' own order, as a
+    // new picker does: a sort clicked at an earlier opening is gone.
+    for (DataGrid* g : { cxGridView, cxGridGoods2View, cxGrid1View })
+        g->clearSort();
     lKey->setText(session_.settings.cs_hcj() ? QStringLiteral("输入商品编号或名称,回车查询：")
                                              : QStringLiteral("输入商品编号或名称查询商品："));
     {
