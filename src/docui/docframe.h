@@ -193,6 +193,9 @@ public:
         // this gap above the bottom of the entry tab.
         int barcodePanelTop = 388;
         int barcodePanelGap = 150;
+        // The query tab's lower panel is sized as the pending tab's lines
+        // panel (false: it shares the tab's height with the list above it).
+        bool queryLinesPlaced = false;
         // The pending tab's filter is the key box alone: no party box and no
         // date-order combo (false: both beside the key box).
         bool pendingKeyFilterOnly = false;
@@ -280,6 +283,9 @@ public:
     DataGrid* cxGrid2View = nullptr;
     DataGrid* cxGrid3View = nullptr;
     QWidget* pendingLinesPanel = nullptr; // cxGrid3View and the bar above it
+    // The query tab's lower panel: the bar of the focused document or goods
+    // row and the lists under it (cxGrid32View, cxGrid34View).
+    QWidget* queryLinesPanel = nullptr;
     QLabel* lShPartyName = nullptr;
     QLabel* lShParty = nullptr; // its caption
     QLabel* lGhsName = nullptr; // the captions of tGhsName, tchkKey and comSort
@@ -486,6 +492,10 @@ protected:
     virtual void bindSaved(Report& report, const QString& number);
     // The kind's date-change dialog of a pending document.
     virtual void openDateChange(const QString&) { }
+    // The entry tab after a saved date change of a pending document: a new
+    // number (of today for the stock kinds, else of the entry tab's date)
+    // and the draft lines under it.
+    virtual void entryAfterPendingDateChange();
     // The date change of a pending stock document (TF_ModiDate): the date and
     // note as the pending list shows them in `dateCol` and `noteCol`.
     void changeStockDocumentDate(const QString& number, const QString& dateCol, const QString& noteCol);
@@ -601,8 +611,9 @@ private:
     void buildQueryTab();
     QFrame* buildBarcodePanel(QWidget* parent);
     void placeBarcodePanel();
-    // The pending document's lines panel and its grid, by the window's height.
-    void placePendingLines();
+    // The pending document's lines panel and its grid, by the window's
+    // height; the query tab's lower panel too where the kind sizes it so.
+    void placeLowerPanels();
     void applyRights();
     void setQueryView(View v);
     // The grid of a view.

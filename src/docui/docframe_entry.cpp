@@ -223,7 +223,7 @@ void DocFrameForm::buildEntryTab()
 void DocFrameForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    placePendingLines();
+    placeLowerPanels();
     // Once the layout has placed the grid.
     QTimer::singleShot(0, this, &DocFrameForm::placeBarcodePanel);
 }

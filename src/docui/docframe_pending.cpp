@@ -111,7 +111,7 @@ void DocFrameForm::buildPendingTab()
     v->addLayout(mid, 1);
 
     // The pending document's lines: a panel of the height the window's
-    // height gives (placePendingLines), its grid below the bar of its buttons.
+    // height gives (placeLowerPanels), its grid below the bar of its buttons.
     pendingLinesPanel = new QWidget(cxTab2);
     pendingLinesPanel->setObjectName(QStringLiteral("pendingLinesPanel"));
     auto* linesBox = new QVBoxLayout(pendingLinesPanel);
@@ -145,7 +145,7 @@ void DocFrameForm::buildPendingTab()
     keepCurrentRow(cxGrid3View);
     linesBox->addWidget(cxGrid3View);
     v->addWidget(pendingLinesPanel);
-    placePendingLines();
+    placeLowerPanels();
     cxPage->addTab(cxTab2, captions_.pendingTab);
 
     connect(btnSearch2, &QPushButton::clicked, this, &DocFrameForm::btnSearch2Click);
@@ -204,13 +204,18 @@ void DocFrameForm::buildPendingTab()
 
 // ------------------------------------------------------------- pending tab
 
-void DocFrameForm::placePendingLines()
+void DocFrameForm::placeLowerPanels()
 {
-    if (!pendingLinesPanel)
-        return;
     const int h = height() <= 650 ? 245 : (height() - 260) / 2;
-    pendingLinesPanel->setFixedHeight(h);
-    cxGrid3View->setFixedHeight(h - 36);
+    if (pendingLinesPanel) {
+        pendingLinesPanel->setFixedHeight(h);
+        cxGrid3View->setFixedHeight(h - 36);
+    }
+    if (queryLinesPanel && captions_.queryLinesPlaced) {
+        queryLinesPanel->setFixedHeight(h);
+        for (DataGrid* g : { cxGrid32View, cxGrid34View })
+            g->setFixedHeight(h - 36);
+    }
 }
 
 void DocFrameForm::btnSearch2Click()
@@ -395,12 +400,15 @@ void DocFrameForm::btn_DateClick()
     btnSearch2Click();
     if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
         setShspList();
-    // The transfer, loss and overflow, department, production and return
-    // forms give the entry tab a number of today; the others one of the
-    // entry tab's date.
-    static const QStringList ofToday { QStringLiteral("DB"), QStringLiteral("BS"), QStringLiteral("BY"),
-        QStringLiteral("LY"), QStringLiteral("LT"), QStringLiteral("SC"), QStringLiteral("ST"), QStringLiteral("CT"),
-        QStringLiteral("XT") };
+    entryAfterPendingDateChange();
+}
+
+void DocFrameForm::entryAfterPendingDateChange()
+{
+    // The transfer, department, production and return forms give the entry
+    // tab a number of today; the others one of the entry tab's date.
+    static const QStringList ofToday { QStringLiteral("DB"), QStringLiteral("LY"), QStringLiteral("LT"),
+        QStringLiteral("SC"), QStringLiteral("ST"), QStringLiteral("CT"), QStringLiteral("XT") };
     jsn->setText(service_->newNumber(ofToday.contains(kind_->code) ? today() : docDate()));
     openGridViewData(djh());
 }

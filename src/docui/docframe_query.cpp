@@ -126,26 +126,33 @@ void DocFrameForm::buildQueryTab()
     lHint3->setStyleSheet(QStringLiteral("color:red"));
     v->addWidget(lHint3);
 
+    // The lower panel: the bar of the focused row and the lists under it.
+    queryLinesPanel = new QWidget(cxTab3);
+    queryLinesPanel->setObjectName(QStringLiteral("queryLinesPanel"));
     cxGrid31View = new DataGrid(session_.db(), cxTab3);
-    cxGrid32View = new DataGrid(session_.db(), cxTab3);
+    cxGrid32View = new DataGrid(session_.db(), queryLinesPanel);
     cxGrid33View = new DataGrid(session_.db(), cxTab3);
-    cxGrid34View = new DataGrid(session_.db(), cxTab3);
+    cxGrid34View = new DataGrid(session_.db(), queryLinesPanel);
     cxGrid5View = new DataGrid(session_.db(), cxTab3);
     cxGrid36View = new DataGrid(session_.db(), cxTab3);
-    khmsg = new QLabel(cxTab3);
+    khmsg = new QLabel(queryLinesPanel);
     v->addWidget(cxGrid31View, 3);
     v->addWidget(cxGrid33View, 3);
     v->addWidget(cxGrid5View, 5);
     v->addWidget(cxGrid36View, 5);
+    auto* lower = new QVBoxLayout(queryLinesPanel);
+    lower->setContentsMargins(0, 0, 0, 0);
     auto* detailBar = new QHBoxLayout;
     detailBar->addWidget(khmsg, 1);
-    linkMx3 = new QPushButton(captions_.serialLink, cxTab3);
+    linkMx3 = new QPushButton(captions_.serialLink, queryLinesPanel);
     linkMx3->setFlat(true);
     linkMx3->setStyleSheet(QStringLiteral("color:#1f3f8f;text-decoration:underline"));
     detailBar->addWidget(linkMx3);
-    v->addLayout(detailBar);
-    v->addWidget(cxGrid32View, 2);
-    v->addWidget(cxGrid34View, 2);
+    lower->addLayout(detailBar, captions_.queryLinesPlaced ? 1 : 0);
+    lower->addWidget(cxGrid32View, 1);
+    lower->addWidget(cxGrid34View, 1);
+    v->addWidget(queryLinesPanel, 2);
+    placeLowerPanels();
     cxPage->addTab(cxTab3, captions_.queryTab);
 
     connect(btnSearch1, &QPushButton::clicked, this, &DocFrameForm::btnSearch1Click);
@@ -265,6 +272,7 @@ void DocFrameForm::setQueryView(View v)
     cxGrid36View->setVisible(parties);
     const DocKind::QueryTab& q = queryKind().query;
     khmsg->setVisible(docs || sum);
+    queryLinesPanel->setVisible(docs || sum);
     lHint3->setVisible((docs || (sum && q.hintWithSummary)) && !q.hint.isEmpty());
     // 查看序列号 reads the lines of the focused document only (a window
     // without the link never shows it).

@@ -319,6 +319,8 @@ DocKind makeKind()
     k.summaryTemplate = QStringLiteral("kcdbhzb.fr3");
     k.detailTemplate = QStringLiteral("kcdbmxb.fr3");
     k.query.resetsRange = true;
+    // The document-table print carries the period and the company only.
+    k.query.docListTitle = false;
     // An empty view still previews, as an empty list.
     k.query.emptyListPrints = true;
     // The line editor shows both prices as amounts and the goods' colour

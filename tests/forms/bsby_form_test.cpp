@@ -7,6 +7,7 @@
 #include "core/system_settings.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/modi_date.h"
 #include "report/report.h"
 #include "screenshots.h"
 #include "stock/forms/bsby.h"
@@ -254,6 +255,96 @@ TEST_F(BsbyFormTest, ALossDraftShownBeforeAKindIsChosenIsSavedAsALoss)
     EXPECT_EQ(acc.db().value("select gl_djh||'|'||bs_status from qmv_bsd"), n + "|0");
     EXPECT_EQ(f.gridLines->rowCount(), 0);
     f.close();
+}
+
+// The draft's slip: its title, date, operator, warehouse, handler and note,
+// and of the company its name, telephone and address only.
+TEST_F(BsbyFormTest, TheDraftSlipsVariables)
+{
+    kav::CompanyInfo& c = acc.session().settings.company;
+    c.c_name = QString::fromUtf8("某某商行");
+    c.c_tele = QStringLiteral("123");
+    c.c_lxr = QString::fromUtf8("张三");
+    c.c_address = QString::fromUtf8("某路1号");
+    c.c_note = QString::fromUtf8("备注");
+    QDir().mkpath(acc.path("report"));
+    for (const char* t : { "bsby.fr3", "bsby2.fr3" })
+        QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + QString::fromUtf8(t),
+            acc.path(QStringLiteral("report/") + QString::fromUtf8(t)));
+    kav::TF_Bsby f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    f.comDjlx->setCurrentIndex(1);
+    f.comDjlxChange();
+    acc.db().exec("insert into qmv_bysp (gl_djh,g_sn,by_sl,by_dj,by_zje,a_name,g_xlh) values (?,'10010001',2,0,0,?,'')",
+        { f.jsn->text(), acc.session().login.a_name });
+    f.comDjlxChange();
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    QStringList company;
+    QString title;
+    f.previewHook = [&](kav::Report& r) {
+        for (const char* v : { "comName", "comTele", "comLxr", "comAddress", "comNote" })
+            if (r.hasVariable(QString::fromUtf8(v)) && !r.variable(QString::fromUtf8(v)).isEmpty())
+                company << QString::fromUtf8(v) + '=' + r.variable(QString::fromUtf8(v));
+        title = r.variable(QStringLiteral("title"));
+    };
+    f.printDraft(true);
+    EXPECT_EQ(title, QString::fromUtf8("商品报溢单"));
+    EXPECT_EQ(company,
+        QStringList({ QString::fromUtf8("comName=某某商行"), QStringLiteral("comTele=123"),
+            QString::fromUtf8("comAddress=某路1号") }));
+    f.close();
+}
+
+// A saved date change of a pending document starts the entry tab again as
+// choosing its kind does: today, a number of today and the kind's draft;
+// with no kind chosen the entry tab stays as it is.
+TEST_F(BsbyFormTest, ADateChangeOnThePendingTabStartsTheEntryTabOfTheKind)
+{
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString ymd = QStringLiteral("yyyy-MM-dd");
+    for (const bool chosen : { true, false }) {
+        SCOPED_TRACE(chosen ? "kind chosen" : "no kind");
+        acc.db().exec("delete from qmv_bsd");
+        acc.db().exec("delete from qmv_bssp");
+        acc.db().exec("insert into qmv_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,u_sn,a_name) values "
+                      "(?,'100001',?,0,'100001','op2')",
+            { QStringLiteral("BS") + yesterday.toString(QStringLiteral("yyMMdd")) + QStringLiteral("00009"),
+                yesterday.toString(ymd) + QStringLiteral(" 08:00") });
+        acc.db().exec("insert into qmv_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name,g_xlh) values "
+                      "((select gl_djh from qmv_bsd),'10010001',1,0,0,'op2','')");
+        kav::TF_Bsby f(acc.session(), nullptr, &prompt);
+        f.show();
+        f.FormActivate();
+        if (chosen) {
+            f.comDjlx->setCurrentIndex(0);
+            f.comDjlxChange();
+        }
+        f.dateCg->setDate(yesterday);
+        emit f.dateCg->editingFinished();
+        const QString before = f.jsn->text();
+        f.cxPage->setCurrentIndex(1);
+        f.btnSearch2Click();
+        ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+        f.btn_Date->setEnabled(true);
+        // The document moves to today.
+        onModal<kav::TF_ModiDate>([](kav::TF_ModiDate* d) {
+            d->dateCg->setDate(QDate::currentDate());
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        f.btn_DateClick();
+        ASSERT_TRUE(acc.db().value("select bs_bsrq from qmv_bsd").startsWith(QDate::currentDate().toString(ymd)));
+        if (chosen) {
+            EXPECT_EQ(f.dateCg->date(), QDate::currentDate());
+            EXPECT_TRUE(f.jsn->text().startsWith(
+                QStringLiteral("BS") + QDate::currentDate().toString(QStringLiteral("yyMMdd"))));
+        } else {
+            EXPECT_EQ(f.dateCg->date(), yesterday);
+            EXPECT_EQ(f.jsn->text(), before);
+        }
+        f.close();
+    }
 }
 
 } // namespace

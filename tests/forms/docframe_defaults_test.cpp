@@ -16,6 +16,7 @@
 #include "purchase/cgd.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_modi.h"
+#include "stock/forms/bsby.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/reminders_form.h"
 #include "widgets/data_grid.h"
@@ -282,6 +283,66 @@ TEST_P(PendingLines, HeightByTheWindow)
 INSTANTIATE_TEST_SUITE_P(Kinds, PendingLines, ::testing::Values("TF_Spxs", "TF_Cgjh", "TF_Kcdb", "TF_Bmly", "TF_Scrk"),
     [](const ::testing::TestParamInfo<const char*>& i) { return formName(i.param); });
 
+// ------------------------------------------------------- query lower panel
+
+struct QueryLinesCase {
+    const char* form;
+    bool placed; // sized as the pending tab's lines panel
+};
+
+class QueryLines : public DocFrameDefaults, public ::testing::WithParamInterface<QueryLinesCase> { };
+
+// The transfer, loss and overflow, stocktake and purchase order windows size
+// the query tab's lower panel as the pending tab's: 245 pixels in a window
+// up to 650 high, else half of (height - 260), its lists 36 pixels lower;
+// the others let it share the tab with the list above it.
+TEST_P(QueryLines, HeightByTheWindow)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->cxPage->setCurrentIndex(2);
+    auto* panel = f->findChild<QWidget*>(QStringLiteral("queryLinesPanel"));
+    EXPECT_NE(panel, nullptr);
+    for (QRadioButton* view : { f->rDjb, f->rHzb }) {
+        if (!view->isVisible())
+            continue;
+        view->click();
+        kav::DataGrid* lines = view == f->rDjb ? f->cxGrid32View : f->cxGrid34View;
+        for (int height : { 600, 740, 900 }) {
+            f->resize(1000, height);
+            QApplication::processEvents();
+            const int h = f->height() <= 650 ? 245 : (f->height() - 260) / 2;
+            SCOPED_TRACE(testing::Message() << view->text().toStdString() << " " << f->height());
+            if (GetParam().placed)
+                EXPECT_EQ(lines->height(), h - 36);
+            if (!panel)
+                continue;
+            EXPECT_TRUE(panel->isVisible());
+            if (GetParam().placed)
+                EXPECT_EQ(panel->height(), h);
+            else
+                EXPECT_EQ(panel->maximumHeight(), QWIDGETSIZE_MAX);
+        }
+    }
+    f->rMxb->click();
+    if (panel)
+        EXPECT_FALSE(panel->isVisible());
+    f->hide();
+}
+
+const QueryLinesCase kQueryLinesCases[] = {
+    { "TF_Kcdb", true },
+    { "TF_Bsby", true },
+    { "TF_Kcpd", true },
+    { "TF_Cgd", true },
+    { "TF_Spxs", false },
+    { "TF_Bmly", false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QueryLines, ::testing::ValuesIn(kQueryLinesCases),
+    [](const ::testing::TestParamInfo<QueryLinesCase>& i) { return formName(i.param.form); });
+
 // ---------------------------------------------------------- number caption
 
 struct NumberCase {
@@ -360,6 +421,9 @@ const FilterCase kFilterCases[] = {
     { "TF_Cgjh", true, true },
     { "TF_Scrk", false, false },
     { "TF_Sctk", false, false },
+    { "TF_Kcdb", false, false },
+    { "TF_Bsby", false, false },
+    { "TF_Kcpd", false, false },
 };
 
 class PendingFilterBoxes : public DocFrameDefaults, public ::testing::WithParamInterface<FilterCase> { };
@@ -401,6 +465,12 @@ TEST_P(HeaderChangeRefresh, OnlyAfterASave)
         auto f = open(GetParam());
         ASSERT_NE(f, nullptr);
         f->show();
+        // The loss and overflow window refreshes its entry tab once a kind is
+        // chosen (without one it stays as it is).
+        if (auto* bsby = dynamic_cast<kav::TF_Bsby*>(f.get())) {
+            bsby->comDjlx->setCurrentIndex(0);
+            bsby->comDjlxChange();
+        }
         const kav::DocKind& k = f->kind();
         const kav::PartyTable party = kav::partyTable(k.party);
         // A pending document of one piece saved under `number`.
@@ -492,8 +562,8 @@ TEST_P(TransferColumns, ByThePriceSettingAndTheRights)
 INSTANTIATE_TEST_SUITE_P(Settings, TransferColumns, ::testing::ValuesIn(kTransferCases));
 
 // The colour columns with the colour setting off: the returns' line grids
-// and query views and the loss's document lines and summary show them, the
-// receipt's follow the setting.
+// and query views, the loss's document lines and summary and the stocktake's
+// entry and pending lines show them, the receipt's follow the setting.
 TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
 {
     set.session().settings.values.insert("cs_cs026", "0");
@@ -506,9 +576,10 @@ TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
         std::vector<Grid> grids;
         bool shown;
     } cases[] = { { "TF_Cgth", trade, true }, { "TF_Xsth", trade, true },
-        { "TF_Bsby", { &kav::DocFrameForm::cxGrid3View, &kav::DocFrameForm::cxGrid32View,
-                         &kav::DocFrameForm::cxGrid33View },
+        { "TF_Bsby",
+            { &kav::DocFrameForm::cxGrid3View, &kav::DocFrameForm::cxGrid32View, &kav::DocFrameForm::cxGrid33View },
             true },
+        { "TF_Kcpd", { &kav::DocFrameForm::gridLines, &kav::DocFrameForm::cxGrid3View }, true },
         { "TF_Cgjh", trade, false } };
     for (const auto& c : cases) {
         auto f = open(c.form);

@@ -8,11 +8,12 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/modi_date.h"
+#include "docui/serial_choice_panel.h"
 #include "report/report.h"
 #include "screenshots.h"
+#include "stock/forms/bsby.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
-#include "stock/forms/bsby.h"
 #include "stock_form_fixture.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -249,6 +251,34 @@ TEST_F(KcdbFormTest, OneWarehouseNameOnBothSidesAndTheEditorsTicks)
     });
     f.btnModi->click();
     EXPECT_EQ(ticked, "0");
+    f.close();
+}
+
+// The line editor offers the serials of the sending warehouse whose stock
+// mark is 1: not those gone out (0), nor a row marked otherwise (2).
+TEST_F(KcdbFormTest, TheEditorOffersTheSerialsMarkedInStock)
+{
+    kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    scan(&f, "6910010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    for (const auto& [serial, mark, warehouse] : { std::tuple { "S1", 1, "100001" }, std::tuple { "S2", 2, "100001" },
+             std::tuple { "S0", 0, "100001" }, std::tuple { "W1", 1, "100002" } })
+        acc.db().exec(
+            "insert into qmv_tkc (g_sn,t_jhrq,t_xlh,t_sl,ck_sn,t_sele) values ('10010001','2020-01-01',?,?,?,0)",
+            { QString::fromUtf8(serial), mark, QString::fromUtf8(warehouse) });
+    QStringList offered { QStringLiteral("-") };
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        offered.clear();
+        if (e->serialChoice)
+            for (int r = 0; r < e->serialChoice->gridCh->rowCount(); ++r)
+                offered << e->serialChoice->gridCh->text(r, QStringLiteral("t_xlh"));
+        e->reject();
+    });
+    f.btnModi->click();
+    EXPECT_EQ(offered, QStringList { QStringLiteral("S1") });
     f.close();
 }
 

@@ -368,8 +368,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, QueryCaptionsTest, ::testing::ValuesIn(kCaptio
     [](const ::testing::TestParamInfo<Captions>& i) { return std::string(i.param.name); });
 
 // The document-table print's title variable: the receipt's names the
-// supplier, the returns', the requisition's, the production's and the
-// stocktake's have none.
+// supplier, the returns', the requisition's, the production's, the
+// stocktake's and the transfer's have none.
 TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
 {
     struct {
@@ -386,6 +386,7 @@ TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
         { "TF_Bmth", opener<kav::TF_Bmth>(), kav::departmentReturnKind, "" },
         { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind, "" },
         { "TF_Kcpd", opener<kav::TF_Kcpd>(), kav::stocktakeKind, "" },
+        { "TF_Kcdb", opener<kav::TF_Kcdb>(), kav::stockTransferKind, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,8 +17,15 @@ SerialChoice::SerialChoice(Session& session, QString goods, QString warehouse, L
 
 QString SerialChoice::condition() const
 {
-    return listing_ == Listing::InStock ? QStringLiteral("g_sn=? and ck_sn=? and t_sl>0")
-                                        : QStringLiteral("g_sn=? and ck_sn=? and t_sl=0");
+    switch (listing_) {
+    case Listing::InStock:
+        return QStringLiteral("g_sn=? and ck_sn=? and t_sl>0");
+    case Listing::InStockMarked:
+        return QStringLiteral("g_sn=? and ck_sn=? and t_sl=1");
+    case Listing::GoneOut:
+        break;
+    }
+    return QStringLiteral("g_sn=? and ck_sn=? and t_sl=0");
 }
 
 void SerialChoice::open(Opening how)

@@ -14,10 +14,11 @@ class Session;
 // in one warehouse that the line may take, each with its tick (qmv_tkc.t_sele).
 // Lines going out choose among the serials in stock, lines coming back among
 // those gone out of the warehouse. Ticked serials are moved into the line's
-// serial memo, one per line.
+// serial memo, one per line. The transfer's list takes the serials whose
+// stock mark is exactly 1 (InStockMarked), the others every mark above 0.
 class SerialChoice {
 public:
-    enum class Listing { InStock, GoneOut };
+    enum class Listing { InStock, InStockMarked, GoneOut };
 
     SerialChoice(Session& session, QString goods, QString warehouse, Listing listing = Listing::InStock);
 

@@ -67,6 +67,9 @@ DocFrameForm::Captions captions()
     // A double click on any cell of a line opens its line editor.
     c.lineDoubleClickOnEditable = true;
     // The key searches the number, the remark and the supplier in every view.
+    // The query tab's lower panel is sized by the window's height, as the
+    // pending tab's.
+    c.queryLinesPlaced = true;
     return c;
 }
 

@@ -51,6 +51,9 @@ DocFrameForm::Captions captions()
     // window's keys are its function keys and Esc.
     c.enterActsOnRows = false;
     c.enterMovesFocus = false;
+    // The query tab's lower panel is sized by the window's height, as the
+    // pending tab's.
+    c.queryLinesPlaced = true;
     return c;
 }
 
@@ -451,19 +454,33 @@ bool TF_Bsby::openEditorOf(const DocKind& k, const LineEditorTarget& target, con
 
 ReportVariables TF_Bsby::draftVariables() const
 {
-    ReportVariables v = companyVariables(session_.settings.company);
+    // The draft's slip names the company by its name, telephone and address
+    // only (a stored document's slip also has the contact and the note).
+    const CompanyInfo& c = session_.settings.company;
+    ReportVariables v;
     v.set(QStringLiteral("title"), caption(kind()) + QStringLiteral("单"));
     v.set(QStringLiteral("jhDate"), docDate());
     v.set(QStringLiteral("aName"), session_.login.a_name);
     v.set(QStringLiteral("ckName"), comCk->currentText());
     v.set(QStringLiteral("uName"), comUser->currentText());
     v.set(QStringLiteral("dNote"), tnote->text().trimmed());
+    v.set(QStringLiteral("comName"), c.c_name);
+    v.set(QStringLiteral("comTele"), c.c_tele);
+    v.set(QStringLiteral("comAddress"), c.c_address);
     return v;
 }
 
 void TF_Bsby::openDateChange(const QString& number)
 {
     changeStockDocumentDate(number, QStringLiteral("rq"), QStringLiteral("dnote"));
+}
+
+void TF_Bsby::entryAfterPendingDateChange()
+{
+    // The entry tab starts again as when its kind is chosen: today, a new
+    // number of today and that kind's draft lines; without a chosen kind it
+    // stays as it is.
+    comDjlxChange();
 }
 
 // ---------------------------------------------------------- advanced query

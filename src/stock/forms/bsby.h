@@ -56,6 +56,7 @@ protected:
     bool openLineEditor(const LineEditorTarget& target) override;
     ReportVariables draftVariables() const override;
     void openDateChange(const QString& number) override;
+    void entryAfterPendingDateChange() override;
     bool hasBarcodePanel() const override { return false; }
     // The kind is chosen first, before the warehouses are asked about.
     bool beforeWarehouseCheck() override;

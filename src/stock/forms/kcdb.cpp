@@ -48,6 +48,9 @@ DocFrameForm::Captions captions()
     c.enterMovesFocus = false;
     // A double click on the detail view previews nothing.
     c.detailRowPreviews = false;
+    // The query tab's lower panel is sized by the window's height, as the
+    // pending tab's.
+    c.queryLinesPlaced = true;
     return c;
 }
 
@@ -59,10 +62,11 @@ TF_Kcdb::TF_Kcdb(Session& session, QWidget* parent, Prompt* prompt)
     setObjectName(QStringLiteral("TF_Kcdb"));
     buildFrame();
     // No party: the pending tab searches by number, note and warehouses only,
-    // the query tab filters by the period and the advanced query alone.
+    // always in number order (no date-order combo); the query tab filters by
+    // the period and the advanced query alone.
     for (QWidget* w : { static_cast<QWidget*>(tGhsName), static_cast<QWidget*>(lKhName1),
              static_cast<QWidget*>(tKhName1), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(btn_Lxdy),
-             static_cast<QWidget*>(lKey3), static_cast<QWidget*>(tKey3) })
+             static_cast<QWidget*>(lKey3), static_cast<QWidget*>(tKey3), static_cast<QWidget*>(comSort) })
         w->hide();
     btnCx = new QPushButton(QStringLiteral("高级查询"), cxTab3);
     queryButtons->insertWidget(0, btnCx);
@@ -373,11 +377,12 @@ bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
         if (l->buddy() && !l->buddy()->isVisibleTo(&d))
             l->setVisible(false);
     }
-    // The serial numbers, typed or chosen from the sending warehouse's, are the only page;
-    // opening it unticks the goods' serials in every warehouse.
+    // The serial numbers, typed or chosen from the sending warehouse's (those
+    // marked 1, in stock), are the only page; opening it unticks the goods'
+    // serials in every warehouse.
     d.pages->removeTab(d.pages->indexOf(d.gridHistory));
     d.pages->setVisible(true);
-    d.addSerialChoice(SerialChoice::Listing::InStock, SerialChoice::Opening::ClearEveryWarehouse);
+    d.addSerialChoice(SerialChoice::Listing::InStockMarked, SerialChoice::Opening::ClearEveryWarehouse);
     d.setSerialLabel(QStringLiteral("输入串号,支持手工输入或扫描输入"));
     return runLineEditor(d, target);
 }

@@ -44,6 +44,9 @@ DocFrameForm::Captions captions()
     // window's keys are its function keys and Esc.
     c.enterActsOnRows = false;
     c.enterMovesFocus = false;
+    // The query tab's lower panel is sized by the window's height, as the
+    // pending tab's.
+    c.queryLinesPlaced = true;
     return c;
 }
 
@@ -169,7 +172,7 @@ std::vector<GridColumn> TF_Kcpd::entryColumns() const
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()), counted, book,
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), counted, book,
         GridColumn(QStringLiteral("g_xlh"), QStringLiteral("手机串号"), 160) };
 }
 
@@ -186,13 +189,6 @@ std::vector<GridColumn> quantities(const CellFormat& q, const CellFormat& sum)
         c.push_back(col);
     }
     return c;
-}
-
-void showColour(std::vector<GridColumn>& columns)
-{
-    for (GridColumn& col : columns)
-        if (col.field == QLatin1String("color_name"))
-            col.allow(true);
 }
 
 } // namespace
@@ -225,7 +221,7 @@ std::vector<GridColumn> TF_Kcpd::pendingLineColumns() const
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45) };
     for (const GridColumn& q : quantities(qtyFormat(), qtySumFormat()))
         c.push_back(q);
@@ -237,11 +233,10 @@ std::vector<GridColumn> TF_Kcpd::pendingLineColumns() const
 std::vector<GridColumn> TF_Kcpd::ledgerColumns() const
 {
     // The lines of the selected stocktake: its number is shown above them,
-    // the count stands under the goods code, the colour is always shown.
+    // the count stands under the goods code.
     std::vector<GridColumn> c = pendingLineColumns();
     c.erase(c.begin());
     c.front().count();
-    showColour(c);
     return c;
 }
 

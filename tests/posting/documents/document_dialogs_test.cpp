@@ -2,11 +2,13 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "posting/approval/date_change.h"
+#include "posting/documents/doc_service.h"
 #include "posting/documents/handler_picker.h"
-#include "posting/print/print_template_choice.h"
 #include "posting/documents/remark_presets.h"
+#include "posting/print/print_template_choice.h"
 
 #include "qt_print.h"
+#include "stock/kcdb_doc.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,27 @@ TEST_F(DocumentDialogsTest, MovingATransferRenamesHeaderAndLinesTogether)
     EXPECT_THROW(kav::moveStockDocument(
                      s(), QStringLiteral("XS1"), QStringLiteral("XS2"), QStringLiteral("2023-01-01"), QString()),
         std::invalid_argument);
+}
+
+// A number another operator's saved transfer holds: the operator's earlier
+// draft lines go with the new number, beside what is added under it; left
+// under the old number they would be listed, approved and posted as lines of
+// the other operator's transfer.
+TEST_F(DocumentDialogsTest, ATakenNumberTakesTheOperatorsEarlierDraftLinesAlong)
+{
+    const QString taken = QStringLiteral("DB25031010001");
+    db().exec("insert into qmv_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,u_sn,a_name) values "
+              "(?,'100001','100002','2025-03-10 08:00',0,'100001','other')",
+        { taken });
+    db().exec("insert into qmv_dbsp (gl_djh,g_sn,a_name) values (?,'G9','other'),(?,'G1','admin')", { taken, taken });
+    kav::DocumentService svc(s(), kav::stockTransferKind());
+    const QString n = svc.takeOwnNumber(taken, QStringLiteral("2025-03-10"));
+    EXPECT_NE(n, taken);
+    for (const auto& [number, goods] :
+        { std::pair { taken, QStringLiteral("G9") }, std::pair { n, QStringLiteral("G1") } }) {
+        EXPECT_EQ(db().value("select count(*) from qmv_dbsp where gl_djh=?", { number }), QStringLiteral("1"));
+        EXPECT_EQ(db().value("select g_sn from qmv_dbsp where gl_djh=?", { number }), goods);
+    }
 }
 
 class ModiDateLyTest : public DocumentDialogsTest {
