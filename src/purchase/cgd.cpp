@@ -84,6 +84,8 @@ DocKind makeKind()
     // quantity as a quantity.
     k.editorBoxes.amounts = true;
     k.editorBoxes.qtyFormat = true;
+    // The line's remark is free text: it swallows the characters that upset a search.
+    k.editorBoxes.noteRefusesSearchChars = true;
     // The editor's keys are F5 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;
     // The unit label, the goods' base unit, hides with the unit combo when

@@ -7,6 +7,7 @@
 // With KAV_NUMBER_BOX_LIST set to a file name the list found is written
 // there (window and state, box, decimals, length), one box a line.
 #include "window_walk.h"
+#include "box_caption.h"
 
 #include "accounts/forms/fyjsr_add.h"
 #include "accounts/forms/xjyh_entries.h"
@@ -72,51 +73,6 @@ struct Takes {
     int length;
     bool operator==(const Takes&) const = default;
 };
-
-// The caption a box stands under: the label that names it as its buddy, or
-// its form row's label, or its object name.
-QString captionOf(QWidget* box, QDialog* d)
-{
-    for (QLabel* l : d->findChildren<QLabel*>())
-        if (l->buddy() == box && !l->text().trimmed().isEmpty())
-            return l->text().trimmed();
-    // Its form row's label: the row's field is the box, holds it, or lays
-    // it out beside others.
-    for (QFormLayout* f : d->findChildren<QFormLayout*>()) {
-        for (int row = 0; row < f->rowCount(); ++row) {
-            QLayoutItem* field = f->itemAt(row, QFormLayout::FieldRole);
-            QLayoutItem* label = f->itemAt(row, QFormLayout::LabelRole);
-            if (!field || !label || !qobject_cast<QLabel*>(label->widget()))
-                continue;
-            const bool holds = field->widget() == box || (field->widget() && field->widget()->isAncestorOf(box))
-                || (field->layout() && field->layout()->indexOf(box) >= 0);
-            if (holds)
-                return static_cast<QLabel*>(label->widget())->text().trimmed();
-        }
-    }
-    // The label just before it in its grid row.
-    if (QWidget* parent = box->parentWidget()) {
-        for (QGridLayout* g : parent->findChildren<QGridLayout*>()) {
-            const int i = g->indexOf(box);
-            if (i < 0)
-                continue;
-            int row = 0, col = 0, rs = 0, cs = 0;
-            g->getItemPosition(i, &row, &col, &rs, &cs);
-            if (col > 0)
-                if (QLayoutItem* it = g->itemAtPosition(row, col - 1))
-                    if (auto* l = qobject_cast<QLabel*>(it->widget()))
-                        return l->text().trimmed();
-        }
-    }
-    return box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
-}
-
-bool isNumberLineEdit(const QLineEdit* box)
-{
-    return kav::numberBoxDecimals(box) >= 0 || kav::numberBoxTypedLength(box) >= 0
-        || qobject_cast<const QDoubleValidator*>(box->validator())
-        || qobject_cast<const QIntValidator*>(box->validator());
-}
 
 // The text a box holds for its figure.
 QString heldText(QWidget* box)
