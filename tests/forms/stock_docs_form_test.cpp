@@ -94,16 +94,16 @@ protected:
     }
 };
 
-// The pickers whose search boxes refuse the characters that upset a search
-// (transfer, loss and overflow), and those where every character is typed.
+// Every stock document's picker refuses the characters that upset a search
+// in its search box.
 TEST_F(StockDocsFormTest, PickerSearchBoxesRefuseCharactersByKind)
 {
     const struct {
         const kav::DocKind& kind;
         bool refuses;
-    } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::stocktakeKind(), false },
-        { kav::requisitionKind(), false }, { kav::productionReceiptKind(), false },
-        { kav::productionReturnKind(), false } };
+    } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::stocktakeKind(), true },
+        { kav::requisitionKind(), true }, { kav::productionReceiptKind(), true },
+        { kav::productionReturnKind(), true } };
     for (const auto& k : kinds) {
         kav::DocPickerDialog p(acc.session(), k.kind, QStringLiteral("picker"), nullptr, &prompt);
         QTest::keyClicks(p.tkey, QStringLiteral("A'1%"));
