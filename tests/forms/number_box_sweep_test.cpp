@@ -7,6 +7,7 @@
 // With KAV_NUMBER_BOX_LIST set to a file name the list found is written
 // there (window and state, box, decimals, length), one box a line.
 #include "window_walk.h"
+#include "dialog_makers.h"
 #include "box_caption.h"
 
 #include "accounts/forms/fyjsr_add.h"
@@ -262,26 +263,10 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     const QString salesOrder = text("select gl_djh from qmv_xsd order by id limit 1");
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     const QString goods = text("select g_sn from qmv_goods where g_sn<>'00000000' order by id limit 1");
-    auto payment = [this](const QString& number) -> Make {
-        return [this, number] {
-            s().dlg.seleSn = number;
-            return new kav::TF_Yfkgl_Fk(s(), nullptr, &prompt);
-        };
-    };
-    auto change = [this](const QString& number) -> Make {
-        return [this, number] {
-            s().dlg.dateChgDjh = number;
-            s().dlg.dateChgMode = kav::date_change_opener::pending;
-            return new kav::TF_ModiDateJh(s(), nullptr, &prompt);
-        };
-    };
-    auto editor = [this, today](const kav::DocKind& (*kind)()) -> Make {
-        return [this, today, kind] {
-            const kav::LineEditorTarget t { kav::LineEditMode::StageAdd, "A", 0, QString(), today, "100001",
-                "100001" };
-            return new kav::DocLineEditorDialog(s(), kind(), t, kind().code, nullptr, &prompt);
-        };
-    };
+    const DialogMakers makers { s(), &prompt, today };
+    auto payment = [&makers](const QString& number) { return makers.payment(number); };
+    auto change = [&makers](const QString& number) { return makers.change(number); };
+    auto editor = [&makers](const kav::DocKind& (*kind)()) { return makers.editor(kind); };
     const struct {
         const char* name;
         Make make;

@@ -9,6 +9,7 @@
 // there (window/page/caption, object name, what the box swallows).
 #include "box_caption.h"
 #include "window_walk.h"
+#include "dialog_makers.h"
 
 #include "accounts/forms/fyjsr_add.h"
 #include "accounts/forms/xjyh_entries.h"
@@ -571,26 +572,10 @@ TEST_F(TypedCharsSweepTest, EveryDialogsTextBoxSwallowsWhatItsDialogSays)
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     const qint64 goodsId = text("select id from qmv_goods where g_sn='A'").toLongLong();
     using Make = std::function<QDialog*()>;
-    auto payment = [this](const QString& number) -> Make {
-        return [this, number] {
-            s().dlg.seleSn = number;
-            return new kav::TF_Yfkgl_Fk(s(), nullptr, &prompt);
-        };
-    };
-    auto change = [this](const QString& number) -> Make {
-        return [this, number] {
-            s().dlg.dateChgDjh = number;
-            s().dlg.dateChgMode = kav::date_change_opener::pending;
-            return new kav::TF_ModiDateJh(s(), nullptr, &prompt);
-        };
-    };
-    auto editor = [this, today](const kav::DocKind& (*kind)()) -> Make {
-        return [this, today, kind] {
-            const kav::LineEditorTarget t { kav::LineEditMode::StageAdd, "A", 0, QString(), today, "100001",
-                "100001" };
-            return new kav::DocLineEditorDialog(s(), kind(), t, kind().code, nullptr, &prompt);
-        };
-    };
+    const DialogMakers makers { s(), &prompt, today };
+    auto payment = [&makers](const QString& number) { return makers.payment(number); };
+    auto change = [&makers](const QString& number) { return makers.change(number); };
+    auto editor = [&makers](const kav::DocKind& (*kind)()) { return makers.editor(kind); };
     auto picker = [this](const kav::DocKind& (*kind)()) -> Make {
         return [this, kind] { return new kav::DocPickerDialog(s(), kind(), QStringLiteral("x"), nullptr, &prompt); };
     };
