@@ -33,6 +33,8 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     // Every character can be typed: the search is bound and its pattern escaped.
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     holdSearch(tkey, docframe::goodsSearchColumns());
+    // A picker's search box swallows the characters that upset a search.
+    refuseSearchChars(tkey);
     search->addWidget(tkey, 1);
     search->addWidget(new QLabel(QStringLiteral("单击商品即可选中"), this));
     search->addWidget(new QLabel(QStringLiteral("双击确定选择"), this));

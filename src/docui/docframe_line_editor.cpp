@@ -10,6 +10,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/number_box.h"
+#include "widgets/search_text_validator.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -263,6 +264,8 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         show();
     });
     txlh->installEventFilter(this);
+    // The serial box refuses what search boxes refuse.
+    refuseSearchCharsInMemo(txlh);
     tsl->installEventFilter(this);
     // The note refuses what search boxes refuse where the kind says so.
     if (kind.editorBoxes.noteRefusesSearchChars)
@@ -531,12 +534,6 @@ bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (o == tsl && k->key() == Qt::Key_Minus && logic_->kind().editorBoxes.qtyRefusesMinus)
             return true;
-        if (o == txlh) {
-            // The serial box refuses what search boxes refuse.
-            static const QString refused = QStringLiteral("!\"%&',=?@[\\]^");
-            if (!k->text().isEmpty() && refused.contains(k->text()))
-                return true;
-        }
     } else if (e->type() == QEvent::KeyRelease && o == txlh) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Space

@@ -50,6 +50,10 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
     setObjectName(sales ? QStringLiteral("TF_ModiDateXs") : QStringLiteral("TF_ModiDateJh"));
     setCaptions(QStringLiteral("单号："), QStringLiteral("单据备注："));
     tnote->setMaxLength(TradeHeaderChange::kNoteLength);
+    // The purchase and sales documents' free text swallows the characters
+    // that upset a search, as their windows' boxes do: note, invoice number
+    // and source number alike.
+    refuseSearchChars(tnote);
 
     comCk = new QComboBox(this);
     tghs = new QLineEdit(this);
@@ -73,9 +77,11 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
     tbzf = amountBox(session, this);
     tfpno = new QLineEdit(this);
     tfpno->setMaxLength(32);
+    refuseSearchChars(tfpno);
     tfpje = amountBox(session, this);
     tsn2 = new QLineEdit(this);
     tsn2->setMaxLength(32);
+    refuseSearchChars(tsn2);
     // The purchase documents' freight and packing take 9 characters, their
     // invoice amount 10; the sales documents' boxes have no length of their own.
     if (!sales) {

@@ -85,6 +85,8 @@ OrderImportDialog::OrderImportDialog(
     holdSearch(tkey,
         docframe::definedColumns(tables.order->headerTable, { QStringLiteral("gl_djh") })
             + docframe::partySearchColumns(tables.order->party) + docframe::goodsSearchColumns());
+    if (captions.keyRefusesSearchChars)
+        refuseSearchChars(tkey);
     filter->addWidget(tkey, 1);
     filter->addWidget(button(QStringLiteral("查询(F2)"), [this] { btnSearchClick(); }));
     v->addLayout(filter);

@@ -45,6 +45,9 @@ public:
         // "确定" in the line view with no line selected closes the dialog
         // (false: nothing happens).
         bool closesWithoutSelection = false;
+        // The search box swallows the characters that upset a search (false:
+        // it takes every character; the search text is cleaned when run).
+        bool keyRefusesSearchChars = false;
         // The first day of the preset "所有时间(&A)".
         QDate allTimeFrom = QDate(2000, 1, 1);
     };

@@ -35,6 +35,10 @@ OrderModiDialog::OrderModiDialog(Session& session, const OrderTables& tables, co
     tsn2 = new QLineEdit(this);
     tsn2->setMaxLength(32);
     tnote->setMaxLength(OrderModi::kNoteLength);
+    if (captions.textRefusesSearchChars) {
+        refuseSearchChars(tnote);
+        refuseSearchChars(tsn2);
+    }
     form()->addRow(captions.warehouse, comCk2);
     form()->addRow(captions.party, comParty);
     form()->addRow(QStringLiteral("经办人："), comUser);

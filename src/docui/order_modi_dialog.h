@@ -24,6 +24,10 @@ public:
         QString settlementKind; // setJsfsList kind ("cg", "xs")
         bool salePrices = false; // the amounts show with the sale-price right (else the cost right)
         bool paidEditFormat = false; // the paid box takes the amount edit format's length (else its column's)
+        // The note and source-number boxes swallow the characters that upset
+        // a search (else they take every character; the note is cleaned when
+        // it is saved).
+        bool textRefusesSearchChars = false;
     };
     OrderModiDialog(Session& session, const OrderTables& tables, const Captions& captions, const QString& number,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);

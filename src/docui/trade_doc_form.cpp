@@ -127,18 +127,17 @@ void TradeDocForm::buildPartyPanel()
     });
     connect(partyPanel, &PartyPanel::addRequested, this, &TradeDocForm::addPartyClick);
     connect(partyPanel, &PartyPanel::modifyRequested, this, [this](const QString&) { modifyPartyClick(); });
-    // The purchase windows' party, note and source-number boxes swallow the
-    // characters that upset a search; the sales windows' take them.
-    for (QLineEdit* e : { tparty, tnote, tsn2 })
-        if (kind_->party != PartyKind::Customer)
+    // The text boxes swallow the characters that upset a search (the purchase
+    // windows and the sales return); the sales bill's and order's take them.
+    for (QLineEdit* e : { tparty, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
+        if (!options_.textTakesEveryChar)
             refuseSearchChars(e);
         else
             e->setValidator(nullptr);
-    for (QLineEdit* e : { tchkKey, tGhsName, tKey3, tKhName1 })
-        refuseSearchChars(e);
-    if (options_.noteAndPendingSearchTakeEveryChar)
-        for (QLineEdit* e : { tnote, tchkKey })
-            e->setValidator(nullptr);
+    if (options_.noteTakesEveryChar)
+        tnote->setValidator(nullptr);
+    if (options_.pendingSearchTakesEveryChar)
+        tchkKey->setValidator(nullptr);
     tparty->installEventFilter(this);
     if (options_.order) {
         orderTab_ = std::make_unique<OrderQueryTab>(*this, *options_.order);

@@ -122,11 +122,18 @@ public:
         // The amounts due and paid show in the set's amount format
         // (setJeEditFormat) while they have no focus.
         bool amountBoxesFormatted = false;
-        // The note box and the pending list's search box take every
-        // character: the note is cleaned when it is saved, the search text
-        // when it is run (false: they swallow the characters that upset a
-        // search, as the purchase windows' do).
-        bool noteAndPendingSearchTakeEveryChar = false;
+        // The note box takes every character, cleaned when it is saved
+        // (false: it swallows the characters that upset a search, as the
+        // purchase windows' does).
+        bool noteTakesEveryChar = false;
+        // The pending list's search box takes every character, cleaned when
+        // the search runs (false: it swallows them).
+        bool pendingSearchTakesEveryChar = false;
+        // The text boxes of the window's tabs (the entry tab's party, note,
+        // source and invoice numbers, the pending and query tabs' party and
+        // key boxes) take every character, cleaned when saved or searched
+        // (false: they swallow the characters that upset a search).
+        bool textTakesEveryChar = false;
     };
 
     TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,

@@ -63,6 +63,9 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     tnote = new QLineEdit(this);
     if (!sales)
         tnote->setMaxLength(DocPayment::kRemarkLength); // a collection's remark is free text
+    // The remark, free text of a purchase or sales document, swallows the
+    // characters that upset a search, as the documents' own boxes do.
+    refuseSearchChars(tnote);
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("单据编号："), ldjh);

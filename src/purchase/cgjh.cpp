@@ -145,6 +145,8 @@ DocKind makeKind()
     k.editorBoxes.amounts = true;
     k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.photo = true;
+    // The line's remark is free text: it swallows the characters that upset a search.
+    k.editorBoxes.noteRefusesSearchChars = true;
     // The editor's keys are F5, F4 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;
     // The unit label hides with the unit combo when auxiliary units are off.

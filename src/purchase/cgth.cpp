@@ -238,6 +238,8 @@ DocKind makeKind()
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
+    // The line's remark is free text: it swallows the characters that upset a search.
+    k.editorBoxes.noteRefusesSearchChars = true;
     k.editorBoxes.historyQtySum = true;
     // The unit combo always shows; the unit label keeps the base unit.
     k.editorBoxes.unitsBySetting = false;

@@ -273,6 +273,8 @@ DocKind makeKind()
     // amounts, the quantity as a quantity; the colour always shows.
     k.editorBoxes.price = k.editorBoxes.qty = k.editorBoxes.tax = k.editorBoxes.taxPrice = k.editorBoxes.salePrice = 9;
     k.editorBoxes.discount = 6;
+    // The line's remark is free text: it swallows the characters that upset a search.
+    k.editorBoxes.noteRefusesSearchChars = true;
     k.editorBoxes.amounts = true;
     k.editorBoxes.qtyFormat = true;
     k.editorBoxes.colourAlways = true;

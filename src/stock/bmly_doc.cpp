@@ -287,7 +287,6 @@ DocKind makeRequisition()
     k.serialsRaiseQty = false;
     k.picker.stageCheck = stageCheck;
     k.picker.stagedBatchLimit = 300;
-    k.picker.searchRefusesChars = false;
     // The search matches code, name, short code, model and barcode, not the
     // colour, and leaves the focus in its box on Enter.
     k.picker.searchesColour = false;

@@ -257,7 +257,6 @@ DocKind makeKind()
     k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category);
     };
-    k.picker.searchRefusesChars = false;
     // The search matches code, name, short code, model and barcode, not the colour.
     k.picker.searchesColour = false;
     // One count at a time, the focused goods through the line editor; a

@@ -1,5 +1,9 @@
 #include "widgets/search_text_validator.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace kav {
 
 bool SearchTextValidator::refused(QChar c)
@@ -16,6 +20,31 @@ QValidator::State SearchTextValidator::validate(QString& input, int& /*pos*/) co
             return Invalid;
     }
     return Acceptable;
+}
+
+namespace {
+
+class MemoCharFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const QString typed = static_cast<QKeyEvent*>(e)->text();
+            if (typed.size() == 1 && SearchTextValidator::refused(typed.at(0)))
+                return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+} // namespace
+
+void refuseSearchCharsInMemo(QWidget* box)
+{
+    box->installEventFilter(new MemoCharFilter(box));
 }
 
 } // namespace kav

@@ -14,4 +14,8 @@ public:
     static bool refused(QChar c);
 };
 
+// Makes the memo `box` (a multi-line box, which takes no validator) swallow
+// the same characters as they are typed.
+void refuseSearchCharsInMemo(QWidget* box);
+
 } // namespace kav

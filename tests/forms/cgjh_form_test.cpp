@@ -524,10 +524,6 @@ TEST_F(CgjhFormTest, TheOrderImportsByKind)
         ASSERT_NE(all, nullptr);
         all->trigger();
         EXPECT_EQ(d->tdate1->date(), c.allFrom);
-        // The keyword box takes any character; the search binds it.
-        QTest::keyClicks(d->tkey, "a'%");
-        EXPECT_EQ(d->tkey->text(), "a'%");
-        d->tkey->clear();
         EXPECT_EQ(d->tdate2->date(), QDate(9999, 12, 31));
         for (const auto& [window, panel] : { std::pair { 600, 245 }, std::pair { 900, 320 } }) {
             d->resize(1000, window);

@@ -730,10 +730,6 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
             QTest::mouseClick(
                 view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
             EXPECT_EQ(d->gsn->text(), "10010002") << c.window;
-            // The search box takes every character.
-            d->tkey->setFocus();
-            QTest::keyClicks(d->tkey, "!%'@");
-            EXPECT_EQ(d->tkey->text(), "!%'@") << c.window;
             // Enter on a product confirms nothing: a double click does.
             view->setFocus();
             QTest::keyClick(view, Qt::Key_Return);

@@ -385,15 +385,16 @@ TEST_F(LineEditorBoxesTest, EachKindsQuantityBoxTakesOrSwallowsTheMinusKey)
     }
 }
 
-// "a'b,c" typed into the line note: the loss and overflow editors refuse
-// the apostrophe and the comma as search boxes do, the others keep them.
+// "a'b,c" typed into the line note: the loss and overflow editors and those
+// of the purchase documents and the sales return refuse the apostrophe and
+// the comma as search boxes do, the others keep them.
 TEST_F(LineEditorBoxesTest, EachKindsNoteBoxTakesOrRefusesSearchCharacters)
 {
     const struct {
         KindFn kind;
         const char* kept;
-    } cases[] = { { kav::lossKind, "abc" }, { kav::overflowKind, "abc" }, { kav::purchaseReceiptKind, "a'b,c" },
-        { kav::salesBillKind, "a'b,c" }, { kav::requisitionKind, "a'b,c" } };
+    } cases[] = { { kav::lossKind, "abc" }, { kav::overflowKind, "abc" }, { kav::purchaseReceiptKind, "abc" },
+        { kav::salesReturnKind, "abc" }, { kav::salesBillKind, "a'b,c" }, { kav::requisitionKind, "a'b,c" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind().code.toStdString());
         auto d = editor(c.kind());

@@ -7,6 +7,8 @@
 // With KAV_NUMBER_BOX_LIST set to a file name the list found is written
 // there (window and state, box, decimals, length), one box a line.
 #include "window_walk.h"
+#include "dialog_makers.h"
+#include "box_caption.h"
 
 #include "accounts/account_docs.h"
 #include "accounts/forms/account_doc_editor.h"
@@ -77,55 +79,6 @@ struct Takes {
     int length;
     bool operator==(const Takes&) const = default;
 };
-
-// The caption a box stands under: the label that names it as its buddy, or
-// its form row's label, or its object name.
-QString captionOf(QWidget* box, QDialog* d)
-{
-    for (QLabel* l : d->findChildren<QLabel*>())
-        if (l->buddy() == box && !l->text().trimmed().isEmpty())
-            return l->text().trimmed();
-    // Its form row's label: the row's field is the box, holds it, or lays
-    // it out beside others.
-    for (QFormLayout* f : d->findChildren<QFormLayout*>()) {
-        for (int row = 0; row < f->rowCount(); ++row) {
-            QLayoutItem* field = f->itemAt(row, QFormLayout::FieldRole);
-            QLayoutItem* label = f->itemAt(row, QFormLayout::LabelRole);
-            if (!field || !label || !qobject_cast<QLabel*>(label->widget()))
-                continue;
-            const bool holds = field->widget() == box || (field->widget() && field->widget()->isAncestorOf(box))
-                || (field->layout() && field->layout()->indexOf(box) >= 0);
-            if (holds)
-                return static_cast<QLabel*>(label->widget())->text().trimmed();
-        }
-    }
-    // The label just before it in its grid row.
-    if (QWidget* parent = box->parentWidget()) {
-        for (QGridLayout* g : parent->findChildren<QGridLayout*>()) {
-            int i = g->indexOf(box);
-            // Or a layout of the row's cell holds it beside a note.
-            for (int j = 0; i < 0 && j < g->count(); ++j)
-                if (QLayout* cell = g->itemAt(j)->layout(); cell && cell->indexOf(box) >= 0)
-                    i = j;
-            if (i < 0)
-                continue;
-            int row = 0, col = 0, rs = 0, cs = 0;
-            g->getItemPosition(i, &row, &col, &rs, &cs);
-            if (col > 0)
-                if (QLayoutItem* it = g->itemAtPosition(row, col - 1))
-                    if (auto* l = qobject_cast<QLabel*>(it->widget()))
-                        return l->text().trimmed();
-        }
-    }
-    return box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
-}
-
-bool isNumberLineEdit(const QLineEdit* box)
-{
-    return kav::numberBoxDecimals(box) >= 0 || kav::numberBoxTypedLength(box) >= 0
-        || qobject_cast<const QDoubleValidator*>(box->validator())
-        || qobject_cast<const QIntValidator*>(box->validator());
-}
 
 // The text a box holds for its figure.
 QString heldText(QWidget* box)
@@ -315,26 +268,10 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     const QString salesOrder = text("select gl_djh from qmv_xsd order by id limit 1");
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     const QString goods = text("select g_sn from qmv_goods where g_sn<>'00000000' order by id limit 1");
-    auto payment = [this](const QString& number) -> Make {
-        return [this, number] {
-            s().dlg.seleSn = number;
-            return new kav::TF_Yfkgl_Fk(s(), nullptr, &prompt);
-        };
-    };
-    auto change = [this](const QString& number) -> Make {
-        return [this, number] {
-            s().dlg.dateChgDjh = number;
-            s().dlg.dateChgMode = kav::date_change_opener::pending;
-            return new kav::TF_ModiDateJh(s(), nullptr, &prompt);
-        };
-    };
-    auto editor = [this, today](const kav::DocKind& (*kind)()) -> Make {
-        return [this, today, kind] {
-            const kav::LineEditorTarget t { kav::LineEditMode::StageAdd, "A", 0, QString(), today, "100001",
-                "100001" };
-            return new kav::DocLineEditorDialog(s(), kind(), t, kind().code, nullptr, &prompt);
-        };
-    };
+    const DialogMakers makers { s(), &prompt, today };
+    auto payment = [&makers](const QString& number) { return makers.payment(number); };
+    auto change = [&makers](const QString& number) { return makers.change(number); };
+    auto editor = [&makers](const kav::DocKind& (*kind)()) { return makers.editor(kind); };
     // Saves what a dialog's boxes hold, as its 确定 does, and gives what was
     // stored, by box caption.
     using Stored = std::function<std::map<QString, double>(QDialog*)>;

@@ -844,9 +844,9 @@ TEST_F(QueryTabsFormTest, DetailWarehouseCaptions)
     }
 }
 
-// The department windows' query and pending search boxes take every key
-// (only the pickers' and line editors' search boxes refuse the characters of
-// a search); the requisition's and production's department boxes take at
+// The department windows' query boxes take every key, and so do the
+// production windows' pending search boxes (the requisition's and the
+// department return's refuse the characters of a search); the requisition's and production's department boxes take at
 // most 16 characters, the department return's what a department's name holds.
 // The fourth tab: its key box takes every key, its department box is limited
 // on the requisition only.
@@ -886,7 +886,10 @@ TEST_F(QueryTabsFormTest, DepartmentWindowsQueryBoxes)
         f->cxPage->setCurrentIndex(1);
         f->tchkKey->clear();
         QTest::keyClicks(f->tchkKey, typed);
-        EXPECT_EQ(f->tchkKey->text(), typed);
+        // The requisition's and the department return's pending search
+        // swallows the characters that upset a search.
+        const bool production = QString::fromUtf8(c.name).startsWith(QStringLiteral("TF_Sc"));
+        EXPECT_EQ(f->tchkKey->text(), production ? typed : QStringLiteral("abc"));
     }
 }
 
@@ -1099,7 +1102,7 @@ TEST_F(QueryTabsFormTest, SalesBillQueryBoxesLinkAndGiftButton)
     }
     f->tchkKey->clear();
     QTest::keyClicks(f->tchkKey, QStringLiteral("a%b'c"));
-    EXPECT_EQ(f->tchkKey->text(), QStringLiteral("abc"));
+    EXPECT_EQ(f->tchkKey->text(), QStringLiteral("a%b'c"));
     EXPECT_TRUE(f->linkMx3->isVisibleTo(f.get()));
     f->rHzb->click();
     EXPECT_FALSE(f->linkMx3->isVisibleTo(f.get()));

@@ -747,9 +747,9 @@ TEST_F(ReportFormsTest, ReportSearchBoxesHoldWhatTheirColumnsHold)
     }
 }
 
-// The search box of the goods statistics swallows the search characters; the
-// party box takes them, as it only filters the picker and never enters a query.
-TEST_F(ReportFormsTest, OnlyTheSearchBoxOfTheGoodsStatisticsSwallowsSearchCharacters)
+// The search box of the goods statistics swallows the search characters, and
+// so does the party box, which searches the party picker as it is typed.
+TEST_F(ReportFormsTest, TheSearchAndPartyBoxesOfTheGoodsStatisticsSwallowSearchCharacters)
 {
     for (const char* name : { "TF_Fhcb", "TF_Rktj", "TF_Xsmltj" }) {
         SCOPED_TRACE(name);
@@ -757,7 +757,7 @@ TEST_F(ReportFormsTest, OnlyTheSearchBoxOfTheGoodsStatisticsSwallowsSearchCharac
         const struct {
             QLineEdit* box;
             QString typed;
-        } cases[] = { { f.tKey, QStringLiteral("ab") }, { f.tGhsName, QStringLiteral("a%'@[b") } };
+        } cases[] = { { f.tKey, QStringLiteral("ab") }, { f.tGhsName, QStringLiteral("ab") } };
         for (const auto& c : cases) {
             c.box->clear();
             QTest::keyClicks(c.box, QStringLiteral("a%'@[b"));

@@ -94,16 +94,16 @@ protected:
     }
 };
 
-// The pickers whose search boxes refuse the characters that upset a search
-// (transfer, loss and overflow), and those where every character is typed.
+// Every stock document's picker refuses the characters that upset a search
+// in its search box.
 TEST_F(StockDocsFormTest, PickerSearchBoxesRefuseCharactersByKind)
 {
     const struct {
         const kav::DocKind& kind;
         bool refuses;
-    } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::stocktakeKind(), false },
-        { kav::requisitionKind(), false }, { kav::productionReceiptKind(), false },
-        { kav::productionReturnKind(), false } };
+    } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::stocktakeKind(), true },
+        { kav::requisitionKind(), true }, { kav::productionReceiptKind(), true },
+        { kav::productionReturnKind(), true } };
     for (const auto& k : kinds) {
         kav::DocPickerDialog p(acc.session(), k.kind, QStringLiteral("picker"), nullptr, &prompt);
         QTest::keyClicks(p.tkey, QStringLiteral("A'1%"));
@@ -112,8 +112,10 @@ TEST_F(StockDocsFormTest, PickerSearchBoxesRefuseCharactersByKind)
     }
 }
 
-// The department and production windows clean their note when they save it
-// and their pending search when they run it: typing takes every character.
+// The department and production windows clean their note when they save it:
+// typing takes every character. The production windows' pending search is
+// cleaned when it runs and takes every character too; the requisition's and
+// the department return's swallow the characters that upset a search.
 // The purchase receipt's swallow the characters that upset a search.
 TEST_F(StockDocsFormTest, NoteAndPendingSearchBoxesTakeWhatTheirWindowsTake)
 {
@@ -123,15 +125,17 @@ TEST_F(StockDocsFormTest, NoteAndPendingSearchBoxesTakeWhatTheirWindowsTake)
     kav::TF_Cgjh cgjh(acc.session(), nullptr, &prompt);
     const struct {
         kav::DocFrameForm* window;
-        bool takesAll;
-    } windows[] = { { &w.bmly, true }, { &w.bmth, true }, { &scrk, true }, { &sctk, true }, { &cgjh, false } };
+        bool noteTakesAll, searchTakesAll;
+    } windows[] = { { &w.bmly, true, false }, { &w.bmth, true, false }, { &scrk, true, true }, { &sctk, true, true },
+        { &cgjh, false, false } };
     const QString typed = QString::fromUtf8("3'5 mm\"%,!=?");
     for (const auto& c : windows) {
         c.window->show();
-        for (QLineEdit* box : { c.window->tnote, c.window->tchkKey }) {
+        for (const auto& [box, takesAll] :
+            { std::pair { c.window->tnote, c.noteTakesAll }, std::pair { c.window->tchkKey, c.searchTakesAll } }) {
             box->clear();
             QTest::keyClicks(box, typed);
-            EXPECT_EQ(box->text(), c.takesAll ? typed : QString::fromUtf8("35 mm"))
+            EXPECT_EQ(box->text(), takesAll ? typed : QString::fromUtf8("35 mm"))
                 << c.window->objectName().toStdString() << " " << box->objectName().toStdString();
         }
         c.window->hide();

@@ -41,6 +41,8 @@ QLineEdit* noteBox(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setMaxLength(100);
+    // A note box swallows the characters that upset a search.
+    ModalDialog::refuseSearchChars(e);
     return e;
 }
 

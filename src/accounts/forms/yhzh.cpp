@@ -93,6 +93,9 @@ YhzhEditForm::YhzhEditForm(Session& session, qint64 id, QWidget* parent, Prompt*
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);
     tnote = lineEdit(64);
+    // The note swallows the characters that upset a search; the type and
+    // name take every character.
+    refuseSearchChars(tnote);
     btnOk = button(QStringLiteral("保存(F5)"), [this] { btnOkClick(); });
     btnExit = button(QStringLiteral("退出(Esc)"), [this] { reject(); });
     lzje_ = label(QStringLiteral("期初余额："), this);

@@ -10,6 +10,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 #include "widgets/memo_box.h"
+#include "widgets/search_text_validator.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -213,6 +214,9 @@ TF_Mbgl_Add::TF_Mbgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
     tname = lineEdit(100);
     tnote = new QPlainTextEdit(this);
     limitMemo(tnote, 200);
+    // The template's note swallows the characters that upset a search, as
+    // every note box of the front desk does; its name takes every character.
+    refuseSearchCharsInMemo(tnote);
     chkGy = new QCheckBox(QStringLiteral("设置该模板为公用模板"), this);
     chkMr = new QCheckBox(QStringLiteral("设置为当前操作员的默认模板"), this);
     auto* lay = new QVBoxLayout(this);

@@ -95,6 +95,9 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     comJszt = fixedCombo({ QStringLiteral("己结算"), QStringLiteral("未结算"), QStringLiteral("无") }, this);
     tjsrq = lineEdit(16);
     tnote = lineEdit(200);
+    // The note swallows the characters that upset a search, as the front
+    // desk's note boxes do.
+    refuseSearchChars(tnote);
 
     auto* g = new QGridLayout;
     int row = 0;

@@ -13,6 +13,7 @@ OrderImportDialog::Captions captions()
         QStringLiteral("订单金额"), QStringLiteral("采购数量"), false };
     c.linePartyColumn = QStringLiteral("供货商");
     c.closesWithoutSelection = true;
+    c.keyRefusesSearchChars = true;
     return c;
 }
 

@@ -58,6 +58,9 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     auto* bar2 = new QHBoxLayout;
     addPeriod(bar, QStringLiteral("查询时间："));
     tGhsName = new QLineEdit;
+    // The party box searches the party list as it is typed: a search box,
+    // it swallows the characters that upset a search.
+    refuseSearchChars(tGhsName);
     holdSearch(tGhsName, QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_ghsxx.ghs_sn"), QStringLiteral("qmv_ghsxx.ghs_name"), QStringLiteral("qmv_ghsxx.ghs_jm"), QStringLiteral("qmv_dept.de_sn"), QStringLiteral("qmv_dept.de_name") });
     btnGhsSele = button(QStringLiteral("..."), [this] { partyPanel->show(); });
     bar->addWidget(label(QString::fromUtf8(kind.partyLabel)));

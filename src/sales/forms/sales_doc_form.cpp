@@ -52,6 +52,9 @@ void SalesDocForm::buildBottomExtras(QGridLayout* g)
 {
     tfpno = new QLineEdit(cxTab1);
     tfpno->setMaxLength(32);
+    // The invoice number follows the window's other free text.
+    if (!options_.textTakesEveryChar)
+        refuseSearchChars(tfpno);
     tfpje = amountBox(cxTab1);
     lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);

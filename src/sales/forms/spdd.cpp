@@ -83,8 +83,10 @@ TradeDocForm::Options options()
     // telephone and address.
     o.partyListSearch = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
         QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
-    // The entry tab's customer search takes every character typed.
+    // The customer search and every text box of the tabs take every
+    // character typed.
     o.partyKeyRefusesSearchChars = false;
+    o.textTakesEveryChar = true;
     o.picker = QStringLiteral("TF_Spdd_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     o.pickerPerUse = true;

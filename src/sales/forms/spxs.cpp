@@ -87,8 +87,10 @@ TradeDocForm::Options options()
     o.settlementKind = QStringLiteral("xs");
     o.partyAdd = QStringLiteral("添加(F8)");
     o.partySort = true;
-    // The entry tab's customer search takes every character typed.
+    // The customer search and every text box of the tabs take every
+    // character typed.
     o.partyKeyRefusesSearchChars = false;
+    o.textTakesEveryChar = true;
     o.partyAddForm = QStringLiteral("TF_Khgl_Add");
     o.takeAddedParty = true;
     o.dateHidesAccount = true;
@@ -134,10 +136,6 @@ TF_Spxs::TF_Spxs(Session& session, QWidget* parent, Prompt* prompt)
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Spxs::btn_ZdthClick);
     connect(tdzl, &QLineEdit::textEdited, this, &TF_Spxs::tdzlKeyUp);
     buildCustomerPanel();
-    // The query tab's boxes take every key: only the pending tab's refuse
-    // the characters of a search.
-    tKey3->setValidator(nullptr);
-    tKhName1->setValidator(nullptr);
     // The pending gift button follows 新增商品 (off with no pending document).
     btnAdd->installEventFilter(this);
     setupGrids();

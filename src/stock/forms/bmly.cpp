@@ -51,6 +51,8 @@ TradeDocForm::Options options()
     o.warehouseLabel = QStringLiteral("领用仓库：");
     o.picker = QStringLiteral("TF_Bmly_Add");
     o.pickerCaption = QStringLiteral("领用商品添加");
+    // The pending search swallows the characters that upset a search.
+    o.pendingSearchTakesEveryChar = false;
     return o;
 }
 

@@ -54,6 +54,8 @@ TradeDocForm::Options options()
     TradeDocForm::Options o = DeptDocForm::departmentOptions();
     o.partyLabel = QStringLiteral("退回部门：");
     o.warehouseLabel = QStringLiteral("退回仓库：");
+    // The pending search swallows the characters that upset a search.
+    o.pendingSearchTakesEveryChar = false;
     return o;
 }
 
@@ -269,6 +271,8 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     tkey = new QLineEdit(this);
     holdSearch(tkey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    // A picker's search box swallows the characters that upset a search.
+    refuseSearchChars(tkey);
     top->addWidget(tkey, 1);
     btnSele = new QPushButton(QStringLiteral("加入所选商品"), this);
     btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));

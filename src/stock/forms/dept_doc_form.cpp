@@ -36,8 +36,10 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     // The total shows in the amount format.
     o.amountBoxesFormatted = true;
     // The note and the pending search are cleaned when saved or run; typing
-    // takes every character.
-    o.noteAndPendingSearchTakeEveryChar = true;
+    // takes every character (the requisition's and the department return's
+    // pending search swallow the characters that upset a search).
+    o.noteTakesEveryChar = true;
+    o.pendingSearchTakesEveryChar = true;
     return o;
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
 #include "widgets/search_length.h"
+#include "widgets/search_text_validator.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -374,6 +375,9 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     for (QDoubleSpinBox* e : { tsl, tcbj })
         limitTyping(e, 9);
     tch = new QPlainTextEdit;
+    // The serial numbers are free text: they swallow the characters that
+    // upset a search.
+    refuseSearchCharsInMemo(tch);
     auto* cost = new QHBoxLayout;
     cost->addWidget(tcbj, 1);
     cost->addWidget(label(QStringLiteral("(元)")));

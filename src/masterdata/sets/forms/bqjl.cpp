@@ -1,4 +1,5 @@
 #include "masterdata/sets/forms/bqjl.h"
+#include "widgets/search_text_validator.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -61,6 +62,10 @@ TF_Bqjl::TF_Bqjl(Session& session, QWidget* parent, Prompt* prompt)
     for (const auto& [name, colour] : colours)
         fontColor->addItem(QString::fromUtf8(name), QColor(colour));
     tword = new QLineEdit;
+    // The notepad is free text and its find box a search box: both swallow
+    // the characters that upset a search.
+    refuseSearchCharsInMemo(bqNote);
+    refuseSearchChars(tword);
     btnFind = button(QStringLiteral("查找(F5)"), [this] { btnFindClick(); });
 
     connect(fontName, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {

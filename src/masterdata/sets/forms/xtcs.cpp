@@ -43,6 +43,10 @@ TF_Xtcs::TF_Xtcs(Session& session, QWidget* parent, Prompt* prompt)
     tlxr = lineEdit(SettingsEditor::kLxrLength);
     taddress = lineEdit(SettingsEditor::kAddressEditLength);
     tnote = lineEdit(SettingsEditor::kNoteLength);
+    // The company's texts are free text: they swallow the characters that
+    // upset a search (the save cleans them again).
+    for (QLineEdit* e : { tname, tjc, ttele, tlxr, taddress, tnote })
+        refuseSearchChars(e);
     auto* companyPage = new QWidget;
     auto* company = new QFormLayout(companyPage);
     company->addRow(QStringLiteral("公司全名："), tname);
@@ -103,6 +107,8 @@ QWidget* TF_Xtcs::makeControl(const XtcsParam& p)
     case K::Text: {
         auto* edit = lineEdit(p.high);
         edit->setFixedWidth(60);
+        // A text setting (the currency sign) is free text too.
+        refuseSearchChars(edit);
         return edit;
     }
     }

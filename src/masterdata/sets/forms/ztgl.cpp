@@ -166,6 +166,11 @@ ZtglEditForm::ZtglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     setWindowTitle(id.isEmpty() ? QStringLiteral("建立新帐套") : QStringLiteral("修改帐套"));
     tname = lineEdit(32);
     tnote = lineEdit(32);
+    // The set's name and note are free text: they swallow the characters
+    // that upset a search. The server location, which names a user with an
+    // at sign, takes every character.
+    refuseSearchChars(tname);
+    refuseSearchChars(tnote);
     chkDefault = new QRadioButton(QStringLiteral("默认帐套"));
     chkForbid = new QRadioButton(QStringLiteral("禁用帐套"));
     // One group, so that at most one of them is chosen; none may be.
