@@ -105,6 +105,11 @@ const OrderTables& purchaseOrderTables()
         o.takesOpenAsListed = true;
         o.copyLine = copyLine;
         o.zeroedAtSave = { QStringLiteral("j_yhje"), QStringLiteral("j_hkje"), QStringLiteral("j_th") };
+        // Each approval empties what receipts took: the whole ordered
+        // quantity is offered again. A receipt un-approved later takes its
+        // quantity off no further than 0.
+        o.recountsDoneAtApproval = false;
+        o.zeroedAtApproval = { QStringLiteral("jh_qxsl"), QStringLiteral("jh_rksl") };
         // The supplier's code and the handler's telephone.
         o.printExtras = [](Session& s, const DocHeaderInput& in, ReportVariables& v) {
             v.set(QStringLiteral("ghsBh"),

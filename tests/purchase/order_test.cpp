@@ -444,7 +444,9 @@ TEST_F(OrderTest, OnlyTheWholeOrderImportCopiesTheSerialLists)
     }
 }
 
-TEST_F(OrderTest, ReapprovingAnOrderKeepsWhatApprovedReceiptsReceived)
+// Each approval empties the received quantities: the whole order is offered
+// again, and a receipt un-approved afterwards leaves the count at 0, never below.
+TEST_F(OrderTest, ReapprovingAnOrderEmptiesWhatReceiptsReceived)
 {
     const QString o = approvedOrder(10);
     const QString r = service().newNumber(today);
@@ -455,9 +457,8 @@ TEST_F(OrderTest, ReapprovingAnOrderKeepsWhatApprovedReceiptsReceived)
     ASSERT_EQ(order().unapprove(prompt, o), UnapproveResult::Done);
     EXPECT_EQ(received(o), "4/0"); // un-approval leaves the received quantity
     ASSERT_EQ(order().approve(prompt, o), ApproveResult::Posted);
-    EXPECT_EQ(received(o), "4/0");
-    EXPECT_EQ(dd.openQuantity(lineOf(o)), 6);
-    // Un-approving the receipt afterwards gives the order its 4 back, no more.
+    EXPECT_EQ(received(o), "0/0");
+    EXPECT_EQ(dd.openQuantity(lineOf(o)), 10);
     ASSERT_EQ(service().unapprove(prompt.yes(), receipt), UnapproveResult::Done);
     EXPECT_EQ(received(o), "0/0");
 }

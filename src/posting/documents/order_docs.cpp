@@ -167,14 +167,14 @@ ApproveResult approve(Session& s, const OrderTables& o, const QString& djh)
         tx.commit();
         return ApproveResult::AlreadyApproved;
     }
-    // Counted afresh from the approved bills rather than set to 0: emptied,
-    // the count would forget what bills still approved have taken. The
-    // order would offer those quantities once more, and un-approving such a
-    // bill later would take its quantity off the emptied count again and
-    // leave the received quantity negative.
     QString zero;
     for (const QString& c : o.zeroedAtApproval)
         zero += QStringLiteral(",%1=0").arg(c);
+    if (!o.recountsDoneAtApproval) {
+        db.exec(QStringLiteral("update %1 set id2=id%2 where gl_djh=?").arg(k.lineTable, zero), { djh });
+        tx.commit();
+        return ApproveResult::Posted;
+    }
     db.exec(QStringLiteral("update %1 set id2=id%2,%3=ifnull((select sum(c.%4) from %5 c where c.id3=%1.id and "
                            "c.g_sn=%1.g_sn and c.gl_djh in (select gl_djh from %6 where %7=1)),0) where gl_djh=?")
                 .arg(k.lineTable, zero, o.doneCol, b.line.qty, b.lineTable, b.headerTable, b.statusCol),

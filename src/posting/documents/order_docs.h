@@ -36,6 +36,9 @@ struct OrderTables {
     QString completeCol; // jh_qxsl, ls_dhbz
     // Line columns the approval sets to 0 beside the counting.
     QStringList zeroedAtApproval = {};
+    // The approval counts the done quantity afresh from the bills still
+    // approved; off, it leaves the count to zeroedAtApproval.
+    bool recountsDoneAtApproval = true;
     // Header columns the save writes as 0 beside the status and the void flag.
     QStringList zeroedAtSave = {};
     // The header change refuses a warehouse without a stock row of one of the
