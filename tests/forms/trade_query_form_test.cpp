@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -267,6 +268,14 @@ TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
     main.FormActivate();
     onModal<kav::TF_Xsth>([&](kav::TF_Xsth* f) {
         ASSERT_FALSE(f->tkh->text().isEmpty());
+        // The operator dated the return earlier and chose another account:
+        // the bill taken whole dates it today with the first account.
+        f->comYhzh->addItem(QString::fromUtf8("工行"));
+        f->comYhzh->setCurrentIndex(f->comYhzh->count() - 1);
+        ASSERT_GT(f->comYhzh->currentIndex(), 0);
+        f->dateCg->setFocus();
+        QTest::keyClick(f->dateCg, Qt::Key_Down);
+        ASSERT_NE(f->dateCg->date(), QDate::currentDate());
         onModal<kav::TF_Xsdjcx>([&](kav::TF_Xsdjcx* q) {
             EXPECT_EQ(q->windowTitle(), QString::fromUtf8("销售退货查询"));
             q->tdate1->setDate(QDate::currentDate().addDays(-2));
@@ -298,6 +307,10 @@ TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
         f->btnZdthClick();
         ASSERT_EQ(f->gridLines->rowCount(), 1);
         EXPECT_EQ(f->gridLines->text(0, "gl_djh2"), last);
+        EXPECT_EQ(f->dateCg->date(), QDate::currentDate());
+        EXPECT_EQ(f->comYhzh->currentIndex(), 0);
+        EXPECT_TRUE(f->jsn->text().startsWith("XT" + QDate::currentDate().toString("yyMMdd")))
+            << f->jsn->text().toStdString();
         f->reject();
     });
     prompt.answers.push_back(kav::Prompt::Answer::No); // the unsaved return is given up
@@ -473,6 +486,28 @@ TEST_F(TradeQueryFormTest, ListPrintsTakeEveryRowOfTheQuery)
             printed->prepare();
             EXPECT_EQ(printed->printedRows(master), all) << printed->fileName().toStdString();
             g->setColumnFilterText(field, QString());
+        }
+        q->close();
+    }
+}
+
+// An empty list is printed too: its template is previewed with no rows, in
+// each view of both query windows.
+TEST_F(TradeQueryFormTest, AnEmptyListIsPreviewedToo)
+{
+    kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
+    kav::TF_Xsdjcx x(acc.session(), nullptr, &prompt);
+    for (kav::TradeQueryForm* q : { static_cast<kav::TradeQueryForm*>(&j), static_cast<kav::TradeQueryForm*>(&x) }) {
+        SCOPED_TRACE(q->windowTitle().toStdString());
+        q->show();
+        for (QRadioButton* view : { q->rDjb, q->rHzb, q->rMxb }) {
+            view->click();
+            kav::DataGrid* g = view == q->rDjb ? q->gridDocs : (view == q->rHzb ? q->gridSum : q->gridDetail);
+            ASSERT_EQ(g->rowCount(), 0);
+            int previews = 0;
+            q->previewHook = [&](kav::Report&) { ++previews; };
+            q->printList();
+            EXPECT_EQ(previews, 1) << view->text().toStdString();
         }
         q->close();
     }
