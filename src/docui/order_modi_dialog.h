@@ -24,6 +24,7 @@ public:
         QString settlementKind; // setJsfsList kind ("cg", "xs")
         bool salePrices = false; // the amounts show with the sale-price right (else the cost right)
         bool paidEditFormat = false; // the paid box takes the amount edit format's length (else its column's)
+        bool noteTakesAnyLength = false; // the remark box takes a longer text, cut to its column at the save
     };
     OrderModiDialog(Session& session, const OrderTables& tables, const Captions& captions, const QString& number,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);
