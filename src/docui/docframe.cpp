@@ -264,9 +264,10 @@ bool DocFrameForm::colourVisible() const
 // -------------------------------------------------------------- activation
 
 // Runs when the window is shown, not again when it comes back from another
-// program or from a window it did not open modally: that would throw away
-// the draft being entered (header typed, lines under its number) and the
-// query conditions typed.
+// program or from a window it did not open modally. Run on every such
+// return, it would start a new draft over the one being entered: the
+// customer or supplier, amounts, invoice and note the operator typed and has
+// not saved would be wiped without a word.
 void DocFrameForm::FormActivate()
 {
     btnOK->setEnabled(true);

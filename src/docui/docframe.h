@@ -204,6 +204,8 @@ public:
         // An order import shows 修改, 删除 and 打印 whether or not it left
         // lines on the draft (false: the lines decide, as after any change).
         bool orderImportShowsButtons = false;
+        // The same, for the import of a whole order only.
+        bool wholeOrderImportShowsButtons = false;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,

@@ -35,8 +35,10 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
         StagingColumn::value(key::qty, QStringLiteral("数量")) };
     Logic logic;
     logic.staging = &logic_.staging();
-    // Choosing another workbook starts by emptying what was read, whether or
-    // not a workbook is chosen.
+    // Choosing another workbook starts by emptying what was read, its counts
+    // with its rows, whether or not a workbook is chosen: counts kept beside
+    // emptied rows would have the import report rows imported while it
+    // writes none.
     logic.beforeOpen = [this] { logic_.reset(); };
     logic.read = [this](const QString& path) { return logic_.read(path, target()); };
     logic.import = [this](Progress* progress) {
@@ -49,11 +51,12 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
     };
     setup.rowNumbers = r.rowNumbers;
     build(setup, logic);
+    activatedOnEveryReturn();
 }
 
-// Runs when the window is shown, not again when it comes back from another
-// program or from a window it did not open modally: that would throw away
-// the workbook read and not yet imported.
+// Runs when the window is shown and again each time it comes back from
+// another program (the workbook may have been changed there) or from a
+// window it did not open modally: the operator reads the workbook afresh.
 void DocLinesImportForm::FormActivate()
 {
     FixedImportForm::FormActivate();

@@ -26,8 +26,9 @@ class Session;
 // unit, price, tax, discount, quantity and total with live arithmetic, the
 // line remark, serial numbers and the goods' recent history. Its boxes are
 // filled when it opens, not again when it comes back from another program or
-// from a window it did not open modally: that would throw away the figures
-// typed and not yet saved.
+// from a window it did not open modally: filled then, the stored line would
+// overwrite the quantity, price and note the operator typed and has not
+// saved, and a confirm right after would store figures he did not enter.
 class DocLineEditorDialog : public ModalDialog {
     Q_OBJECT
 public:

@@ -356,8 +356,9 @@ double DocPickerDialog::defaultQty() const
 }
 
 // Runs when the window is shown, not again when it comes back from another
-// program or from a window it did not open modally: that would throw away
-// the goods staged and the search typed, not yet copied into the document.
+// program or from a window it did not open modally: run then, it would
+// empty the goods staged with the quantities and prices the operator typed,
+// not yet copied into the document, losing them without a word.
 void DocPickerDialog::FormActivate()
 {
     confirmed_.clear();

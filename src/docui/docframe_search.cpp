@@ -116,13 +116,14 @@ DocSearchDialog::DocSearchDialog(Session& session, const Config& config, QWidget
     tClass->installEventFilter(this);
     createPicker = [this] { return new DocSearchPartyPicker(session_, config_, this, prompt_); };
     resize(460, 260);
+    activatedOnEveryReturn();
 }
 
 DocSearchDialog::~DocSearchDialog() = default;
 
-// Runs when the window is shown, not again when it comes back from another
-// program or from a window it did not open modally: that would throw away
-// the conditions typed and not yet applied.
+// Runs when the window is shown and again each time it comes back from
+// another program or from a window it did not open modally: the conditions
+// start afresh, as those of the query window behind it do.
 void DocSearchDialog::FormActivate()
 {
     const QDate today = QDate::currentDate();

@@ -147,8 +147,9 @@ void TF_ModiDateJh::setRowShown(QWidget* field, bool on)
 }
 
 // Runs when the window is shown, not again when it comes back from another
-// program or from a window it did not open modally: that would throw away
-// the date and header changes typed and not yet saved.
+// program or from a window it did not open modally: run then, it would read
+// the stored header over the date and header changes the operator typed and
+// has not saved, losing them without a word.
 void TF_ModiDateJh::FormActivate()
 {
     const TradeHeaderChange::Header& h = logic_->header();

@@ -34,7 +34,8 @@ OrderModiDialog::OrderModiDialog(Session& session, const OrderTables& tables, co
     lsfje = new QLabel(captions.paid, this);
     tsn2 = new QLineEdit(this);
     tsn2->setMaxLength(32);
-    tnote->setMaxLength(OrderModi::kNoteLength);
+    if (!captions.noteTakesAnyLength)
+        tnote->setMaxLength(OrderModi::kNoteLength);
     if (captions.textRefusesSearchChars) {
         refuseSearchChars(tnote);
         refuseSearchChars(tsn2);
@@ -51,8 +52,9 @@ OrderModiDialog::OrderModiDialog(Session& session, const OrderTables& tables, co
 }
 
 // Runs when the window is shown, not again when it comes back from another
-// program or from a window it did not open modally: that would throw away
-// the header changes typed and not yet saved.
+// program or from a window it did not open modally: run then, it would read
+// the stored header over the changes the operator typed and has not saved,
+// losing them without a word.
 void OrderModiDialog::FormActivate()
 {
     const OrderModi::Header& h = logic_.header();

@@ -490,7 +490,7 @@ void TradeDocForm::takeOrderHeader(const QString& number, const OrderImport::Ord
         tsn2->setText(order.orderNo);
     openGridViewData(djh());
     updateBottomJe();
-    if (captions_.orderImportShowsButtons)
+    if (captions_.orderImportShowsButtons || (whole && captions_.wholeOrderImportShowsButtons))
         showDraftButtons();
 }
 

@@ -56,6 +56,9 @@ TradeQueryForm::TradeQueryForm(
     buildBar();
     buildLists();
     resize(1060, 680);
+    // The operator comes back from a preview or another program to a fresh
+    // query of this month: nothing typed here is stored, so nothing is lost.
+    activatedOnEveryReturn();
 }
 
 TradeQueryForm::~TradeQueryForm() = default;
@@ -239,9 +242,9 @@ void TradeQueryForm::addExtraView(QRadioButton* radio, QWidget* panel)
 
 // ------------------------------------------------------------ set-up
 
-// Runs when the window is shown, not again when it comes back from another
-// program or from a window it did not open modally: that would throw away
-// the dates and search conditions typed.
+// Runs when the window is shown and again each time it comes back from
+// another program or from a window it did not open modally; not while the
+// documents of the list are printed one after another.
 void TradeQueryForm::FormActivate()
 {
     if (batchPrinting_ == QLatin1String("1"))
@@ -476,8 +479,6 @@ void TradeQueryForm::printList()
     case View::Chart:
         return;
     }
-    if (g->rowCount() == 0)
-        return;
     report_ = std::make_unique<Report>();
     try {
         report_->loadFromFile(reportTemplatePath(session_.programDir(), file));

@@ -98,8 +98,10 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
 TF_Yfkgl_Fk::~TF_Yfkgl_Fk() = default;
 
 // Runs when the window is shown, not again when it comes back from another
-// program or from a window it did not open modally: that would throw away
-// the payment typed and not yet saved.
+// program or from a window it did not open modally: run then, it would put
+// the open amount and today back over the amount, date and remark the
+// operator typed and has not saved; a save right after would store a payment
+// he did not enter.
 void TF_Yfkgl_Fk::FormActivate()
 {
     const DocPayment::Document& d = logic_->document();

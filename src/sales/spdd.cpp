@@ -248,7 +248,11 @@ const OrderTables& salesOrderTables()
     static const OrderTables tables = [] {
         OrderTables o = orders::describe(salesOrderKind(), salesBillKind(), QStringLiteral("ls_"));
         o.completeCol = QStringLiteral("ls_dhbz");
-        o.zeroedAtApproval = { QStringLiteral("ls_qxsl") };
+        // Each approval empties what bills delivered, as it does for purchase
+        // orders: the whole ordered quantity is offered again. A bill
+        // un-approved later takes its quantity off no further than 0.
+        o.recountsDoneAtApproval = false;
+        o.zeroedAtApproval = { QStringLiteral("ls_cksl"), QStringLiteral("ls_dhbz"), QStringLiteral("ls_qxsl") };
         o.warehouseHoldsGoods = true;
         o.orderListOrder = QStringLiteral(" order by a.id desc");
         o.askVoid = spdd::kAskVoid;

@@ -603,6 +603,9 @@ DocKind makeGiftKind()
     k.lines.purchases = nullptr;
     k.lines.historyCopies = false;
     k.lines.history = giftHistory;
+    // As for the bill's goods, the quotes are those of the bill's own
+    // customer, on the pending tab too: the customer of the entry tab would
+    // show another customer's quotes for a gift of a pending bill.
     k.lines.quotes = giftQuotes;
     k.picker.stagedEditable = false;
     // One gift at a time through the gift editor, which checks the stock.
@@ -683,10 +686,9 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     const QString balance = v.value(QStringLiteral("khqk"));
     const double net
         = session.db().value(QStringLiteral("select sum(ls_je) from qmv_lsxssp where gl_djh=?"), { in.djh }).toDouble();
+    // With the time shown, the day and the time the date box holds.
     v.set(QStringLiteral("jhDate"),
-        session.settings.flag(QStringLiteral("cs_cs014"))
-            ? in.date.left(10) + QDateTime::currentDateTime().toString(QStringLiteral(" HH:mm:ss"))
-            : in.date.left(10));
+        session.settings.flag(QStringLiteral("cs_cs014")) ? in.text(spxs_keys::shownDateTime) : in.date.left(10));
     v.set(QStringLiteral("Note"), in.note);
     v.set(QStringLiteral("aName"), session.login.a_name);
     v.set(QStringLiteral("gldjh2"), in.sourceNo.trimmed());

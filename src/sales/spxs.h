@@ -28,6 +28,7 @@ inline const QString invoiceAmount = QStringLiteral("fpje");
 inline const QString freight = QStringLiteral("yf");
 inline const QString packing = QStringLiteral("bzf");
 inline const QString discount = QStringLiteral("dzl"); // whole-bill discount as typed
+inline const QString shownDateTime = QStringLiteral("dateTime"); // the date box's day and time, yyyy-MM-dd HH:mm:ss
 } // namespace spxs_keys
 
 namespace spxs {

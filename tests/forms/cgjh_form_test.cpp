@@ -570,8 +570,9 @@ TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftTo
 
 // After an order import the receipt shows 修改, 删除 and 打印 also when
 // nothing was left to take (打印 not where printing before a save is barred),
-// and on that empty draft they do nothing; the sales bill's buttons follow
-// its lines.
+// and on that empty draft they do nothing; the sales bill shows them so
+// after the import of a whole order, and after chosen lines they follow its
+// lines.
 TEST_F(CgjhFormTest, TheButtonsAfterAnOrderImportByKind)
 {
     acc.session().settings.values.insert("cs_cs007", "1");
@@ -588,7 +589,9 @@ TEST_F(CgjhFormTest, TheButtonsAfterAnOrderImportByKind)
         { "receipt, whole order", false, false, "0", true, true, true },
         { "receipt, chosen lines", false, true, "0", true, true, true },
         { "receipt, whole order, no print before a save", false, false, "1", true, true, false },
-        { "sales bill, whole order", true, false, "0", false, false, false },
+        { "sales bill, whole order", true, false, "0", true, true, true },
+        { "sales bill, whole order, no print before a save", true, false, "1", true, true, false },
+        { "sales bill, chosen lines", true, true, "0", false, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

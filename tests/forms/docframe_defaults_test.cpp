@@ -562,8 +562,9 @@ TEST_P(TransferColumns, ByThePriceSettingAndTheRights)
 INSTANTIATE_TEST_SUITE_P(Settings, TransferColumns, ::testing::ValuesIn(kTransferCases));
 
 // The colour columns with the colour setting off: the returns' line grids
-// and query views, the loss's document lines and summary and the stocktake's
-// entry and pending lines show them, the receipt's follow the setting.
+// and query views, the loss's document lines and summary, the stocktake's
+// entry and pending lines and the sales order's detail view show them, the
+// receipt's and the sales order's other grids follow the setting.
 TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
 {
     set.session().settings.values.insert("cs_cs026", "0");
@@ -580,6 +581,8 @@ TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
             { &kav::DocFrameForm::cxGrid3View, &kav::DocFrameForm::cxGrid32View, &kav::DocFrameForm::cxGrid33View },
             true },
         { "TF_Kcpd", { &kav::DocFrameForm::gridLines, &kav::DocFrameForm::cxGrid3View }, true },
+        { "TF_Spdd", { &kav::DocFrameForm::cxGrid5View }, true },
+        { "TF_Spdd", { &kav::DocFrameForm::gridLines, &kav::DocFrameForm::cxGrid3View }, false },
         { "TF_Cgjh", trade, false } };
     for (const auto& c : cases) {
         auto f = open(c.form);

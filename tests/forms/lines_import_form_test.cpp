@@ -206,6 +206,11 @@ TEST_F(LinesImportFormTest, ThePurchaseImportsKeysLinkAndOpen)
         d->btnOpenClick();
         EXPECT_EQ(d->logic().staging().rows().size(), 0u);
         EXPECT_EQ(set.db().value("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
+        // The counts went with the rows: the import tells there is nothing
+        // to import rather than a workbook imported.
+        d->btnImportClick();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("模板中没有数据，不能进行导入操作！"));
+        EXPECT_EQ(set.db().value("select count(*) from qmv_jhsp"), "0");
         d->reject();
     });
     f.importLines();

@@ -1069,6 +1069,19 @@ TEST_F(SpxsFormTest, TheOrdersScanAndEditorPriceByTheirUnit)
     f.btnExit->click();
 }
 
+// A pending sales order XD0001 of `day` by `user`, due `due` and received
+// `paid`, of one line of goods 30010001 at the due amount.
+void pendingSalesOrder(kavtest::AccountSet& acc, const QString& day, const QString& user, double due, double paid)
+{
+    acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_qk,ls_status,"
+                  "ls_th,ls_dhbz,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2) values ('XD0001','100001','100001',?,?,?,?,"
+                  "'','admin',0,0,0,0,'','',1,'','')",
+        { day + " 09:00", due, paid, user });
+    acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,a_name,ls_sl,ls_dj,ls_zje) values ('XD0001','30010001','admin',1,"
+                  "?,?)",
+        { due, due });
+}
+
 // The header change of a pending order saves the amounts nobody typed as
 // they were (the boxes show them rounded): a remark-only change keeps
 // 10.7445 and 3.3333, on the sales and the purchase order alike; a typed
@@ -1077,13 +1090,7 @@ TEST_F(SpxsFormTest, AHeaderChangeKeepsTheAmountsNobodyTyped)
 {
     const QString day = QDate::currentDate().toString("yyyy-MM-dd");
     const QString user = acc.db().value("select u_sn from qmv_user order by id limit 1");
-    acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_qk,ls_status,"
-                  "ls_th,ls_dhbz,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2) values ('XD0001','100001','100001',?,"
-                  "10.7445,3.3333,?,'',"
-                  "'admin',0,0,0,0,'','',1,'','')",
-        { day + " 09:00", user });
-    acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,a_name,ls_sl,ls_dj,ls_zje) values ('XD0001','30010001','admin',1,"
-                  "10.7445,10.7445)");
+    pendingSalesOrder(acc, day, user, 10.7445, 3.3333);
     acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_qk,j_status,"
                   "j_checker,j_chkrq,j_jsfs,j_kmmc,gl_djh2) values ('CD0001','100001','100001',?,10.7445,3.3333,?,'',"
                   "'admin',0,0,'','',1,'','')",
@@ -1120,6 +1127,25 @@ TEST_F(SpxsFormTest, AHeaderChangeKeepsTheAmountsNobodyTyped)
         d.btnSaveClick();
     }
     EXPECT_EQ(rowText(acc.db(), "select ls_yfje,ls_sfje from qmv_xsd where gl_djh='XD0001'"), "10.7445/5");
+}
+
+// The order's header change takes a remark longer than its column as it is
+// typed, and stores its first 200 characters.
+TEST_F(SpxsFormTest, TheOrderHeaderChangeTakesALongRemarkAndStoresItCut)
+{
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString user = acc.db().value("select u_sn from qmv_user order by id limit 1");
+    pendingSalesOrder(acc, day, user, 10, 0);
+    const QString typed = QString(21, QLatin1Char('a')).repeated(10);
+    ASSERT_EQ(typed.size(), 210);
+    kav::TF_Spdd_Modi d(acc.session(), "XD0001", nullptr, &prompt);
+    d.show();
+    d.tnote->clear();
+    d.tnote->setFocus();
+    QTest::keyClicks(d.tnote, typed);
+    EXPECT_EQ(d.tnote->text().size(), 210);
+    d.btnSaveClick();
+    EXPECT_EQ(acc.db().value("select ls_note from qmv_xsd where gl_djh='XD0001'"), typed.left(200));
 }
 
 QLabel* labelNamed(QWidget* root, const char* text)
@@ -1493,6 +1519,34 @@ TEST_F(SpxsFormTest, TheBillsDateBoxShowsTheTimeWhenTheSettingIsOn)
         f.FormActivate();
         EXPECT_EQ(f.dateCg->displayFormat(), QString::fromUtf8(other.format));
         EXPECT_EQ(f.docDate(), QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+}
+
+namespace {
+// The bill with its draft's print variables in reach.
+struct SpxsDraftProbe : kav::TF_Spxs {
+    using kav::TF_Spxs::TF_Spxs;
+    using kav::TF_Spxs::draftVariables;
+};
+} // namespace
+
+// The unsaved bill prints the day and time its date box holds as jhDate
+// when the time shows (cs_cs014), the day alone otherwise.
+TEST_F(SpxsFormTest, TheDraftPrintsTheDateAndTimeOfItsDateBox)
+{
+    const QDateTime set(QDate::currentDate(), QTime(8, 15, 0));
+    const struct {
+        const char* value;
+        QString jhDate;
+    } cases[] = { { "0", set.toString("yyyy-MM-dd") }, { "1", set.toString("yyyy-MM-dd 08:15:00") } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        acc.session().settings.values.insert("cs_cs014", QString::fromUtf8(c.value));
+        SpxsDraftProbe f(acc.session(), nullptr, &prompt);
+        f.show();
+        f.dateCg->setDateTime(set);
+        EXPECT_EQ(f.draftVariables().value(QStringLiteral("jhDate")), c.jhDate);
+        f.reject();
     }
 }
 

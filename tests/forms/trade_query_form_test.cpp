@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +40,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -137,6 +140,24 @@ protected:
     }
 
     static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
+
+    // Each list view (document table, summary, detail) of both query windows,
+    // shown, with its grid.
+    void forEachListView(const std::function<void(kav::TradeQueryForm*, QRadioButton*, kav::DataGrid*)>& check)
+    {
+        kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
+        kav::TF_Xsdjcx x(acc.session(), nullptr, &prompt);
+        for (kav::TradeQueryForm* q : { static_cast<kav::TradeQueryForm*>(&j), static_cast<kav::TradeQueryForm*>(&x) }) {
+            SCOPED_TRACE(q->windowTitle().toStdString());
+            q->show();
+            for (QRadioButton* view : { q->rDjb, q->rHzb, q->rMxb }) {
+                SCOPED_TRACE(view->text().toStdString());
+                view->click();
+                check(q, view, view == q->rDjb ? q->gridDocs : (view == q->rHzb ? q->gridSum : q->gridDetail));
+            }
+            q->close();
+        }
+    }
 
     kavtest::AccountSet acc;
     kav::ScriptedPrompt prompt;
@@ -267,6 +288,14 @@ TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
     main.FormActivate();
     onModal<kav::TF_Xsth>([&](kav::TF_Xsth* f) {
         ASSERT_FALSE(f->tkh->text().isEmpty());
+        // The operator dated the return earlier and chose another account:
+        // the bill taken whole dates it today with the first account.
+        f->comYhzh->addItem(QString::fromUtf8("工行"));
+        f->comYhzh->setCurrentIndex(f->comYhzh->count() - 1);
+        ASSERT_GT(f->comYhzh->currentIndex(), 0);
+        f->dateCg->setFocus();
+        QTest::keyClick(f->dateCg, Qt::Key_Down);
+        ASSERT_NE(f->dateCg->date(), QDate::currentDate());
         onModal<kav::TF_Xsdjcx>([&](kav::TF_Xsdjcx* q) {
             EXPECT_EQ(q->windowTitle(), QString::fromUtf8("销售退货查询"));
             q->tdate1->setDate(QDate::currentDate().addDays(-2));
@@ -298,6 +327,10 @@ TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
         f->btnZdthClick();
         ASSERT_EQ(f->gridLines->rowCount(), 1);
         EXPECT_EQ(f->gridLines->text(0, "gl_djh2"), last);
+        EXPECT_EQ(f->dateCg->date(), QDate::currentDate());
+        EXPECT_EQ(f->comYhzh->currentIndex(), 0);
+        EXPECT_TRUE(f->jsn->text().startsWith("XT" + QDate::currentDate().toString("yyMMdd")))
+            << f->jsn->text().toStdString();
         f->reject();
     });
     prompt.answers.push_back(kav::Prompt::Answer::No); // the unsaved return is given up
@@ -430,52 +463,56 @@ TEST_F(TradeQueryFormTest, ListPrintsTakeEveryRowOfTheQuery)
     sell(1, today);
     sell(2, today);
     static const QRegularExpression fieldRef(QStringLiteral(R"re((\w+)\."(\w+)")re"));
-    kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
-    kav::TF_Xsdjcx x(acc.session(), nullptr, &prompt);
-    for (kav::TradeQueryForm* q : { static_cast<kav::TradeQueryForm*>(&j), static_cast<kav::TradeQueryForm*>(&x) }) {
-        SCOPED_TRACE(q->windowTitle().toStdString());
-        q->show();
-        for (QRadioButton* view : { q->rDjb, q->rHzb, q->rMxb }) {
-            view->click();
-            kav::DataGrid* g = view == q->rDjb ? q->gridDocs : (view == q->rHzb ? q->gridSum : q->gridDetail);
-            const int all = g->rowCount();
-            ASSERT_GE(all, 1);
-            kav::Report* printed = nullptr;
-            q->previewHook = [&](kav::Report& r) { printed = &r; };
-            q->printList();
-            ASSERT_NE(printed, nullptr);
-            const kav::GridQuery& gq = g->model()->query();
-            const kav::Rows rows = acc.db().rows(gq.sql(), gq.sqlParams());
-            QString master;
-            for (const kav::Band& b : printed->reportTemplate().bands)
-                for (const kav::ReportObject& o : b.objects)
-                    for (auto m = fieldRef.globalMatch(o.text); m.hasNext();) {
-                        const auto hit = m.next();
-                        if (master.isEmpty())
-                            master = hit.captured(1);
-                        EXPECT_GE(rows.columnIndex(hit.captured(2)), 0)
-                            << printed->fileName().toStdString() << ": no column " << hit.captured(2).toStdString();
-                    }
-            ASSERT_FALSE(master.isEmpty());
-            printed->prepare();
-            EXPECT_EQ(printed->printedRows(master), all) << printed->fileName().toStdString();
-            if (all < 2)
-                continue;
-            const QString field = view == q->rHzb ? QStringLiteral("g_sn")
-                : view == q->rDjb                 ? QStringLiteral("djh")
-                                                  : QStringLiteral("gl_djh");
-            g->setFilterRowVisible(true);
-            g->setColumnFilterText(field, g->text(0, field));
-            ASSERT_LT(g->rowCount(), all);
-            printed = nullptr;
-            q->printList();
-            ASSERT_NE(printed, nullptr);
-            printed->prepare();
-            EXPECT_EQ(printed->printedRows(master), all) << printed->fileName().toStdString();
-            g->setColumnFilterText(field, QString());
-        }
-        q->close();
-    }
+    forEachListView([&](kav::TradeQueryForm* q, QRadioButton* view, kav::DataGrid* g) {
+        const int all = g->rowCount();
+        ASSERT_GE(all, 1);
+        kav::Report* printed = nullptr;
+        q->previewHook = [&](kav::Report& r) { printed = &r; };
+        q->printList();
+        ASSERT_NE(printed, nullptr);
+        const kav::GridQuery& gq = g->model()->query();
+        const kav::Rows rows = acc.db().rows(gq.sql(), gq.sqlParams());
+        QString master;
+        for (const kav::Band& b : printed->reportTemplate().bands)
+            for (const kav::ReportObject& o : b.objects)
+                for (auto m = fieldRef.globalMatch(o.text); m.hasNext();) {
+                    const auto hit = m.next();
+                    if (master.isEmpty())
+                        master = hit.captured(1);
+                    EXPECT_GE(rows.columnIndex(hit.captured(2)), 0)
+                        << printed->fileName().toStdString() << ": no column " << hit.captured(2).toStdString();
+                }
+        ASSERT_FALSE(master.isEmpty());
+        printed->prepare();
+        EXPECT_EQ(printed->printedRows(master), all) << printed->fileName().toStdString();
+        if (all < 2)
+            return;
+        const QString field = view == q->rHzb ? QStringLiteral("g_sn")
+            : view == q->rDjb                 ? QStringLiteral("djh")
+                                              : QStringLiteral("gl_djh");
+        g->setFilterRowVisible(true);
+        g->setColumnFilterText(field, g->text(0, field));
+        ASSERT_LT(g->rowCount(), all);
+        printed = nullptr;
+        q->printList();
+        ASSERT_NE(printed, nullptr);
+        printed->prepare();
+        EXPECT_EQ(printed->printedRows(master), all) << printed->fileName().toStdString();
+        g->setColumnFilterText(field, QString());
+    });
+}
+
+// An empty list is printed too: its template is previewed with no rows, in
+// each view of both query windows.
+TEST_F(TradeQueryFormTest, AnEmptyListIsPreviewedToo)
+{
+    forEachListView([](kav::TradeQueryForm* q, QRadioButton*, kav::DataGrid* g) {
+        ASSERT_EQ(g->rowCount(), 0);
+        int previews = 0;
+        q->previewHook = [&](kav::Report&) { ++previews; };
+        q->printList();
+        EXPECT_EQ(previews, 1);
+    });
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -45,6 +45,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -250,8 +251,6 @@ TEST_F(WindowReturnTest, DatesTicksAndNotesTheOperatorChangedSurviveTheWindowCom
     const std::vector<std::pair<const char*, std::function<QDateEdit*(QDialog*)>>> dates = {
         { "TF_Nzjs", [](QDialog* d) { return as<kav::TF_Nzjs>(d)->dateCg; } },
         { "TF_ViewLog", [](QDialog* d) { return as<kav::TF_ViewLog>(d)->tdate11; } },
-        { "TF_Jthcx", [](QDialog* d) { return as<kav::TradeQueryForm>(d)->tdate1; } },
-        { "TF_Xsdjcx", [](QDialog* d) { return as<kav::TradeQueryForm>(d)->tdate1; } },
         { "TF_Rktj", [](QDialog* d) { return as<kav::LedgerStatsForm>(d)->tdate1; } },
     };
     for (const auto& [window, box] : dates) {
@@ -320,8 +319,8 @@ TEST_F(WindowReturnTest, TheGoodsPickerKeepsItsSearchWhenItComesBack)
 // The dialogs of the documents keep what the operator typed and has not yet
 // saved, applied or imported when they come back: a line being edited (a
 // receipt's, a sales return's), a document's date and header change and its
-// payment (purchase and sales), an order's header change, the search of the
-// order-line import, and the conditions of the advanced search.
+// payment (purchase and sales), an order's header change and the search of
+// the order-line import.
 TEST_F(WindowReturnTest, WhatTheOperatorTypedInTheDocumentsDialogsSurvivesTheWindowComingBack)
 {
     set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_kc,g_cgpl,g_jy,dw_name) "
@@ -394,10 +393,6 @@ TEST_F(WindowReturnTest, WhatTheOperatorTypedInTheDocumentsDialogsSurvivesTheWin
                 return std::unique_ptr<QDialog>(new kav::TF_Cgjh_ImportDD(t.session(), t.opener.get(), t.scripted()));
             },
             [](QDialog* d) { return as<kav::TF_Cgjh_ImportDD>(d)->tkey; } },
-        { "TF_Cgth_Zdth_Search", made<kav::TF_Cgth_Zdth_Search>(),
-            [](QDialog* d) { return as<kav::TF_Cgth_Zdth_Search>(d)->tParty; } },
-        { "TF_Xsth_Search", made<kav::TF_Xsth_Search>(),
-            [](QDialog* d) { return as<kav::TF_Xsth_Search>(d)->tParty; } },
     };
     for (const TypedCase& c : cases)
         typedSurvivesComingBack(*this, c);
@@ -405,9 +400,10 @@ TEST_F(WindowReturnTest, WhatTheOperatorTypedInTheDocumentsDialogsSurvivesTheWin
         opener->reject();
 }
 
-// The line imports of a receipt and of a sales bill keep the workbook read
-// and not yet imported (the second step and its rows) when they come back.
-TEST_F(WindowReturnTest, TheWorkbookReadForALineImportSurvivesTheWindowComingBack)
+// The line imports of a receipt and of a sales bill start again at the
+// first step when they come back (the workbook may have been changed in the
+// other program): the rows read are gone and "下一步" waits for a workbook.
+TEST_F(WindowReturnTest, ALineImportStartsAgainAtTheFirstStepWhenItComesBack)
 {
     const QString receiptSheet = writeSheet(set.path("进货.xlsx"), { "商品编号", "商品名称", "单价", "数量", "备注" },
         { { "10010001", "内存条", 160, 5, "首批" }, { "10010002", "硬盘", 280, 2, QVariant() } });
@@ -438,13 +434,61 @@ TEST_F(WindowReturnTest, TheWorkbookReadForALineImportSurvivesTheWindowComingBac
             ASSERT_EQ(d->pages->currentIndex(), 1);
             ASSERT_EQ(d->grid->model()->rowCount(), 2);
             leaveAndComeBack(d);
-            EXPECT_EQ(d->pages->currentIndex(), 1);
-            EXPECT_EQ(d->grid->model()->rowCount(), 2);
+            EXPECT_EQ(d->pages->currentIndex(), 0);
+            EXPECT_EQ(d->grid->model()->rowCount(), 0);
+            EXPECT_FALSE(d->btnNext->isEnabled());
             d->reject();
         });
         f->importLines();
         EXPECT_TRUE(shown);
         f->reject();
+    }
+}
+
+// The query windows of purchases and sales, and the advanced search opened
+// from them, run their activation again when they come back: the period is
+// this month again (the search's from the first of last month), the query
+// window shows its document table, the search's party box is empty.
+TEST_F(WindowReturnTest, TheQueryWindowsAndTheirSearchStartAfreshWhenTheyComeBack)
+{
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    for (const char* window : { "TF_Jthcx", "TF_Xsdjcx" }) {
+        SCOPED_TRACE(window);
+        std::unique_ptr<QDialog> d = registered(QString::fromLatin1(window));
+        ASSERT_NE(d, nullptr);
+        auto* q = as<kav::TradeQueryForm>(d.get());
+        d->show();
+        ASSERT_EQ(q->tdate1->date(), first);
+        q->tdate1->setFocus();
+        QTest::keyClick(q->tdate1, Qt::Key_Down);
+        ASSERT_NE(q->tdate1->date(), first);
+        q->rMxb->click();
+        ASSERT_FALSE(q->rDjb->isChecked());
+        leaveAndComeBack(d.get());
+        EXPECT_EQ(q->tdate1->date(), first);
+        EXPECT_EQ(q->tdate2->date(), today);
+        EXPECT_TRUE(q->rDjb->isChecked());
+        d->reject();
+    }
+    const std::vector<TypedCase> searches = {
+        { "TF_Cgth_Zdth_Search", made<kav::TF_Cgth_Zdth_Search>(),
+            [](QDialog* d) { return as<kav::TF_Cgth_Zdth_Search>(d)->tParty; } },
+        { "TF_Xsth_Search", made<kav::TF_Xsth_Search>(),
+            [](QDialog* d) { return as<kav::TF_Xsth_Search>(d)->tParty; } },
+    };
+    for (const TypedCase& c : searches) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QDialog> d = c.make(*this);
+        d->show();
+        auto* box = qobject_cast<QLineEdit*>(c.box(d.get()));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClicks(box, "12");
+        ASSERT_TRUE(box->text().contains("12"));
+        leaveAndComeBack(d.get());
+        EXPECT_TRUE(box->text().isEmpty()) << box->text().toStdString();
+        d->reject();
     }
 }
 

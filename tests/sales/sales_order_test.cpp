@@ -478,21 +478,26 @@ TEST_F(SalesOrderTest, NoWarehouseChosenListsNoOrder)
     }
 }
 
-// Un-approving an order that bills drew from keeps what they took: approving
-// it again counts from the approved bills instead of starting at 0.
-TEST_F(SalesOrderTest, ReapprovalCountsWhatTheBillsTook)
+// Un-approving an order that bills drew from keeps what they took; approving
+// it again starts the delivery count at 0, so the whole order is offered
+// again, and a bill un-approved afterwards leaves the count at 0, never below.
+TEST_F(SalesOrderTest, ReapprovalStartsTheDeliveryCountAtZero)
 {
     const QString order = approvedOrder();
     const kav::OrderImport::Result r = dd.importLines({ bills->newNumber(today), today }, { lineIds(order)[0] }, false);
-    saveAndApproveBill(r.djh);
+    const QString billNo = saveAndApproveBill(r.djh);
     EXPECT_EQ(delivered(order), "10:1 0:0");
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     EXPECT_EQ(orders->unapprove(prompt, order), UnapproveResult::Done);
     EXPECT_EQ(prompt.last(), "您的操作将取消审核当前的单据，确认吗？");
     EXPECT_EQ(text("select ls_status from qmv_xsd where gl_djh=?", { order }), "0");
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
-    EXPECT_EQ(orders->approve(prompt, order), ApproveResult::Posted);
     EXPECT_EQ(delivered(order), "10:1 0:0");
+    EXPECT_EQ(orders->approve(prompt, order), ApproveResult::Posted);
+    EXPECT_EQ(delivered(order), "0:0 0:0");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_EQ(bills->unapprove(prompt, billNo), UnapproveResult::Done);
+    EXPECT_EQ(delivered(order), "0:0 0:0");
 }
 
 TEST_F(SalesOrderTest, TheLineEditorChecksInOrder)

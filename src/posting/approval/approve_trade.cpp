@@ -156,14 +156,11 @@ ApproveResult askFirstApproval(Session& s, Prompt& p, const TradeKind& k, const 
     if (k.checksPrepaid && head.text(0, k.h + QStringLiteral("jsfs")).trimmed() == QLatin1String("1")
         && s.settings.cs_cs001()) {
         // What the customer has paid in advance must cover what stays unpaid.
-        // The question is worded as at the save, with "：" after "余额为": the
-        // approval's own wording had lost that colon to "??", a text garbled
-        // in its encoding, and showed the operator the broken characters.
         const double prepaid
             = 0.0 - getYsyfkLjjeAt(s, head.text(0, "kh_sn"), kCustomerAccount, 0, QStringLiteral("9999-12-31"));
         const double unpaid = num(head.text(0, "ls_yfje")) - num(head.text(0, "ls_sfje"));
         if (prepaid < unpaid
-            && !p.ask(QStringLiteral("该客户当前的预付款余额为：%1，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？")
+            && !p.ask(QStringLiteral("该客户当前的预付款余额为??%1，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？")
                           .arg(numberText(generalNumber(prepaid)))))
             return ApproveResult::Declined;
     }

@@ -81,7 +81,9 @@ QString OrderModi::save(const Input& in)
     if (!found_)
         return {};
     const DocKind& k = *tables_.order;
-    // The original fails on a missing handler; nothing must be half written.
+    // An order saved without a handler would drop out of the pending list and
+    // the queries, which join the order to its handler: it could no longer
+    // be found, approved or deleted.
     if (in.handler.isEmpty()) {
         prompt_.warn(QStringLiteral("请选择经办人！"));
         return {};

@@ -326,7 +326,7 @@ std::vector<GridColumn> TF_Spdd::detailColumns() const
         { GridColumn(QStringLiteral("ls_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
             GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150),
             GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),

@@ -7,7 +7,7 @@ namespace kav {
 TF_Spdd_Modi::TF_Spdd_Modi(Session& session, const QString& number, QWidget* parent, Prompt* prompt)
     : OrderModiDialog(session, salesOrderTables(),
         { QStringLiteral("出货仓库："), QStringLiteral("客户名称："), QStringLiteral("收款账户："),
-            QStringLiteral("应收金额："), QStringLiteral("实收金额："), QStringLiteral("xs"), true, true },
+            QStringLiteral("应收金额："), QStringLiteral("实收金额："), QStringLiteral("xs"), true, true, true },
         number, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Spdd_Modi"));

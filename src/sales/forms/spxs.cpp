@@ -58,6 +58,7 @@ DocFrameForm::Captions captions()
     c.importForm = QStringLiteral("TF_Spxs_Import");
     c.listTitleAll = QStringLiteral("所有客户");
     c.queryBatchPrint = true;
+    c.wholeOrderImportShowsButtons = true;
     // Entering the pending tab keeps its boxes; the query previews from the
     // document table and the detail list.
     c.pendingEntryClearsBoxes = false;
@@ -232,6 +233,7 @@ DocHeaderInput TF_Spxs::headerInput() const
     const QString discount = numberBoxText(tdzl).trimmed();
     in.extra.insert(spxs_keys::discount, discount.isEmpty() ? 1.0 : discount.toDouble());
     in.extra.insert(QStringLiteral("ckName"), comCk->currentText());
+    in.extra.insert(spxs_keys::shownDateTime, dateCg->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     return in;
 }
 

@@ -224,7 +224,12 @@ void TF_Xsth::fillFromSale(const QString& sale, bool invoice)
     setParty(src->party, src->partyName);
     fillHandlers();
     takeReturnSourceHeader(*src);
+    // A bill chosen here dates the return today (the date step gives the
+    // empty draft a number of today) and takes the first account; one handed
+    // over at the activation keeps the date and account as they are.
     if (invoice) {
+        dateCg->setDate(QDate::currentDate());
+        comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
         tfpno->setText(src->invoiceNo);
         tfpje->setText(plainNumberText(src->invoiceAmount));
     }

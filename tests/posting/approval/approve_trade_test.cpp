@@ -328,7 +328,7 @@ TEST_F(ApprovalTest, PrepaymentQuestion)
     prompt.no();
     EXPECT_EQ(checkSpxs(s(), prompt, n), ApproveResult::Declined);
     EXPECT_EQ(prompt.last(),
-        QStringLiteral("该客户当前的预付款余额为：50，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？"));
+        QStringLiteral("该客户当前的预付款余额为??50，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？"));
     EXPECT_EQ(text("select ls_status from qmv_lsxsd where gl_djh=?", { n }), "0");
 }
 
