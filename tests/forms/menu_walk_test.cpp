@@ -122,6 +122,8 @@ protected:
             { { { "g_sn", "P" }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" } } });
         payment("SK", now, 5);
         payment("FK", now, 5);
+        // The administrator's rights flags as a login sets them.
+        kav::loadSystemSettings(s());
     }
 
     // Every menu and button of every window at this moment, under `moment`;
