@@ -993,12 +993,13 @@ TEST_F(QueryTabsFormTest, EntryMenusAsEachWindowListsThem)
         const char* name;
         std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
         QStringList items;
+        bool withPrintItems = false; // the print sub-menu's items listed, indented
     } const cases[] = {
         { "TF_Cgth", opener<kav::TF_Cgth>(), lines },
         { "TF_Xsth", opener<kav::TF_Xsth>(), lines },
         { "TF_Bsby", opener<kav::TF_Bsby>(), lines },
-        { "TF_Kcpd", opener<kav::TF_Kcpd>(), frame },
-        { "TF_Bmth", opener<kav::TF_Bmth>(), frame },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), frame, true },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), frame, true },
         { "TF_Bmly", opener<kav::TF_Bmly>(),
             { QString::fromUtf8("添加商品(&W)"), QString::fromUtf8("修改商品(&X)"), QString::fromUtf8("删除商品(&Y)"),
                 QString::fromUtf8("隐藏条码输入面板(&Z)") } },
@@ -1016,7 +1017,7 @@ TEST_F(QueryTabsFormTest, EntryMenusAsEachWindowListsThem)
         QStringList items;
         for (const QAction* a : entry.actions()) {
             items << (a->isSeparator() ? QStringLiteral("----") : a->text());
-            if (a->menu() && c.items.size() > 4)
+            if (a->menu() && c.withPrintItems)
                 for (const QAction* sub : a->menu()->actions())
                     items << QStringLiteral("  ") + sub->text();
         }
