@@ -1,6 +1,7 @@
 #include "docui/docframe.h"
 
 #include "docui/docframe_parts.h"
+#include "docui/frame_menus.h"
 #include "widgets/report/report_windows.h"
 
 #include "core/combo_lists.h"
@@ -78,6 +79,12 @@ DocFrameForm::Captions DocFrameForm::Captions::tabs(
     c.pendingTab = pending;
     c.queryTab = query;
     return c;
+}
+
+QStringList frameEntryMenu()
+{
+    return { QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
+        QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&X)"), QStringLiteral("预览单据(&Z)") };
 }
 
 QStringList DocFrameForm::Captions::approvalNotes(const QString& docName)

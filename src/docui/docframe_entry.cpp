@@ -720,8 +720,6 @@ void DocFrameForm::fillEntryMenu(QMenu& m)
         sub->setEnabled(lines && !session_.settings.cs_bcqdy());
     }
     if (captions_.barcodePanelToggle) {
-        if (items.size() <= 3)
-            m.addSeparator(); // set apart from the line items when no print menu stands between
         m.addAction(actTogglePanel);
         if (captions_.panelItemFollowsAdd)
             actTogglePanel->setEnabled(btnAddOld->isEnabled());

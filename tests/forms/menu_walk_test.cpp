@@ -6,6 +6,8 @@
 // lists of commands.
 #include "window_walk.h"
 
+#include "core/system_settings.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -80,15 +82,62 @@ QStringList contextMenuOf(QAbstractItemView* view, bool& opened)
 
 } // namespace
 
-class MenuWalkTest : public WalkTest { };
+// The walk's account set and, beside its documents, a pending document with
+// a line of every stock kind and of the returns, an approved stocktake and a
+// pending receipt and payment, so that every pending list opens its menus on
+// a row; the role "200001" without the price rights and "200002" without any
+// right, for the states that rights decide.
+class MenuWalkTest : public WalkTest {
+protected:
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        addPricelessRole();
+        db().exec("insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,qtcz) values "
+                  "('200002','见习',?,?,?,?,?,?)",
+            { QString(20, QLatin1Char('0')), QString(21, QLatin1Char('0')), QString(14, QLatin1Char('0')),
+                QString(15, QLatin1Char('0')), QString(11, QLatin1Char('0')), QString(19, QLatin1Char('0')) });
+        const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+        kav::ScriptedPrompt quiet;
+        const QString pd = stockDoc("PD", now, {},
+            { { { "g_sn", "A" }, { "pd_sl", 45 }, { "kc_sl", 50 }, { "kc_zsl", 50 }, { "pd_dj", 5 },
+                { "pd_zje", -25 } } });
+        kav::approveStockDocument(s(), quiet, "PD", pd);
+        purchase("CT", now, { { "A", 5, 1 } }, 0);
+        sale("XT", now, { { "A", 9, 1, 1, -1, 5 } }, 0);
+        stockDoc("DB", now, {}, { { { "g_sn", "A" }, { "db_sl", 1 }, { "db_zsl", 1 }, { "db_dj", 5 }, { "db_zje", 5 } } });
+        stockDoc("BS", now, {}, { { { "g_sn", "A" }, { "bs_sl", 1 }, { "bs_dj", 5 }, { "bs_zje", 5 }, { "bs_note", "" } } });
+        stockDoc("BY", now, {}, { { { "g_sn", "A" }, { "by_sl", 1 }, { "by_dj", 5 }, { "by_zje", 5 }, { "by_note", "" } } });
+        stockDoc("PD", now, {},
+            { { { "g_sn", "A" }, { "pd_sl", 44 }, { "kc_sl", 45 }, { "kc_zsl", 45 }, { "pd_dj", 5 }, { "pd_zje", -5 } } });
+        stockDoc("LY", now, { { "de_sn", "100001" }, { "ly_zje", 5 }, { "ly_flag", 1 } },
+            { { { "g_sn", "A" }, { "ly_sl", 1 }, { "ly_zsl", 1 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 5 },
+                { "ly_flag", 1 } } });
+        stockDoc("LT", now, { { "de_sn", "100001" }, { "ly_zje", -5 }, { "ly_flag", -1 } },
+            { { { "g_sn", "A" }, { "ly_sl", 1 }, { "ly_zsl", 1 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 5 },
+                { "ly_flag", -1 } } });
+        stockDoc("SC", now, { { "de_sn", "100001" }, { "sc_flag", 1 } },
+            { { { "g_sn", "P" }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" } } });
+        stockDoc("ST", now, { { "de_sn", "100001" }, { "sc_flag", -1 } },
+            { { { "g_sn", "P" }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" } } });
+        payment("SK", now, 5);
+        payment("FK", now, 5);
+        // The administrator's rights flags as a login sets them.
+        kav::loadSystemSettings(s());
+    }
 
-TEST_F(MenuWalkTest, EveryContextMenuOpensWithoutActing)
+    // Every menu and button of every window at this moment, under `moment`;
+    // what opening a menu said goes to `failed`.
+    int walk(const QString& moment, QStringList& dump, QStringList& failed);
+};
+
+int MenuWalkTest::walk(const QString& moment, QStringList& dump, QStringList& failed)
 {
-    QStringList dump, failed, unopened;
+    QStringList unopened;
     const int walked = walkWindows(
         s(), &prompt,
         [&](const QString& where, QDialog* d, QWidget* page) {
-            dump << where;
+            dump << moment + QLatin1Char(' ') + where;
             for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
                 if (b->text().isEmpty() || !b->isVisibleTo(d))
                     continue;
@@ -123,14 +172,41 @@ TEST_F(MenuWalkTest, EveryContextMenuOpensWithoutActing)
             }
         },
         unopened);
-    EXPECT_GT(walked, 50);
+    dump << unopened;
+    return walked;
+}
+
+// The settings that show, hide, enable or disable menu items and buttons.
+const char* const kMenuSettings[] = { "cs_bcqdy", "cs_zerocost", "cs_barunique", "cs_barcode", "cs_shdj",
+    "cs_kddy", "cs_ysdh", "cs_sprk", "cs_xjyh", "cs_cs023" };
+
+TEST_F(MenuWalkTest, EveryContextMenuOpensWithoutActing)
+{
+    QStringList dump, failed;
+    EXPECT_GT(walk(QStringLiteral("[admin]"), dump, failed), 50);
     EXPECT_TRUE(failed.isEmpty()) << failed.join(QLatin1Char('\n')).toStdString();
     const QString file = qEnvironmentVariable("KAV_MENU_DUMP");
-    if (!file.isEmpty()) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QTextStream(&f) << dump.join(QLatin1Char('\n')) << '\n' << unopened.join(QLatin1Char('\n')) << '\n';
+    if (file.isEmpty())
+        return;
+    // The operator without the price rights, then without any right.
+    for (const char* role : { "200001", "200002" }) {
+        s().login.r_sn = QString::fromLatin1(role);
+        kav::loadSystemSettings(s());
+        walk(QStringLiteral("[role %1]").arg(QString::fromLatin1(role)), dump, failed);
     }
+    s().login.r_sn = QStringLiteral("100001");
+    for (const char* c : kMenuSettings)
+        db().exec(QStringLiteral("update qmv_xtcs set %1=case when %1 then 0 else 1 end").arg(QString::fromLatin1(c)));
+    kav::loadSystemSettings(s());
+    QStringList flipped;
+    for (const char* c : kMenuSettings)
+        flipped << QString::fromLatin1(c) + QLatin1Char('=') + s().settings.text(QString::fromLatin1(c));
+    dump << QStringLiteral("[settings] ") + flipped.join(QLatin1Char(' '));
+    walk(QStringLiteral("[settings]"), dump, failed);
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(QLatin1Char('\n')).toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream(&f) << dump.join(QLatin1Char('\n')) << '\n';
 }
 
 } // namespace kavtest

@@ -981,30 +981,51 @@ TEST_F(QueryTabsFormTest, PendingCaptionsAndLinesMenu)
     }
 }
 
-// The entry lines' menu of the windows without a barcode panel: the line
-// items and the print sub-menu, and no item that shows or hides a panel.
-TEST_F(QueryTabsFormTest, EntryMenusOfWindowsWithoutABarcodePanel)
+// The entry lines' menu of each window as its window lists it: the line
+// items and the print sub-menu, the panel item only in the windows with a
+// barcode panel, and no separator the list does not have ("----" stands for
+// one). The stocktake and the department return take the document frame's
+// own menu, less the panel item: neither has a panel.
+TEST_F(QueryTabsFormTest, EntryMenusAsEachWindowListsThem)
 {
     const QStringList lines { QString::fromUtf8("增加商品(&W)"), QString::fromUtf8("修改商品(&X)"),
         QString::fromUtf8("删除商品(&Y)"), QString::fromUtf8("打印单据(&Z)") };
+    const QStringList frame { QString::fromUtf8("增加商品(&V)"), QString::fromUtf8("修改商品(&W)"),
+        QString::fromUtf8("删除商品(&X)"), QString::fromUtf8("打印单据(&Y)"), QString::fromUtf8("  打印单据(&X)"),
+        QString::fromUtf8("  预览单据(&Z)") };
     struct {
         const char* name;
         std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        QStringList items;
+        bool withPrintItems = false; // the print sub-menu's items listed, indented
     } const cases[] = {
-        { "TF_Cgth", opener<kav::TF_Cgth>() },
-        { "TF_Xsth", opener<kav::TF_Xsth>() },
-        { "TF_Bsby", opener<kav::TF_Bsby>() },
+        { "TF_Cgth", opener<kav::TF_Cgth>(), lines },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), lines },
+        { "TF_Bsby", opener<kav::TF_Bsby>(), lines },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), frame, true },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), frame, true },
+        { "TF_Bmly", opener<kav::TF_Bmly>(),
+            { QString::fromUtf8("添加商品(&W)"), QString::fromUtf8("修改商品(&X)"), QString::fromUtf8("删除商品(&Y)"),
+                QString::fromUtf8("隐藏条码输入面板(&Z)") } },
+        { "TF_Scrk", opener<kav::TF_Scrk>(),
+            { QString::fromUtf8("添加产品(&W)"), QString::fromUtf8("修改商品(&X)"), QString::fromUtf8("删除商品(&Y)"),
+                QString::fromUtf8("隐藏条码输入面板(&Z)") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
         f->show();
+        QApplication::processEvents();
         QMenu entry;
         f->fillEntryMenu(entry);
         QStringList items;
-        for (const QAction* a : entry.actions())
-            items << a->text();
-        EXPECT_EQ(items, lines);
+        for (const QAction* a : entry.actions()) {
+            items << (a->isSeparator() ? QStringLiteral("----") : a->text());
+            if (a->menu() && c.withPrintItems)
+                for (const QAction* sub : a->menu()->actions())
+                    items << QStringLiteral("  ") + sub->text();
+        }
+        EXPECT_EQ(items, c.items);
     }
 }
 

@@ -435,7 +435,7 @@ TEST_F(ScrkFormTest, AfterAddingToAPendingReturnItsListShowsTheFirstDocument)
     }
 }
 
-// The receipt's lines menu: add, change and delete, then, set apart, the
+// The receipt's lines menu: add, change and delete, then the
 // barcode panel's item; no print sub-menu.
 TEST_F(ScrkFormTest, TheReceiptLinesMenuHasNoPrintItems)
 {
@@ -445,7 +445,7 @@ TEST_F(ScrkFormTest, TheReceiptLinesMenuHasNoPrintItems)
     QStringList texts;
     for (QAction* a : m.actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->menu() ? QStringLiteral(">") : QString());
-    EXPECT_EQ(texts.join('|'), QString::fromUtf8("添加产品(&W)|修改商品(&X)|删除商品(&Y)|-|隐藏条码输入面板(&Z)"));
+    EXPECT_EQ(texts.join('|'), QString::fromUtf8("添加产品(&W)|修改商品(&X)|删除商品(&Y)|隐藏条码输入面板(&Z)"));
 }
 
 // Each activation empties the query tab's department box.

@@ -227,7 +227,7 @@ TEST_F(StockDocsFormTest, EntryLinesMenuByWindow)
         { kcdb,
             QString::fromUtf8("增加商品(&W)|修改商品(&X)|删除商品(&Y)|打印单据(&Z)>|隐藏条码输入面板(&T)"),
             QString::fromUtf8("显示条码输入面板(&T)") },
-        { bmly, QString::fromUtf8("添加商品(&W)|修改商品(&X)|删除商品(&Y)|-|隐藏条码输入面板(&Z)"),
+        { bmly, QString::fromUtf8("添加商品(&W)|修改商品(&X)|删除商品(&Y)|隐藏条码输入面板(&Z)"),
             QString::fromUtf8("显示条码输入面板(&Z)") },
     };
     for (const auto& c : cases) {

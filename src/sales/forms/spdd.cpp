@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/frame_menus.h"
 #include "docui/order_query_tab.h"
 #include "posting/documents/order_docs.h"
 #include "sales/forms/spdd_modi.h"
@@ -35,8 +36,7 @@ DocFrameForm::Captions captions()
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
     c.importExportButton = QStringLiteral("导入导出");
-    c.entryMenu = { QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
-        QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&X)"), QStringLiteral("预览单据(&Z)") };
+    c.entryMenu = frameEntryMenu();
     c.importForm = QStringLiteral("TF_Spdd_Import");
     // Over the focused order's lines: its customer; the order list's menu
     // holds the void item alone.

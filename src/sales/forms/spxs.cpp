@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/frame_menus.h"
 #include "posting/documents/doc_service.h"
 #include "sales/spxs.h"
 #include "widgets/data_grid.h"
@@ -53,8 +54,7 @@ DocFrameForm::Captions captions()
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
     c.importExportButton = QStringLiteral("导入导出");
-    c.entryMenu = { QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
-        QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&X)"), QStringLiteral("预览单据(&Z)") };
+    c.entryMenu = frameEntryMenu();
     c.importForm = QStringLiteral("TF_Spxs_Import");
     c.listTitleAll = QStringLiteral("所有客户");
     c.queryBatchPrint = true;

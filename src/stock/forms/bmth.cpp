@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "docui/docframe_picker.h"
+#include "docui/frame_menus.h"
 #include "docui/party_panel.h"
 #include "docui/serial_choice_panel.h"
 #include "posting/documents/doc_service.h"
@@ -46,6 +47,10 @@ DocFrameForm::Captions captions()
     c.numberLabel = QStringLiteral("单号：");
     c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.exportSummaryLines = true;
+    // The shared window's lines menu; a return has no barcode panel to show
+    // or hide.
+    c.entryMenu = frameEntryMenu();
+    c.barcodePanelToggle = false;
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/frame_menus.h"
 #include "docui/serial_choice_panel.h"
 #include "posting/print/print_binding.h"
 #include "stock/kcpd_doc.h"
@@ -40,6 +41,10 @@ DocFrameForm::Captions captions()
     c.pendingLinesLabel = DocFrameForm::Captions::PendingLinesLabel::None;
     c.pendingMenuViewDeleteApprove = true;
     c.entryPrintPreviewOnly = true;
+    // The shared window's lines menu; a stocktake has no barcode panel to
+    // show or hide.
+    c.entryMenu = frameEntryMenu();
+    c.barcodePanelToggle = false;
     // Enter moves no focus and acts on no row (a double click does): the
     // window's keys are its function keys and Esc.
     c.enterActsOnRows = false;
