@@ -56,6 +56,20 @@ protected:
         kav::checkYhspKc(set.session());
         kav::registerForms();
     }
+
+    // A production document of today 08:00 (a return with `flag` -1) of one
+    // goods 20010001 at 80, its header total 80.
+    void document(const QString& number, int flag, int status)
+    {
+        const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
+                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,?,?,'admin','','','' "
+                      "from qmv_dept order by id limit 1",
+            { number, now, status, flag });
+        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
+                      "(?,'20010001',1,80,80,?,'admin')",
+            { number, flag });
+    }
 };
 
 TEST_F(ScrkFormTest, ReceiptAndReturnFromTheMainWindow)
@@ -393,17 +407,7 @@ TEST_F(ScrkFormTest, ThePickerConfirmsOnlyWithStagedRows)
 // document the goods went to.
 TEST_F(ScrkFormTest, AfterAddingToAPendingReturnItsListShowsTheFirstDocument)
 {
-    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
     set.db().exec("update qmv_kcsp set kc_sl=5 where g_sn='20010001'");
-    auto document = [&](const QString& number, int flag, int status) {
-        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
-                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,?,?,'admin','','','' "
-                      "from qmv_dept order by id limit 1",
-            { number, now, status, flag });
-        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
-                      "(?,'20010001',1,80,80,?,'admin')",
-            { number, flag });
-    };
     // The approved receipt that lets the return's picker list the goods.
     document("SC0001", 1, 1);
     for (const bool ret : { false, true }) {
@@ -440,18 +444,11 @@ TEST_F(ScrkFormTest, AfterAddingToAPendingReturnItsListShowsTheFirstDocument)
 // next search, while the header already holds the new total.
 TEST_F(ScrkFormTest, AChangedPendingLineReopensTheReceiptsListNotTheReturns)
 {
-    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
     set.db().exec("update qmv_kcsp set kc_sl=5 where g_sn='20010001'");
     for (const bool ret : { false, true }) {
         const QString number = ret ? "ST0009" : "SC0009";
         const int flag = ret ? -1 : 1;
-        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
-                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,?,?,0,?,'admin','','','' "
-                      "from qmv_dept order by id limit 1",
-            { number, now, 80 * flag, 80 * flag, flag });
-        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
-                      "(?,'20010001',1,80,80,?,'admin')",
-            { number, flag });
+        document(number, flag, 0);
         std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
                                               : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
         f->show();
@@ -468,7 +465,7 @@ TEST_F(ScrkFormTest, AChangedPendingLineReopensTheReceiptsListNotTheReturns)
         EXPECT_EQ(set.db().value("select sc_sfje from qmv_scrkd where gl_djh=?", { number }).toDouble(), 160 * flag)
             << ret;
         EXPECT_EQ(f->cxGrid3View->currentText(QStringLiteral("sc_sl")).toDouble(), 2) << ret;
-        EXPECT_EQ(f->cxGrid2View->currentText(QStringLiteral("sc_sfje")).toDouble(), ret ? -80 : 160) << ret;
+        EXPECT_EQ(f->cxGrid2View->currentText(QStringLiteral("sc_sfje")).toDouble(), ret ? 80 : 160) << ret;
         f->hide();
         set.db().exec("delete from qmv_scrksp where gl_djh=?", { number });
         set.db().exec("delete from qmv_scrkd where gl_djh=?", { number });
