@@ -70,6 +70,17 @@ protected:
                       "(?,'20010001',1,80,80,?,'admin')",
             { number, flag });
     }
+
+    // The receipt's window (the return's with `ret`) shown on its pending tab.
+    std::unique_ptr<kav::TF_Scrk> pendingTab(bool ret)
+    {
+        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->show();
+        f->FormActivate();
+        f->cxPage->setCurrentIndex(1);
+        return f;
+    }
 };
 
 TEST_F(ScrkFormTest, ReceiptAndReturnFromTheMainWindow)
@@ -449,11 +460,7 @@ TEST_F(ScrkFormTest, AChangedPendingLineReopensTheReceiptsListNotTheReturns)
         const QString number = ret ? "ST0009" : "SC0009";
         const int flag = ret ? -1 : 1;
         document(number, flag, 0);
-        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
-                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
-        f->show();
-        f->FormActivate();
-        f->cxPage->setCurrentIndex(1);
+        std::unique_ptr<kav::TF_Scrk> f = pendingTab(ret);
         ASSERT_EQ(f->cxGrid2View->rowCount(), 1) << ret;
         ASSERT_EQ(f->cxGrid3View->rowCount(), 1) << ret;
         onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
@@ -505,21 +512,9 @@ TEST_F(ScrkFormTest, TheActivationEmptiesTheQueryDepartmentBox)
 // grid, the serial link and the three line buttons.
 TEST_F(ScrkFormTest, ThePendingLinesHaveNoDepartmentLabel)
 {
-    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
     for (const bool ret : { false, true }) {
-        const QString number = ret ? "ST0001" : "SC0001";
-        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
-                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,0,?,'admin','','','' "
-                      "from qmv_dept order by id limit 1",
-            { number, now, ret ? -1 : 1 });
-        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
-                      "(?,'20010001',1,80,80,?,'admin')",
-            { number, ret ? -1 : 1 });
-        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
-                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
-        f->show();
-        f->FormActivate();
-        f->cxPage->setCurrentIndex(1);
+        document(ret ? "ST0001" : "SC0001", ret ? -1 : 1, 0);
+        std::unique_ptr<kav::TF_Scrk> f = pendingTab(ret);
         ASSERT_EQ(f->cxGrid2View->rowCount(), 1) << ret;
         EXPECT_EQ(f->cxGrid3View->rowCount(), 1) << ret;
         EXPECT_FALSE(f->lShParty->isVisible()) << ret;
