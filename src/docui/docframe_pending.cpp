@@ -437,11 +437,12 @@ void DocFrameForm::btnTab2ModiClick()
     session_.dlg.djContext = kind_->context;
     session_.dlg.openMode.clear();
     session_.dlg.seleSn.clear();
-    // The list is reopened on the document for every kind: left as it was,
-    // it would show the document's total from before the change until the
-    // next search.
-    cxGrid2View->reload();
-    cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
+    // The list is reopened on the document, unless the window keeps it as
+    // it stands after a change of a line (kavPendingModifyKeepsList).
+    if (!property("kavPendingModifyKeepsList").toBool()) {
+        cxGrid2View->reload();
+        cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
+    }
     setShspList();
     cxGrid3View->locate(QStringLiteral("id"), id);
 }

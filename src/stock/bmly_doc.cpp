@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/db/db.h"
+#include "core/db/stored_number.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
@@ -243,9 +244,10 @@ DocKind makeRequisition()
 {
     DocKind k = baseKind(QStringLiteral("LY"), QStringLiteral("bmly"), QStringLiteral("ly"));
     k.kitPickerAtCost = true;
-    // Pending requisitions that have lines.
+    // Pending documents with requisition lines; the header's own flag is not
+    // asked.
     k.pendingCondition
-        = QStringLiteral("a.ly_flag=1 and exists (select 1 from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1)");
+        = QStringLiteral("exists (select 1 from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1)");
     k.rightApprove = 8;
     k.rightUnapprove = 9;
     k.askSavePending = QStringLiteral(
@@ -258,6 +260,9 @@ DocKind makeRequisition()
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.barcodeStop = QStringLiteral("，");
     k.scanAccumulates = false;
+    // A scanned unit's price is its factor times the cost as it comes; only
+    // the amount is rounded, by the total decimals.
+    k.lines.scanPriceAsFound = true;
     k.stockCheckAtSave = true;
     k.closeAfterShortage = true;
     // A kit's materials go out at their cost at the date in the warehouse,
@@ -301,7 +306,7 @@ DocKind makeRequisition()
     // 确定 copies every staged row as it is.
     k.stagedCopyKeepsAll = true;
     // A staged row's unit factor and its marks as they stand.
-    k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("case when ts_sl<>0 then ts_zsl/ts_sl else 1 end") },
+    k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
         { QStringLiteral("ly_flag"), QStringLiteral("1") }, { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2") },
         { QStringLiteral("idck"), QStringLiteral("idck") }, { QStringLiteral("ids"), QStringLiteral("ids") } };
     k.print.documentTemplate = [](const Session& s) { return bmly::documentTemplate(s, false); };
@@ -338,9 +343,10 @@ DocKind makeRequisition()
 DocKind makeReturn()
 {
     DocKind k = baseKind(QStringLiteral("LT"), QStringLiteral("bmth"), QStringLiteral("lt"));
-    // Pending returns that have lines.
-    k.pendingCondition = QStringLiteral(
-        "a.ly_flag=-1 and exists (select 1 from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=-1)");
+    // Pending documents with return lines, scrap documents among them; the
+    // header's own flag is not asked.
+    k.pendingCondition
+        = QStringLiteral("exists (select 1 from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=-1)");
     k.rightApprove = 11;
     k.rightUnapprove = 12;
     k.askSavePending = QStringLiteral(
@@ -409,6 +415,17 @@ void checkImportRow(Session& s, const DocImportTarget& target, const SheetTable&
     const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));
     const double cost = goods.isEmpty() ? 0.0 : getCbjAt(s, goods, target.warehouse, target.date);
     showPriceAndQty(row, cost, QString(), qty, qtyText);
+    // The scratch row of every sheet row, its quantity as the sheet gives it
+    // (0 when empty or beyond the column).
+    const double typed = fitsColumn(qtyText.toDouble()) ? qtyText.toDouble() : 0.0;
+    const double typedTotal = s.settings.cs_zjews() ? roundTo(cost * typed, s.settings.totalDecimals()) : cost * typed;
+    const auto found = [&g](const char* column) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(column)); };
+    out.scratch = { { QStringLiteral("g_sn"), goods }, { QStringLiteral("ts_sl"), typed },
+        { QStringLiteral("ts_dj"), cost }, { QStringLiteral("ts_zje"), fitsColumn(typedTotal) ? typedTotal : 0.0 },
+        { QStringLiteral("ts_zsl"), typed }, { QStringLiteral("ts_zhdj"), 1 },
+        { QStringLiteral("dw_name"), found("dw_name") }, { QStringLiteral("g_sptm"), found("g_sptm") },
+        { QStringLiteral("t_ph"), t.cell(r, 3).trimmed().left(64) }, { QStringLiteral("gl_djh2"), QString() },
+        { QStringLiteral("idck"), 0 } };
     if (!row.importable())
         return;
     const double q = *qty;
@@ -568,6 +585,8 @@ LineImportRules requisitionLineImport()
     r.templateName = kImportTemplate;
     r.listTitle = QStringLiteral("选择要导入的商品");
     r.check = checkImportRow;
+    // A scratch row keeps its status code where a supplier code would be.
+    r.scratchStatusColumn = QStringLiteral("ghs_sn");
     return r;
 }
 

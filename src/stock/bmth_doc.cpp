@@ -29,9 +29,9 @@ namespace {
 constexpr double kEps = 0.000001;
 
 // The rest of requisition line <alias> as an SQL expression, one rule for
-// the line editor, the picker, the whole return, the approval of a return
-// and the 剩余数量 column: the quantity taken less the quantity returned by
-// approved returns, whatever was written off. Fault kept out: that figure
+// the line editor, the picker, the whole return and the approval of a
+// return: the quantity taken less the quantity returned by approved returns,
+// whatever was written off. Fault kept out: that figure
 // alone lets two unapproved returns each give back the whole rest and, once
 // both are approved, brings back more than was taken (stock and cost
 // corrupted); so what unapproved return lines (pending or drafted, except
@@ -201,16 +201,17 @@ bool writeOff(Session& session, Prompt& prompt, const QString& source)
 
 SqlQuery openRequisitionsQuery(Session& session, const QueryFilter& f)
 {
-    Params params { 0, f.from, f.to + QStringLiteral(" 23:59:00") };
-    QString sql
-        = QStringLiteral(
-              "select y.*,c.de_name,d.zsl,d.hhsl,d.dtsl,y.ly_zje as zje,z.ck_name,u.u_name from "
-              "qmv_bmlyd y join qmv_dept c on y.de_sn=c.de_sn join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on "
-              "y.u_sn=u.u_sn join (select x.gl_djh,sum(x.ly_sl) as zsl,sum(coalesce(x.ly_hhsl,0)) as hhsl,sum(")
-        + restExpr(QStringLiteral("x"))
-        + QStringLiteral(") as dtsl from qmv_bmlysp x where x.ly_flag=1 and "
-                         "coalesce(x.ly_sl,0)>coalesce(x.ly_hhsl,0)+coalesce(x.ly_qxsl,0) group by x.gl_djh) d on "
-                         "y.gl_djh=d.gl_djh where y.ly_status=1 and y.ly_flag=1 and y.ly_rq>=? and y.ly_rq<=?");
+    Params params { f.from, f.to + QStringLiteral(" 23:59:00") };
+    // 剩余数量 is what approved returns have not yet brought back; what a
+    // pending return holds is counted off where a return is proposed,
+    // checked or approved.
+    QString sql = QStringLiteral(
+        "select y.*,c.de_name,d.zsl,d.hhsl,d.zsl-d.hhsl as dtsl,y.ly_zje as zje,z.ck_name,u.u_name from "
+        "qmv_bmlyd y join qmv_dept c on y.de_sn=c.de_sn join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on "
+        "y.u_sn=u.u_sn join (select x.gl_djh,sum(x.ly_sl) as zsl,sum(coalesce(x.ly_hhsl,0)) as hhsl "
+        "from qmv_bmlysp x where x.ly_flag=1 and "
+        "coalesce(x.ly_sl,0)>coalesce(x.ly_hhsl,0)+coalesce(x.ly_qxsl,0) group by x.gl_djh) d on "
+        "y.gl_djh=d.gl_djh where y.ly_status=1 and y.ly_flag=1 and y.ly_rq>=? and y.ly_rq<=?");
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty())
         sql += likeAny({ QStringLiteral("y.gl_djh"), QStringLiteral("y.ly_note") }, key, params);

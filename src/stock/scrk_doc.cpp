@@ -1,6 +1,7 @@
 #include "stock/scrk_doc.h"
 
 #include "core/db/db.h"
+#include "core/db/stored_number.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
@@ -320,6 +321,16 @@ void checkImportRow(Session& s, const DocImportTarget&, const SheetTable& t, Sta
     // The cost is taken as the workbook gives it, a negative one too.
     const std::optional<double> price = checkPrice(priceText, row);
     showPriceAndQty(row, price, priceText, qty, qtyText);
+    // The scratch row of every sheet row: price and quantity as the sheet
+    // gives them (0 when empty or beyond the column), the batch number.
+    const auto held = [](const QString& text) { return fitsColumn(text.toDouble()) ? text.toDouble() : 0.0; };
+    const double typedQty = held(qtyText), typedPrice = held(priceText);
+    const double typedTotal = s.settings.cs_zjews() ? roundTo(typedQty * typedPrice, s.settings.totalDecimals())
+                                                    : typedQty * typedPrice;
+    out.scratch = { { QStringLiteral("g_sn"), g.empty() ? QString() : g.text(0, QStringLiteral("g_sn")) },
+        { QStringLiteral("ts_dj"), typedPrice }, { QStringLiteral("ts_sl"), typedQty },
+        { QStringLiteral("ts_zje"), fitsColumn(typedTotal) ? typedTotal : 0.0 },
+        { QStringLiteral("t_ph"), t.cell(r, 4).trimmed().left(64) } };
     if (!row.importable())
         return;
     const double q = *qty, p = *price;
@@ -394,6 +405,7 @@ LineImportRules receiptLineImport()
     r.templateName = QStringLiteral("采购进货单模板");
     r.listTitle = QStringLiteral("选择要导入的商品");
     r.check = checkImportRow;
+    r.scratchTable = QStringLiteral("qmv_tempspxf");
     return r;
 }
 
@@ -429,12 +441,12 @@ PostingKind productionPosting(const QString& code, bool ret)
     k.stock.lineMarks = QStringLiteral("idck=id");
     k.stock.goods = stockapproval::GoodsMove::AddWithAverage;
     k.stock.lateHooks = true;
-    // Production documents print without the company's contact and note.
-    // A return's form prints its lines under the return's own key, so its
-    // print is logged as a return's ("打印生产退回单"): printed under the
-    // receipt's key, the log would record a production receipt printed when a
-    // return was.
-    k.printing = departmentPrinting(k, QStringLiteral("SC"), false,
+    // A stored production document prints the whole company, its contact
+    // and note too. A return's form prints its lines under the return's own
+    // key, so its print is logged as a return's ("打印生产退回单"): printed
+    // under the receipt's key, the log would record a production receipt
+    // printed when a return was.
+    k.printing = departmentPrinting(k, QStringLiteral("SC"), true,
         QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,"
                        "c.gc_name from qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and "
                        "b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id"),

@@ -1168,6 +1168,31 @@ TEST_F(BmlyFormTest, LeavingTheDateBoxRenumbersByTheDay)
     check(lt, QStringLiteral("LT"));
 }
 
+// A receipt issued whole brings its note whole, also beyond the 100
+// characters the operator may type into the box.
+TEST_F(BmlyFormTest, AWholeReceiptIssueTakesTheReceiptsNoteWhole)
+{
+    const QString note = QString(150, QChar(0x6ce8));
+    set.db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_note,j_status,a_name) values "
+                  "('CJ2612010001','100001','100001','100001',?,?,1,'admin')",
+        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 09:00")), note });
+    set.db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_je,jh_zsl,dw_name,a_name,id2) values "
+                  "('CJ2612010001','10010001',2,150,300,2,?,'admin',0)",
+        { QString::fromUtf8("个") });
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.show();
+    set.session().dlg.zdlyRequested = QStringLiteral("CJ2612010001");
+    f.FormActivate();
+    EXPECT_EQ(f.tnote->text().size(), 150);
+    EXPECT_EQ(f.tnote->text(), note);
+    // Typed, the note stops at 100 characters.
+    f.tnote->clear();
+    QTest::keyClicks(f.tnote, QString(250, QLatin1Char('x')));
+    EXPECT_EQ(f.tnote->text().size(), 100);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.hide();
+}
+
 #ifdef KAV_SCREENSHOTS
 // The requisition's entry tab for the screenshot tool.
 TEST_F(BmlyFormTest, Screenshots)

@@ -56,6 +56,31 @@ protected:
         kav::checkYhspKc(set.session());
         kav::registerForms();
     }
+
+    // A production document of today 08:00 (a return with `flag` -1) of one
+    // goods 20010001 at 80, its header total 80.
+    void document(const QString& number, int flag, int status)
+    {
+        const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
+                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,?,?,'admin','','','' "
+                      "from qmv_dept order by id limit 1",
+            { number, now, status, flag });
+        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
+                      "(?,'20010001',1,80,80,?,'admin')",
+            { number, flag });
+    }
+
+    // The receipt's window (the return's with `ret`) shown on its pending tab.
+    std::unique_ptr<kav::TF_Scrk> pendingTab(bool ret)
+    {
+        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->show();
+        f->FormActivate();
+        f->cxPage->setCurrentIndex(1);
+        return f;
+    }
 };
 
 TEST_F(ScrkFormTest, ReceiptAndReturnFromTheMainWindow)
@@ -393,17 +418,7 @@ TEST_F(ScrkFormTest, ThePickerConfirmsOnlyWithStagedRows)
 // document the goods went to.
 TEST_F(ScrkFormTest, AfterAddingToAPendingReturnItsListShowsTheFirstDocument)
 {
-    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
     set.db().exec("update qmv_kcsp set kc_sl=5 where g_sn='20010001'");
-    auto document = [&](const QString& number, int flag, int status) {
-        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
-                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,?,?,'admin','','','' "
-                      "from qmv_dept order by id limit 1",
-            { number, now, status, flag });
-        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
-                      "(?,'20010001',1,80,80,?,'admin')",
-            { number, flag });
-    };
     // The approved receipt that lets the return's picker list the goods.
     document("SC0001", 1, 1);
     for (const bool ret : { false, true }) {
@@ -432,6 +447,35 @@ TEST_F(ScrkFormTest, AfterAddingToAPendingReturnItsListShowsTheFirstDocument)
         EXPECT_EQ(set.db().value("select count(*) from qmv_scrksp where gl_djh=?", { prefix + "0003" }), "2") << ret;
         EXPECT_EQ(f->cxGrid2View->currentRow(), ret ? 0 : 1) << ret;
         f->hide();
+    }
+}
+
+// A line changed from the pending tab: the receipt's list is reopened and
+// shows the new total at once; the return's list stays as it was until the
+// next search, while the header already holds the new total.
+TEST_F(ScrkFormTest, AChangedPendingLineReopensTheReceiptsListNotTheReturns)
+{
+    set.db().exec("update qmv_kcsp set kc_sl=5 where g_sn='20010001'");
+    for (const bool ret : { false, true }) {
+        const QString number = ret ? "ST0009" : "SC0009";
+        const int flag = ret ? -1 : 1;
+        document(number, flag, 0);
+        std::unique_ptr<kav::TF_Scrk> f = pendingTab(ret);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1) << ret;
+        ASSERT_EQ(f->cxGrid3View->rowCount(), 1) << ret;
+        onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+            e->tsl->selectAll();
+            QTest::keyClicks(e->tsl, QStringLiteral("2"));
+            e->btnOKClick();
+        });
+        f->btnTab2Modi->click();
+        EXPECT_EQ(set.db().value("select sc_sfje from qmv_scrkd where gl_djh=?", { number }).toDouble(), 160 * flag)
+            << ret;
+        EXPECT_EQ(f->cxGrid3View->currentText(QStringLiteral("sc_sl")).toDouble(), 2) << ret;
+        EXPECT_EQ(f->cxGrid2View->currentText(QStringLiteral("sc_sfje")).toDouble(), ret ? 80 : 160) << ret;
+        f->hide();
+        set.db().exec("delete from qmv_scrksp where gl_djh=?", { number });
+        set.db().exec("delete from qmv_scrkd where gl_djh=?", { number });
     }
 }
 
@@ -468,21 +512,9 @@ TEST_F(ScrkFormTest, TheActivationEmptiesTheQueryDepartmentBox)
 // grid, the serial link and the three line buttons.
 TEST_F(ScrkFormTest, ThePendingLinesHaveNoDepartmentLabel)
 {
-    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
     for (const bool ret : { false, true }) {
-        const QString number = ret ? "ST0001" : "SC0001";
-        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
-                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,0,?,'admin','','','' "
-                      "from qmv_dept order by id limit 1",
-            { number, now, ret ? -1 : 1 });
-        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
-                      "(?,'20010001',1,80,80,?,'admin')",
-            { number, ret ? -1 : 1 });
-        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
-                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
-        f->show();
-        f->FormActivate();
-        f->cxPage->setCurrentIndex(1);
+        document(ret ? "ST0001" : "SC0001", ret ? -1 : 1, 0);
+        std::unique_ptr<kav::TF_Scrk> f = pendingTab(ret);
         ASSERT_EQ(f->cxGrid2View->rowCount(), 1) << ret;
         EXPECT_EQ(f->cxGrid3View->rowCount(), 1) << ret;
         EXPECT_FALSE(f->lShParty->isVisible()) << ret;

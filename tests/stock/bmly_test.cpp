@@ -305,9 +305,9 @@ TEST_F(BmlyTest, LimitsCountUnapprovedReturnsButNotTheWriteOff)
     EXPECT_EQ(lineValue(line, "ly_hhsl"), 5);
 }
 
-// One figure for the rest of a requisition line: taken 3, a pending return
-// of 2 leaves 1 in the editor, in the whole return and in 剩余数量.
-TEST_F(BmlyTest, TheRestOfALineIsOneFigureEverywhere)
+// Taken 3, a pending return of 2 leaves 1 in the editor and in the whole
+// return; 剩余数量 shows the 3 no approved return has brought back yet.
+TEST_F(BmlyTest, APendingReturnBoundsTheNextReturnNotTheRestColumn)
 {
     const QString req = requisition(3);
     const qint64 line = firstLine(req);
@@ -319,7 +319,7 @@ TEST_F(BmlyTest, TheRestOfALineIsOneFigureEverywhere)
     const auto q = kav::bmth::openRequisitionsQuery(s(), { "2000-01-01", "9999-12-31", {}, {} });
     const kav::Rows listed = db().rows(q.sql, q.params);
     ASSERT_EQ(listed.size(), 1);
-    EXPECT_EQ(listed.text(0, "dtsl"), "1");
+    EXPECT_EQ(listed.text(0, "zsl") + "|" + listed.text(0, "hhsl") + "|" + listed.text(0, "dtsl"), "3|0|3");
     const kav::bmth::WholeReturn w = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true);
     EXPECT_EQ(w.lines, 1);
     EXPECT_EQ(text("select ly_sl from qmv_bmlysp where gl_djh=?", { w.djh }), "1");
@@ -913,6 +913,73 @@ TEST_F(BmlyTest, EveryWayOfAddingALineTakesTheCostAtThePriceDecimals)
             db().exec("delete from qmv_bmlysp where gl_djh=?", { n });
         }
     }
+}
+
+// A scanned unit of 2.5 pieces at the cost 10.01: the price is the factor
+// times the cost as it comes; only the amount is rounded, to the total
+// decimals, when totals are rounded.
+TEST_F(BmlyTest, AScannedUnitsPriceIsItsFactorTimesTheCostAsItComes)
+{
+    receive("B", 5, 10.01);
+    ASSERT_NEAR(kav::getCbjAt(s(), "B", W1, today), 10.01, 1e-9);
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_lsj) values "
+              "('B','包','6900022',2.5,0,0,0)");
+    setting("cs_jews", "2");
+    const struct {
+        const char* zjews;
+        const char* stored; // ly_dj|ly_zje|g_zhxs|ly_zsl
+    } cases[] = { { "0", "25.025|25.025|2.5|2.5" }, { "1", "25.025|25.03|2.5|2.5" } };
+    for (const auto& c : cases) {
+        setting("cs_zjews", c.zjews);
+        const QString n = ly().newNumber(today);
+        kav::ScriptedPrompt p;
+        ly().scanBarcode(p.yes(), n, today, "6900022", W1, {});
+        EXPECT_EQ(row("select ly_dj,ly_zje,g_zhxs,ly_zsl from qmv_bmlysp where gl_djh=?", { n }), c.stored)
+            << "cs_zjews " << c.zjews;
+        db().exec("delete from qmv_bmlysp where gl_djh=?", { n });
+    }
+}
+
+// The pending lists take a pending header by its lines' flag alone: a
+// scrap document whose header carries the requisition's flag is listed with
+// the returns, and a header of the return's flag over requisition lines
+// with the requisitions.
+TEST_F(BmlyTest, ThePendingListsAskTheLinesFlagNotTheHeaders)
+{
+    const struct {
+        const char* number;
+        int headerFlag, lineFlag;
+    } docs[] = { { "LF2612010009", 1, -1 }, { "LY2612010009", -1, 1 } };
+    for (const auto& d : docs) {
+        db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_flag) "
+                  "values (?,'100001','100001','100001','admin',?,0,'',0,?)",
+            { d.number, today + " 10:00", d.headerFlag });
+        db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,g_zhxs,ly_zsl,a_name) "
+                  "values (?,'A',1,5,5,?,1,1,'admin')",
+            { d.number, d.lineFlag });
+    }
+    auto listed = [&](DocumentService& service) {
+        const auto q = service.pendingQuery({});
+        const kav::Rows r = db().rows(q.sql, q.params);
+        QStringList numbers;
+        for (int i = 0; i < r.size(); ++i)
+            numbers << r.text(i, "gl_djh");
+        return numbers.join(',');
+    };
+    EXPECT_EQ(listed(lt()), "LF2612010009");
+    EXPECT_EQ(listed(ly()), "LY2612010009");
+}
+
+// The picker copies a staged row's unit factor from the row's factor
+// column, also where its base quantity tells another.
+TEST_F(BmlyTest, TheRequisitionPickerCopiesTheStagedFactor)
+{
+    kav::GoodsPicker picker(s(), kav::requisitionKind());
+    picker.clearStaging();
+    db().exec("insert into qmv_tempspxf2 (g_sn,ts_sl,ts_zsl,ts_zhdj,ts_dj,ts_zje,a_name) values "
+              "('A',2,6,2.5,5,10,'admin')");
+    const QString n = picker.confirm(pickerTarget(ly()));
+    EXPECT_EQ(row("select g_zhxs,ly_sl,ly_zsl from qmv_bmlysp where gl_djh=?", { n }), "2.5|2|6");
 }
 
 TEST_F(BmlyTest, ThePendingSearchWantsTheTextInNumberAndNote)

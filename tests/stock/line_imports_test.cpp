@@ -93,5 +93,54 @@ TEST_F(LineImportsTest, ACellThatIsNoNumberStopsTheReadingAtItsRow)
     }
 }
 
+// The requisition's and the production receipt's imports keep every row
+// read, importable or not, as the operator's scratch row: the requisition's
+// in qmv_tempspxf2 at the goods' cost, its status code in ghs_sn; the
+// receipt's in qmv_tempspxf at the sheet's price, its status in ts_dzl.
+TEST_F(LineImportsTest, TheDepartmentImportsKeepEveryRowReadAsAScratchRow)
+{
+    receive(QStringLiteral("A"), 4, 5);
+    setting(QStringLiteral("cs_zjews"), QStringLiteral("0"));
+    const struct {
+        const char* name;
+        const kav::DocKind& kind;
+        kav::LineImportRules rules;
+        QStringList header;
+        std::vector<std::vector<QVariant>> rows;
+        const char* select;
+        QStringList expected;
+    } cases[] = {
+        { "requisition", kav::requisitionKind(), kav::bmly::requisitionLineImport(),
+            { "商品编号", "商品名称", "数量", "备注" }, { { "A", "", "2", "甲" }, { "A", "", "", "" }, { "Z", "", "1", "" } },
+            "select g_sn,ts_sl,ts_dj,ts_zje,ts_zsl,ts_zhdj,t_ph,ghs_sn,ts_note,gl_djh2,idck from qmv_tempspxf2 "
+            "where a_name=? order by id",
+            { "A|2|5|10|2|1|甲|0|可顺利导入||0", "A|0|5|0|0|1||2|数量不能为空||0", "|1|0|0|1|1||2|商品不存在||0" } },
+        { "production receipt", kav::productionReceiptKind(), kav::scrk::receiptLineImport(),
+            { "商品编号", "商品名称", "单价", "数量", "批号" },
+            { { "A", "", "3", "2", "P1" }, { "A", "", "2", "-1", "" }, { "Z", "", "4", "1", "" } },
+            "select g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,t_ph from qmv_tempspxf where a_name=? order by id",
+            { "A|3|2|6|0|可顺利导入|P1", "A|2|-1|-2|2|数量不能为零或负数|", "|4|1|4|2|商品不存在|" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString book = writeSheet(prog.path("scratch.xlsx"), c.header, c.rows);
+        kav::DocumentService service(s(), c.kind);
+        const kav::DocImportTarget target { service.newNumber(today), today, W1, QStringLiteral("100001") };
+        kav::ScriptedPrompt p;
+        kav::DocLinesImport lines(s(), p, c.kind, c.rules);
+        ASSERT_TRUE(lines.read(book, target));
+        const kav::Rows r = db().rows(QString::fromUtf8(c.select), { s().login.a_name });
+        QStringList got;
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList cells;
+            for (int col = 0; col < r.columnCount(); ++col)
+                cells << r.text(i, col);
+            got << cells.join('|');
+        }
+        EXPECT_EQ(got, c.expected);
+        lines.reset();
+    }
+}
+
 } // namespace
 } // namespace kavtest

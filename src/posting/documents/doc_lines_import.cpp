@@ -189,8 +189,9 @@ void DocLinesImport::writeScratch()
             columns << column;
             values.push_back(value);
         }
-        db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)")
-                    .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(',')),
+        db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(rules_.scratchTable, columns.join(QLatin1Char(',')),
+                        QStringList(columns.size(), QStringLiteral("?")).join(',')),
             values);
     }
     tx.commit();

@@ -44,7 +44,7 @@ struct DocImportLine {
     DocLineValues values;
     QList<QPair<QString, QVariant>> extras;
     // The row, importable or not, as the operator's scratch line table
-    // (qmv_tempspxf2) holds it while the rows are reviewed (the operator's
+    // (LineImportRules::scratchTable) holds it while the rows are reviewed (the operator's
     // name, the row's status and its text are added by the import); empty:
     // the import keeps no scratch row.
     QList<QPair<QString, QVariant>> scratch;
@@ -65,6 +65,8 @@ struct LineImportRules {
     // The scratch row's column of the row's status (0 can be imported, 2
     // cannot); its text goes to ts_note.
     QString scratchStatusColumn = QStringLiteral("ts_dzl");
+    // The operator's scratch line table the rows go to.
+    QString scratchTable = QStringLiteral("qmv_tempspxf2");
     // The window: N and P move between its steps (false: only the buttons'
     // Alt keys do), its rows are numbered beside their marks, and its
     // template link turns red under the mouse.

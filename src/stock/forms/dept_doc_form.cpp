@@ -7,6 +7,7 @@
 #include "docui/party_panel.h"
 #include "stock/bmly_doc.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -132,7 +133,11 @@ void DeptDocForm::buildEntryBottom(QGridLayout* g)
     }
     tparty->setReadOnly(true);
     tparty->setMaxLength(16);
-    tnote->setMaxLength(100);
+    // The operator types at most 100 characters into the note; a note the
+    // program fills in (a purchase receipt's, issued whole) is kept whole up
+    // to the header's 200.
+    tnote->setMaxLength(200);
+    limitTyping(tnote, 100);
 }
 
 void DeptDocForm::resetEntryHeader()

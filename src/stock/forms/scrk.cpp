@@ -295,6 +295,9 @@ TF_Sctk::TF_Sctk(Session& session, QWidget* parent, Prompt* prompt)
     RzPanel_Tm->hide();
     // Lines come from the picker alone: no pop-up menu on them.
     gridLines->view()->setContextMenuPolicy(Qt::NoContextMenu);
+    // A line changed from the pending tab leaves the list as it is: the
+    // document's total there shows the change at the next search.
+    setProperty("kavPendingModifyKeepsList", true);
 }
 
 void TF_Sctk::applyKindRights()

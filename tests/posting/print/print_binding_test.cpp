@@ -209,9 +209,10 @@ TEST_F(PrintBindingTest, StockKindsAddToTheTemplatesVariables)
         "insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq) values ('SC1','100001','100001','100001','2024-03-01')");
     v = kav::setPrinDjHead(s(), QStringLiteral("SC1"), QStringLiteral("SC"));
     EXPECT_EQ(v.value("deName"), QStringLiteral("默认部门"));
+    // A production document names the whole company, its contact and note too.
     EXPECT_TRUE(v.contains("comTele"));
-    EXPECT_FALSE(v.contains("comLxr"));
-    EXPECT_FALSE(v.contains("comNote"));
+    EXPECT_EQ(v.value("comLxr"), QStringLiteral("王五"));
+    EXPECT_EQ(v.value("comNote"), QStringLiteral("备注"));
 }
 
 TEST_F(PrintBindingTest, LoanOrReturnByNumber)
