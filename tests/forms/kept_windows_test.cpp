@@ -689,7 +689,6 @@ protected:
     // Each kept window of `family` built and walked by the administrator,
     // then walked again after a new login and new settings beside a fresh one.
     Walked walk(Family family);
-
 };
 
 KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
@@ -728,9 +727,8 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
     QStringList& failures = r.failures;
     int& pickers = r.pickers;
     int& opened = r.opened;
-    QSet<QString>&pendingPickers = r.pendingPickers, &pendingEditors = r.pendingEditors,
-                                 &dateChanges = r.dateChanges, &accountDialogs = r.accountDialogs,
-                                 &settles = r.settles, &dialogs = r.dialogs, &previews = r.previews;
+    QSet<QString>&pendingPickers = r.pendingPickers, &pendingEditors = r.pendingEditors, &dateChanges = r.dateChanges,
+    &accountDialogs = r.accountDialogs, &settles = r.settles, &dialogs = r.dialogs, &previews = r.previews;
     r.windows = int(names.size());
     openedDialogs.clear();
     for (const QString& name : names) {
@@ -789,7 +787,6 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
     dialogs = openedDialogs;
     return r;
 }
-
 
 // The document windows: the entry tab's pickers and dialogs, and those of
 // every button and menu item of their pending and query tabs.
