@@ -32,12 +32,15 @@
 #include "stock/forms/kcdb.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_model.h"
+#include "widgets/report/report_preview.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -54,6 +57,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <iostream>
 
 namespace kavtest {
 
@@ -160,6 +164,9 @@ public:
 };
 
 Showings* showings = nullptr;
+// The names (or classes) of the program's dialogs the walk opened.
+QSet<QString> openedDialogs;
+
 // Set while a button's dialog is awaited: the watchdog leaves it to the look.
 bool looking = false;
 
@@ -254,7 +261,12 @@ void actionShots(const QString& key, QDialog* d, const std::function<void()>& ac
             return;
         QApplication::processEvents();
         if (programDialog(opened)) {
-            const QString where = key + opened->objectName() + (n > 0 ? QStringLiteral("#%1").arg(n) : QString());
+            // A preview has no name of its own: it is named by its class.
+            const QString named = opened->objectName().isEmpty() && qobject_cast<kav::ReportPreview*>(opened)
+                ? QStringLiteral("ReportPreview")
+                : opened->objectName();
+            const QString where = key + named + (n > 0 ? QStringLiteral("#%1").arg(n) : QString());
+            openedDialogs << (named.isEmpty() ? QString::fromLatin1(opened->metaObject()->className()) : named);
             shots.insert(where, dialogShot(opened));
             if (showings)
                 showings->compare(where, opened);
@@ -338,7 +350,9 @@ void withMenu(QAbstractItemView* view, const std::function<void(QMenu*)>& onMenu
 // run its search.
 bool passedOver(const QString& text)
 {
-    for (const char* t : { "退出", "关闭", "查询" })
+    // 禁用 of the partner lists writes at once and opens nothing: the
+    // windows compared after it would list another state.
+    for (const char* t : { "退出", "关闭", "查询", "禁用" })
         if (text.startsWith(QString::fromUtf8(t)))
             return true;
     return text.isEmpty();
@@ -440,8 +454,8 @@ Shots windowShots(const QString& name, QDialog* d)
     visitStates(name, d, [&](const QString& where, QDialog* w, QWidget* page) {
         shots.insert(where, pageShot(w, page));
         // The pending and query tabs of a document window (its entry tab
-        // below), every page of an account window.
-        if ((frame && page != entry) || accountWindow(name)) {
+        // below), every page of every other window.
+        if (!frame || page != entry) {
             pageDialogs(where, w, page, !clicked.contains(page), shots, owed);
             clicked.insert(page);
         }
@@ -491,6 +505,13 @@ protected:
         kav::loadSystemSettings(s());
         ASSERT_TRUE(s().settings.canSeeAllPrice);
         pendingAndApprovedOfEachKind();
+        // The program's report templates, so that 查看单据 and 打印 open
+        // their previews.
+        const QDir program(s().programDir());
+        program.mkpath(QStringLiteral("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ QStringLiteral("*.fr3") }, QDir::Files))
+            QFile::copy(shipped.filePath(f), program.filePath(QStringLiteral("report/") + f));
         // The statements offer 收款/付款 of a trading document.
         store({ { "cs_zerocost", "True" }, { "cs_barunique", "True" } });
         kav::loadSystemSettings(s());
@@ -613,9 +634,25 @@ protected:
         ASSERT_FALSE(s().settings.canSeeXsj);
         ASSERT_EQ(s().settings.amountDecimals, 4);
     }
+    enum class Family { Documents, Accounts, Others };
+    static Family familyOf(const QString& name, QDialog* d)
+    {
+        if (accountWindow(name))
+            return Family::Accounts;
+        return qobject_cast<kav::DocFrameForm*>(d) ? Family::Documents : Family::Others;
+    }
+    // What a walk over the kept windows of a family found.
+    struct Walked {
+        QStringList failures;
+        int windows = 0, pickers = 0, opened = 0;
+        QSet<QString> pendingPickers, pendingEditors, dateChanges, accountDialogs, settles, dialogs, previews;
+    };
+    // Each kept window of `family` built and walked by the administrator,
+    // then walked again after a new login and new settings beside a fresh one.
+    Walked walk(Family family);
 };
 
-TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSettings)
+KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
 {
     QTimer watchdog;
     // Message boxes and dialogs other than the pickers looked at close at once.
@@ -628,11 +665,14 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     Showings watch;
     showings = &watch;
     qApp->installEventFilter(&watch);
-    const QStringList names = keptWindows();
+    QStringList names;
     std::map<QString, std::unique_ptr<QDialog>> kept;
-    for (const QString& name : names) {
+    for (const QString& name : keptWindows()) {
         std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
-        ASSERT_TRUE(d) << name.toStdString();
+        EXPECT_TRUE(d) << name.toStdString();
+        if (!d || familyOf(name, d.get()) != family)
+            continue;
+        names << name;
         d->show();
         QApplication::processEvents();
         draftLine(d.get(), s());
@@ -644,9 +684,14 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
         kept[name] = std::move(d);
     }
     changeOperatorAndSettings();
-    QStringList failures;
-    int pickers = 0, opened = 0;
-    QSet<QString> pendingPickers, pendingEditors, dateChanges, accountDialogs, settles;
+    Walked r;
+    QStringList& failures = r.failures;
+    int& pickers = r.pickers;
+    int& opened = r.opened;
+    QSet<QString>&pendingPickers = r.pendingPickers, &pendingEditors = r.pendingEditors, &dateChanges = r.dateChanges,
+    &accountDialogs = r.accountDialogs, &settles = r.settles, &dialogs = r.dialogs, &previews = r.previews;
+    r.windows = int(names.size());
+    openedDialogs.clear();
     for (const QString& name : names) {
         QDialog* k = kept[name].get();
         k->show();
@@ -675,6 +720,9 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
         for (const QString& key : fresh.keys())
             if (key.contains(QStringLiteral(" TF_")) && !key.contains(QStringLiteral("/picker ")))
                 ++opened;
+        for (const QString& key : fresh.keys())
+            if (key.contains(QStringLiteral(" ReportPreview")))
+                previews << name;
         // The windows whose pending tab opened its picker, line editor and
         // date change, and the account windows that opened a dialog.
         static const QRegularExpression dateChange(QStringLiteral(" TF_(ModiDate\\w*|\\w+_Modi)$"));
@@ -696,19 +744,51 @@ TEST_F(KeptWindowsTest, AKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSe
     }
     qApp->removeEventFilter(&watch);
     showings = nullptr;
-    EXPECT_GE(pickers, 8);
-    EXPECT_GE(opened, 12);
+    r.failures << watch.failures;
+    dialogs = openedDialogs;
+    return r;
+}
+
+// The document windows: the entry tab's pickers and dialogs, and those of
+// every button and menu item of their pending and query tabs.
+TEST_F(KeptWindowsTest, AKeptDocumentWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSettings)
+{
+    const Walked r = walk(Family::Documents);
+    std::cerr << r.windows << " windows, " << r.opened << " dialogs, previews in "
+              << QStringList(r.previews.values()).join(' ').toStdString() << "\n";
+    EXPECT_GE(r.pickers, 8);
+    EXPECT_GE(r.opened, 12);
     // Every document window with a pending tab but the loss and overflow
-    // (whose pending lines are of two kinds) opens both; every account window
-    // opens a dialog of its own.
-    EXPECT_GE(pendingPickers.size(), 13) << QStringList(pendingPickers.values()).join(' ').toStdString();
-    EXPECT_GE(pendingEditors.size(), 12) << QStringList(pendingEditors.values()).join(' ').toStdString();
-    EXPECT_GE(dateChanges.size(), 13) << QStringList(dateChanges.values()).join(' ').toStdString();
-    EXPECT_GE(accountDialogs.size(), 8) << QStringList(accountDialogs.values()).join(' ').toStdString();
-    // Both statements open their 收款/付款 of a document not yet paid.
-    EXPECT_EQ(settles.size(), 2) << QStringList(settles.values()).join(' ').toStdString();
-    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
-    EXPECT_TRUE(watch.failures.isEmpty()) << watch.failures.join('\n').toStdString();
+    // (whose pending lines are of two kinds) opens both.
+    EXPECT_GE(r.pendingPickers.size(), 13) << QStringList(r.pendingPickers.values()).join(' ').toStdString();
+    EXPECT_GE(r.pendingEditors.size(), 12) << QStringList(r.pendingEditors.values()).join(' ').toStdString();
+    EXPECT_GE(r.dateChanges.size(), 13) << QStringList(r.dateChanges.values()).join(' ').toStdString();
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
+}
+
+// The account windows: every dialog of every page; the statements settle a
+// document not yet paid.
+TEST_F(KeptWindowsTest, AKeptAccountWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSettings)
+{
+    const Walked r = walk(Family::Accounts);
+    std::cerr << r.windows << " windows, " << r.opened << " dialogs, previews in "
+              << QStringList(r.previews.values()).join(' ').toStdString() << "\n";
+    EXPECT_GE(r.accountDialogs.size(), 8) << QStringList(r.accountDialogs.values()).join(' ').toStdString();
+    EXPECT_EQ(r.settles.size(), 2) << QStringList(r.settles.values()).join(' ').toStdString();
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
+}
+
+// The other kept windows (master data, reports, front desk and repairs,
+// system windows): every dialog of every button and menu item of every page.
+TEST_F(KeptWindowsTest, AnOtherKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSettings)
+{
+    const Walked r = walk(Family::Others);
+    std::cerr << r.windows << " windows, " << r.opened << " dialogs, previews in "
+              << QStringList(r.previews.values()).join(' ').toStdString() << "\n";
+    std::cerr << QStringList(r.dialogs.values()).join(' ').toStdString() << "\n";
+    EXPECT_GE(r.windows, 10);
+    EXPECT_GE(r.dialogs.size(), 10);
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
 }
 
 // Whether a grid shows the column of `field`.

@@ -4,6 +4,7 @@
 #include "pc_parts.h"
 
 #include "core/db/db.h"
+#include "core/system_settings.h"
 #include "docui/party_panel.h"
 #include "frontdesk/forms/bxsm_forms.h"
 #include "frontdesk/forms/mbgl_forms.h"
@@ -1106,6 +1107,66 @@ TEST_F(QtMainFormTest, PrintedSheetGivesTheAddressItsOwnLine)
     report.renderPage(painter, 0, 4.0);
     painter.end();
     img.copy(0, 0, img.width(), img.height() / 4).save(QDir(dir).filePath("pzmb_header.png"));
+}
+
+} // namespace
+} // namespace kavtest
+
+namespace kavtest {
+namespace {
+
+// The settlement dialog the front desk keeps while a sheet is not posted
+// shows, after the settings changed, what a new front desk's shows once it
+// is active: the font size of the moment, the sheet's amounts and no
+// amount typed at the earlier showing.
+TEST_F(QtMainFormTest, TheKeptSettlementShowsWhatANewOneShowsAfterTheSettingsChanged)
+{
+    auto shot = [](TF_Fukuan* p) {
+        // Once it is active, as the operator meets it.
+        p->activateWindow();
+        QApplication::processEvents();
+        return QStringList { p->focusWidget() == p->tsfje ? QStringLiteral("focus 结算金额")
+                                                          : QStringLiteral("focus elsewhere"),
+            QString::number(p->font().pointSize()), p->yfje->text(), p->tsfje->text(), p->tyhje->text(),
+            p->tjzje->text(), QString::number(p->tsfje->maxLength()), QString::number(p->tyhje->maxLength()) };
+    };
+    TF_QtMainForm kept(set.session(), nullptr, &prompt);
+    kept.show();
+    QApplication::processEvents();
+    addPart(kept, "CPU", "CPU1");
+    onModal<TF_Fukuan>([](TF_Fukuan* p) {
+        QTest::keyClicks(p->tyhje, QStringLiteral("1"));
+        p->reject();
+    });
+    kept.btn_ZhtjClick();
+    ASSERT_NE(kept.fukuan(), nullptr);
+    kept.hide();
+    set.db().exec("update qmv_xtcs set cs_cs031='4', cs_jews='4', cs_hbfh='$'");
+    kav::loadSystemSettings(set.session());
+    QStringList again, fresh;
+    kept.show();
+    QApplication::processEvents();
+    // A showing starts a new sheet.
+    addPart(kept, "CPU", "CPU1");
+    onModal<TF_Fukuan>([&](TF_Fukuan* p) {
+        again = shot(p);
+        p->reject();
+    });
+    kept.btn_ZhtjClick();
+    kept.hide();
+    TF_QtMainForm other(set.session(), nullptr, &prompt);
+    other.show();
+    QApplication::processEvents();
+    addPart(other, "CPU", "CPU1");
+    onModal<TF_Fukuan>([&](TF_Fukuan* p) {
+        fresh = shot(p);
+        p->reject();
+    });
+    other.btn_ZhtjClick();
+    other.hide();
+    ASSERT_FALSE(fresh.isEmpty());
+    EXPECT_EQ(fresh[1], QStringLiteral("12"));
+    EXPECT_EQ(again, fresh);
 }
 
 } // namespace
