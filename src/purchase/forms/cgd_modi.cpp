@@ -6,9 +6,10 @@ namespace kav {
 
 TF_Cgd_Modi::TF_Cgd_Modi(Session& session, const QString& number, QWidget* parent, Prompt* prompt)
     : OrderModiDialog(session, purchaseOrderTables(),
-        { QStringLiteral("进货仓库："), QStringLiteral("供货商名称："), QStringLiteral("付款账户："),
-            QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("cg"), false, false,
-            true },
+        { .warehouse = QStringLiteral("进货仓库："), .party = QStringLiteral("供货商名称："),
+            .account = QStringLiteral("付款账户："), .due = QStringLiteral("应付金额："),
+            .paid = QStringLiteral("实付金额："), .settlementKind = QStringLiteral("cg"),
+            .textRefusesSearchChars = true },
         number, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgd_Modi"));

@@ -6,8 +6,10 @@ namespace kav {
 
 TF_Spdd_Modi::TF_Spdd_Modi(Session& session, const QString& number, QWidget* parent, Prompt* prompt)
     : OrderModiDialog(session, salesOrderTables(),
-        { QStringLiteral("出货仓库："), QStringLiteral("客户名称："), QStringLiteral("收款账户："),
-            QStringLiteral("应收金额："), QStringLiteral("实收金额："), QStringLiteral("xs"), true, true, true },
+        { .warehouse = QStringLiteral("出货仓库："), .party = QStringLiteral("客户名称："),
+            .account = QStringLiteral("收款账户："), .due = QStringLiteral("应收金额："),
+            .paid = QStringLiteral("实收金额："), .settlementKind = QStringLiteral("xs"), .salePrices = true,
+            .paidEditFormat = true, .noteTakesAnyLength = true },
         number, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Spdd_Modi"));
