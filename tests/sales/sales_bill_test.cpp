@@ -644,8 +644,9 @@ TEST_F(SalesBillTest, APrepaymentShortOfTheRestIsAskedAtSaveAndApproval)
     EXPECT_FALSE(prompt.said(kav::spxs::prepaidShortText(0)));
 }
 
-// Approval asks about a short prepayment in the words of the save.
-TEST_F(SalesBillTest, TheApprovalAsksAboutAShortPrepaymentInTheSavesWords)
+// Approval asks about a short prepayment in its own words: the balance
+// follows "余额为??", where the save's question has "余额为：".
+TEST_F(SalesBillTest, TheApprovalAsksAboutAShortPrepaymentInItsOwnWords)
 {
     receive("A", 10, 10);
     const QString n = line(bill->newNumber(today), "A", 5, 20);
@@ -654,7 +655,9 @@ TEST_F(SalesBillTest, TheApprovalAsksAboutAShortPrepaymentInTheSavesWords)
     prompt.clear();
     prompt.answers = { kav::Prompt::Answer::No, kav::Prompt::Answer::No };
     EXPECT_NE(bill->approve(prompt, n), ApproveResult::Posted);
-    EXPECT_TRUE(prompt.said(kav::spxs::prepaidShortText(0))) << prompt.last().toStdString();
+    EXPECT_TRUE(prompt.said(QStringLiteral("该客户当前的预付款余额为??0，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？")))
+        << prompt.last().toStdString();
+    EXPECT_FALSE(prompt.said(kav::spxs::prepaidShortText(0)));
     EXPECT_EQ(text("select ls_status from qmv_lsxsd where gl_djh=?", { n }), "0");
 }
 
