@@ -292,7 +292,7 @@ struct QueryLinesCase {
 
 class QueryLines : public DocFrameDefaults, public ::testing::WithParamInterface<QueryLinesCase> { };
 
-// The transfer, loss and overflow, stocktake and purchase order windows size
+// The transfer, loss and overflow, stocktake and purchase windows size
 // the query tab's lower panel as the pending tab's: 245 pixels in a window
 // up to 650 high, else half of (height - 260), its lists 36 pixels lower;
 // the others let it share the tab with the list above it.
@@ -336,6 +336,8 @@ const QueryLinesCase kQueryLinesCases[] = {
     { "TF_Bsby", true },
     { "TF_Kcpd", true },
     { "TF_Cgd", true },
+    { "TF_Cgjh", true },
+    { "TF_Cgth", true },
     { "TF_Spxs", false },
     { "TF_Bmly", false },
 };

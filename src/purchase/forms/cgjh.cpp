@@ -67,6 +67,9 @@ DocFrameForm::Captions captions()
     // editor.
     c.linesKeysToWindow = true;
     c.lineDoubleClickOnEditable = true;
+    // The query tab's lines panel is sized by the window's height, as the
+    // pending tab's is.
+    c.queryLinesPlaced = true;
     return c;
 }
 

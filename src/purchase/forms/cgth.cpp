@@ -63,6 +63,9 @@ DocFrameForm::Captions captions()
     // A receipt handed over at the activation leaves the date box as it is;
     // otherwise the new draft starts today.
     c.activationDatesEntry = false;
+    // The query tab's lines panel is sized by the window's height, as the
+    // receipt's is.
+    c.queryLinesPlaced = true;
     return c;
 }
 
