@@ -13,6 +13,8 @@
 #include "accounts/forms/fyjsr_add.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
+#include "core/rounding.h"
+#include "core/system_settings.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
@@ -26,18 +28,19 @@
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/kits/forms/bom_forms.h"
 #include "masterdata/staff/forms/admin.h"
+#include "posting/documents/goods_picker.h"
 #include "purchase/cgd.h"
-#include "purchase/forms/cgd.h"
-#include "purchase/forms/cgjh.h"
-#include "purchase/forms/cgth.h"
-#include "purchase/forms/cgd_modi.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
-#include "sales/spdd.h"
+#include "purchase/forms/cgd.h"
+#include "purchase/forms/cgd_modi.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
 #include "sales/forms/spdd.h"
+#include "sales/forms/spdd_modi.h"
 #include "sales/forms/spxs.h"
 #include "sales/forms/xsth.h"
-#include "sales/forms/spdd_modi.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
 #include "stock/bmly_doc.h"
@@ -47,9 +50,6 @@
 #include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
-#include "core/rounding.h"
-#include "core/system_settings.h"
-#include "posting/documents/goods_picker.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
 
@@ -317,8 +317,10 @@ TEST_F(NumberBoxSweepTest, EveryNumberBoxRefusesAKeyBeyondItsDecimalsAndLength)
                 if (auto* e = qobject_cast<QLineEdit*>(box.data()))
                     e->setText(was);
                 if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::numberBoxLength(kav::kNumberBoxDecimals))
-                    failures << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(
-                        t.length);
+                    failures << QStringLiteral("%1 takes %2 decimals, %3 characters")
+                                    .arg(name)
+                                    .arg(t.decimals)
+                                    .arg(t.length);
             }
         },
         unopened);
@@ -377,8 +379,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     };
     auto editor = [this, today](const kav::DocKind& (*kind)()) -> Make {
         return [this, today, kind] {
-            const kav::LineEditorTarget t { kav::LineEditMode::StageAdd, "A", 0, QString(), today, "100001",
-                "100001" };
+            const kav::LineEditorTarget t { kav::LineEditMode::StageAdd, "A", 0, QString(), today, "100001", "100001" };
             return new kav::DocLineEditorDialog(s(), kind(), t, kind().code, nullptr, &prompt);
         };
     };
@@ -394,7 +395,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         return [this, sql, keys, columns, before, save](QDialog* d) {
             if (before)
                 before(d);
-            return saveAndRead(db(), d, sql, [&] { return keys ? keys(d) : kav::Params(); }, columns, save);
+            return saveAndRead(
+                db(), d, sql, [&] { return keys ? keys(d) : kav::Params(); }, columns, save);
         };
     };
     auto byNumber = [](const QString& number) -> Keys { return [number](QDialog*) { return kav::Params { number }; }; };
@@ -404,21 +406,20 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         return [this, readBack, byOperator, kind](QDialog* d) {
             auto* e = static_cast<kav::DocLineEditorDialog*>(d);
             const kav::DocLineColumns c = kav::GoodsPicker::stagingColumns(kind());
-            const std::pair<QLineEdit*, QString> boxes[] = { { e->tgpjjj, c.price }, { e->tsl, c.qty },
-                { e->tdzl, c.discount }, { e->ttax, c.tax }, { e->ttaxdj, c.taxPrice }, { e->tzje, c.total },
-                { e->tgsj, kind().stagedSalePrice } };
+            const std::pair<QLineEdit*, QString> boxes[]
+                = { { e->tgpjjj, c.price }, { e->tsl, c.qty }, { e->tdzl, c.discount }, { e->ttax, c.tax },
+                      { e->ttaxdj, c.taxPrice }, { e->tzje, c.total }, { e->tgsj, kind().stagedSalePrice } };
             Columns columns;
             for (const auto& [box, column] : boxes)
                 if (box && !column.isEmpty() && box->isVisibleTo(d) && box->isEnabled() && !box->isReadOnly())
                     columns.emplace_back(captionOf(box, d), column);
-            return readBack(QStringLiteral("select * from %1 where a_name=? order by id desc limit 1")
-                                .arg(kind().stagingTable),
+            return readBack(
+                QStringLiteral("select * from %1 where a_name=? order by id desc limit 1").arg(kind().stagingTable),
                 byOperator, columns)(d);
         };
     };
-    auto lastRow = [](const QString& table) {
-        return QStringLiteral("select * from %1 order by id desc limit 1").arg(table);
-    };
+    auto lastRow
+        = [](const QString& table) { return QStringLiteral("select * from %1 order by id desc limit 1").arg(table); };
     // A repair order for the part and service lines.
     kav::RepairOrderEditor orders(s(), prompt);
     kav::RepairOrderFields order = orders.newOrder();
@@ -440,7 +441,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         Columns columns { { k.amountCaption + QStringLiteral("："), k.amountColumn() } };
         if (k.payment)
             columns.emplace_back(QStringLiteral("抹零金额："), QStringLiteral("k_mlje"));
-        return readBack(QStringLiteral("select * from qmv_ysyfk_dj where gl_djh=?"),
+        return readBack(
+            QStringLiteral("select * from qmv_ysyfk_dj where gl_djh=?"),
             [this](QDialog*) { return kav::Params { s().dlg.openMode }; }, columns);
     };
     const QString headerOf = QStringLiteral("select * from %1 where gl_djh=?");
@@ -457,7 +459,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                 byNumber(sale), { { QStringLiteral("收款金额："), QStringLiteral("k_sfje") } }) },
         { "修改开单日期(进货)", change(pendingReceipt),
             readBack(headerOf.arg("qmv_jhd"), byNumber(pendingReceipt),
-                { { QStringLiteral("实付金额："), QStringLiteral("j_sfje") }, { QStringLiteral("运费："), QStringLiteral("j_yf") },
+                { { QStringLiteral("实付金额："), QStringLiteral("j_sfje") },
+                    { QStringLiteral("运费："), QStringLiteral("j_yf") },
                     { QStringLiteral("包装费："), QStringLiteral("j_bzf") },
                     { QStringLiteral("发票金额："), QStringLiteral("j_fpje") } }) },
         { "修改开单日期(销售)", change(pendingSale),
@@ -466,10 +469,12 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                     { QStringLiteral("运费："), QStringLiteral("ls_yf") },
                     { QStringLiteral("包装费："), QStringLiteral("ls_bzf") },
                     { QStringLiteral("发票金额："), QStringLiteral("ls_fpje") } }) },
-        { "修改开单日期(采购订单)",
+        {
+            "修改开单日期(采购订单)",
             [this, purchaseOrder] { return new kav::TF_Cgd_Modi(s(), purchaseOrder, nullptr, &prompt); },
         },
-        { "修改开单日期(销售订单)",
+        {
+            "修改开单日期(销售订单)",
             [this, salesOrder] { return new kav::TF_Spdd_Modi(s(), salesOrder, nullptr, &prompt); },
         },
         { "CJ", editor(kav::purchaseReceiptKind), staged(kav::purchaseReceiptKind) },
@@ -487,8 +492,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { "ST", editor(kav::productionReturnKind), staged(kav::productionReturnKind) },
         { "LT",
             [&] {
-                return new kav::TF_Bmth_Sele(s(), kav::ReturnLineEditor::Mode::StageAdd, requisitionLine, "100001",
-                    today, nullptr, &prompt);
+                return new kav::TF_Bmth_Sele(
+                    s(), kav::ReturnLineEditor::Mode::StageAdd, requisitionLine, "100001", today, nullptr, &prompt);
             },
             readBack(QStringLiteral("select * from qmv_tempspxf2 where a_name=? order by id desc limit 1"), byOperator,
                 { { QStringLiteral("成本价："), QStringLiteral("ts_dj") },
@@ -500,7 +505,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { "商品套料选择", [this] { return new kav::TF_Spxs_Clsele(s()); } },
         // Into a warehouse that does not hold the goods yet.
         { "库存商品期初建帐", [this, goods] { return new kav::TF_Qcjz_Add(s(), nullptr, &prompt, goods, "100009"); },
-            readBack(QStringLiteral("select * from qmv_goodslist where g_sn=? and gl_flag='qc' order by id desc limit 1"),
+            readBack(
+                QStringLiteral("select * from qmv_goodslist where g_sn=? and gl_flag='qc' order by id desc limit 1"),
                 byNumber(goods),
                 { { QStringLiteral("期初数量："), QStringLiteral("gl_sl") },
                     { QStringLiteral("成本单价："), QStringLiteral("gl_dj") } }) },
@@ -512,9 +518,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                     QTest::keyClicks(e->tname, QStringLiteral("sweep"));
                 }) },
         { "添加配料",
-            [this, goods] {
-                return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods);
-            },
+            [this, goods] { return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods); },
             readBack(lastRow("qmv_plxx"), {}, { { QStringLiteral("配料数量："), QStringLiteral("pl_sl") } }) },
         { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); },
             // An expense is stored negative.
@@ -522,7 +526,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                 { { QStringLiteral("费用金额"), QStringLiteral("je") } }) },
         { "前台结算", [this] { return new kav::TF_Fukuan(s(), nullptr, &prompt); } },
         { "修改维修单", [this] { return new kav::TF_Wxgl_Add2(s(), nullptr, &prompt, QString()); },
-            readBack(headerOf.arg("qmv_wxd"),
+            readBack(
+                headerOf.arg("qmv_wxd"),
                 [](QDialog* d) { return kav::Params { static_cast<kav::TF_Wxgl_Add2*>(d)->gldjh->text() }; },
                 { { QStringLiteral("维修费用："), QStringLiteral("wx_wxfy") },
                     { QStringLiteral("自购材料金额："), QStringLiteral("wx_clje") },
@@ -530,9 +535,11 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                 [](QDialog* d) {
                     static_cast<kav::TF_Wxgl_Add2*>(d)->comSpmc->setCurrentText(QStringLiteral("打印机"));
                 }) },
-        { "配件", [this, order] {
-             return new kav::TF_Wxgl_Sele(s(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", order.number, 0);
-         },
+        { "配件",
+            [this, order] {
+                return new kav::TF_Wxgl_Sele(
+                    s(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", order.number, 0);
+            },
             readBack(QStringLiteral("select * from qmv_tempspxf where a_name=? order by id desc limit 1"), byOperator,
                 { { QStringLiteral("项目单价："), QStringLiteral("ts_dj") },
                     { QStringLiteral("打折率："), QStringLiteral("ts_dzl") },
@@ -566,8 +573,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                 }) },
         // A transfer's row of the account paid into holds the amount.
         { "转账", [this] { return new kav::TF_Xjyh_Zz(s(), nullptr, &prompt); },
-            readBack(
-                QStringLiteral("select xj_je from qmv_xjyh where xj_dlx='现金银行转账' and xj_je>0 order by id desc limit 1"),
+            readBack(QStringLiteral(
+                         "select xj_je from qmv_xjyh where xj_dlx='现金银行转账' and xj_je>0 order by id desc limit 1"),
                 {}, { { QStringLiteral("出款金额："), QStringLiteral("xj_je") } },
                 // From the account the payment in went to, into another.
                 [this](QDialog* d) {
@@ -675,8 +682,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         QList<QWidget*> boxes;
         QMap<QString, double> handed;
         for (QLineEdit* e : d->findChildren<QLineEdit*>())
-            if (isNumberLineEdit(e) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())
-                && e->isVisibleTo(d.get()) && e->isEnabled() && !e->isReadOnly())
+            if (isNumberLineEdit(e) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && e->isVisibleTo(d.get())
+                && e->isEnabled() && !e->isReadOnly())
                 boxes << e;
         for (QAbstractSpinBox* b : d->findChildren<QAbstractSpinBox*>())
             if (!qobject_cast<QDateTimeEdit*>(b) && b->isVisibleTo(d.get()) && b->isEnabled() && !b->isReadOnly())
@@ -687,8 +694,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             seen.insert(name, t);
             list << QStringLiteral("%1\t%2\t%3").arg(name).arg(t.decimals).arg(t.length);
             if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::numberBoxLength(kav::kNumberBoxDecimals))
-                failures << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(
-                    t.length);
+                failures
+                    << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(t.length);
             // A digit too many, a Backspace and the last digit: the box
             // holds, and hands on, the figure at its decimals.
             const auto [keys, held] = tooLongThenMended(t.decimals);
@@ -768,6 +775,13 @@ TEST_F(NumberBoxSweepTest, EveryTradeWindowsBoxStoresWhatItHolds)
                   packing = QStringLiteral("包装费");
     // The boxes are found by their member; the caption names the row.
     std::map<QString, QLineEdit*> box;
+    // An order window's one box: its paid or received amount.
+    auto paidOnly = [&](const QString& caption, const char* column) {
+        return [&box, caption, column](kav::TradeDocForm* w) {
+            box = { { caption, w->tsfje } };
+            return Columns { { caption, column } };
+        };
+    };
     const Window windows[] = {
         { "TF_Cgjh", [this] { return new kav::TF_Cgjh(s(), nullptr, &prompt); },
             [&](kav::TradeDocForm* w) {
@@ -776,23 +790,14 @@ TEST_F(NumberBoxSweepTest, EveryTradeWindowsBoxStoresWhatItHolds)
                 return Columns { { paid, "j_sfje" }, { invoice, "j_fpje" }, { freight, "j_yf" }, { packing, "j_bzf" } };
             },
             "qmv_jhd", 1 },
-        { "TF_Cgd", [this] { return new kav::TF_Cgd(s(), nullptr, &prompt); },
-            [&](kav::TradeDocForm* w) {
-                box = { { paid, w->tsfje } };
-                return Columns { { paid, "j_sfje" } };
-            },
-            "qmv_cgd", 1 },
+        { "TF_Cgd", [this] { return new kav::TF_Cgd(s(), nullptr, &prompt); }, paidOnly(paid, "j_sfje"), "qmv_cgd", 1 },
         { "TF_Cgth", [this] { return new kav::TF_Cgth(s(), nullptr, &prompt); },
             [&](kav::TradeDocForm* w) {
                 box = { { paid, w->tsfje }, { invoice, static_cast<kav::TF_Cgth*>(w)->tfpje } };
                 return Columns { { paid, "th_sfje" }, { invoice, "th_fpje" } };
             },
             "qmv_thd", -1 },
-        { "TF_Spdd", [this] { return new kav::TF_Spdd(s(), nullptr, &prompt); },
-            [&](kav::TradeDocForm* w) {
-                box = { { received, w->tsfje } };
-                return Columns { { received, "ls_sfje" } };
-            },
+        { "TF_Spdd", [this] { return new kav::TF_Spdd(s(), nullptr, &prompt); }, paidOnly(received, "ls_sfje"),
             "qmv_xsd", 1 },
         { "TF_Spxs", [this] { return new kav::TF_Spxs(s(), nullptr, &prompt); },
             [&](kav::TradeDocForm* w) {
@@ -846,8 +851,7 @@ TEST_F(NumberBoxSweepTest, EveryTradeWindowsBoxStoresWhatItHolds)
         for (const auto& [caption, column] : columns)
             held[caption] = handedOn(box.at(caption));
         f->btnOK->click();
-        const kav::Rows r
-            = db().rows(QStringLiteral("select * from %1 where gl_djh=?").arg(window.header), { number });
+        const kav::Rows r = db().rows(QStringLiteral("select * from %1 where gl_djh=?").arg(window.header), { number });
         if (r.empty()) {
             failures << QString::fromUtf8(window.name) + QStringLiteral(" saved nothing: ") + prompt.last();
             continue;
