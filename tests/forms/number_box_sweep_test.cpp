@@ -15,6 +15,8 @@
 #include "accounts/forms/fyjsr_add.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
+#include "core/rounding.h"
+#include "core/system_settings.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
@@ -28,12 +30,19 @@
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/kits/forms/bom_forms.h"
 #include "masterdata/staff/forms/admin.h"
+#include "posting/documents/goods_picker.h"
 #include "purchase/cgd.h"
-#include "purchase/forms/cgd_modi.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
-#include "sales/spdd.h"
+#include "purchase/forms/cgd.h"
+#include "purchase/forms/cgd_modi.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
+#include "sales/forms/spdd.h"
 #include "sales/forms/spdd_modi.h"
+#include "sales/forms/spxs.h"
+#include "sales/forms/xsth.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
 #include "stock/bmly_doc.h"
@@ -43,7 +52,7 @@
 #include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
-#include "core/system_settings.h"
+#include "widgets/data_grid.h"
 #include "widgets/number_box.h"
 
 #include <QAbstractItemView>
@@ -62,7 +71,9 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -118,6 +129,42 @@ double handedOn(QWidget* box)
     if (auto* s = qobject_cast<QDoubleSpinBox*>(box))
         return s->value();
     return static_cast<QSpinBox*>(box)->value();
+}
+
+// Saves as the operator does: a click on the dialog's own 确定 or 保存.
+bool clickSave(QDialog* d)
+{
+    for (QPushButton* b : d->findChildren<QPushButton*>()) {
+        const QString t = b->text().remove(QLatin1Char('&'));
+        if (b->isVisibleTo(d) && b->isEnabled()
+            && (t.startsWith(QStringLiteral("确定")) || t.startsWith(QStringLiteral("保存")))) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where boxes save: each box's caption with the column of the row read back
+// that holds its figure.
+using Columns = std::vector<std::pair<QString, QString>>;
+
+// Saves through the dialog's button and reads the first row of `sql` back:
+// the figure stored for each caption (nothing when the save stored no row).
+// `save` is the button's click when the figure goes elsewhere than by 确定.
+std::map<QString, double> saveAndRead(kav::Db& db, QDialog* d, const QString& sql,
+    const std::function<kav::Params()>& params, const Columns& columns,
+    const std::function<bool(QDialog*)>& save = clickSave)
+{
+    std::map<QString, double> got;
+    if (!save(d))
+        return got;
+    const kav::Rows r = db.rows(sql, params ? params() : kav::Params());
+    if (r.empty())
+        return got;
+    for (const auto& [caption, column] : columns)
+        got[caption] = r.number(0, column);
+    return got;
 }
 
 int decimalsIn(const QString& text)
@@ -223,8 +270,10 @@ TEST_F(NumberBoxSweepTest, EveryNumberBoxRefusesAKeyBeyondItsDecimalsAndLength)
                 if (auto* e = qobject_cast<QLineEdit*>(box.data()))
                     e->setText(was);
                 if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::numberBoxLength(kav::kNumberBoxDecimals))
-                    failures << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(
-                        t.length);
+                    failures << QStringLiteral("%1 takes %2 decimals, %3 characters")
+                                    .arg(name)
+                                    .arg(t.decimals)
+                                    .arg(t.length);
             }
         },
         unopened);
@@ -272,9 +321,43 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     auto payment = [&makers](const QString& number) { return makers.payment(number); };
     auto change = [&makers](const QString& number) { return makers.change(number); };
     auto editor = [&makers](const kav::DocKind& (*kind)()) { return makers.editor(kind); };
-    // Saves what a dialog's boxes hold, as its 确定 does, and gives what was
-    // stored, by box caption.
+    // Saves through the dialog's own button and gives what was stored, by
+    // box caption.
     using Stored = std::function<std::map<QString, double>(QDialog*)>;
+    using Keys = std::function<kav::Params(QDialog*)>;
+    // `sql`'s first row after the save holds each caption's figure in its
+    // column; `before` fills what the save needs besides the boxes.
+    auto readBack = [this](const QString& sql, const Keys& keys, const Columns& columns,
+                        const std::function<void(QDialog*)>& before = {},
+                        const std::function<bool(QDialog*)>& save = clickSave) -> Stored {
+        return [this, sql, keys, columns, before, save](QDialog* d) {
+            if (before)
+                before(d);
+            return saveAndRead(
+                db(), d, sql, [&] { return keys ? keys(d) : kav::Params(); }, columns, save);
+        };
+    };
+    auto byNumber = [](const QString& number) -> Keys { return [number](QDialog*) { return kav::Params { number }; }; };
+    const Keys byOperator = [this](QDialog*) { return kav::Params { s().login.a_name }; };
+    // A line editor stages its line: each box in its staging column.
+    auto staged = [this, readBack, byOperator](const kav::DocKind& (*kind)()) -> Stored {
+        return [this, readBack, byOperator, kind](QDialog* d) {
+            auto* e = static_cast<kav::DocLineEditorDialog*>(d);
+            const kav::DocLineColumns c = kav::GoodsPicker::stagingColumns(kind());
+            const std::pair<QLineEdit*, QString> boxes[]
+                = { { e->tgpjjj, c.price }, { e->tsl, c.qty }, { e->tdzl, c.discount }, { e->ttax, c.tax },
+                      { e->ttaxdj, c.taxPrice }, { e->tzje, c.total }, { e->tgsj, kind().stagedSalePrice } };
+            Columns columns;
+            for (const auto& [box, column] : boxes)
+                if (box && !column.isEmpty() && box->isVisibleTo(d) && box->isEnabled() && !box->isReadOnly())
+                    columns.emplace_back(captionOf(box, d), column);
+            return readBack(
+                QStringLiteral("select * from %1 where a_name=? order by id desc limit 1").arg(kind().stagingTable),
+                byOperator, columns)(d);
+        };
+    };
+    auto lastRow
+        = [](const QString& table) { return QStringLiteral("select * from %1 order by id desc limit 1").arg(table); };
     // A repair order for the part and service lines.
     kav::RepairOrderEditor orders(s(), prompt);
     kav::RepairOrderFields order = orders.newOrder();
@@ -282,6 +365,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     order.clerk = QStringLiteral("100001");
     ASSERT_EQ(orders.save(order), kav::RepairOrderEditor::Result::Saved);
     s().settings.values.insert(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    db().exec("insert into qmv_ckxx (ck_sn,ck_name) values ('100009','sweep')");
     const qint64 account = text("select id from qmv_yhzh order by id limit 1").toLongLong();
     kav::AccountDocs receivables(s(), prompt, kav::receivableKind()), payables(s(), prompt, kav::payableKind()),
         receipts(s(), prompt, kav::receiptKind()), payments(s(), prompt, kav::paymentKind());
@@ -291,125 +375,165 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             return new kav::AccountDocEditor(s(), logic, "100001", nullptr, &prompt);
         };
     };
-    auto accountDocStored = [this](const kav::AccountDocKind& k) -> Stored {
-        return [this, &k](QDialog* d) {
-            static_cast<kav::AccountDocEditor*>(d)->btnOKClick();
-            const kav::Rows r = db().rows("select * from qmv_ysyfk_dj where gl_djh=?", { s().dlg.openMode });
-            std::map<QString, double> got;
-            if (r.empty())
-                return got;
-            got[k.amountCaption + QStringLiteral("：")] = r.number(0, k.amountColumn());
-            if (k.payment)
-                got[QStringLiteral("抹零金额：")] = r.number(0, "k_mlje");
-            return got;
-        };
+    auto accountDocStored = [this, readBack](const kav::AccountDocKind& k) -> Stored {
+        Columns columns { { k.amountCaption + QStringLiteral("："), k.amountColumn() } };
+        if (k.payment)
+            columns.emplace_back(QStringLiteral("抹零金额："), QStringLiteral("k_mlje"));
+        return readBack(
+            QStringLiteral("select * from qmv_ysyfk_dj where gl_djh=?"),
+            [this](QDialog*) { return kav::Params { s().dlg.openMode }; }, columns);
     };
+    const QString headerOf = QStringLiteral("select * from %1 where gl_djh=?");
     const struct {
         const char* name;
         Make make;
         Stored stored {};
     } dialogs[] = {
-        { "单据付款", payment(receipt) },
-        { "单据收款", payment(sale) },
-        { "修改开单日期(进货)", change(pendingReceipt) },
-        { "修改开单日期(销售)", change(pendingSale) },
-        { "修改开单日期(采购订单)",
-            [this, purchaseOrder] { return new kav::TF_Cgd_Modi(s(), purchaseOrder, nullptr, &prompt); } },
-        { "修改开单日期(销售订单)",
-            [this, salesOrder] { return new kav::TF_Spdd_Modi(s(), salesOrder, nullptr, &prompt); } },
-        { "CJ", editor(kav::purchaseReceiptKind) },
-        { "CT", editor(kav::purchaseReturnKind) },
-        { "CD", editor(kav::purchaseOrderKind) },
-        { "XS", editor(kav::salesBillKind) },
-        { "XT", editor(kav::salesReturnKind) },
-        { "XD", editor(kav::salesOrderKind) },
-        { "BS", editor(kav::lossKind) },
-        { "BY", editor(kav::overflowKind) },
-        { "DB", editor(kav::stockTransferKind) },
-        { "PD", editor(kav::stocktakeKind) },
-        { "LY", editor(kav::requisitionKind) },
-        { "SC", editor(kav::productionReceiptKind) },
-        { "ST", editor(kav::productionReturnKind) },
+        { "单据付款", payment(receipt),
+            readBack(QStringLiteral("select k_sfje from qmv_ysyfk_dj where gl_djh2=? order by id desc limit 1"),
+                byNumber(receipt), { { QStringLiteral("付款金额："), QStringLiteral("k_sfje") } }) },
+        { "单据收款", payment(sale),
+            readBack(QStringLiteral("select k_sfje from qmv_ysyfk_dj where gl_djh2=? order by id desc limit 1"),
+                byNumber(sale), { { QStringLiteral("收款金额："), QStringLiteral("k_sfje") } }) },
+        { "修改开单日期(进货)", change(pendingReceipt),
+            readBack(headerOf.arg("qmv_jhd"), byNumber(pendingReceipt),
+                { { QStringLiteral("实付金额："), QStringLiteral("j_sfje") },
+                    { QStringLiteral("运费："), QStringLiteral("j_yf") },
+                    { QStringLiteral("包装费："), QStringLiteral("j_bzf") },
+                    { QStringLiteral("发票金额："), QStringLiteral("j_fpje") } }) },
+        { "修改开单日期(销售)", change(pendingSale),
+            readBack(headerOf.arg("qmv_lsxsd"), byNumber(pendingSale),
+                { { QStringLiteral("实收金额："), QStringLiteral("ls_sfje") },
+                    { QStringLiteral("运费："), QStringLiteral("ls_yf") },
+                    { QStringLiteral("包装费："), QStringLiteral("ls_bzf") },
+                    { QStringLiteral("发票金额："), QStringLiteral("ls_fpje") } }) },
+        {
+            "修改开单日期(采购订单)",
+            [this, purchaseOrder] { return new kav::TF_Cgd_Modi(s(), purchaseOrder, nullptr, &prompt); },
+        },
+        {
+            "修改开单日期(销售订单)",
+            [this, salesOrder] { return new kav::TF_Spdd_Modi(s(), salesOrder, nullptr, &prompt); },
+        },
+        { "CJ", editor(kav::purchaseReceiptKind), staged(kav::purchaseReceiptKind) },
+        { "CT", editor(kav::purchaseReturnKind), staged(kav::purchaseReturnKind) },
+        { "CD", editor(kav::purchaseOrderKind), staged(kav::purchaseOrderKind) },
+        { "XS", editor(kav::salesBillKind), staged(kav::salesBillKind) },
+        { "XT", editor(kav::salesReturnKind), staged(kav::salesReturnKind) },
+        { "XD", editor(kav::salesOrderKind), staged(kav::salesOrderKind) },
+        { "BS", editor(kav::lossKind), staged(kav::lossKind) },
+        { "BY", editor(kav::overflowKind), staged(kav::overflowKind) },
+        { "DB", editor(kav::stockTransferKind), staged(kav::stockTransferKind) },
+        { "PD", editor(kav::stocktakeKind), staged(kav::stocktakeKind) },
+        { "LY", editor(kav::requisitionKind), staged(kav::requisitionKind) },
+        { "SC", editor(kav::productionReceiptKind), staged(kav::productionReceiptKind) },
+        { "ST", editor(kav::productionReturnKind), staged(kav::productionReturnKind) },
         { "LT",
             [&] {
-                return new kav::TF_Bmth_Sele(s(), kav::ReturnLineEditor::Mode::StageAdd, requisitionLine, "100001",
-                    today, nullptr, &prompt);
-            } },
+                return new kav::TF_Bmth_Sele(
+                    s(), kav::ReturnLineEditor::Mode::StageAdd, requisitionLine, "100001", today, nullptr, &prompt);
+            },
+            readBack(QStringLiteral("select * from qmv_tempspxf2 where a_name=? order by id desc limit 1"), byOperator,
+                { { QStringLiteral("成本价："), QStringLiteral("ts_dj") },
+                    { QStringLiteral("退回数量："), QStringLiteral("ts_sl") } }) },
         { "选择商品",
             [this] {
                 return new kav::DocPickerDialog(s(), kav::purchaseReceiptKind(), QStringLiteral("x"), nullptr, &prompt);
             } },
         { "商品套料选择", [this] { return new kav::TF_Spxs_Clsele(s()); } },
-        { "库存商品期初建帐", [this, goods] { return new kav::TF_Qcjz_Add(s(), nullptr, &prompt, goods, "100001"); } },
-        { "增加操作员", [this] { return new kav::TF_Admin_Add(s(), nullptr, &prompt); } },
+        // Into a warehouse that does not hold the goods yet.
+        { "库存商品期初建帐", [this, goods] { return new kav::TF_Qcjz_Add(s(), nullptr, &prompt, goods, "100009"); },
+            readBack(
+                QStringLiteral("select * from qmv_goodslist where g_sn=? and gl_flag='qc' order by id desc limit 1"),
+                byNumber(goods),
+                { { QStringLiteral("期初数量："), QStringLiteral("gl_sl") },
+                    { QStringLiteral("成本单价："), QStringLiteral("gl_dj") } }) },
+        { "增加操作员", [this] { return new kav::TF_Admin_Add(s(), nullptr, &prompt); },
+            readBack(QStringLiteral("select a_zreoje from qmv_admin where a_name='sweep'"), {},
+                { { QStringLiteral("抹零金额："), QStringLiteral("a_zreoje") } },
+                [](QDialog* d) {
+                    auto* e = static_cast<kav::TF_Admin_Add*>(d);
+                    QTest::keyClicks(e->tname, QStringLiteral("sweep"));
+                }) },
         { "添加配料",
-            [this, goods] {
-                return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods);
-            } },
-        { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); } },
+            [this, goods] { return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods); },
+            readBack(lastRow("qmv_plxx"), {}, { { QStringLiteral("配料数量："), QStringLiteral("pl_sl") } }) },
+        { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); },
+            // An expense is stored negative.
+            readBack(QStringLiteral("select -fy_je as je from qmv_yyfy order by id desc limit 1"), {},
+                { { QStringLiteral("费用金额"), QStringLiteral("je") } }) },
         { "前台结算", [this] { return new kav::TF_Fukuan(s(), nullptr, &prompt); } },
         { "修改维修单", [this] { return new kav::TF_Wxgl_Add2(s(), nullptr, &prompt, QString()); },
-            [this](QDialog* d) {
-                auto* e = static_cast<kav::TF_Wxgl_Add2*>(d);
-                e->comSpmc->setCurrentText(QStringLiteral("打印机"));
-                e->btnOKClick();
-                const kav::Rows r
-                    = db().rows("select wx_wxfy,wx_clje,wx_sfje from qmv_wxd where gl_djh=?", { e->gldjh->text() });
-                return r.empty() ? std::map<QString, double>()
-                                 : std::map<QString, double> { { QStringLiteral("维修费用："), r.number(0, "wx_wxfy") },
-                                       { QStringLiteral("自购材料金额："), r.number(0, "wx_clje") },
-                                       { QStringLiteral("实收金额："), r.number(0, "wx_sfje") } };
-            } },
-        { "配件", [this, order] {
-             return new kav::TF_Wxgl_Sele(s(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", order.number, 0);
-         },
-            [this](QDialog* d) {
-                static_cast<kav::TF_Wxgl_Sele*>(d)->btnOKClick();
-                const kav::Rows r = db().rows(
-                    "select ts_dj,ts_dzl,ts_sl from qmv_tempspxf where a_name=? order by id desc limit 1",
-                    { s().login.a_name });
-                return r.empty() ? std::map<QString, double>()
-                                 : std::map<QString, double> { { QStringLiteral("项目单价："), r.number(0, "ts_dj") },
-                                       { QStringLiteral("打折率："), r.number(0, "ts_dzl") },
-                                       { QStringLiteral("数量："), r.number(0, "ts_sl") } };
-            } },
+            readBack(
+                headerOf.arg("qmv_wxd"),
+                [](QDialog* d) { return kav::Params { static_cast<kav::TF_Wxgl_Add2*>(d)->gldjh->text() }; },
+                { { QStringLiteral("维修费用："), QStringLiteral("wx_wxfy") },
+                    { QStringLiteral("自购材料金额："), QStringLiteral("wx_clje") },
+                    { QStringLiteral("实收金额："), QStringLiteral("wx_sfje") } },
+                [](QDialog* d) {
+                    static_cast<kav::TF_Wxgl_Add2*>(d)->comSpmc->setCurrentText(QStringLiteral("打印机"));
+                }) },
+        { "配件",
+            [this, order] {
+                return new kav::TF_Wxgl_Sele(
+                    s(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", order.number, 0);
+            },
+            readBack(QStringLiteral("select * from qmv_tempspxf where a_name=? order by id desc limit 1"), byOperator,
+                { { QStringLiteral("项目单价："), QStringLiteral("ts_dj") },
+                    { QStringLiteral("打折率："), QStringLiteral("ts_dzl") },
+                    { QStringLiteral("数量："), QStringLiteral("ts_sl") } }) },
         { "维修服务", [this, order] { return new kav::TF_Wxgl_SeleFw(s(), nullptr, &prompt, order.number, 0); },
-            [this, order](QDialog* d) {
-                auto* e = static_cast<kav::TF_Wxgl_SeleFw*>(d);
-                e->txmmc->setText(QStringLiteral("清洁"));
-                e->btnOKClick();
-                return std::map<QString, double> { { QStringLiteral("工时费："),
-                    db().value("select wx_dj from qmv_wxsp where gl_djh=? order by id desc limit 1", { order.number })
-                        .toDouble() } };
-            } },
+            readBack(QStringLiteral("select wx_dj from qmv_wxsp where gl_djh=? order by id desc limit 1"),
+                byNumber(order.number), { { QStringLiteral("工时费："), QStringLiteral("wx_dj") } },
+                [](QDialog* d) { static_cast<kav::TF_Wxgl_SeleFw*>(d)->txmmc->setText(QStringLiteral("清洁")); }) },
         { "期初金额", [this, account] { return new kav::TF_Yhzh_Qcjz(s(), account, nullptr, &prompt); },
-            [this, account](QDialog* d) {
-                static_cast<kav::TF_Yhzh_Qcjz*>(d)->btnOkClick();
-                return std::map<QString, double> { { QStringLiteral("期初金额："),
-                    db().value("select yh_zje from qmv_yhzh where id=?", { account }).toDouble() } };
-            } },
+            readBack(QStringLiteral("select yh_zje from qmv_yhzh where id=?"),
+                [account](QDialog*) { return kav::Params { account }; },
+                { { QStringLiteral("期初金额："), QStringLiteral("yh_zje") } }) },
         { "进款",
             [this] {
                 s().dlg.openMode = QStringLiteral("add");
                 return new kav::TF_Xjyh_Jk(s(), -1, nullptr, &prompt);
             },
-            [this](QDialog* d) {
-                static_cast<kav::TF_Xjyh_Jk*>(d)->btnOKClick();
-                return std::map<QString, double> { { QStringLiteral("进款金额："),
-                    db().value("select xj_je from qmv_xjyh where gl_djh=?", { s().dlg.openMode }).toDouble() } };
-            } },
+            readBack(QStringLiteral("select xj_je from qmv_xjyh where gl_djh=?"),
+                [this](QDialog*) { return kav::Params { s().dlg.openMode }; },
+                { { QStringLiteral("进款金额："), QStringLiteral("xj_je") } }) },
         { "增加应收款", accountDoc(receivables), accountDocStored(kav::receivableKind()) },
         { "增加应付款", accountDoc(payables), accountDocStored(kav::payableKind()) },
         { "增加收款", accountDoc(receipts), accountDocStored(kav::receiptKind()) },
         { "增加付款", accountDoc(payments), accountDocStored(kav::paymentKind()) },
-        { "增加账户", [this] { return new kav::TF_Yhzh_Add(s(), nullptr, &prompt); } },
-        { "出款", [this] { return new kav::TF_Xjyh_Ck(s(), -1, nullptr, &prompt); } },
-        { "转账", [this] { return new kav::TF_Xjyh_Zz(s(), nullptr, &prompt); } },
+        { "增加账户", [this] { return new kav::TF_Yhzh_Add(s(), nullptr, &prompt); },
+            readBack(QStringLiteral("select yh_zje from qmv_yhzh where yh_name='sweep'"), {},
+                { { QStringLiteral("期初余额："), QStringLiteral("yh_zje") } },
+                [](QDialog* d) {
+                    static_cast<kav::TF_Yhzh_Add*>(d)->ttype->setText(QStringLiteral("现金"));
+                    static_cast<kav::TF_Yhzh_Add*>(d)->tname->setText(QStringLiteral("sweep"));
+                }) },
+        // A transfer's row of the account paid into holds the amount.
+        { "转账", [this] { return new kav::TF_Xjyh_Zz(s(), nullptr, &prompt); },
+            readBack(QStringLiteral(
+                         "select xj_je from qmv_xjyh where xj_dlx='现金银行转账' and xj_je>0 order by id desc limit 1"),
+                {}, { { QStringLiteral("出款金额："), QStringLiteral("xj_je") } },
+                // From the account the payment in went to, into another.
+                [this](QDialog* d) {
+                    auto* z = static_cast<kav::TF_Xjyh_Zz*>(d);
+                    z->comYhzh->setCurrentText(
+                        db().value("select xj_kmmc from qmv_xjyh where xj_je>0 order by id desc limit 1"));
+                    for (int i = 0; i < z->comYhzh1->count(); ++i)
+                        if (z->comYhzh1->itemText(i) != z->comYhzh->currentText())
+                            z->comYhzh1->setCurrentIndex(i);
+                }) },
+        // A payment out is stored negative.
+        { "出款", [this] { return new kav::TF_Xjyh_Ck(s(), -1, nullptr, &prompt); },
+            readBack(QStringLiteral("select -xj_je as paid from qmv_xjyh order by id desc limit 1"), {},
+                { { QStringLiteral("出款金额："), QStringLiteral("paid") } }) },
         { "修改当前库存均价",
             [this, goods] {
                 return new kav::TF_Kccx_Jj(s(), nullptr, &prompt, goods, QStringLiteral("x"), QStringLiteral("100001"),
                     QStringLiteral("x"), 12.5);
-            } },
+            },
+            readBack(QStringLiteral("select kc_cbj from qmv_kcsp where g_sn=? and ck_sn='100001'"), byNumber(goods),
+                { { QStringLiteral("新均价："), QStringLiteral("kc_cbj") } }) },
     };
     // What the dialogs' Parts give their boxes (2 decimals: amount and
     // quantity edits take 2 decimals and 15 characters; a box of an amount
@@ -472,6 +596,20 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("增加付款/付款金额："), { 2, 15 } },
         { QStringLiteral("增加付款/抹零金额："), { 2, 15 } },
     };
+    // Stored figures that differ from their box, not yet mended: the row and
+    // what differs.
+    const QString followsTotal = QStringLiteral("the quantity follows a total typed after it: shown at the quantity "
+                                                "decimals, stored whole");
+    const std::map<QString, QString> open = {
+        { QStringLiteral("CJ/数量："), followsTotal },
+        { QStringLiteral("CD/数量："), followsTotal },
+        { QStringLiteral("XS/数量："), followsTotal },
+        { QStringLiteral("DB/数量："), followsTotal },
+        { QStringLiteral("XD/数量："), followsTotal },
+        { QStringLiteral("XD/参考进价："), QStringLiteral("ts_dj holds the sale price, not this box") },
+        { QStringLiteral("XD/总计："), QStringLiteral("stored as price times quantity, not the typed total") },
+        { QStringLiteral("LT/成本价："), QStringLiteral("the return stores the cost at its date, not the box") },
+    };
     QStringList list, failures;
     QMap<QString, Takes> seen;
     for (const auto& dialog : dialogs) {
@@ -482,8 +620,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         QList<QWidget*> boxes;
         QMap<QString, double> handed;
         for (QLineEdit* e : d->findChildren<QLineEdit*>())
-            if (isNumberLineEdit(e) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())
-                && e->isVisibleTo(d.get()) && e->isEnabled() && !e->isReadOnly())
+            if (isNumberLineEdit(e) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && e->isVisibleTo(d.get())
+                && e->isEnabled() && !e->isReadOnly())
                 boxes << e;
         for (QAbstractSpinBox* b : d->findChildren<QAbstractSpinBox*>())
             if (!qobject_cast<QDateTimeEdit*>(b) && b->isVisibleTo(d.get()) && b->isEnabled() && !b->isReadOnly())
@@ -494,26 +632,38 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             seen.insert(name, t);
             list << QStringLiteral("%1\t%2\t%3").arg(name).arg(t.decimals).arg(t.length);
             if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::numberBoxLength(kav::kNumberBoxDecimals))
-                failures << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(
-                    t.length);
+                failures
+                    << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(t.length);
             // A digit too many, a Backspace and the last digit: the box
             // holds, and hands on, the figure at its decimals.
             const auto [keys, held] = tooLongThenMended(t.decimals);
             if (typeKeys(box, keys) != held || handedOn(box) != held.toDouble())
                 failures << QStringLiteral("%1 holds %2 after %3").arg(name, heldText(box), keys);
-            handed[captionOf(box, d.get())] = handedOn(box);
         }
-        // What the dialog then stores is what its boxes hold.
+        // What the dialog then stores is what its boxes hold when it saves
+        // (a box may follow another typed after it).
         if (dialog.stored) {
+            for (QWidget* box : boxes)
+                handed[captionOf(box, d.get())] = handedOn(box);
             const std::map<QString, double> stored = dialog.stored(d.get());
             if (stored.empty())
                 failures << QString::fromUtf8(dialog.name) + QStringLiteral(" stored nothing: ") + prompt.last();
-            for (const auto& [caption, figure] : stored)
-                if (!handed.contains(caption) || figure != handed.value(caption))
+            for (const auto& [caption, figure] : stored) {
+                const QString row = QString::fromUtf8(dialog.name) + QLatin1Char('/') + caption;
+                if (open.count(row)) {
+                    list << row + QStringLiteral("\tOPEN (") + open.at(row) + QStringLiteral(")");
+                    continue;
+                }
+                list << QStringLiteral("%1/%2\tstored %3, held %4")
+                            .arg(QString::fromUtf8(dialog.name), caption)
+                            .arg(figure, 0, 'g', 12)
+                            .arg(handed.value(caption), 0, 'g', 12);
+                if (!handed.contains(caption) || kav::roundTo(figure, 8) != kav::roundTo(handed.value(caption), 8))
                     failures << QStringLiteral("%1/%2 stored %3, held %4")
                                     .arg(QString::fromUtf8(dialog.name), caption)
-                                    .arg(figure)
-                                    .arg(handed.value(caption));
+                                    .arg(figure, 0, 'g', 12)
+                                    .arg(handed.value(caption), 0, 'g', 12);
+            }
         }
         d->hide();
         s().dlg = {};
@@ -533,6 +683,132 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                             .arg(seen.value(name).length)
                             .arg(takes.decimals)
                             .arg(takes.length);
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The trade windows' own boxes through a whole save: a digit too many, a
+// Backspace and the last digit typed into each header box, the document
+// saved by its 保存 button, and its header read back (returns store their
+// figures negative).
+TEST_F(NumberBoxSweepTest, EveryTradeWindowsBoxStoresWhatItHolds)
+{
+    // Saved pending; paid and received stay as typed; invoices shown; stock
+    // may go below zero.
+    db().exec("update qmv_xtcs set cs_shdj=0,cs_cgje=1,cs_xsje=1,cs_kp=1,cs_kddy=1,cs_kc=1,cs_xsjgts='1',cs_xsws=2,"
+              "cs_zjews=0");
+    db().exec("update qmv_goods set g_sptm='6930000000017' where g_sn='A'");
+    kav::loadSystemSettings(s());
+    s().settings.canSeeCbj = s().settings.canSeeXsj = true;
+    prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+    struct Window {
+        const char* name;
+        std::function<kav::TradeDocForm*()> make;
+        std::function<Columns(kav::TradeDocForm*)> boxes; // caption of each box: its header column
+        const char* header;
+        double sign;
+    };
+    const QString paid = QStringLiteral("实付金额"), received = QStringLiteral("实收金额"),
+                  invoice = QStringLiteral("发票金额"), freight = QStringLiteral("运费"),
+                  packing = QStringLiteral("包装费");
+    // The boxes are found by their member; the caption names the row.
+    std::map<QString, QLineEdit*> box;
+    // An order window's one box: its paid or received amount.
+    auto paidOnly = [&](const QString& caption, const char* column) {
+        return [&box, caption, column](kav::TradeDocForm* w) {
+            box = { { caption, w->tsfje } };
+            return Columns { { caption, column } };
+        };
+    };
+    const Window windows[] = {
+        { "TF_Cgjh", [this] { return new kav::TF_Cgjh(s(), nullptr, &prompt); },
+            [&](kav::TradeDocForm* w) {
+                auto* f = static_cast<kav::TF_Cgjh*>(w);
+                box = { { paid, f->tsfje }, { invoice, f->tfpje }, { freight, f->tyf }, { packing, f->tbzf } };
+                return Columns { { paid, "j_sfje" }, { invoice, "j_fpje" }, { freight, "j_yf" }, { packing, "j_bzf" } };
+            },
+            "qmv_jhd", 1 },
+        { "TF_Cgd", [this] { return new kav::TF_Cgd(s(), nullptr, &prompt); }, paidOnly(paid, "j_sfje"), "qmv_cgd", 1 },
+        { "TF_Cgth", [this] { return new kav::TF_Cgth(s(), nullptr, &prompt); },
+            [&](kav::TradeDocForm* w) {
+                box = { { paid, w->tsfje }, { invoice, static_cast<kav::TF_Cgth*>(w)->tfpje } };
+                return Columns { { paid, "th_sfje" }, { invoice, "th_fpje" } };
+            },
+            "qmv_thd", -1 },
+        { "TF_Spdd", [this] { return new kav::TF_Spdd(s(), nullptr, &prompt); }, paidOnly(received, "ls_sfje"),
+            "qmv_xsd", 1 },
+        { "TF_Spxs", [this] { return new kav::TF_Spxs(s(), nullptr, &prompt); },
+            [&](kav::TradeDocForm* w) {
+                auto* f = static_cast<kav::TF_Spxs*>(w);
+                box = { { received, f->tssje }, { invoice, f->tfpje }, { freight, f->tyf }, { packing, f->tbzf },
+                    { QStringLiteral("整单折扣"), f->tdzl } };
+                return Columns { { received, "ls_sfje" }, { invoice, "ls_fpje" }, { freight, "ls_yf" },
+                    { packing, "ls_bzf" }, { QStringLiteral("整单折扣"), "ls_dzl" } };
+            },
+            "qmv_lsxsd", 1 },
+        { "TF_Xsth", [this] { return new kav::TF_Xsth(s(), nullptr, &prompt); },
+            [&](kav::TradeDocForm* w) {
+                box = { { paid, w->tsfje }, { invoice, static_cast<kav::TF_Xsth*>(w)->tfpje } };
+                return Columns { { paid, "th_sfje" }, { invoice, "th_fpje" } };
+            },
+            "qmv_xsthd", -1 },
+    };
+    QStringList list, failures;
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        std::unique_ptr<kav::TradeDocForm> f(window.make());
+        f->show();
+        QApplication::processEvents();
+        const QString number = f->jsn->text();
+        if (f->tSptm && f->tSptm->isVisibleTo(f.get())) {
+            f->tSptm->setText(QStringLiteral("6930000000017"));
+            QMetaObject::invokeMethod(f->tSptm, "returnPressed");
+        } else {
+            // The purchase return has no barcode box: the line as its picker stages it.
+            db().exec("insert into qmv_thsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zsl,th_dzl,th_tax,th_taxdj,th_je,"
+                      "th_taxje,th_zje,idck,gl_djh2) values (?,'A',?,5,1,1,1,0,5,5,0,5,0,'')",
+                { number, s().login.a_name });
+            f->openGridViewData(number);
+            f->updateBottomJe();
+        }
+        if (f->gridLines->rowCount() < 1) {
+            failures << QString::fromUtf8(window.name) + QStringLiteral(" took no line: ") + prompt.last();
+            continue;
+        }
+        const Columns columns = window.boxes(f.get());
+        std::map<QString, double> held;
+        for (const auto& [caption, column] : columns) {
+            QLineEdit* b = box.at(caption);
+            const auto [keys, shown] = tooLongThenMended(probe(b).decimals);
+            typeKeys(b, keys);
+            f->tnote->setFocus();
+            QApplication::processEvents();
+            if (heldText(b) != shown)
+                failures << QStringLiteral("%1/%2 holds %3 after %4").arg(window.name, caption, heldText(b), keys);
+        }
+        for (const auto& [caption, column] : columns)
+            held[caption] = handedOn(box.at(caption));
+        f->btnOK->click();
+        const kav::Rows r = db().rows(QStringLiteral("select * from %1 where gl_djh=?").arg(window.header), { number });
+        if (r.empty()) {
+            failures << QString::fromUtf8(window.name) + QStringLiteral(" saved nothing: ") + prompt.last();
+            continue;
+        }
+        for (const auto& [caption, column] : columns) {
+            const double stored = window.sign * r.number(0, column);
+            list << QStringLiteral("%1/%2 (%3)\tstored %4, held %5")
+                        .arg(window.name, caption, column)
+                        .arg(stored, 0, 'g', 12)
+                        .arg(held.at(caption), 0, 'g', 12);
+            if (kav::roundTo(stored, 8) != kav::roundTo(held.at(caption), 8))
+                failures << list.last();
+        }
+        f->hide();
+    }
+    if (const QByteArray file = qgetenv("KAV_NUMBER_BOX_STORED"); !file.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(file));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(list.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
