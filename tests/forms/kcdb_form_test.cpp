@@ -51,6 +51,14 @@ protected:
         f->tSptm->setText(code);
         QMetaObject::invokeMethod(f->tSptm, "returnPressed");
     }
+    // The window shown at 1200×800 with one scanned line of goods 10010001.
+    void showWithOneLine(kav::TF_Kcdb& f)
+    {
+        f.resize(1200, 800);
+        f.show();
+        f.FormActivate();
+        scan(&f, "6910010001");
+    }
 };
 
 TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
@@ -219,10 +227,7 @@ TEST_F(KcdbFormTest, TheTransferWindowsOwnWaysOnTheFrame)
 TEST_F(KcdbFormTest, OneWarehouseNameOnBothSidesAndTheEditorsTicks)
 {
     kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
-    f.resize(1200, 800);
-    f.show();
-    f.FormActivate();
-    scan(&f, "6910010001");
+    showWithOneLine(f);
     ASSERT_EQ(f.gridLines->rowCount(), 1);
     QDir().mkpath(acc.path("report"));
     QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/kcdbd.fr3"), acc.path("report/kcdbd.fr3"));
@@ -259,10 +264,7 @@ TEST_F(KcdbFormTest, OneWarehouseNameOnBothSidesAndTheEditorsTicks)
 TEST_F(KcdbFormTest, TheEditorOffersTheSerialsMarkedInStock)
 {
     kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
-    f.resize(1200, 800);
-    f.show();
-    f.FormActivate();
-    scan(&f, "6910010001");
+    showWithOneLine(f);
     ASSERT_EQ(f.gridLines->rowCount(), 1);
     for (const auto& [serial, mark, warehouse] : { std::tuple { "S1", 1, "100001" }, std::tuple { "S2", 2, "100001" },
              std::tuple { "S0", 0, "100001" }, std::tuple { "W1", 1, "100002" } })
