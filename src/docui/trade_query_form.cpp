@@ -19,6 +19,7 @@
 #include "widgets/date_presets.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/lower_panel.h"
 #include "widgets/report/report_windows.h"
 #include "widgets/search_length.h"
 
@@ -181,12 +182,21 @@ void TradeQueryForm::buildLists()
     gridDetail = new DataGrid(db, this);
     lDoc = new QLabel(this);
     lHint = new QLabel(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"), this);
-    body_->addWidget(gridDocs, 3);
-    body_->addWidget(gridSum, 3);
-    body_->addWidget(gridDetail, 5);
-    body_->addWidget(lDoc);
-    body_->addWidget(gridLines, 2);
-    body_->addWidget(gridGoods, 2);
+    body_->addWidget(gridDocs, 1);
+    body_->addWidget(gridSum, 1);
+    body_->addWidget(gridDetail, 1);
+    // The lower list with its caption takes a share of the window's height
+    // that follows its resizes; the list above takes the rest.
+    lowerPanel_ = new QWidget(this);
+    lowerPanel_->setObjectName(QStringLiteral("lowerListPanel"));
+    auto* lower = new QVBoxLayout(lowerPanel_);
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->addWidget(lDoc);
+    lower->addWidget(gridLines);
+    lower->addWidget(gridGoods);
+    lower->addStretch();
+    body_->addWidget(lowerPanel_);
+    fitLowerPanel(this, lowerPanel_, QList<QWidget*> { gridLines, gridGoods }, { 245, 260, 0 });
     body_->addWidget(lHint);
 
     connect(gridDocs, &DataGrid::currentRowChanged, this, [this] { setDocLines(); });
@@ -235,7 +245,7 @@ void TradeQueryForm::addExtraView(QRadioButton* radio, QWidget* panel)
     rExtra_ = radio;
     extraPanel_ = panel;
     viewBar_->insertWidget(viewBar_->indexOf(rMxb) + 1, radio);
-    body_->insertWidget(body_->indexOf(lDoc), panel, 5);
+    body_->insertWidget(body_->indexOf(lowerPanel_), panel, 1);
     connect(radio, &QRadioButton::clicked, this, [this] { setView(View::Chart); });
     panel->hide();
 }
@@ -318,7 +328,7 @@ void TradeQueryForm::setView(View v)
     gridSum->setVisible(sum);
     gridGoods->setVisible(sum);
     gridDetail->setVisible(det);
-    lDoc->setVisible(docs || sum);
+    lowerPanel_->setVisible(docs || sum);
     lHint->setVisible(docs);
     if (extraPanel_)
         extraPanel_->setVisible(v == View::Chart);

@@ -203,6 +203,7 @@ protected:
     QHBoxLayout* viewBar_ = nullptr; // the view's radio buttons, the date kind and order
     QRadioButton* rExtra_ = nullptr;
     QWidget* extraPanel_ = nullptr;
+    QWidget* lowerPanel_ = nullptr; // the caption and the lower lists
 
 private:
     void buildBar();

@@ -10,11 +10,11 @@ namespace {
 // Lives as a child of the window and follows its resizes.
 class LowerPanelFitter : public QObject {
 public:
-    LowerPanelFitter(QWidget* window, QWidget* panel, QWidget* grid, const LowerPanelRule& rule)
+    LowerPanelFitter(QWidget* window, QWidget* panel, const QList<QWidget*>& grids, const LowerPanelRule& rule)
         : QObject(window)
         , window_(window)
         , panel_(panel)
-        , grid_(grid)
+        , grids_(grids)
         , rule_(rule)
     {
         window->installEventFilter(this);
@@ -33,13 +33,13 @@ private:
     {
         const int h = lowerPanelHeight(window_->height(), rule_);
         panel_->setFixedHeight(h);
-        if (grid_)
-            grid_->setFixedHeight(qMax(0, h - 36));
+        for (QWidget* grid : grids_)
+            grid->setFixedHeight(qMax(0, h - 36));
     }
 
     QWidget* window_;
     QWidget* panel_;
-    QWidget* grid_;
+    QList<QWidget*> grids_;
     LowerPanelRule rule_;
 };
 
@@ -52,7 +52,12 @@ int lowerPanelHeight(int windowHeight, const LowerPanelRule& rule)
 
 void fitLowerPanel(QWidget* window, QWidget* panel, QWidget* grid, const LowerPanelRule& rule)
 {
-    new LowerPanelFitter(window, panel, grid, rule);
+    fitLowerPanel(window, panel, grid ? QList<QWidget*> { grid } : QList<QWidget*> {}, rule);
+}
+
+void fitLowerPanel(QWidget* window, QWidget* panel, const QList<QWidget*>& grids, const LowerPanelRule& rule)
+{
+    new LowerPanelFitter(window, panel, grids, rule);
 }
 
 } // namespace kav

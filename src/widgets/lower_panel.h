@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 namespace kav {
@@ -19,5 +21,7 @@ int lowerPanelHeight(int windowHeight, const LowerPanelRule& rule);
 // Sizes `panel` and `grid` inside it by `rule` now and on every resize of
 // `window`.
 void fitLowerPanel(QWidget* window, QWidget* panel, QWidget* grid, const LowerPanelRule& rule);
+// The same for a panel that shows one of several grids at a time.
+void fitLowerPanel(QWidget* window, QWidget* panel, const QList<QWidget*>& grids, const LowerPanelRule& rule);
 
 } // namespace kav

@@ -515,6 +515,41 @@ TEST_F(TradeQueryFormTest, AnEmptyListIsPreviewedToo)
     });
 }
 
+// Both query windows give the lower list of the document and summary views
+// (with its caption above it) 245 pixels in a window up to 650 high, else
+// half of (height - 260), the list 36 pixels lower than its panel; the
+// detail view has no lower list.
+TEST_F(TradeQueryFormTest, TheLowerListIsSizedByTheWindowsHeight)
+{
+    kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
+    kav::TF_Xsdjcx x(acc.session(), nullptr, &prompt);
+    for (kav::TradeQueryForm* q : { static_cast<kav::TradeQueryForm*>(&j), static_cast<kav::TradeQueryForm*>(&x) }) {
+        SCOPED_TRACE(q->windowTitle().toStdString());
+        q->show();
+        auto* panel = q->findChild<QWidget*>(QStringLiteral("lowerListPanel"));
+        for (QRadioButton* view : { q->rDjb, q->rHzb }) {
+            view->click();
+            kav::DataGrid* lower = view == q->rDjb ? q->gridLines : q->gridGoods;
+            for (int height : { 600, 650, 651, 740, 901 }) {
+                q->resize(1060, height);
+                QApplication::processEvents();
+                SCOPED_TRACE(testing::Message() << view->text().toStdString() << " " << q->height());
+                ASSERT_EQ(q->height(), height);
+                const int h = height <= 650 ? 245 : (height - 260) / 2;
+                EXPECT_EQ(lower->height(), h - 36);
+                ASSERT_NE(panel, nullptr);
+                EXPECT_TRUE(panel->isVisible());
+                EXPECT_EQ(panel->height(), h);
+                EXPECT_TRUE(panel->isAncestorOf(q->lDoc));
+            }
+        }
+        q->rMxb->click();
+        if (panel)
+            EXPECT_FALSE(panel->isVisible());
+        q->close();
+    }
+}
+
 #ifdef KAV_SCREENSHOTS
 // The daily sales chart for the screenshot tool.
 TEST_F(TradeQueryFormTest, Screenshots)
