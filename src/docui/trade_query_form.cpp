@@ -75,12 +75,14 @@ void TradeQueryForm::buildBar()
     bar->addWidget(tdate2);
     btnMenu = new QToolButton(this);
     btnMenu->setText(QStringLiteral("▼"));
-    btnMenu->setPopupMode(QToolButton::InstantPopup);
-    btnMenu->setMenu(datePresetMenu(btnMenu, [this](const QDate& from, const QDate& to) {
+    PopupMenu_Date = datePresetMenu(this, [this](const QDate& from, const QDate& to) {
         tdate1->setDate(from);
         tdate2->setDate(to);
         runQuery();
-    }));
+    });
+    // The presets drop down at the button's left edge, 26 pixels under its top.
+    connect(btnMenu, &QToolButton::clicked, this,
+        [this] { PopupMenu_Date->popup(btnMenu->mapToGlobal(QPoint(0, 26))); });
     bar->addWidget(btnMenu);
     bar->addWidget(new QLabel(config_.texts.searchLabel, this));
     tKey = new QLineEdit(this);

@@ -95,6 +95,7 @@ public:
     QDateEdit* tdate1 = nullptr;
     QDateEdit* tdate2 = nullptr;
     QToolButton* btnMenu = nullptr;
+    QMenu* PopupMenu_Date = nullptr; // the date presets under btnMenu
     QLineEdit* tKey = nullptr;
     QRadioButton* rDjb = nullptr;
     QRadioButton* rHzb = nullptr;

@@ -42,6 +42,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -546,6 +547,42 @@ TEST_F(TradeQueryFormTest, TheLowerListIsSizedByTheWindowsHeight)
         q->rMxb->click();
         if (panel)
             EXPECT_FALSE(panel->isVisible());
+        q->close();
+    }
+}
+
+// The date presets of both query windows drop down at the menu button's
+// left edge, 26 pixels under its top; each sets the period and runs the query.
+TEST_F(TradeQueryFormTest, TheDatePresetsDropDownUnderTheButton)
+{
+    receive();
+    kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
+    kav::TF_Xsdjcx x(acc.session(), nullptr, &prompt);
+    for (kav::TradeQueryForm* q : { static_cast<kav::TradeQueryForm*>(&j), static_cast<kav::TradeQueryForm*>(&x) }) {
+        SCOPED_TRACE(q->windowTitle().toStdString());
+        q->show();
+        QMenu* menu = nullptr;
+        QPoint at;
+        QTimer::singleShot(0, [&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu) {
+                at = menu->pos();
+                menu->hide();
+            }
+        });
+        q->btnMenu->click();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(at, q->btnMenu->mapToGlobal(QPoint(0, 26)));
+        q->tKey->setText(QStringLiteral("nothing"));
+        q->runQuery();
+        q->tKey->clear();
+        menu->actions().last()->trigger(); // 所有时间(&A)
+        EXPECT_EQ(q->tdate1->date(), QDate(2000, 1, 1));
+        EXPECT_EQ(q->tdate2->date(), QDate(9999, 12, 31));
+        if (q == &j)
+            EXPECT_EQ(q->gridDocs->rowCount(), 1);
         q->close();
     }
 }
