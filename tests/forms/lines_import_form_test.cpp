@@ -253,5 +253,48 @@ TEST_F(LinesImportFormTest, TheSalesOrderImportKeepsItsRowsOverBack)
     order.reject();
 }
 
+// The preview of each import of lines shows the status picture, then
+// 商品编号, 商品名称, 单位, 规格型号, 单价, 数量 and 提示信息, and nothing
+// else: the row's id, amount, operator and (for the sales order) status
+// code and discount stay out of sight.
+TEST_F(LinesImportFormTest, ThePreviewShowsItsColumnsOnly)
+{
+    kav::registerSalesForms();
+    set.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('10010001','100001',10,150)");
+    const QStringList shown { "商品编号", "商品名称", "单位", "规格型号", "单价", "数量", "提示信息" };
+    const QString purchase = writeSheet(set.path("进货.xlsx"), kHeader, { { "10010001", QVariant(), 160, 5, "首批" } });
+    const QString order = writeSheet(set.path("订单.xlsx"), { "商品编号", "商品名称", "单价", "折扣率", "数量", "备注" },
+        { { "10010001", QVariant(), 200, 0.9, 2, "急" } });
+    kav::TF_Cgjh cgjh(set.session(), nullptr, &prompt);
+    kav::TF_Cgd cgd(set.session(), nullptr, &prompt);
+    kav::TF_Spdd spdd(set.session(), nullptr, &prompt);
+    const struct {
+        kav::DocFrameForm* form;
+        QString path;
+    } cases[] = { { &cgjh, purchase }, { &cgd, purchase }, { &spdd, order } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form->objectName().toStdString());
+        c.form->show();
+        onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+            ASSERT_TRUE(d->openWorkbook(c.path));
+            d->btnNext->click();
+            QTableView* v = d->grid->view();
+            QAbstractItemModel* m = v->model();
+            ASSERT_EQ(m->rowCount(), 1);
+            EXPECT_FALSE(v->isColumnHidden(0));
+            EXPECT_FALSE(m->data(m->index(0, 0), Qt::DecorationRole).isNull()); // the status picture
+            QStringList captions;
+            for (int col = 1; col < m->columnCount(); ++col)
+                if (!v->isColumnHidden(col))
+                    captions << m->headerData(col, Qt::Horizontal).toString();
+            EXPECT_EQ(captions, shown);
+            d->reject();
+        });
+        c.form->importLines();
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        c.form->reject();
+    }
+}
+
 } // namespace
 } // namespace kavtest
