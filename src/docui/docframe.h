@@ -113,6 +113,10 @@ public:
         // while the selected document has lines (false: whenever a document
         // is selected, "删除商品" as "删除单据" is; without lines they do nothing).
         bool pendingLineButtonsNeedLines = true;
+        // After "修改商品" on the pending tab the pending list is reopened on
+        // the document (false: it stays as it stands; the document's total
+        // there shows the change at the next search).
+        bool pendingModifyReopensList = true;
         // Above the pending document's lines: the party caption and name,
         // "单据编号：" and its number, or no label at all.
         enum class PendingLinesLabel { Party, Number, None };

@@ -437,9 +437,7 @@ void DocFrameForm::btnTab2ModiClick()
     session_.dlg.djContext = kind_->context;
     session_.dlg.openMode.clear();
     session_.dlg.seleSn.clear();
-    // The list is reopened on the document, unless the window keeps it as
-    // it stands after a change of a line (kavPendingModifyKeepsList).
-    if (!property("kavPendingModifyKeepsList").toBool()) {
+    if (captions_.pendingModifyReopensList) {
         cxGrid2View->reload();
         cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
     }

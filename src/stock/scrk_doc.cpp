@@ -446,7 +446,7 @@ PostingKind productionPosting(const QString& code, bool ret)
     // key, so its print is logged as a return's ("打印生产退回单"): printed
     // under the receipt's key, the log would record a production receipt
     // printed when a return was.
-    k.printing = departmentPrinting(k, QStringLiteral("SC"), true,
+    k.printing = departmentPrinting(k, QStringLiteral("SC"),
         QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,"
                        "c.gc_name from qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and "
                        "b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id"),

@@ -190,12 +190,12 @@ PostingKind::Printing slipPrinting(
 }
 
 PostingKind::Printing departmentPrinting(
-    const PostingKind& kind, const QString& headKey, bool fullCompany, const QString& linesSql, const QString& log)
+    const PostingKind& kind, const QString& headKey, const QString& linesSql, const QString& log)
 {
     return slipPrinting(
         headKey,
-        [fullCompany, t = kind.headerTable, p = kind.prefix, d = kind.dateCol](PrintHead& h) {
-            h.company(fullCompany);
+        [t = kind.headerTable, p = kind.prefix, d = kind.dateCol](PrintHead& h) {
+            h.company(true);
             h.departmentHeader(t, p, d);
         },
         linesSql, log);

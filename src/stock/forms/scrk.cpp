@@ -49,6 +49,9 @@ DocFrameForm::Captions captions(bool ret)
     // the rows under a summary line only through the button.
     c.summaryLinesOpen = false;
     c.pendingMenuShort = true;
+    // A line changed from the pending tab of the return leaves the list as
+    // it is.
+    c.pendingModifyReopensList = !ret;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     c.dateButton = QStringLiteral("更改");
     // Enter moves no focus and acts on no row (a double click does): the
@@ -295,9 +298,6 @@ TF_Sctk::TF_Sctk(Session& session, QWidget* parent, Prompt* prompt)
     RzPanel_Tm->hide();
     // Lines come from the picker alone: no pop-up menu on them.
     gridLines->view()->setContextMenuPolicy(Qt::NoContextMenu);
-    // A line changed from the pending tab leaves the list as it is: the
-    // document's total there shows the change at the next search.
-    setProperty("kavPendingModifyKeepsList", true);
 }
 
 void TF_Sctk::applyKindRights()
