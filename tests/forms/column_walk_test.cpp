@@ -11,11 +11,13 @@
 #include "core/system_settings.h"
 #include "docui/docframe.h"
 #include "frontdesk/wxgl_editor.h"
+#include "stock/forms/bsby.h"
 #include "posting/documents/doc_service.h"
 #include "widgets/data_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QHeaderView>
@@ -215,6 +217,24 @@ protected:
         }
     }
 
+    // The goods picker of the loss and overflow window, which opens once a
+    // kind is chosen, for each kind.
+    void lossPickers(QStringList& dump)
+    {
+        std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create(QStringLiteral("TF_Bsby"), s(), nullptr, &prompt));
+        auto* f = qobject_cast<kav::TF_Bsby*>(d.get());
+        ASSERT_TRUE(f);
+        f->show();
+        QApplication::processEvents();
+        for (int kind : { 0, 1 }) {
+            f->comDjlx->setCurrentIndex(kind);
+            f->comDjlxChange();
+            QApplication::processEvents();
+            openedGrids(QStringLiteral("[loss picker] ") + f->comDjlx->currentText(), f, f->btnAddOld, dump);
+        }
+        f->hide();
+    }
+
     // Every window's lists at this moment, under `moment`.
     QStringList walk(const QString& moment, int& walked)
     {
@@ -314,6 +334,7 @@ TEST_F(ColumnWalkTest, TheMomentsOfTheOtherSettings)
                     s().settings.text(QStringLiteral("cs_activate")));
     dump << walk(QStringLiteral("[sales settings]"), walked);
     frontDeskDialogs(dump);
+    lossPickers(dump);
     QFile f(file + QStringLiteral(".more"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QTextStream(&f) << dump.join(QLatin1Char('\n')) << '\n';

@@ -294,11 +294,25 @@ struct MenuCase {
     const char* items;
 };
 
-// The staff list's pop-up holds its seven items without a separator; the
-// order windows' pending lists approve by the approval right and delete for
-// every operator.
+// The staff list's pop-up holds its seven items without a separator. The
+// query windows' un-approval and whole return are enabled with their
+// buttons. The order windows' pending lists approve and change dates by
+// right and delete for every operator; the repair workbench deletes and
+// hands over by right; the registrations and expenses approve by right.
 const MenuCase kMenuCases[] = {
     { "TF_User", "TF_User", 0, "100001", "增加(&T) | 修改(&U) | 删除(&V) | 禁用(&W) | 查找(&X) | 全部(&Y) | 打印(&Z)" },
+    { "TF_Jthcx", "TF_Jthcx", 0, "100001", "取消审核(&W) | 整单退货(&X) | 单据付款(&Y) [disabled]" },
+    { "TF_Jthcx", "TF_Jthcx", 0, "200002", "取消审核(&W) [disabled] | 整单退货(&X) [disabled] | 单据付款(&Y) [disabled]" },
+    { "TF_Jthcx", "TF_Jthcx", 2, "200002", "退货(&Z) [disabled]" },
+    { "TF_Xsdjcx", "TF_Xsdjcx", 0, "200002", "取消审核(&W) [disabled] | 整单退货(&X) [disabled] | 单据收款(&Y) [disabled]" },
+    { "TF_Cgd", "TF_Cgd/待审核采购订单", 0, "200002",
+        "单据审核(&V) [disabled] | 查看单据(&W) | 删除单据(&X) | 更改日期(&Y) [disabled] | 导出Excel表(&E)" },
+    { "TF_Spdd", "TF_Spdd/待审核销售订单", 0, "200002",
+        "单据审核(&W) [disabled] | 查看单据(&X) | 删除单据(&Y) | 更改日期(&Z) [disabled] | 导出Excel表(&E)" },
+    { "TF_Wxgl", "TF_Wxgl/维修单管理", 1, "200002",
+        "修改(&V) | 删除(&W) [disabled] | 维修状态(&X) | 客户取件(&Y) [disabled] | 查看单据(&Z)" },
+    { "TF_Yskdj", "TF_Yskdj", 0, "200002", "增加(&W) | 修改(&X) | 删除(&Y) | 审核(&Z) [disabled]" },
+    { "TF_Fyjsr", "TF_Fyjsr/费用及收入", 0, "200002", "审核(&Z) [disabled]" },
 };
 
 } // namespace
