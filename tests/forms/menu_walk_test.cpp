@@ -324,17 +324,9 @@ TEST_P(MenuItemsTest, AListsMenuHoldsItsItems)
     const MenuCase& c = GetParam();
     s().login.r_sn = QString::fromLatin1(c.role);
     kav::loadSystemSettings(s());
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            md->reject();
-    });
-    watchdog.start(20);
-    std::unique_ptr<QDialog> d(
-        kav::FormRegistry::instance().create(QString::fromUtf8(c.window), s(), nullptr, &prompt));
+    ModalCloser closer;
+    const std::unique_ptr<QDialog> d = shownWindow(QString::fromUtf8(c.window), s(), &prompt);
     ASSERT_TRUE(d);
-    d->show();
-    QApplication::processEvents();
     QStringList menus;
     visitStates(QString::fromUtf8(c.window), d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
         if (where != QString::fromUtf8(c.where))
