@@ -223,10 +223,14 @@ void TradeQueryForm::buildLists()
         if (gridDocs->rowCount() == 0)
             return;
         QMenu m;
-        // Un-approval and the whole return are offered to everyone: they act
-        // only while their buttons are enabled.
-        m.addAction(QStringLiteral("取消审核(&W)"), this, &TradeQueryForm::unapproveOne);
-        m.addAction(QStringLiteral("整单退货(&X)"), this, &TradeQueryForm::returnWhole);
+        // Un-approval and the whole return act only while their buttons are
+        // enabled, so their items are enabled with those buttons: an item
+        // left enabled for an operator without the right would do nothing
+        // and say nothing, a refusal reported as nothing.
+        m.addAction(QStringLiteral("取消审核(&W)"), this, &TradeQueryForm::unapproveOne)
+            ->setEnabled(btn_UnChk->isEnabled());
+        m.addAction(QStringLiteral("整单退货(&X)"), this, &TradeQueryForm::returnWhole)
+            ->setEnabled(btn_Zdth->isEnabled());
         m.addAction(config_.texts.payItem, this, &TradeQueryForm::payDocument)->setEnabled(payOffered_);
         m.exec(gridDocs->view()->viewport()->mapToGlobal(p));
     });
@@ -234,8 +238,9 @@ void TradeQueryForm::buildLists()
         gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
             QMenu m;
+            // Enabled by the lines, and with 整单退货 whose command it runs.
             m.addAction(QStringLiteral("退货(&Z)"), this, &TradeQueryForm::returnWhole)
-                ->setEnabled(gridLines->rowCount() > 0);
+                ->setEnabled(gridLines->rowCount() > 0 && btn_Zdth->isEnabled());
             m.exec(gridLines->view()->viewport()->mapToGlobal(p));
         });
     }

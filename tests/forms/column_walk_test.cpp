@@ -10,11 +10,14 @@
 
 #include "core/system_settings.h"
 #include "docui/docframe.h"
+#include "frontdesk/wxgl_editor.h"
+#include "stock/forms/bsby.h"
 #include "posting/documents/doc_service.h"
 #include "widgets/data_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QHeaderView>
@@ -179,6 +182,48 @@ protected:
         kav::loadSystemSettings(s());
     }
 
+    // The lists of the dialogs the front desk and the repair workbench open
+    // from their buttons, the workbench with an open order listed.
+    void frontDeskDialogs(QStringList& dump)
+    {
+        kav::ScriptedPrompt yes;
+        kav::RepairOrderEditor repairs(s(), yes);
+        kav::RepairOrderFields order = repairs.newOrder();
+        order.spmc = QStringLiteral("笔记本电脑");
+        order.clerk = QStringLiteral("100001");
+        ASSERT_EQ(repairs.save(order), kav::RepairOrderEditor::Result::Saved);
+        const QStringList opening = { QStringLiteral("增加"), QStringLiteral("修改"), QStringLiteral("维修状态"),
+            QStringLiteral("客户取件"), QStringLiteral("维修参数"), QStringLiteral("添加配件"), QStringLiteral("添加服务"),
+            QStringLiteral("修改状态"), QStringLiteral("配置模板"), QStringLiteral("单据查询"), QStringLiteral("便签记录") };
+        ModalCloser closer;
+        for (const char* name : { "TF_Wxgl", "TF_QtMainForm" }) {
+            const std::unique_ptr<QDialog> d = shownWindow(QString::fromLatin1(name), s(), &prompt);
+            ASSERT_TRUE(d);
+            visitStates(QString::fromLatin1(name), d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
+                for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+                    if (d->isVisible() && b->isVisibleTo(w) && b->isEnabled() && opening.contains(b->text()))
+                        openedGrids(QStringLiteral("[front desk] ") + where + QLatin1Char('/') + b->text(), w, b, dump);
+            });
+            d->hide();
+        }
+    }
+
+    // The goods picker of the loss and overflow window, which opens once a
+    // kind is chosen, for each kind.
+    void lossPickers(QStringList& dump)
+    {
+        const std::unique_ptr<QDialog> d = shownWindow(QStringLiteral("TF_Bsby"), s(), &prompt);
+        auto* f = qobject_cast<kav::TF_Bsby*>(d.get());
+        ASSERT_TRUE(f);
+        for (int kind : { 0, 1 }) {
+            f->comDjlx->setCurrentIndex(kind);
+            f->comDjlxChange();
+            QApplication::processEvents();
+            openedGrids(QStringLiteral("[loss picker] ") + f->comDjlx->currentText(), f, f->btnAddOld, dump);
+        }
+        f->hide();
+    }
+
     // Every window's lists at this moment, under `moment`.
     QStringList walk(const QString& moment, int& walked)
     {
@@ -234,6 +279,52 @@ TEST_F(ColumnWalkTest, EveryWindowsListsShowTheirCaptions)
     dump << QStringLiteral("[settings] ") + flipped.join(QLatin1Char(' '));
     dump << walk(QStringLiteral("[settings]"), walked);
     QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream(&f) << dump.join(QLatin1Char('\n')) << '\n';
+}
+
+// The moments the first walk does not turn: the transfer price setting at
+// its two other values (administrator and the operator without price
+// rights), an operator bound to a warehouse, and the sales settings that
+// change what the line editors show (issued quantity, changeable sale price,
+// the customer's history). Only with KAV_COLUMN_DUMP; the dump is appended.
+TEST_F(ColumnWalkTest, TheMomentsOfTheOtherSettings)
+{
+    const QString file = qEnvironmentVariable("KAV_COLUMN_DUMP");
+    if (file.isEmpty())
+        return;
+    QStringList dump;
+    int walked = 0;
+    auto as = [&](const char* role) {
+        s().login.r_sn = QString::fromLatin1(role);
+        kav::loadSystemSettings(s());
+    };
+    for (int dbdj : { 1, 2 }) {
+        db().exec("update qmv_xtcs set cs_dbdj=?", { dbdj });
+        for (const char* role : { "100001", "200001" }) {
+            as(role);
+            dump << walk(QStringLiteral("[dbdj %1 role %2]").arg(dbdj).arg(QLatin1String(role)), walked);
+        }
+    }
+    db().exec("update qmv_xtcs set cs_dbdj=0");
+    // The operator listed by the first warehouse only, with binding on.
+    db().exec("update qmv_xtcs set cs_cgyh=1,cs_shtc=1");
+    db().exec("update qmv_ckxx set ck_asn=? where ck_sn=?", { QStringLiteral(",200001,"), W1 });
+    s().login.a_sn = QStringLiteral("200001");
+    as("200001");
+    dump << walk(QStringLiteral("[bound operator]"), walked);
+    db().exec("update qmv_xtcs set cs_cgyh=0,cs_shtc=0");
+    s().login.a_sn = QStringLiteral("100001");
+    for (const char* c : { "cs_spck", "cs_xgdj", "cs_activate" })
+        db().exec(QStringLiteral("update qmv_xtcs set %1=case when %1 then 0 else 1 end").arg(QString::fromLatin1(c)));
+    as("100001");
+    dump << QStringLiteral("[sales settings] cs_spck=%1 cs_xgdj=%2 cs_activate=%3")
+                .arg(s().settings.text(QStringLiteral("cs_spck")), s().settings.text(QStringLiteral("cs_xgdj")),
+                    s().settings.text(QStringLiteral("cs_activate")));
+    dump << walk(QStringLiteral("[sales settings]"), walked);
+    frontDeskDialogs(dump);
+    lossPickers(dump);
+    QFile f(file + QStringLiteral(".more"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QTextStream(&f) << dump.join(QLatin1Char('\n')) << '\n';
 }
@@ -304,17 +395,9 @@ TEST_P(GridColumnsTest, AListShowsItsColumnsInItsOrder)
     if (c.moment == Moment::Operator)
         s().login.r_sn = QStringLiteral("200001");
     kav::loadSystemSettings(s());
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            md->reject();
-    });
-    watchdog.start(20);
-    std::unique_ptr<QDialog> d(
-        kav::FormRegistry::instance().create(QString::fromUtf8(c.window), s(), nullptr, &prompt));
+    ModalCloser closer;
+    const std::unique_ptr<QDialog> d = shownWindow(QString::fromUtf8(c.window), s(), &prompt);
     ASSERT_TRUE(d);
-    d->show();
-    QApplication::processEvents();
     QStringList lists;
     bool seen = false;
     visitStates(QString::fromUtf8(c.window), d.get(), [&](const QString& where, QDialog* w, QWidget* page) {

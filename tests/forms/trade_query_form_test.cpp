@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -234,49 +235,64 @@ TEST_F(TradeQueryFormTest, OpeningAQueryWindowEmptiesTheWholeReturnSlot)
     }
 }
 
-// The document list's menu offers un-approval and whole return to every
-// operator (they act only while their buttons are enabled); the lines'
-// menu offers its return while the lines list holds rows.
-TEST_F(TradeQueryFormTest, TheMenusOfferTheirItemsWhateverTheRights)
+// The items of the menu a right click on `view` opens, with their states.
+QMap<QString, bool> menuOf(QAbstractItemView* view)
+{
+    QMap<QString, bool> items;
+    QTimer::singleShot(0, [&items] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : m->actions())
+                items.insert(a->text(), a->isEnabled());
+            m->close();
+        }
+    });
+    Q_EMIT view->customContextMenuRequested(QPoint(5, 5));
+    QApplication::processEvents();
+    return items;
+}
+
+// Un-approval and the whole return act only while their buttons are enabled:
+// their menu items are enabled with the buttons, so that an operator without
+// the right is not offered an item that does nothing; the lines' return item
+// needs lines and the whole return's button.
+TEST_F(TradeQueryFormTest, TheMenuItemsAreEnabledWithTheirButtons)
 {
     receive();
-    // A role with every right but un-approving and returning receipts whole.
-    QString cggl(20, QLatin1Char('1'));
-    for (int p : { 2, 3, 6 })
-        cggl[p - 1] = QLatin1Char('0');
-    acc.db().exec("insert into qmv_role (r_sn,r_name,cggl) values ('200001',?,?)", { QString::fromUtf8("店员"), cggl });
-    acc.session().login.r_sn = "200001";
-    kav::TF_Jthcx q(acc.session(), nullptr, &prompt);
-    q.show();
-    ASSERT_FALSE(q.btn_UnChk->isEnabled());
-    ASSERT_FALSE(q.btn_Zdth->isEnabled());
-    ASSERT_EQ(q.gridDocs->rowCount(), 1);
-    ASSERT_EQ(q.gridLines->rowCount(), 2);
-    // The items of the menu a right click on `view` opens, with their states.
-    auto menuOf = [](QAbstractItemView* view) {
-        QMap<QString, bool> items;
-        QTimer::singleShot(0, [&items] {
-            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* a : m->actions())
-                    items.insert(a->text(), a->isEnabled());
-                m->close();
-            }
-        });
-        Q_EMIT view->customContextMenuRequested(QPoint(5, 5));
-        QApplication::processEvents();
-        return items;
-    };
-    const QMap<QString, bool> docs = menuOf(q.gridDocs->view());
-    EXPECT_TRUE(docs.value(QString::fromUtf8("取消审核(&W)")));
-    EXPECT_TRUE(docs.value(QString::fromUtf8("整单退货(&X)")));
-    const QMap<QString, bool> lines = menuOf(q.gridLines->view());
-    EXPECT_TRUE(lines.value(QString::fromUtf8("退货(&Z)")));
-    // Chosen without the rights, they do nothing.
-    const size_t said = prompt.log.size();
-    q.unapproveOne();
-    q.returnWhole();
-    EXPECT_EQ(prompt.log.size(), said);
-    EXPECT_EQ(acc.db().value("select j_status from qmv_jhd"), "1");
+    sell(1, today);
+    // Every right, or every right but un-approving and returning whole.
+    const struct {
+        bool sales;
+        bool rights;
+    } cases[] = { { false, true }, { false, false }, { true, true }, { true, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sales " << c.sales << " rights " << c.rights);
+        acc.db().exec("delete from qmv_role where r_sn='200001'");
+        QString cggl(20, QLatin1Char('1')), xsgl(21, QLatin1Char('1'));
+        if (!c.rights) {
+            for (int p : { 2, 3, 6 })
+                cggl[p - 1] = QLatin1Char('0');
+            for (int p : { 2, 3, 6, 16 })
+                xsgl[p - 1] = QLatin1Char('0');
+        }
+        acc.db().exec("insert into qmv_role (r_sn,r_name,cggl,xsgl) values ('200001',?,?,?)",
+            { QString::fromUtf8("店员"), cggl, xsgl });
+        acc.session().login.r_sn = "200001";
+        std::unique_ptr<kav::TradeQueryForm> q(c.sales
+                ? static_cast<kav::TradeQueryForm*>(new kav::TF_Xsdjcx(acc.session(), nullptr, &prompt))
+                : new kav::TF_Jthcx(acc.session(), nullptr, &prompt));
+        q->show();
+        ASSERT_EQ(q->btn_UnChk->isEnabled(), c.rights);
+        ASSERT_EQ(q->btn_Zdth->isEnabled(), c.rights);
+        ASSERT_EQ(q->gridDocs->rowCount(), 1);
+        const QMap<QString, bool> docs = menuOf(q->gridDocs->view());
+        ASSERT_TRUE(docs.contains(QString::fromUtf8("取消审核(&W)")));
+        EXPECT_EQ(docs.value(QString::fromUtf8("取消审核(&W)")), c.rights);
+        EXPECT_EQ(docs.value(QString::fromUtf8("整单退货(&X)")), c.rights);
+        if (!c.sales) {
+            ASSERT_EQ(q->gridLines->rowCount(), 2);
+            EXPECT_EQ(menuOf(q->gridLines->view()).value(QString::fromUtf8("退货(&Z)")), c.rights);
+        }
+    }
 }
 
 TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)

@@ -74,19 +74,42 @@ inline void visitStates(const QString& name, QDialog* d, const WindowVisitor& vi
 // leaves it open.
 inline bool walkAwaitsDialog = false;
 
+// While it lives, closes every modal dialog a walked window opens on its
+// own, but one a walker awaits.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (md && !walkAwaitsDialog)
+                md->reject();
+        });
+        timer_.start(20);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// The registered window `name`, created and shown; null when it is not one.
+inline std::unique_ptr<QDialog> shownWindow(const QString& name, kav::Session& session, kav::Prompt* prompt)
+{
+    std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create(name, session, nullptr, prompt));
+    if (d) {
+        d->show();
+        QApplication::processEvents();
+    }
+    return d;
+}
+
 // Returns the number of windows walked; windows that would not open are
 // added to `unopened` with the reason. `afterStates`, when given, sees each
 // window once more after its states.
 inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowVisitor& visit, QStringList& unopened,
     const std::function<void(const QString& name, QDialog* window)>& afterStates = {})
 {
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (md && !walkAwaitsDialog)
-            md->reject();
-    });
-    watchdog.start(20);
+    ModalCloser closer;
     int walked = 0;
     for (const QString& name : kav::FormRegistry::instance().names()) {
         if (walkedOver(name))

@@ -80,7 +80,6 @@ TF_User::TF_User(Session& session, QWidget* parent, Prompt* prompt)
     item(QStringLiteral("删除(&V)"), &TF_User::btn_DeleClick);
     actForbid = item(QStringLiteral("禁用(&W)"), &TF_User::actForbidClick);
     actForbid->setCheckable(true);
-    gridMenu->addSeparator();
     item(QStringLiteral("查找(&X)"), &TF_User::btnSearchClick);
     item(QStringLiteral("全部(&Y)"), &TF_User::btnAllClick);
     item(QStringLiteral("打印(&Z)"), &TF_User::btnPrintClick);
