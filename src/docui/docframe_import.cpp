@@ -51,12 +51,13 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
     };
     setup.rowNumbers = r.rowNumbers;
     build(setup, logic);
-    activatedOnEveryReturn();
+    if (r.activatedOnReturn)
+        activatedOnEveryReturn();
 }
 
-// Runs when the window is shown and again each time it comes back from
-// another program (the workbook may have been changed there) or from a
-// window it did not open modally: the operator reads the workbook afresh.
+// Runs when the window is shown and, where the rules say so, again each time
+// it comes back from another program or from a window it did not open
+// modally: the operator reads the workbook afresh.
 void DocLinesImportForm::FormActivate()
 {
     FixedImportForm::FormActivate();

@@ -63,6 +63,9 @@ LineImportRules purchaseLineImport(bool newGoodsHint, bool emptyBarcodeRemark)
     r.check = checkRow;
     r.stepKeys = false;
     r.linkHover = true;
+    // Back from another program, where the workbook may have been changed,
+    // it starts again at the first step.
+    r.activatedOnReturn = true;
     if (emptyBarcodeRemark) {
         // The receipt's imported lines carry an empty barcode remark; the
         // order's leave it unwritten.

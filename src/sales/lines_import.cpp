@@ -39,25 +39,35 @@ void checkRowOf(
     const std::optional<double> rateCell = cellNumber(rateText);
     const double rate = (rateText.isEmpty() || !rateCell || rateText == QLatin1String("0")) ? 1.0 : *rateCell;
     auto total = [&s](double v) { return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v; };
-    if (order) {
-        // The order's rows, importable or not, stand in the operator's scratch
-        // line table while they are reviewed; a cell that is no number, or one
-        // no column holds, counts as 0 there.
+    const double tax = order ? 0.0 : s.settings.cs_tax() / 100.0;
+    {
+        // The rows, importable or not, stand in the operator's scratch line
+        // table while they are reviewed; a cell that is no number, or one no
+        // column holds, counts as 0 there. A bill's row carries its tax and
+        // its cost as its line would; an order's its cost only when
+        // importable.
         const auto held = [](double v) { return fitsColumn(v) ? v : 0.0; };
         const double q = held(qty.value_or(0)), p = held(price.value_or(0)), d = held(rate);
         const auto col = [&g](const char* c) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(c)); };
-        const double cost = row.importable() ? getCbjAt(s, goods, target.warehouse, target.date) : 0.0;
-        out.scratch
-            = { { QStringLiteral("g_sn"), goods }, { QStringLiteral("ts_dj"), p }, { QStringLiteral("ts_sl"), q },
-                  { QStringLiteral("ts_zje"), held(total(q * p * d)) }, { QStringLiteral("ts_dzl"), d },
-                  { QStringLiteral("dw_name"), col("dw_name") }, { QStringLiteral("g_sptm"), col("g_sptm") },
-                  { QStringLiteral("ts_lsj"), g.empty() ? 0.0 : g.number(0, QStringLiteral("g_lsj")) },
-                  { QStringLiteral("ts_cbj"), cost }, { QStringLiteral("t_ph"), t.cell(r, 5).trimmed().left(64) } };
+        const bool costed = order ? row.importable() : !goods.isEmpty();
+        const double cost = costed ? getCbjAt(s, goods, target.warehouse, target.date) : 0.0;
+        out.scratch = { { QStringLiteral("g_sn"), goods }, { QStringLiteral("ts_dj"), p },
+            { QStringLiteral("ts_sl"), q }, { QStringLiteral("ts_zje"), held(total(q * p * (1 + tax) * d)) },
+            { QStringLiteral("ts_dzl"), d }, { QStringLiteral("dw_name"), col("dw_name") },
+            { QStringLiteral("g_sptm"), col("g_sptm") },
+            { QStringLiteral("ts_lsj"), g.empty() ? 0.0 : g.number(0, QStringLiteral("g_lsj")) },
+            { QStringLiteral("ts_cbj"), cost }, { QStringLiteral("t_ph"), t.cell(r, 5).trimmed().left(64) } };
+        if (!order)
+            out.scratch += { { QStringLiteral("t_zp"), QString() }, { QStringLiteral("ts_je"), held(total(d * p * q)) },
+                { QStringLiteral("ts_tax"), tax * 100 }, { QStringLiteral("ts_taxdj"), held(p * (1 + tax)) },
+                { QStringLiteral("ts_taxje"), held(total(d * q * p * tax)) }, { QStringLiteral("ts_zsl"), q },
+                { QStringLiteral("ts_cbj2"), cost }, { QStringLiteral("ts_zcb"), held(total(q * cost)) },
+                { QStringLiteral("ts_zhdj"), 1 }, { QStringLiteral("gl_djh2"), QString() },
+                { QStringLiteral("idck"), 0 } };
     }
     if (!row.importable())
         return;
 
-    const double tax = order ? 0.0 : s.settings.cs_tax() / 100.0;
     const double q = *qty, p = *price;
     const double cost = getCbjAt(s, goods, target.warehouse, target.date);
 
@@ -109,6 +119,8 @@ LineImportRules salesLineImport()
     r.templateName = kSalesImportTemplate;
     r.listTitle = QStringLiteral("选择要导入的商品");
     r.check = checkRow;
+    // A scratch row keeps its status code where a supplier code would be.
+    r.scratchStatusColumn = QStringLiteral("ghs_sn");
     return r;
 }
 
@@ -118,8 +130,10 @@ LineImportRules salesOrderLineImport()
     r.caption = QStringLiteral("销售订单数据导入");
     r.rowNumbers = false;
     r.keepsRows = true;
+    // Its set-up runs again when it comes back from another program (the
+    // rows read are kept).
+    r.activatedOnReturn = true;
     r.check = checkOrderRow;
-    r.scratchStatusColumn = QStringLiteral("ghs_sn");
     return r;
 }
 

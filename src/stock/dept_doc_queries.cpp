@@ -22,10 +22,11 @@ QString departmentName(const QString& column, const QueryFilter& f, Params& para
     return QStringLiteral(" and %1 like ? escape '\\'").arg(column);
 }
 
+// The header of line x, its department and its warehouse.
 QString joins(const DeptDocTables& t)
 {
     return QStringLiteral(" join %1 y on x.gl_djh=y.gl_djh join qmv_dept c on y.de_sn=c.de_sn join qmv_ckxx z on "
-                          "y.ck_sn=z.ck_sn join qmv_user u on y.u_sn=u.u_sn")
+                          "y.ck_sn=z.ck_sn")
         .arg(t.header);
 }
 
@@ -89,6 +90,8 @@ SqlQuery docLines(const DeptDocTables& t, const QString& djh, const QString& ext
 SqlQuery summary(Session& session, const DeptDocTables& t, const QueryFilter& f, int flag)
 {
     Params params;
+    // The handler plays no part: a document whose handler is no longer
+    // listed is summed too.
     // One statement per condition: the order of the operands of "+" is not
     // the order their parameters are pushed in.
     QString sql = QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_sccs,c.de_name,y.de_sn,"
@@ -111,7 +114,8 @@ SqlQuery goodsLines(Session& session, const DeptDocTables& t, const QString& goo
                       .arg(t.col("rq"), t.col("note"), t.col("checker"), t.col("chkrq"),
                           t.linesHaveUnit ? QString() : QStringLiteral(",g.dw_name"),
                           extra.isEmpty() ? QString() : QLatin1Char(',') + extra, t.lines)
-        + joins(t) + QStringLiteral(" join qmv_goods g on x.g_sn=g.g_sn where x.g_sn=?");
+        + joins(t)
+        + QStringLiteral(" join qmv_user u on y.u_sn=u.u_sn join qmv_goods g on x.g_sn=g.g_sn where x.g_sn=?");
     if (approvedOnly) {
         sql += approvedScope(session, t, f, flag, params);
     } else {

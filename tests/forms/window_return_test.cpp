@@ -35,6 +35,7 @@
 #include "sales/forms/spxs.h"
 #include "sales/forms/xsth_search.h"
 #include "sales/xsth.h"
+#include "stock/forms/scrk.h"
 #include "test_data.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -400,10 +401,12 @@ TEST_F(WindowReturnTest, WhatTheOperatorTypedInTheDocumentsDialogsSurvivesTheWin
         opener->reject();
 }
 
-// The line imports of a receipt and of a sales bill start again at the
-// first step when they come back (the workbook may have been changed in the
-// other program): the rows read are gone and "下一步" waits for a workbook.
-TEST_F(WindowReturnTest, ALineImportStartsAgainAtTheFirstStepWhenItComesBack)
+// When it comes back from another program, the line import of a receipt
+// starts again at the first step (the workbook may have been changed there):
+// the rows read are gone and "下一步" waits for a workbook. The imports of
+// the sales bill and of the production receipt have their set-up only when
+// shown: the rows read stay on the second step.
+TEST_F(WindowReturnTest, ALineImportComesBackAtTheFirstStepOrAsItWasLeftByItsKind)
 {
     const QString receiptSheet = writeSheet(set.path("进货.xlsx"), { "商品编号", "商品名称", "单价", "数量", "备注" },
         { { "10010001", "内存条", 160, 5, "首批" }, { "10010002", "硬盘", 280, 2, QVariant() } });
@@ -414,14 +417,17 @@ TEST_F(WindowReturnTest, ALineImportStartsAgainAtTheFirstStepWhenItComesBack)
         const char* name;
         std::function<kav::DocFrameForm*()> make;
         QString sheet;
+        bool startsAgain;
     };
     const std::vector<Window> windows = {
-        { "TF_Cgjh_Import", [&] { return new kav::TF_Cgjh(set.session(), nullptr, &prompt); }, receiptSheet },
-        { "TF_Spxs_Import", [&] { return new kav::TF_Spxs(set.session(), nullptr, &prompt); }, billSheet },
+        { "TF_Cgjh_Import", [&] { return new kav::TF_Cgjh(set.session(), nullptr, &prompt); }, receiptSheet, true },
+        { "TF_Spxs_Import", [&] { return new kav::TF_Spxs(set.session(), nullptr, &prompt); }, billSheet, false },
+        { "TF_Scrk_Import", [&] { return new kav::TF_Scrk(set.session(), nullptr, &prompt); }, receiptSheet, false },
     };
     for (const Window& w : windows) {
         const char* name = w.name;
         const QString path = w.sheet;
+        const bool startsAgain = w.startsAgain;
         SCOPED_TRACE(name);
         std::unique_ptr<kav::DocFrameForm> f(w.make());
         f->show();
@@ -434,9 +440,9 @@ TEST_F(WindowReturnTest, ALineImportStartsAgainAtTheFirstStepWhenItComesBack)
             ASSERT_EQ(d->pages->currentIndex(), 1);
             ASSERT_EQ(d->grid->model()->rowCount(), 2);
             leaveAndComeBack(d);
-            EXPECT_EQ(d->pages->currentIndex(), 0);
-            EXPECT_EQ(d->grid->model()->rowCount(), 0);
-            EXPECT_FALSE(d->btnNext->isEnabled());
+            EXPECT_EQ(d->pages->currentIndex(), startsAgain ? 0 : 1);
+            EXPECT_EQ(d->grid->model()->rowCount(), startsAgain ? 0 : 2);
+            EXPECT_EQ(d->btnNext->isEnabled(), !startsAgain);
             d->reject();
         });
         f->importLines();

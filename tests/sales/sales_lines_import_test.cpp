@@ -64,7 +64,12 @@ protected:
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 };
 
-TEST_F(SalesLinesImportTest, LinesCarryTaxDiscountCustomerPriceAndCost)
+// Every row read stands in the operator's scratch line table while the rows
+// are reviewed: its figures as read (tax at the default rate, the
+// customer's price for a price of 0), its status code in ghs_sn, its status
+// text in ts_note and the workbook's note in t_ph. The import takes the
+// importable ones as lines and empties the table.
+TEST_F(SalesLinesImportTest, RowsAreStagedAndLinesCarryTaxDiscountCustomerPriceAndCost)
 {
     kav::DocumentService service(prog.session(), kind);
     const QString n = service.newNumber(today);
@@ -87,8 +92,37 @@ TEST_F(SalesLinesImportTest, LinesCarryTaxDiscountCustomerPriceAndCost)
     EXPECT_EQ(texts,
         QStringList({ "可顺利导入", "可顺利导入", "可顺利导入", "商品不存在", "单价不能为负数", "单价不能为负数",
             "数量不能为零或负数" }));
+    const QString columns = "g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,coalesce(t_zp,'-'),ts_je,ts_tax,ts_taxdj,ts_taxje,ts_lsj,"
+                            "ts_zsl,dw_name,g_sptm,ts_cbj,ts_cbj2,ts_zcb,ts_zhdj,t_ph,ts_note,ghs_sn,"
+                            "coalesce(gl_djh2,'-'),idck";
+    const kav::Rows scratch
+        = prog.db().rows("select " + columns + " from qmv_tempspxf2 where a_name='admin' order by id");
+    // In the order of the columns above.
+    const char* expected[] = {
+        "A/10/2/20.34/0.9//18/13/11.3/2.34/35/2/个/69A/6/6/12/1/加急/可顺利导入/0//0",
+        "A/30/1/33.9/1//30/13/33.9/3.9/35/1/个/69A/6/6/6/1//可顺利导入/0//0",
+        "A/10/1/11.3/1//10/13/11.3/1.3/35/1/个/69A/6/6/6/1//可顺利导入/0//0",
+        "/5/1/5.65/1//5/13/5.65/0.65/0/1///0/0/0/1//商品不存在/2//0",
+        "A/-1/1/-1.13/1//-1/13/-1.13/-0.13/35/1/个/69A/6/6/6/1//单价不能为负数/2//0",
+        "/-1/1/-1.13/1//-1/13/-1.13/-0.13/0/1///0/0/0/1//单价不能为负数/2//0",
+        "A/10/0/0/1//0/13/11.3/0/35/0/个/69A/6/6/0/1//数量不能为零或负数/2//0",
+    };
+    ASSERT_EQ(scratch.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const QStringList want = QString::fromUtf8(expected[i]).split('/');
+        ASSERT_EQ(want.size(), scratch.columnCount());
+        for (int c = 0; c < scratch.columnCount(); ++c) {
+            bool number = false;
+            const double figure = want[c].toDouble(&number);
+            if (number && c > 0)
+                EXPECT_NEAR(scratch.text(i, c).toDouble(), figure, 1e-9) << i << " " << c;
+            else
+                EXPECT_EQ(scratch.text(i, c), want[c]) << i << " " << c;
+        }
+    }
     ASSERT_TRUE(imp.import(target));
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败4条");
+    EXPECT_EQ(prog.db().value("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
 
     const kav::Rows lines = prog.db().rows("select * from qmv_lsxssp where gl_djh=? order by id", { n });
     ASSERT_EQ(lines.size(), 3);

@@ -166,6 +166,33 @@ TEST_F(ScrkTest, TheLinesBelowTheSummaryIncludePendingOnesWithTheirOwnCost)
     EXPECT_EQ(r.text(2, "gl_djh") + ":" + r.text(2, "sczje"), pending + ":45");
 }
 
+// The summary of either kind asks nothing of the handler: a document whose
+// handler is no longer listed is still summed (the document view and the
+// lines below a summary row name the handler and so leave it out).
+TEST_F(ScrkTest, TheSummaryCountsADocumentWhoseHandlerIsGone)
+{
+    receive("A", 10, 5);
+    const struct {
+        DocumentService* service;
+        double qty;
+        const char* zsl;
+        const char* zje;
+    } kinds[] = { { &sc(), 3, "3", "27" }, { &st(), 1, "-1", "-9" } };
+    for (const auto& k : kinds) {
+        const QString n = produce(*k.service, "A", k.qty, 9);
+        db().exec("update qmv_scrkd set u_sn='gone' where gl_djh=?", { n });
+        SCOPED_TRACE(n.toStdString());
+        const kav::QueryFilter f { "2000-01-01", "9999-12-31", {}, {} };
+        const auto sum = k.service->summaryQuery(f);
+        const kav::Rows r = db().rows(sum.sql, sum.params);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r.text(0, "g_sn") + "|" + r.text(0, "zsl") + "|" + r.text(0, "zje"),
+            QStringLiteral("A|%1|%2").arg(k.zsl, k.zje));
+        const auto docs = k.service->docViewQuery(f);
+        EXPECT_TRUE(db().rows(docs.sql, docs.params).empty());
+    }
+}
+
 TEST_F(ScrkTest, TheReturnEditorChecksTheWarehouseStock)
 {
     produce(sc(), "A", 3, 7);

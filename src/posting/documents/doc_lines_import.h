@@ -76,6 +76,9 @@ struct LineImportRules {
     // Activation, "上一步" and closing leave the rows read (and the scratch
     // rows) as they are: only reading another workbook replaces them.
     bool keepsRows = false;
+    // The window's set-up runs again each time it comes back from another
+    // program, back at the first step (false: only when it is shown).
+    bool activatedOnReturn = false;
 };
 
 // The goods a sheet row names: by exact code, else the first by exact name
