@@ -203,6 +203,12 @@ public:
         // The pending tab's filter is the key box alone: no party box and no
         // date-order combo (false: both beside the key box).
         bool pendingKeyFilterOnly = false;
+        // 查看单据 of the pending tab needs lines of the selected document
+        // too (false: a row of the list is enough).
+        bool pendingPreviewNeedsLines = false;
+        // The barcode panel's item of the entry lines' menu stands apart,
+        // after a separator.
+        bool panelItemSetApart = false;
         // "连续打印" of the pending list (false: no such button).
         bool pendingBatchPrint = true;
         // An order import shows 修改, 删除 and 打印 whether or not it left

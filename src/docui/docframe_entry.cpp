@@ -720,6 +720,8 @@ void DocFrameForm::fillEntryMenu(QMenu& m)
         sub->setEnabled(lines && !session_.settings.cs_bcqdy());
     }
     if (captions_.barcodePanelToggle) {
+        if (captions_.panelItemSetApart)
+            m.addSeparator();
         m.addAction(actTogglePanel);
         if (captions_.panelItemFollowsAdd)
             actTogglePanel->setEnabled(btnAddOld->isEnabled());

@@ -314,7 +314,7 @@ void DocFrameForm::btn_CheckClick()
 
 void DocFrameForm::btn_ChaKanClick()
 {
-    if (cxGrid2View->rowCount() == 0)
+    if (cxGrid2View->rowCount() == 0 || (captions_.pendingPreviewNeedsLines && cxGrid3View->rowCount() == 0))
         return;
     previewSaved(pendingDjh());
 }

@@ -296,6 +296,9 @@ DocKind makeRequisition()
     // colour, and leaves the focus in its box on Enter.
     k.picker.searchesColour = false;
     k.picker.enterFocusesList = false;
+    // The search box takes every character (the search is bound and its
+    // pattern escaped).
+    k.picker.searchRefusesChars = false;
     k.picker.stagedWidth = 457;
     // The goods stocked in the warehouse; in stock only when negative stock is not allowed.
     k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {

@@ -241,6 +241,9 @@ DocKind makeKind(int flag)
     k.picker.confirmNeedsStaged = true;
     k.picker.stagedWidth = 457;
     k.picker.searchesColour = false;
+    // The search box takes every character (the search is bound and its
+    // pattern escaped).
+    k.picker.searchRefusesChars = false;
     // A header click sorts the goods as listed; the list is not read again.
     k.picker.headerReadsListAgain = false;
     // The line editor's keys are F5 and Esc: Enter moves nowhere.

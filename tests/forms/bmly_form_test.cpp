@@ -564,6 +564,74 @@ TEST_F(BmlyFormTest, TheQueryTabsDepartmentBoxesAndF2InBothWindows)
     }
 }
 
+// An activation while the entry tab prints (the print's own window gives
+// the focus back) only ends the print's hold: the query tabs' boxes, the
+// department list's search and a whole receipt waiting to be issued stay as
+// they were; the next activation sets the window up again.
+TEST_F(BmlyFormTest, AnActivationDuringTheEntryPrintLeavesTheWindowAsItIs)
+{
+    QDir().mkpath(set.path("report"));
+    for (const char* name : { "bmlyd.fr3", "bmlyd2.fr3", "bmthd.fr3", "bmthd2.fr3" })
+        QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + QLatin1String(name),
+            set.path(QStringLiteral("report/") + QLatin1String(name)));
+    const QDate from(2026, 1, 5);
+    for (const auto& w : departmentWindows()) {
+        SCOPED_TRACE(w.window);
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->show();
+        f->FormActivate();
+        set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,ly_dj,ly_zje,ly_flag,a_name,g_zhxs) "
+                      "values (?,'10010001',1,1,150,150,?,'admin',1)",
+            { f->djh(), QString::fromLatin1(w.window) == "TF_Bmly" ? 1 : -1 });
+        f->openGridViewData(f->djh());
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        f->tdate41->setDate(from);
+        QTest::keyClicks(f->tKey4, QStringLiteral("abc"));
+        QTest::keyClicks(f->tBmmc4, QStringLiteral("zp"));
+        QTest::keyClicks(f->tKhName1, QStringLiteral("zz"));
+        QTest::keyClicks(f->partyPanel->tkey, QStringLiteral("mr"));
+        set.session().dlg.zdlyRequested = QStringLiteral("CJ0000");
+        int prints = 0;
+        f->previewHook = [&](kav::Report&) {
+            ++prints;
+            f->FormActivate();
+        };
+        f->printDraft(false);
+        EXPECT_EQ(prints, 1) << prompt.last().toStdString();
+        const QString kept = QStringList { f->tdate41->date().toString("yyyy-MM-dd"), f->tKey4->text(),
+            f->tBmmc4->text(), f->tKhName1->text(), f->partyPanel->tkey->text(), set.session().dlg.zdlyRequested }
+                                 .join('|');
+        EXPECT_EQ(kept, QStringLiteral("2026-01-05|abc|zp|zz|mr|CJ0000"));
+        set.session().dlg.zdlyRequested.clear();
+        f->previewHook = nullptr;
+        f->FormActivate();
+        EXPECT_EQ(f->tKey4->text(), "");
+        EXPECT_EQ(f->tdate41->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+        f->hide();
+        set.db().exec("delete from qmv_bmlysp");
+    }
+}
+
+// The lower panel of 待退回单据查询 (the open lines) is 245 pixels high in a
+// window up to 650 high, else half of (height - 260); its list is 36 pixels
+// lower.
+TEST_F(BmlyFormTest, TheOpenLinesPanelIsSizedByTheWindow)
+{
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    f.cxPage->setCurrentWidget(f.cxTab4);
+    for (const int height : { 600, 740, 900 }) {
+        f.resize(1000, height);
+        QApplication::processEvents();
+        const int h = f.height() <= 650 ? 245 : (f.height() - 260) / 2;
+        SCOPED_TRACE(f.height());
+        EXPECT_EQ(f.cxGrid42->parentWidget()->height(), h);
+        EXPECT_EQ(f.cxGrid42->height(), h - 36);
+    }
+    f.hide();
+}
+
 // Enter in the fourth tab's key box runs no search and leaves the focus in
 // the box, in both department windows; F2 there searches.
 TEST_F(BmlyFormTest, EnterInTheFourthTabsKeyBoxSearchesNothingByWindow)

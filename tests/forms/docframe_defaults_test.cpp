@@ -426,6 +426,8 @@ const FilterCase kFilterCases[] = {
     { "TF_Kcdb", false, false },
     { "TF_Bsby", false, false },
     { "TF_Kcpd", false, false },
+    { "TF_Bmly", false, false },
+    { "TF_Bmth", false, false },
 };
 
 class PendingFilterBoxes : public DocFrameDefaults, public ::testing::WithParamInterface<FilterCase> { };

@@ -1007,9 +1007,10 @@ TEST_F(QueryTabsFormTest, EntryMenusAsEachWindowListsThem)
         { "TF_Bmly", opener<kav::TF_Bmly>(),
             { QString::fromUtf8("添加商品(&W)"), QString::fromUtf8("修改商品(&X)"), QString::fromUtf8("删除商品(&Y)"),
                 QString::fromUtf8("隐藏条码输入面板(&Z)") } },
+        // The production receipt sets its panel item apart.
         { "TF_Scrk", opener<kav::TF_Scrk>(),
             { QString::fromUtf8("添加产品(&W)"), QString::fromUtf8("修改商品(&X)"), QString::fromUtf8("删除商品(&Y)"),
-                QString::fromUtf8("隐藏条码输入面板(&Z)") } },
+                QStringLiteral("----"), QString::fromUtf8("隐藏条码输入面板(&Z)") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

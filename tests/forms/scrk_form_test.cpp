@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QTest>
 #include <QTimer>
@@ -479,7 +481,7 @@ TEST_F(ScrkFormTest, AChangedPendingLineReopensTheReceiptsListNotTheReturns)
     }
 }
 
-// The receipt's lines menu: add, change and delete, then the
+// The receipt's lines menu: add, change and delete, then, set apart, the
 // barcode panel's item; no print sub-menu.
 TEST_F(ScrkFormTest, TheReceiptLinesMenuHasNoPrintItems)
 {
@@ -489,7 +491,7 @@ TEST_F(ScrkFormTest, TheReceiptLinesMenuHasNoPrintItems)
     QStringList texts;
     for (QAction* a : m.actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->menu() ? QStringLiteral(">") : QString());
-    EXPECT_EQ(texts.join('|'), QString::fromUtf8("添加产品(&W)|修改商品(&X)|删除商品(&Y)|隐藏条码输入面板(&Z)"));
+    EXPECT_EQ(texts.join('|'), QString::fromUtf8("添加产品(&W)|修改商品(&X)|删除商品(&Y)|-|隐藏条码输入面板(&Z)"));
 }
 
 // Each activation empties the query tab's department box.
@@ -522,6 +524,49 @@ TEST_F(ScrkFormTest, ThePendingLinesHaveNoDepartmentLabel)
         EXPECT_TRUE(f->linkMx->isVisible()) << ret;
         EXPECT_TRUE(f->btnAdd->isVisible() && f->btnTab2Modi->isVisible() && f->btnDele->isVisible()) << ret;
         f->hide();
+    }
+}
+
+// The entry tab's department box of both windows tells that a department
+// not yet known is added when the document is saved.
+TEST_F(ScrkFormTest, TheEntryDepartmentBoxTellsThatANewOneIsAddedOnSaving)
+{
+    for (const bool ret : { false, true }) {
+        std::unique_ptr<kav::TF_Scrk> f = pendingTab(ret);
+        EXPECT_EQ(f->tparty->toolTip(), QString::fromUtf8("不存在的地区保存后会自动加入")) << ret;
+        f->hide();
+    }
+}
+
+// 查看单据 of the pending tab previews the selected document: the return's
+// only when the document also has lines to show, the receipt's whenever the
+// list has a row.
+TEST_F(ScrkFormTest, ThePendingPreviewOfTheReturnWantsLines)
+{
+    QDir().mkpath(set.path("report"));
+    for (const char* name : { "scrkd.fr3", "sctkd.fr3" })
+        QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + QLatin1String(name),
+            set.path(QStringLiteral("report/") + QLatin1String(name)));
+    const struct {
+        bool ret, withLines;
+        int previews;
+    } cases[] = { { false, true, 1 }, { false, false, 1 }, { true, true, 1 }, { true, false, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "return " << c.ret << " lines " << c.withLines);
+        const QString number = c.ret ? "ST0001" : "SC0001";
+        document(number, c.ret ? -1 : 1, 0);
+        if (!c.withLines)
+            set.db().exec("delete from qmv_scrksp where gl_djh=?", { number });
+        std::unique_ptr<kav::TF_Scrk> f = pendingTab(c.ret);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid3View->rowCount(), c.withLines ? 1 : 0);
+        int previews = 0;
+        f->previewHook = [&](kav::Report&) { ++previews; };
+        f->btn_ChaKan->click();
+        EXPECT_EQ(previews, c.previews) << prompt.last().toStdString();
+        f->hide();
+        set.db().exec("delete from qmv_scrksp where gl_djh=?", { number });
+        set.db().exec("delete from qmv_scrkd where gl_djh=?", { number });
     }
 }
 

@@ -94,16 +94,17 @@ protected:
     }
 };
 
-// Every stock document's picker refuses the characters that upset a search
-// in its search box.
+// The transfer's, loss's and stocktake's pickers refuse the characters that
+// upset a search in their search box; the requisition's and the production
+// documents' take every character.
 TEST_F(StockDocsFormTest, PickerSearchBoxesRefuseCharactersByKind)
 {
     const struct {
         const kav::DocKind& kind;
         bool refuses;
     } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::stocktakeKind(), true },
-        { kav::requisitionKind(), true }, { kav::productionReceiptKind(), true },
-        { kav::productionReturnKind(), true } };
+        { kav::requisitionKind(), false }, { kav::productionReceiptKind(), false },
+        { kav::productionReturnKind(), false } };
     for (const auto& k : kinds) {
         kav::DocPickerDialog p(acc.session(), k.kind, QStringLiteral("picker"), nullptr, &prompt);
         QTest::keyClicks(p.tkey, QStringLiteral("A'1%"));

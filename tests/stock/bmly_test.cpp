@@ -915,6 +915,44 @@ TEST_F(BmlyTest, EveryWayOfAddingALineTakesTheCostAtThePriceDecimals)
     }
 }
 
+// A goods item picked by a batch or an automatic pick is staged at its cost
+// at the date, which comes at the amount decimals: a stock cost of 10.005
+// stages 10.01 with 2 amount decimals, 10.005 with 3; 确定 copies both
+// figures.
+TEST_F(BmlyTest, APickedGoodsIsStagedAtItsCostAtTheDate)
+{
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name) values ('C','C',0,'个')");
+    db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values "
+              "('C',?,5,5,0,10.005,50.025)",
+        { W1 });
+    setting("cs_jews", "2");
+    setting("cs_zjews", "0");
+    const struct {
+        int decimals;
+        bool batch;
+        const char* staged; // ts_dj|ts_zje, then ly_dj|ly_zje
+    } cases[] = { { 2, true, "10.01|10.01" }, { 2, false, "10.01|10.01" }, { 3, true, "10.005|10.005" },
+        { 3, false, "10.005|10.005" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.batch ? "batch" : "automatic") << " decimals " << c.decimals);
+        s().settings.amountDecimals = c.decimals;
+        setting("cs_xsws", QString::number(c.decimals));
+        EXPECT_EQ(QString::number(kav::getCbjAt(s(), "C", W1, today)), QString::fromLatin1(c.staged).section('|', 0, 0));
+        kav::GoodsPicker picker(s(), kav::requisitionKind());
+        picker.clearStaging();
+        const kav::PickerTarget pt = pickerTarget(ly());
+        kav::ScriptedPrompt p;
+        if (c.batch)
+            EXPECT_EQ(picker.addSelection(p.yes(), { "C", "A" }, 1, pt).staged, 2) << p.last().toStdString();
+        else
+            EXPECT_EQ(picker.addAtOnce(p.yes(), "C", 1, pt), 1) << p.last().toStdString();
+        EXPECT_EQ(row("select ts_dj,ts_zje from qmv_tempspxf2 where g_sn='C' and a_name='admin'"), c.staged);
+        const QString n = picker.confirm(pt);
+        EXPECT_EQ(row("select ly_dj,ly_zje from qmv_bmlysp where gl_djh=? and g_sn='C'", { n }), c.staged);
+        db().exec("delete from qmv_bmlysp where gl_djh=?", { n });
+    }
+}
+
 // A scanned unit of 2.5 pieces at the cost 10.01: the price is the factor
 // times the cost as it comes; only the amount is rounded, to the total
 // decimals, when totals are rounded.

@@ -71,7 +71,7 @@ TF_Bmly::TF_Bmly(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnImport, &QPushButton::clicked, this, &DocFrameForm::importLines);
     for (QWidget* w : { static_cast<QWidget*>(btnAddNew), static_cast<QWidget*>(btnImportExport),
              static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(tsn2),
-             static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz), static_cast<QWidget*>(tGhsName) })
+             static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz) })
         w->hide();
     // The pending search takes none of the characters that would upset it.
     refuseSearchChars(tchkKey);
@@ -151,7 +151,11 @@ void TF_Bmly::btnSearch4Click()
 
 void TF_Bmly::FormActivate()
 {
+    // An activation while the entry tab prints issues nothing.
+    const bool setUp = activateSkip_ != QLatin1String("1");
     LyDocForm::FormActivate();
+    if (!setUp)
+        return;
     // The receipt window handed a whole receipt over to be issued.
     const QString receipt = session_.dlg.zdlyRequested;
     session_.dlg.zdlyRequested.clear();

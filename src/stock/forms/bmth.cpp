@@ -13,6 +13,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/lower_panel.h"
 #include "widgets/number_box.h"
 #include "widgets/search_length.h"
 
@@ -96,7 +97,7 @@ TF_Bmth::TF_Bmth(Session& session, QWidget* parent, Prompt* prompt)
     for (QWidget* w :
         { static_cast<QWidget*>(btnAddNew), static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(btnImportCl),
             static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(tsn2),
-            static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz), static_cast<QWidget*>(tGhsName) })
+            static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz) })
         w->hide();
     // The pending search takes none of the characters that would upset it.
     refuseSearchChars(tchkKey);
@@ -197,10 +198,8 @@ void TF_Bmth::buildOpenTab()
     btn_Qxck = new QPushButton(QStringLiteral("取消退回"));
     QVBoxLayout* v = buildFourthTab(
         QStringLiteral("待退回单据查询"), QStringLiteral("单据号/单据备注查询："), { btn_Zdrk4, btn_Qxck });
-    auto* split = new QSplitter(Qt::Vertical, cxTab4);
-    cxGrid41->setParent(split);
-    split->addWidget(cxGrid41);
-    auto* lines = new QWidget(split);
+    v->addWidget(cxGrid41, 1);
+    auto* lines = new QWidget(cxTab4);
     auto* lv = new QVBoxLayout(lines);
     lv->setContentsMargins(0, 0, 0, 0);
     cxGrid42 = new DataGrid(session_.db(), lines);
@@ -213,8 +212,10 @@ void TF_Bmth::buildOpenTab()
     linesBar->addWidget(linkMx4);
     linesBar->addStretch(1);
     lv->addLayout(linesBar);
-    split->addWidget(lines);
-    v->addWidget(split, 1);
+    v->addWidget(lines);
+    // The open lines' panel is sized by the window as the pending tab's
+    // lines panel is.
+    fitLowerPanel(this, lines, cxGrid42, { 245, 260, 0 });
     connect(btn_Zdrk4, &QPushButton::clicked, this, &TF_Bmth::btn_Zdrk4Click);
     connect(btn_Qxck, &QPushButton::clicked, this, &TF_Bmth::btn_QxckClick);
     connect(cxGrid41, &DataGrid::currentRowChanged, this, &TF_Bmth::setDjcx);
@@ -276,8 +277,8 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     tkey = new QLineEdit(this);
     holdSearch(tkey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    // A picker's search box swallows the characters that upset a search.
-    refuseSearchChars(tkey);
+    // The search box takes every character (the search is bound and its
+    // pattern escaped).
     top->addWidget(tkey, 1);
     btnSele = new QPushButton(QStringLiteral("加入所选商品"), this);
     btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));

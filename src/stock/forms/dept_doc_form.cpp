@@ -52,6 +52,8 @@ DocFrameForm::Captions DeptDocForm::departmentCaptions(const QString& window, co
     c.pendingNotes = Captions::approvalNotes(c.entryTab);
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.summaryByParty = true;
+    // The pending list is searched by its key box alone, in number order.
+    c.pendingKeyFilterOnly = true;
     c.pendingLinesLabel = Captions::PendingLinesLabel::Number;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");

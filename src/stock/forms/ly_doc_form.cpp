@@ -110,7 +110,12 @@ QueryFilter LyDocForm::fourthFilter() const
 
 void LyDocForm::FormActivate()
 {
+    // An activation while the entry tab prints only ends that hold: the
+    // query tabs keep what the operator set.
+    const bool setUp = activateSkip_ != QLatin1String("1");
     DeptDocForm::FormActivate();
+    if (!setUp)
+        return;
     const QDate today = QDate::currentDate();
     tdate41->setDate(QDate(today.year(), today.month(), 1));
     tdate42->setDate(today);

@@ -41,6 +41,10 @@ DocFrameForm::Captions captions(bool ret)
     c.pendingBatchPrint = false;
     if (!ret)
         c.importForm = QStringLiteral("TF_Scrk_Import");
+    // The barcode panel's item stands apart from the line items.
+    c.panelItemSetApart = !ret;
+    // The return previews a pending document only when it shows lines.
+    c.pendingPreviewNeedsLines = ret;
     // No print sub-menu: the entry tab prints from its button.
     c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
@@ -105,6 +109,7 @@ void TF_Scrk::build()
     freeQueryBoxes(16);
     buildQueryDepartmentButton();
     tKhName1->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
+    tparty->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
     setupGrids();
 }
 
