@@ -259,6 +259,9 @@ DocKind makeKind()
     };
     // The search matches code, name, short code, model and barcode, not the colour.
     k.picker.searchesColour = false;
+    // The search box takes every character (the search is bound and its
+    // pattern escaped).
+    k.picker.searchRefusesChars = false;
     // One count at a time, the focused goods through the line editor; a
     // goods item staged already is refused. 确定 waits for a staged count.
     k.picker.oneThroughEditor = true;

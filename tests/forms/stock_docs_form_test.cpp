@@ -102,7 +102,7 @@ TEST_F(StockDocsFormTest, PickerSearchBoxesRefuseCharactersByKind)
     const struct {
         const kav::DocKind& kind;
         bool refuses;
-    } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::stocktakeKind(), true },
+    } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::stocktakeKind(), false },
         { kav::requisitionKind(), false }, { kav::productionReceiptKind(), false },
         { kav::productionReturnKind(), false } };
     for (const auto& k : kinds) {

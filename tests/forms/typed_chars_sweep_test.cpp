@@ -793,7 +793,7 @@ TEST_F(TypedCharsSweepTest, EveryDialogsTextBoxSwallowsWhatItsDialogSays)
         { QStringLiteral("选择DB//输入商品编号或名称查询商品："), kSwallows },
         { QStringLiteral("选择LT//输入商品编号或名称查询商品："), kTakesAll },
         { QStringLiteral("选择LY//输入商品编号或名称查询商品："), kTakesAll },
-        { QStringLiteral("选择PD//输入商品编号或名称查询商品："), kSwallows },
+        { QStringLiteral("选择PD//输入商品编号或名称查询商品："), kTakesAll },
         { QStringLiteral("选择SC//输入商品编号或名称查询商品："), kTakesAll },
         { QStringLiteral("选择XD//输入商品编号或名称查询商品："), kSwallows },
         { QStringLiteral("选择XS//输入商品编号或名称查询商品："), kSwallows },
