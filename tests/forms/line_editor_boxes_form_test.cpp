@@ -1,7 +1,6 @@
 #include "core/number_format.h"
 #include "core/number_text.h"
 #include "docui/docframe_line_editor.h"
-#include "posting/documents/goods_picker.h"
 #include "forms_test.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
@@ -18,6 +17,7 @@
 #include "widgets/grid_model.h"
 #include "widgets/number_box.h"
 #include "number_box_typing.h"
+#include "posting/documents/goods_picker.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -311,10 +311,10 @@ TEST_F(LineEditorBoxesTest, EachKindsQuantityStoresWhatItsBoxShows)
             d->btnOKClick();
             ASSERT_EQ(set.db().value(count).toInt(), before + 1) << prompt.texts().join('|').toStdString();
             const kav::DocLineColumns c = kav::GoodsPicker::stagingColumns(kind());
-            EXPECT_EQ(set.db()
-                          .value(QStringLiteral("select %1 from %2 order by id desc limit 1")
-                                  .arg(c.qty, kind().stagingTable))
-                          .toDouble(),
+            EXPECT_EQ(
+                set.db()
+                    .value(QStringLiteral("select %1 from %2 order by id desc limit 1").arg(c.qty, kind().stagingTable))
+                    .toDouble(),
                 held.toDouble());
         }
     }

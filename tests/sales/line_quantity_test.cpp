@@ -75,8 +75,8 @@ protected:
             EXPECT_EQ(text(count), before);
             return r;
         }
-        const kav::Rows row
-            = db().rows(QStringLiteral("select %1 as q,%2 as t from %3 order by id desc limit 1").arg(c.qty, c.total, table));
+        const kav::Rows row = db().rows(
+            QStringLiteral("select %1 as q,%2 as t from %3 order by id desc limit 1").arg(c.qty, c.total, table));
         r.qty = kav::numberText(row.number(0, "q"));
         r.total = kav::numberText(row.number(0, "t"));
         return r;
@@ -109,13 +109,14 @@ TEST_F(LineQuantityTest, AQuantityIsStoredAsItsBoxShowsItOrRefused)
     for (const auto& c : cases) {
         quantityDecimals(c.decimals);
         for (const Kind& k : kinds()) {
-            SCOPED_TRACE(QStringLiteral("%1 at %2 decimals: %3").arg(k.name).arg(c.decimals).arg(c.typed).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2 decimals: %3").arg(k.name).arg(c.decimals).arg(c.typed).toStdString());
             const char* expected = k.ownDecimals < 0 ? c.stored : c.lossStored;
             const Stored r = enter(k, true, 10, c.typed);
             ASSERT_EQ(r.confirmed, expected != nullptr) << prompt.last().toStdString();
             if (!expected) {
-                EXPECT_EQ(prompt.last(), k.kind.qtyRefusedText.isEmpty() ? kav::LineEditor::kQtyRefused
-                                                                          : k.kind.qtyRefusedText);
+                EXPECT_EQ(prompt.last(),
+                    k.kind.qtyRefusedText.isEmpty() ? kav::LineEditor::kQtyRefused : k.kind.qtyRefusedText);
                 continue;
             }
             EXPECT_EQ(r.qty, QString::fromLatin1(expected));
@@ -137,20 +138,21 @@ TEST_F(LineQuantityTest, AQuantityCellStoresWhatItShows)
         if (!k.kind.picker.stagedEditable)
             continue;
         for (const auto& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 at %2 decimals: %3").arg(k.name).arg(c.decimals).arg(c.typed).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2 decimals: %3").arg(k.name).arg(c.decimals).arg(c.typed).toStdString());
             quantityDecimals(c.decimals);
             ASSERT_TRUE(enter(k, true, 10, 1).confirmed) << prompt.last().toStdString();
             const QString staged = QStringLiteral("select id,%1 as q from %2 order by id desc limit 1")
                                        .arg(kav::GoodsPicker::stagingColumns(k.kind).qty, k.kind.stagingTable);
             kav::GoodsPicker picker(s(), k.kind);
             ASSERT_TRUE(picker.editStaged(qint64(db().rows(staged).number(0, "id")), "sl", c.typed, &prompt));
-            EXPECT_EQ(kav::numberText(db().rows(staged).number(0, "q")), c.stored);
+            EXPECT_EQ(kav::numberText(db().rows(staged).number(0, "q")), QString::fromLatin1(c.stored));
             ASSERT_TRUE(enter(k, false, 10, 1).confirmed) << prompt.last().toStdString();
             const QString line = QStringLiteral("select id,%1 as q from %2 order by id desc limit 1")
                                      .arg(k.kind.line.qty, k.kind.lineTable);
             kav::DocumentService service(s(), k.kind);
             ASSERT_TRUE(service.setChange(qint64(db().rows(line).number(0, "id")), "sl", c.typed, &prompt));
-            EXPECT_EQ(kav::numberText(db().rows(line).number(0, "q")), c.stored);
+            EXPECT_EQ(kav::numberText(db().rows(line).number(0, "q")), QString::fromLatin1(c.stored));
         }
     }
 }
