@@ -197,9 +197,9 @@ QString keyByKey(QLineEdit* box, const QString& keys)
 // Each kind's price and quantity box takes as many decimals and characters
 // as its editor gives it (an amount or quantity edit: the format's decimals
 // and decimals + 13; the sales return's quantity 9 characters; the loss and
-// overflow quantity two decimals and 9): a
-// digit too many is refused, a Backspace and the last digit make the figure
-// the box hands on. Amounts at 3 decimals, quantities at 1.
+// overflow quantity two decimals and 9): a digit too many is refused, a
+// Backspace and the last digit make the figure the box hands on. Amounts at
+// 3 decimals, quantities at 1.
 TEST_F(LineEditorBoxesTest, EachKindsNumberBoxesTakeTheirDecimalsAndLength)
 {
     struct Box {
