@@ -408,18 +408,22 @@ void DocLineEditorDialog::formatBoxes(const DocKind::EditorBoxes& boxes)
                             : QString();
         // The edit format a box is shown in, when its kind keeps to its
         // limits: an amount or a quantity of the set's formats.
-        const DisplayFormat* format = !boxes.editFormatLimits ? nullptr
-            : b.amount                                        ? &amountFormat
-            : b.box == tsl && boxes.qtyFormat && boxes.qtyPattern.isEmpty() ? &qtyFormat
-                                                                            : nullptr;
+        // The quantity box in the quantity edit format takes the format's
+        // length whatever the other boxes take.
+        const bool qtyEdit = b.box == tsl && boxes.qtyFormat && boxes.qtyPattern.isEmpty();
+        const DisplayFormat* format = qtyEdit ? &qtyFormat
+            : !boxes.editFormatLimits         ? nullptr
+            : b.amount                        ? &amountFormat
+                                              : nullptr;
         const int chars = b.chars > 0 ? b.chars
             : format                  ? format->maxLength.value_or(-1)
                                       : numberBoxLength(kNumberBoxDecimals);
-        const int decimals = b.box == tsl && boxes.qtyDecimals >= 0 ? boxes.qtyDecimals
-            : b.box == tdzl && boxes.discountDecimals >= 0          ? boxes.discountDecimals
-            : b.box == ttax && boxes.taxDecimals >= 0               ? boxes.taxDecimals
-            : format                                                ? format->decimalPlaces.value_or(-1)
-                                                                    : -1;
+        // The quantity box takes the quantity decimals the line stores.
+        const int decimals = b.box == tsl                  ? logic_->qtyDecimals()
+            : b.box == tdzl && boxes.discountDecimals >= 0 ? boxes.discountDecimals
+            : b.box == ttax && boxes.taxDecimals >= 0      ? boxes.taxDecimals
+            : format                                       ? format->decimalPlaces.value_or(-1)
+                                                           : -1;
         if (!pattern.isEmpty())
             showNumberFormatted(b.box, pattern, chars, decimals);
         else if (b.chars > 0 || decimals >= 0)
@@ -470,8 +474,7 @@ void DocLineEditorDialog::show(QLineEdit* except)
             box->setText(text);
     };
     put(tgpjjj, fixed(f.price, p));
-    const int qtyDecimals = logic_->kind().editorBoxes.qtyDecimals;
-    put(tsl, fixed(f.qty, qtyDecimals >= 0 ? qtyDecimals : session_.settings.qtyDecimals));
+    put(tsl, fixed(f.qty, logic_->qtyDecimals()));
     put(tdzl, fixed(f.discount, 4));
     put(ttax, fixed(f.tax, 4));
     put(ttaxdj, fixed(f.taxPrice, p));

@@ -17,6 +17,7 @@
 #include "widgets/grid_model.h"
 #include "widgets/number_box.h"
 #include "number_box_typing.h"
+#include "posting/documents/goods_picker.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -195,9 +196,10 @@ QString keyByKey(QLineEdit* box, const QString& keys)
 
 // Each kind's price and quantity box takes as many decimals and characters
 // as its editor gives it (an amount or quantity edit: the format's decimals
-// and decimals + 13; the loss and overflow quantity two decimals and 9): a
-// digit too many is refused, a Backspace and the last digit make the figure
-// the box hands on. Amounts at 3 decimals, quantities at 1.
+// and decimals + 13; the sales return's quantity 9 characters; the loss and
+// overflow quantity two decimals and 9): a digit too many is refused, a
+// Backspace and the last digit make the figure the box hands on. Amounts at
+// 3 decimals, quantities at 1.
 TEST_F(LineEditorBoxesTest, EachKindsNumberBoxesTakeTheirDecimalsAndLength)
 {
     struct Box {
@@ -208,6 +210,14 @@ TEST_F(LineEditorBoxesTest, EachKindsNumberBoxesTakeTheirDecimalsAndLength)
         KindFn kind;
         Box price, qty;
     } cases[] = {
+        { kav::purchaseReceiptKind, { -1, 0 }, { 1, 14 } },
+        { kav::purchaseReturnKind, { -1, 0 }, { 1, 14 } },
+        { kav::purchaseOrderKind, { -1, 0 }, { 1, 14 } },
+        { kav::salesBillKind, { -1, 0 }, { 1, 14 } },
+        { kav::salesGiftKind, { -1, 0 }, { 1, 14 } },
+        { kav::salesReturnKind, { -1, 0 }, { 1, 9 } },
+        { kav::salesOrderKind, { -1, 0 }, { 1, 14 } },
+        { kav::stockTransferKind, { -1, 0 }, { 1, 14 } },
         { kav::lossKind, { -1, 0 }, { 2, 9 } },
         { kav::overflowKind, { -1, 0 }, { 2, 9 } },
         { kav::stocktakeKind, { -1, 0 }, { 1, 14 } },
@@ -268,16 +278,46 @@ TEST_F(LineEditorBoxesTest, ThePurchaseDiscountAndTaxRatesTakeFourDecimals)
     }
 }
 
-// The loss editor's quantity stores what it shows: "3.456" typed keeps
-// 3.45, staged as 3.45.
-TEST_F(LineEditorBoxesTest, TheLossQuantityStoresWhatItShows)
+// Each kind's quantity stores what its box shows, under quantity decimals
+// 0, 2 and 4 (the loss and the overflow keep their own two): a digit too
+// many typed is refused, a Backspace and another digit make the figure, and
+// a total typed afterwards, which shows the line's figures again, leaves it
+// as it is. The line is staged with that quantity.
+TEST_F(LineEditorBoxesTest, EachKindsQuantityStoresWhatItsBoxShows)
 {
-    auto d = editor(kav::lossKind());
-    EXPECT_EQ(keyByKey(d->tsl, "3.456"), "3.45");
-    EXPECT_EQ(d->tsl->text(), "3.45");
-    d->btnOKClick();
-    EXPECT_EQ(set.db().value("select ts_sl from qmv_tempspxf order by id desc limit 1"), "3.45")
-        << prompt.texts().join('|').toStdString();
+    const KindFn kinds[] = { kav::purchaseReceiptKind, kav::purchaseReturnKind, kav::purchaseOrderKind,
+        kav::salesBillKind, kav::salesGiftKind, kav::salesReturnKind, kav::salesOrderKind, kav::stockTransferKind,
+        kav::lossKind, kav::overflowKind, kav::stocktakeKind, kav::requisitionKind, kav::productionReceiptKind,
+        kav::productionReturnKind };
+    set.db().exec("update qmv_kcsp set kc_sl=1000 where g_sn='30010001'");
+    for (const int decimals : { 0, 2, 4 }) {
+        set.session().settings.qtyDecimals = decimals;
+        for (KindFn kind : kinds) {
+            SCOPED_TRACE(kind().code.toStdString() + " at " + std::to_string(decimals));
+            const int own = kind().editorBoxes.qtyDecimals >= 0 ? kind().editorBoxes.qtyDecimals : decimals;
+            const QString digits = QStringLiteral("12345678").left(own);
+            QString held = QStringLiteral("3.") + digits;
+            held.chop(1);
+            held += QLatin1Char('6');
+            if (own == 0)
+                held = QStringLiteral("36");
+            auto d = editor(kind());
+            EXPECT_EQ(keyByKey(d->tsl, QStringLiteral("3.") + digits + QStringLiteral("9<6")), held);
+            if (d->tzje->isVisibleTo(d.get()) && d->tzje->isEnabled() && !d->tzje->isReadOnly())
+                keyByKey(d->tzje, QStringLiteral("100"));
+            EXPECT_EQ(kav::numberBoxValue(d->tsl), held.toDouble());
+            const QString count = QStringLiteral("select count(*) from %1").arg(kind().stagingTable);
+            const int before = set.db().value(count).toInt();
+            d->btnOKClick();
+            ASSERT_EQ(set.db().value(count).toInt(), before + 1) << prompt.texts().join('|').toStdString();
+            const kav::DocLineColumns c = kav::GoodsPicker::stagingColumns(kind());
+            EXPECT_EQ(
+                set.db()
+                    .value(QStringLiteral("select %1 from %2 order by id desc limit 1").arg(c.qty, kind().stagingTable))
+                    .toDouble(),
+                held.toDouble());
+        }
+    }
 }
 
 // Each kind's unit combo and unit label: with auxiliary units off whether

@@ -551,6 +551,15 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("修改开单日期(销售)/发票金额："), { 2, 30 } },
         { QStringLiteral("修改开单日期(采购订单)/实付金额："), { 2, 30 } },
         { QStringLiteral("修改开单日期(销售订单)/实收金额："), { 2, 15 } },
+        // The trade kinds' and the transfer's quantity: the quantity edit
+        // format (the sales return's box 9 characters).
+        { QStringLiteral("CJ/数量："), { 2, 15 } },
+        { QStringLiteral("CT/数量："), { 2, 15 } },
+        { QStringLiteral("CD/数量："), { 2, 15 } },
+        { QStringLiteral("XS/数量："), { 2, 15 } },
+        { QStringLiteral("XT/数量："), { 2, 9 } },
+        { QStringLiteral("XD/数量："), { 2, 15 } },
+        { QStringLiteral("DB/数量："), { 2, 15 } },
         { QStringLiteral("BS/数量："), { 2, 9 } },
         { QStringLiteral("BY/数量："), { 2, 9 } },
         { QStringLiteral("PD/数量："), { 2, 15 } },
@@ -598,14 +607,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     };
     // Stored figures that differ from their box, not yet mended: the row and
     // what differs.
-    const QString followsTotal = QStringLiteral("the quantity follows a total typed after it: shown at the quantity "
-                                                "decimals, stored whole");
     const std::map<QString, QString> open = {
-        { QStringLiteral("CJ/数量："), followsTotal },
-        { QStringLiteral("CD/数量："), followsTotal },
-        { QStringLiteral("XS/数量："), followsTotal },
-        { QStringLiteral("DB/数量："), followsTotal },
-        { QStringLiteral("XD/数量："), followsTotal },
         { QStringLiteral("XD/参考进价："), QStringLiteral("ts_dj holds the sale price, not this box") },
         { QStringLiteral("XD/总计："), QStringLiteral("stored as price times quantity, not the typed total") },
         { QStringLiteral("LT/成本价："), QStringLiteral("the return stores the cost at its date, not the box") },

@@ -226,28 +226,6 @@ namespace {
 class LineEditorQtyTest : public LineEditorKindsTest {
 };
 
-TEST_F(LineEditorQtyTest, ASmallQuantityIsTakenAsTypedWhateverTheQuantityDecimals)
-{
-    // Quantities are kept with 8 decimals: 0.001 pieces at 2 quantity
-    // decimals is a quantity above 0 and is stored as typed.
-    s().settings.qtyDecimals = 2;
-    std::vector<Kind> all = kinds();
-    all.push_back({ "sales bill", kav::salesBillKind(), Customer, false });
-    all.push_back({ "sales order", kav::salesOrderKind(), Customer, false });
-    receive("A", 10, 5);
-    for (const Kind& k : all) {
-        SCOPED_TRACE(k.name);
-        kav::LineEditor e = fresh(k);
-        e.priceChanged(10);
-        e.quantityChanged(0.001);
-        ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
-        EXPECT_DOUBLE_EQ(number(QStringLiteral("select %1 from %2 where gl_djh=? order by id desc limit 1")
-                                    .arg(k.kind.line.qty, k.kind.lineTable),
-                             { e.djh() }),
-            0.001);
-    }
-}
-
 TEST_F(LineEditorQtyTest, TheLastPurchasePriceShowsAsAPlainNumber)
 {
     db().exec("update qmv_goods set g_scjj=5 where g_sn='A'");

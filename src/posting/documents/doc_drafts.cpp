@@ -350,6 +350,9 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
                 { v, v, id });
         updateLineAmounts(session, table, c, id);
     } else if (field == QLatin1String("sl")) {
+        // The cell shows the quantity at the quantity decimals: it stores it
+        // so, not a figure with more decimals the operator never saw.
+        v = roundTo(v, session.settings.qtyDecimals);
         if (empty || v <= 0)
             v = 1;
         const Rows r = db.rows(QStringLiteral("select g_sn,%2 as dw_name,g_xlh,%3 as factor from %1 where id=?")

@@ -70,6 +70,11 @@ int LineEditor::priceDecimals() const
     return s_.settings.amountDecimals;
 }
 
+int LineEditor::qtyDecimals() const
+{
+    return k_.editorBoxes.qtyDecimals >= 0 ? k_.editorBoxes.qtyDecimals : s_.settings.qtyDecimals;
+}
+
 void LineEditor::load()
 {
     loading_ = true;
@@ -146,6 +151,8 @@ void LineEditor::load()
             k_.lines.proposal(s_, place(1), f_.qty, f_.serials);
         break;
     }
+    // A stored or proposed quantity too is the one the box shows.
+    f_.qty = roundTo(f_.qty, qtyDecimals());
     taxRule();
     discountedRule();
     loading_ = false;
@@ -243,7 +250,10 @@ void LineEditor::taxRule()
 
 void LineEditor::quantityChanged(double q)
 {
-    f_.qty = q;
+    // The line works with, and stores, the quantity its box shows: at the
+    // quantity decimals. Kept with more, a quantity shown rounded was stored,
+    // and priced, as a figure the operator never saw.
+    f_.qty = roundTo(q, qtyDecimals());
     totalRule();
 }
 

@@ -61,6 +61,8 @@ public:
     const Figures& figures() const { return f_; }
     // Does the editor show the cost box (the kind lets the operator change the cost)?
     bool costShown() const { return costShown_; }
+    // The decimals a line's quantity is shown and stored at.
+    int qtyDecimals() const;
     // Does the line keep a sale price beside its price (a sale-price box)?
     bool saleKept() const { return !k_.lineSalePrice.isEmpty() && bool(k_.lines.salePrice); }
     // The party's quotes and the goods' purchases, when the kind lists them.

@@ -167,8 +167,8 @@ struct DocKind {
         // a length of their own is given above, its length (decimals + 13);
         // false: any decimals and length their column holds.
         bool editFormatLimits = false;
-        // Decimals the quantity box shows and takes; -1: the quantity
-        // decimals setting shown, any typed.
+        // Decimals the quantity box shows and takes, and the line keeps;
+        // -1: the quantity decimals setting.
         int qtyDecimals = -1;
         // Decimals the discount rate and the tax rate boxes take; -1: any.
         int discountDecimals = -1, taxDecimals = -1;
