@@ -27,9 +27,13 @@
 #include "frontdesk/forms/wxgl_sele.h"
 #include "frontdesk/forms/wxgl_selefw.h"
 #include "frontdesk/wxgl_editor.h"
+#include "masterdata/goods/forms/bulk_forms.h"
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/kits/forms/bom_forms.h"
+#include "masterdata/partners/forms/ghsgl_add.h"
+#include "masterdata/partners/forms/khgl_add.h"
 #include "masterdata/staff/forms/admin.h"
+#include "masterdata/staff/forms/staff_dialogs.h"
 #include "posting/documents/doc_service.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
@@ -1054,6 +1058,103 @@ TEST_F(NumberBoxSweepTest, TheKitPickersKitsAreAddedAsTheBoxHoldsThem)
         f->hide();
     }
     writeList("KAV_NUMBER_BOX_KITS", list);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The master-data windows the walk finds a box in that saves a figure: the
+// opening balance of a new supplier and customer, a goods item's minimum
+// stock and a new handler's commission rate. Each box typed key by key (a
+// digit too many, a Backspace and the last digit), the window saved by its
+// own button and the figure read back.
+TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
+{
+    const qint64 goodsId = text("select id from qmv_goods where g_sn='A'").toLongLong();
+    kav::GoodsSelection oneGoods;
+    oneGoods.ids = { goodsId };
+    oneGoods.focusedId = goodsId;
+    // A name typed into the window's name box.
+    const auto partner = [](const QString& name) {
+        return [name](QDialog* d) { QTest::keyClicks(static_cast<kav::PartnerDialog*>(d)->tname, name); };
+    };
+    // The one button that saves where it is not named 确定 or 保存.
+    const auto confirm = [](QDialog* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text().startsWith(QStringLiteral("确认"))) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+    const struct {
+        const char* name;
+        std::function<QDialog*()> make;
+        QString caption, sql;
+        kav::Params params;
+        std::function<void(QDialog*)> before;
+        std::function<bool(QDialog*)> save;
+    } windows[] = {
+        { "TF_Ghsgl_Add", [this] { return new kav::TF_Ghsgl_Add(s(), nullptr, &prompt); }, QStringLiteral("期初应付："),
+            QStringLiteral("select k_yfje as v from qmv_ysyfk_dj where k_djtxt='期初应付款' order by id desc limit 1"),
+            {}, partner(QStringLiteral("sweepGhs")), clickSave },
+        { "TF_Khgl_Add", [this] { return new kav::TF_Khgl_Add(s(), nullptr, &prompt); }, QStringLiteral("期初应收："),
+            QStringLiteral("select k_yfje as v from qmv_ysyfk_dj where k_djtxt='期初应收款' order by id desc limit 1"),
+            {}, partner(QStringLiteral("sweepKh")), clickSave },
+        { "TF_Spxxgl_Zdkc", [&] { return new kav::TF_Spxxgl_Zdkc(s(), nullptr, &prompt, oneGoods); },
+            QStringLiteral("库存下限："), QStringLiteral("select g_zdkc as v from qmv_goods where id=?"), { goodsId },
+            {}, confirm },
+        { "TF_User_Add", [this] { return new kav::TF_User_Add(s(), nullptr, &prompt); }, QStringLiteral("提成比例："),
+            QStringLiteral("select u_tc as v from qmv_user where u_name='sweepUser'"), {},
+            [](QDialog* d) { QTest::keyClicks(static_cast<kav::StaffDialog*>(d)->tname, QStringLiteral("sweepUser")); },
+            clickSave },
+    };
+    // Stored figures that differ from their box, not mended: the row and what differs.
+    const std::map<QString, QString> open = {
+        { QStringLiteral("TF_Spxxgl_Zdkc/库存下限："),
+            QStringLiteral("the minimum stock column holds whole numbers: the box's two decimals are stored as the "
+                           "nearest whole number") },
+    };
+    prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+    QStringList list, failures;
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        std::unique_ptr<QDialog> d(window.make());
+        d->show();
+        QApplication::processEvents();
+        QWidget* box = nullptr;
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if ((qobject_cast<QAbstractSpinBox*>(w)
+                    || (qobject_cast<QLineEdit*>(w) && isNumberLineEdit(qobject_cast<QLineEdit*>(w))))
+                && captionOf(w, d.get()) == window.caption && w->isVisibleTo(d.get()) && w->isEnabled())
+                box = w;
+        const QString row = QString::fromUtf8(window.name) + QLatin1Char('/') + window.caption;
+        if (!box) {
+            failures << row + QStringLiteral(" not found");
+            continue;
+        }
+        const auto [keys, shown] = tooLongThenMended(probe(box).decimals);
+        if (typeKeys(box, keys) != shown)
+            failures << QStringLiteral("%1 holds %2 after %3").arg(row, heldText(box), keys);
+        if (window.before)
+            window.before(d.get());
+        const double held = handedOn(box);
+        const std::map<QString, double> stored = saveAndRead(
+            db(), d.get(), window.sql, [&] { return window.params; }, { { window.caption, QStringLiteral("v") } },
+            window.save);
+        if (stored.empty()) {
+            failures << row + QStringLiteral(" stored nothing: ") + prompt.last();
+            continue;
+        }
+        list << QStringLiteral("%1\tstored %2, held %3")
+                    .arg(row)
+                    .arg(stored.begin()->second, 0, 'g', 12)
+                    .arg(held, 0, 'g', 12);
+        if (open.count(row))
+            list.last() += QStringLiteral("\tOPEN (") + open.at(row) + QLatin1Char(')');
+        else if (kav::roundTo(stored.begin()->second, 8) != kav::roundTo(held, 8))
+            failures << list.last();
+        d->hide();
+    }
+    writeList("KAV_NUMBER_BOX_MASTERDATA", list);
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
