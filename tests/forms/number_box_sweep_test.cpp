@@ -32,6 +32,7 @@
 #include "masterdata/kits/forms/bom_forms.h"
 #include "masterdata/partners/forms/ghsgl_add.h"
 #include "masterdata/partners/forms/khgl_add.h"
+#include "masterdata/sets/forms/xtcs.h"
 #include "masterdata/staff/forms/admin.h"
 #include "masterdata/staff/forms/staff_dialogs.h"
 #include "posting/documents/doc_service.h"
@@ -65,6 +66,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -80,6 +82,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -1076,6 +1079,9 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
     const auto partner = [](const QString& name) {
         return [name](QDialog* d) { QTest::keyClicks(static_cast<kav::PartnerDialog*>(d)->tname, name); };
     };
+    const auto ticked = [](const QString& setting) {
+        return [setting](QDialog* d) { d->findChild<QCheckBox*>(setting)->setChecked(true); };
+    };
     // The one button that saves where it is not named 确定 or 保存.
     const auto confirm = [](QDialog* d) {
         for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -1106,6 +1112,12 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
             QStringLiteral("select u_tc as v from qmv_user where u_name='sweepUser'"), {},
             [](QDialog* d) { QTest::keyClicks(static_cast<kav::StaffDialog*>(d)->tname, QStringLiteral("sweepUser")); },
             clickSave },
+        // The settings' tax rate and lowest discount, on their page, each
+        // with the setting it is stored under ticked.
+        { "TF_Xtcs", [this] { return new kav::TF_Xtcs(s(), nullptr, &prompt); }, QStringLiteral("cs_tax"),
+            QStringLiteral("select cs_tax as v from qmv_xtcs"), {}, ticked(QStringLiteral("cs_hs")), clickSave },
+        { "TF_Xtcs", [this] { return new kav::TF_Xtcs(s(), nullptr, &prompt); }, QStringLiteral("cs_zdzk"),
+            QStringLiteral("select cs_zdzk as v from qmv_xtcs"), {}, ticked(QStringLiteral("cs_jhzk")), clickSave },
     };
     // Stored figures that differ from their box, not mended: the row and what differs.
     const std::map<QString, QString> open = {
@@ -1123,9 +1135,14 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
         QWidget* box = nullptr;
         for (QWidget* w : d->findChildren<QWidget*>())
             if ((qobject_cast<QAbstractSpinBox*>(w)
-                    || (qobject_cast<QLineEdit*>(w) && isNumberLineEdit(qobject_cast<QLineEdit*>(w))))
-                && captionOf(w, d.get()) == window.caption && w->isVisibleTo(d.get()) && w->isEnabled())
+                    || (qobject_cast<QLineEdit*>(w) && isNumberLineEdit(qobject_cast<QLineEdit*>(w))
+                        && !qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+                && captionOf(w, d.get()) == window.caption && w->isEnabled())
                 box = w;
+        // A box on a page of its own: that page shown.
+        for (QWidget* w = box; w && w != d.get(); w = w->parentWidget())
+            if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                pages->setCurrentWidget(w);
         const QString row = QString::fromUtf8(window.name) + QLatin1Char('/') + window.caption;
         if (!box) {
             failures << row + QStringLiteral(" not found");
@@ -1151,7 +1168,7 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
         if (open.count(row))
             list.last() += QStringLiteral("\tOPEN (") + open.at(row) + QLatin1Char(')');
         else if (kav::roundTo(stored.begin()->second, 8) != kav::roundTo(held, 8))
-            failures << list.last();
+            failures << list.last() + QStringLiteral(" (told: ") + prompt.last() + QLatin1Char(')');
         d->hide();
     }
     writeList("KAV_NUMBER_BOX_MASTERDATA", list);
