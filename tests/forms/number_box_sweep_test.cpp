@@ -1105,6 +1105,24 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
         { "TF_Khgl_Add", [this] { return new kav::TF_Khgl_Add(s(), nullptr, &prompt); }, QStringLiteral("期初应收："),
             QStringLiteral("select k_yfje as v from qmv_ysyfk_dj where k_djtxt='期初应收款' order by id desc limit 1"),
             {}, partner(QStringLiteral("sweepKh")), clickSave },
+        // The two changed again, as their modifying windows open on them
+        // (from a balance of 1, so that the save is seen).
+        { "TF_Ghsgl_Modi",
+            [this] {
+                db().exec("update qmv_ghsxx set ghs_lwje=1 where ghs_name='sweepGhs'");
+                return new kav::TF_Ghsgl_Modi(
+                    s(), text("select ghs_sn from qmv_ghsxx where ghs_name='sweepGhs'"), nullptr, &prompt);
+            },
+            QStringLiteral("期初应付："),
+            QStringLiteral("select ghs_lwje as v from qmv_ghsxx where ghs_name='sweepGhs'"), {}, {}, clickSave },
+        { "TF_Khgl_Modi",
+            [this] {
+                db().exec("update qmv_khxx set kh_lwje=1 where kh_name='sweepKh'");
+                return new kav::TF_Khgl_Modi(
+                    s(), text("select kh_sn from qmv_khxx where kh_name='sweepKh'"), nullptr, &prompt);
+            },
+            QStringLiteral("期初应收："), QStringLiteral("select kh_lwje as v from qmv_khxx where kh_name='sweepKh'"),
+            {}, {}, clickSave },
         { "TF_Spxxgl_Zdkc", [&] { return new kav::TF_Spxxgl_Zdkc(s(), nullptr, &prompt, oneGoods); },
             QStringLiteral("库存下限："), QStringLiteral("select g_zdkc as v from qmv_goods where id=?"), { goodsId },
             {}, confirm },
