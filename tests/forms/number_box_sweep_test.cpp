@@ -29,6 +29,7 @@
 #include "frontdesk/wxgl_editor.h"
 #include "masterdata/goods/forms/bulk_forms.h"
 #include "masterdata/goods/forms/qcjz.h"
+#include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/kits/forms/bom_forms.h"
 #include "masterdata/partners/forms/ghsgl_add.h"
 #include "masterdata/partners/forms/khgl_add.h"
@@ -60,6 +61,7 @@
 #include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
 
@@ -1082,6 +1084,18 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
     const auto ticked = [](const QString& setting) {
         return [setting](QDialog* d) { d->findChild<QCheckBox*>(setting)->setChecked(true); };
     };
+    const auto newGoods = [this] { return new kav::TF_Spxxgl_Add(s(), nullptr, &prompt); };
+    // A new goods item's category, name and unit.
+    const auto goodsNamed = [](const QString& name) {
+        return [name](QDialog* d) {
+            auto* add = static_cast<kav::TF_Spxxgl_Add*>(d);
+            add->btnClassClick();
+            add->tvClass->selectText(QStringLiteral("默认类别"));
+            add->btnClassOKClick();
+            add->tname->setText(name);
+            add->comDw->setEditText(QStringLiteral("个"));
+        };
+    };
     // The one button that saves where it is not named 确定 or 保存.
     const auto confirm = [](QDialog* d) {
         for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -1123,6 +1137,20 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
             },
             QStringLiteral("期初应收："), QStringLiteral("select kh_lwje as v from qmv_khxx where kh_name='sweepKh'"),
             {}, {}, clickSave },
+        // A new goods item's opening stock, preset prices and minimum stock,
+        // one goods item each.
+        { "TF_Spxxgl_Add", newGoods, QStringLiteral("期初库存："),
+            QStringLiteral("select sum(b.kc_sl) as v from qmv_goods a,qmv_kcsp b where a.g_sn=b.g_sn and a.g_name=?"),
+            { QStringLiteral("sweep期初库存：") }, goodsNamed(QStringLiteral("sweep期初库存：")), clickSave },
+        { "TF_Spxxgl_Add", newGoods, QStringLiteral("预设进价："),
+            QStringLiteral("select g_jj as v from qmv_goods where g_name=?"), { QStringLiteral("sweep预设进价：") },
+            goodsNamed(QStringLiteral("sweep预设进价：")), clickSave },
+        { "TF_Spxxgl_Add", newGoods, QStringLiteral("预设售价："),
+            QStringLiteral("select g_sj as v from qmv_goods where g_name=?"), { QStringLiteral("sweep预设售价：") },
+            goodsNamed(QStringLiteral("sweep预设售价：")), clickSave },
+        { "TF_Spxxgl_Add", newGoods, QStringLiteral("库存下限："),
+            QStringLiteral("select g_zdkc as v from qmv_goods where g_name=?"), { QStringLiteral("sweep库存下限：") },
+            goodsNamed(QStringLiteral("sweep库存下限：")), clickSave },
         { "TF_Spxxgl_Zdkc", [&] { return new kav::TF_Spxxgl_Zdkc(s(), nullptr, &prompt, oneGoods); },
             QStringLiteral("库存下限："), QStringLiteral("select g_zdkc as v from qmv_goods where id=?"), { goodsId },
             {}, confirm },
