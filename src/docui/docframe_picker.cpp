@@ -13,6 +13,7 @@
 #include "widgets/number_box.h"
 #include "widgets/search_text_validator.h"
 #include "widgets/search_length.h"
+#include "widgets/typed_decimals.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -122,6 +123,18 @@ DocPickerDialog::DocPickerDialog(
         }
         reloadStaging(id);
         return false; // reloaded here, with the row focused again
+    });
+    // A staged figure is typed as its column's editor takes it: the price
+    // and quantity columns' currency editors at the quantity decimals (both
+    // column formats give their editors those), the rates at the four
+    // decimals they show. Taking any number of decimals, the cell stored
+    // 7.126 while it showed 7.13.
+    setTypedDecimals(cxGrid1View, [this](const QString& field) {
+        if (field == QLatin1String("ts_tax") || field == QLatin1String("ts_dzl"))
+            return 4;
+        if (field == QLatin1String("ts_dj") || field == QLatin1String("ts_sl") || field == QLatin1String("ts_taxdj"))
+            return session_.settings.qtyDecimals;
+        return -1;
     });
     rl->addWidget(cxGrid1View, 1);
     auto* rb = new QHBoxLayout;

@@ -27,10 +27,18 @@
 #include "frontdesk/forms/wxgl_sele.h"
 #include "frontdesk/forms/wxgl_selefw.h"
 #include "frontdesk/wxgl_editor.h"
+#include "masterdata/goods/forms/bulk_forms.h"
 #include "masterdata/goods/forms/qcjz.h"
+#include "masterdata/goods/forms/spxxgl_add.h"
 #include "masterdata/kits/forms/bom_forms.h"
+#include "masterdata/partners/forms/ghsgl_add.h"
+#include "masterdata/partners/forms/khgl_add.h"
+#include "masterdata/sets/forms/xtcs.h"
 #include "masterdata/staff/forms/admin.h"
+#include "masterdata/staff/forms/staff_dialogs.h"
+#include "posting/documents/doc_service.h"
 #include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
@@ -47,17 +55,20 @@
 #include "sales/xsth.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
+#include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
 #include "stock/forms/kccx_jj.h"
 #include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -73,8 +84,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -215,6 +228,53 @@ const std::map<QString, Takes>& stated()
     return boxes;
 }
 
+// A pending order of `kind` saved by the order's own routines: a line of
+// goods A as its line editor writes it (2 at 5), then the header as its
+// window saves it, for the party 100001. Its number, "" when it was not saved.
+QString pendingOrder(kav::Session& s, kav::ScriptedPrompt& prompt, const kav::DocKind& kind, const QString& partyName,
+    const QString& today)
+{
+    kav::DocumentService orders(s, kind);
+    kav::LineEditor line(
+        s, kind, { kav::LineEditMode::New, "A", 0, orders.newNumber(today), today, "100001", "100001" });
+    line.priceChanged(5);
+    line.quantityChanged(2);
+    if (!line.confirm(prompt))
+        return {};
+    kav::DocHeaderInput in;
+    in.djh = line.djh();
+    in.date = today;
+    in.party = in.warehouse = in.handler = QStringLiteral("100001");
+    in.partyName = partyName;
+    // The order keys of both kinds: paid or received, settlement, account.
+    in.extra.insert(kav::cgjh_keys::paid, 0);
+    in.extra.insert(kav::cgjh_keys::jsfs, 1);
+    in.extra.insert(kav::cgjh_keys::account, QStringLiteral("现金"));
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const auto saved = orders.save(prompt, in);
+    return saved.saved ? saved.djh : QString();
+}
+
+// Writes `list`, one row a line, to the file the environment variable
+// `variable` names, when it names one.
+void writeList(const char* variable, const QStringList& list)
+{
+    if (const QByteArray file = qgetenv(variable); !file.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(file));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(list.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+}
+
+// Runs `step` on the modal dialog of type D once it shows.
+template <class D> void whenShown(std::function<void(D*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()))
+            step(d);
+    });
+}
+
 // The walk with invoices, freight and every price shown, so that their boxes
 // show too.
 class NumberBoxSweepTest : public WalkTest {
@@ -313,9 +373,13 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     const QString pendingReceipt = text("select gl_djh from qmv_jhd where j_status=0 order by id limit 1");
     const QString pendingSale = text("select gl_djh from qmv_lsxsd where ls_status=0 order by id limit 1");
     const qint64 requisitionLine = text("select id from qmv_bmlysp where ly_flag=1 order by id limit 1").toLongLong();
-    const QString purchaseOrder = text("select gl_djh from qmv_cgd order by id limit 1");
-    const QString salesOrder = text("select gl_djh from qmv_xsd order by id limit 1");
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    // The walk's data has no orders: one of each kind, pending.
+    const QString purchaseOrder = pendingOrder(
+        s(), prompt, kav::purchaseOrderKind(), text("select ghs_name from qmv_ghsxx where ghs_sn='100001'"), today);
+    const QString salesOrder = pendingOrder(
+        s(), prompt, kav::salesOrderKind(), text("select kh_name from qmv_khxx where kh_sn='100001'"), today);
+    ASSERT_FALSE(purchaseOrder.isEmpty() || salesOrder.isEmpty()) << prompt.last().toStdString();
     const QString goods = text("select g_sn from qmv_goods where g_sn<>'00000000' order by id limit 1");
     const DialogMakers makers { s(), &prompt, today };
     auto payment = [&makers](const QString& number) { return makers.payment(number); };
@@ -384,6 +448,9 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             [this](QDialog*) { return kav::Params { s().dlg.openMode }; }, columns);
     };
     const QString headerOf = QStringLiteral("select * from %1 where gl_djh=?");
+    // A header change's order under the number it saved it with.
+    const Keys orderSaved
+        = [](QDialog* d) { return kav::Params { static_cast<kav::OrderModiDialog*>(d)->savedNumber() }; };
     const struct {
         const char* name;
         Make make;
@@ -407,14 +474,14 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                     { QStringLiteral("运费："), QStringLiteral("ls_yf") },
                     { QStringLiteral("包装费："), QStringLiteral("ls_bzf") },
                     { QStringLiteral("发票金额："), QStringLiteral("ls_fpje") } }) },
-        {
-            "修改开单日期(采购订单)",
+        { "修改开单日期(采购订单)",
             [this, purchaseOrder] { return new kav::TF_Cgd_Modi(s(), purchaseOrder, nullptr, &prompt); },
-        },
-        {
-            "修改开单日期(销售订单)",
+            readBack(
+                headerOf.arg("qmv_cgd"), orderSaved, { { QStringLiteral("实付金额："), QStringLiteral("j_sfje") } }) },
+        { "修改开单日期(销售订单)",
             [this, salesOrder] { return new kav::TF_Spdd_Modi(s(), salesOrder, nullptr, &prompt); },
-        },
+            readBack(
+                headerOf.arg("qmv_xsd"), orderSaved, { { QStringLiteral("实收金额："), QStringLiteral("ls_sfje") } }) },
         { "CJ", editor(kav::purchaseReceiptKind), staged(kav::purchaseReceiptKind) },
         { "CT", editor(kav::purchaseReturnKind), staged(kav::purchaseReturnKind) },
         { "CD", editor(kav::purchaseOrderKind), staged(kav::purchaseOrderKind) },
@@ -812,6 +879,347 @@ TEST_F(NumberBoxSweepTest, EveryTradeWindowsBoxStoresWhatItHolds)
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             out.write(list.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The goods picker of every trade window that takes a default quantity: that
+// box and each staged cell the operator may type into, typed key by key (a
+// digit too many, a Backspace and the last digit). Two goods added at the
+// default quantity are staged at what the box holds; a cell's figure is
+// stored as its editor holds it at Enter; after 确定 the document's line
+// holds the staged figures.
+TEST_F(NumberBoxSweepTest, EveryPickersBoxStoresWhatItHolds)
+{
+    s().settings.amountDecimals = 2;
+    s().settings.qtyDecimals = 2;
+    // Stock may go below zero; tax and discount columns shown.
+    for (const char* on : { "cs_kc", "cs_hs", "cs_jhzk" })
+        s().settings.values.insert(QString::fromLatin1(on), QStringLiteral("1"));
+    prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+    struct Window {
+        const char* name;
+        std::function<kav::TradeDocForm*()> make;
+    };
+    const Window windows[] = {
+        { "TF_Cgjh", [this] { return new kav::TF_Cgjh(s(), nullptr, &prompt); } },
+        { "TF_Cgd", [this] { return new kav::TF_Cgd(s(), nullptr, &prompt); } },
+        { "TF_Spxs", [this] { return new kav::TF_Spxs(s(), nullptr, &prompt); } },
+        { "TF_Spdd", [this] { return new kav::TF_Spdd(s(), nullptr, &prompt); } },
+    };
+    QStringList list, failures;
+    const auto check = [&](const QString& row, double stored, double held) {
+        list << QStringLiteral("%1\tstored %2, held %3").arg(row).arg(stored, 0, 'g', 12).arg(held, 0, 'g', 12);
+        if (kav::roundTo(stored, 8) != kav::roundTo(held, 8))
+            failures << list.last();
+    };
+    // A box's typing: the figure it holds after the keys, against what it
+    // should hold at its decimals.
+    const auto typed = [&](const QString& row, QWidget* box, int decimals) {
+        const auto [keys, shown] = tooLongThenMended(decimals);
+        if (typeKeys(box, keys) != shown)
+            failures << QStringLiteral("%1 holds %2 after %3").arg(row, heldText(box), keys);
+        return handedOn(box);
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        std::unique_ptr<kav::TradeDocForm> f(window.make());
+        f->show();
+        QApplication::processEvents();
+        const kav::DocKind& kind = f->kind();
+        const kav::DocLineColumns staging = kav::GoodsPicker::stagingColumns(kind);
+        // Each staged cell the operator types into: its decimals (the
+        // quantity decimals of the price and quantity columns' editors, the
+        // four shown of the rates) and the line column it is copied to.
+        const struct {
+            QString field, line;
+            int decimals;
+        } cells[] = { { staging.price, kind.line.price, 2 }, { staging.qty, kind.line.qty, 2 },
+            { staging.taxPrice, kind.line.taxPrice, 2 }, { staging.tax, kind.line.tax, 4 },
+            { staging.discount, kind.line.discount, 4 } };
+        std::map<QString, double> staged; // line column: the staged figure
+        QString goods;
+        whenShown<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            const QString name = QString::fromUtf8(window.name) + QStringLiteral("/选择商品/");
+            const double held = typed(name + QStringLiteral("默认添加数量"), p->tsl, 2);
+            if (p->gridGoods->rowCount() < 2) {
+                failures << name + QStringLiteral(" lists fewer than two goods");
+                p->btnCancel->click();
+                return;
+            }
+            p->gridGoods->view()->selectRow(0);
+            p->gridGoods->view()->selectionModel()->select(
+                p->gridGoods->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            p->btnSele->click();
+            kav::DataGrid* g = p->cxGrid1View;
+            if (g->rowCount() != 2) {
+                failures << name + QStringLiteral(" staged %1 rows: ").arg(g->rowCount()) + prompt.last();
+                p->btnCancel->click();
+                return;
+            }
+            const qint64 id = g->value(0, QStringLiteral("id")).toLongLong();
+            const auto stagedValue = [&](const QString& field) {
+                return db()
+                    .value(QStringLiteral("select %1 from %2 where id=?").arg(field, kind.stagingTable), { id })
+                    .toDouble();
+            };
+            check(name + QStringLiteral("默认添加数量"), stagedValue(staging.qty), held);
+            QTableView* view = g->view();
+            for (const auto& c : cells) {
+                const int column = g->model()->columnOf(c.field);
+                if (c.field.isEmpty() || column < 0 || !g->isColumnShown(c.field))
+                    continue;
+                int at = 0;
+                while (at < g->rowCount() - 1 && g->value(at, QStringLiteral("id")).toLongLong() != id)
+                    ++at;
+                const QModelIndex cell = view->model()->index(at, column);
+                if (!(view->model()->flags(cell) & Qt::ItemIsEditable))
+                    continue;
+                const QString row = name + g->model()->headerData(column, Qt::Horizontal).toString();
+                // The editor of the cell before is gone first.
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                view->setCurrentIndex(cell);
+                view->edit(cell);
+                auto* box = view->viewport()->findChild<QLineEdit*>();
+                if (!box) {
+                    failures << row + QStringLiteral(" has no editor");
+                    continue;
+                }
+                const double figure = typed(row, box, c.decimals);
+                QTest::keyClick(box, Qt::Key_Return);
+                QApplication::processEvents();
+                check(row, stagedValue(c.field), figure);
+            }
+            goods = db().value(QStringLiteral("select g_sn from %1 where id=?").arg(kind.stagingTable), { id });
+            for (const auto& c : cells)
+                if (!c.field.isEmpty() && !c.line.isEmpty())
+                    staged[c.line] = stagedValue(c.field);
+            p->btnOK->click();
+        });
+        f->btnAddOld->click();
+        QApplication::processEvents();
+        if (goods.isEmpty())
+            continue;
+        // The staged figures go into the document's line as they are.
+        const kav::Rows line = db().rows(
+            QStringLiteral("select * from %1 where gl_djh=? and g_sn=? order by id desc limit 1").arg(kind.lineTable),
+            { f->jsn->text(), goods });
+        if (line.empty()) {
+            failures << QString::fromUtf8(window.name) + QStringLiteral(" took no line: ") + prompt.last();
+            continue;
+        }
+        for (const auto& [column, figure] : staged)
+            check(QString::fromUtf8(window.name) + QStringLiteral("/") + column, line.number(0, column), figure);
+        f->hide();
+    }
+    writeList("KAV_NUMBER_BOX_PICKERS", list);
+    EXPECT_FALSE(list.isEmpty());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The kit picker's number of kits through each window that opens it, typed
+// key by key and chosen with 确定: the kit's one material, one piece a kit,
+// is added to the window's draft as many times as the box holds.
+TEST_F(NumberBoxSweepTest, TheKitPickersKitsAreAddedAsTheBoxHoldsThem)
+{
+    s().settings.qtyDecimals = 2;
+    s().settings.values.insert(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+    db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('P','A',1)");
+    const struct {
+        const char* name;
+        std::function<kav::DocFrameForm*()> make;
+    } windows[] = {
+        { "TF_Spxs", [this] { return new kav::TF_Spxs(s(), nullptr, &prompt); } },
+        { "TF_Cgjh", [this] { return new kav::TF_Cgjh(s(), nullptr, &prompt); } },
+        { "TF_Bmly", [this] { return new kav::TF_Bmly(s(), nullptr, &prompt); } },
+    };
+    QStringList list, failures;
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        std::unique_ptr<kav::DocFrameForm> f(window.make());
+        f->show();
+        QApplication::processEvents();
+        double held = -1;
+        whenShown<kav::TF_Spxs_Clsele>([&](kav::TF_Spxs_Clsele* d) {
+            d->gridProducts->setCurrentRow(0);
+            d->productClick();
+            const auto [keys, shown] = tooLongThenMended(2);
+            if (typeKeys(d->tsl, keys) != shown)
+                failures << QStringLiteral("%1/商品套料选择/出库套数 holds %2 after %3")
+                                .arg(window.name, heldText(d->tsl), keys);
+            held = handedOn(d->tsl);
+            d->btnOK->click();
+        });
+        f->btnImportCl->click();
+        QApplication::processEvents();
+        const kav::DocKind& kind = f->kind();
+        const QString stored
+            = db().value(QStringLiteral("select %1 from %2 where gl_djh=? and g_sn='A' order by id desc limit 1")
+                             .arg(kind.line.qty, kind.lineTable),
+                { f->jsn->text() });
+        list << QStringLiteral("%1/商品套料选择/出库套数 (%2)\tstored %3, held %4")
+                    .arg(window.name, kind.line.qty, stored)
+                    .arg(held, 0, 'g', 12);
+        if (stored.isEmpty() || kav::roundTo(stored.toDouble(), 8) != kav::roundTo(held, 8))
+            failures << list.last() + QStringLiteral(" ") + prompt.last();
+        f->hide();
+    }
+    writeList("KAV_NUMBER_BOX_KITS", list);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The master-data windows the walk finds a box in that saves a figure: the
+// opening balance of a new supplier and customer, a goods item's minimum
+// stock and a new handler's commission rate. Each box typed key by key (a
+// digit too many, a Backspace and the last digit), the window saved by its
+// own button and the figure read back.
+TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
+{
+    const qint64 goodsId = text("select id from qmv_goods where g_sn='A'").toLongLong();
+    kav::GoodsSelection oneGoods;
+    oneGoods.ids = { goodsId };
+    oneGoods.focusedId = goodsId;
+    // A name typed into the window's name box.
+    const auto partner = [](const QString& name) {
+        return [name](QDialog* d) { QTest::keyClicks(static_cast<kav::PartnerDialog*>(d)->tname, name); };
+    };
+    const auto ticked = [](const QString& setting) {
+        return [setting](QDialog* d) { d->findChild<QCheckBox*>(setting)->setChecked(true); };
+    };
+    const auto newGoods = [this] { return new kav::TF_Spxxgl_Add(s(), nullptr, &prompt); };
+    // A new goods item's category, name and unit.
+    const auto goodsNamed = [](const QString& name) {
+        return [name](QDialog* d) {
+            auto* add = static_cast<kav::TF_Spxxgl_Add*>(d);
+            add->btnClassClick();
+            add->tvClass->selectText(QStringLiteral("默认类别"));
+            add->btnClassOKClick();
+            add->tname->setText(name);
+            add->comDw->setEditText(QStringLiteral("个"));
+        };
+    };
+    // The one button that saves where it is not named 确定 or 保存.
+    const auto confirm = [](QDialog* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text().startsWith(QStringLiteral("确认"))) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+    const struct {
+        const char* name;
+        std::function<QDialog*()> make;
+        QString caption, sql;
+        kav::Params params;
+        std::function<void(QDialog*)> before;
+        std::function<bool(QDialog*)> save;
+    } windows[] = {
+        { "TF_Ghsgl_Add", [this] { return new kav::TF_Ghsgl_Add(s(), nullptr, &prompt); }, QStringLiteral("期初应付："),
+            QStringLiteral("select k_yfje as v from qmv_ysyfk_dj where k_djtxt='期初应付款' order by id desc limit 1"),
+            {}, partner(QStringLiteral("sweepGhs")), clickSave },
+        { "TF_Khgl_Add", [this] { return new kav::TF_Khgl_Add(s(), nullptr, &prompt); }, QStringLiteral("期初应收："),
+            QStringLiteral("select k_yfje as v from qmv_ysyfk_dj where k_djtxt='期初应收款' order by id desc limit 1"),
+            {}, partner(QStringLiteral("sweepKh")), clickSave },
+        // The two changed again, as their modifying windows open on them
+        // (from a balance of 1, so that the save is seen).
+        { "TF_Ghsgl_Modi",
+            [this] {
+                db().exec("update qmv_ghsxx set ghs_lwje=1 where ghs_name='sweepGhs'");
+                return new kav::TF_Ghsgl_Modi(
+                    s(), text("select ghs_sn from qmv_ghsxx where ghs_name='sweepGhs'"), nullptr, &prompt);
+            },
+            QStringLiteral("期初应付："),
+            QStringLiteral("select ghs_lwje as v from qmv_ghsxx where ghs_name='sweepGhs'"), {}, {}, clickSave },
+        { "TF_Khgl_Modi",
+            [this] {
+                db().exec("update qmv_khxx set kh_lwje=1 where kh_name='sweepKh'");
+                return new kav::TF_Khgl_Modi(
+                    s(), text("select kh_sn from qmv_khxx where kh_name='sweepKh'"), nullptr, &prompt);
+            },
+            QStringLiteral("期初应收："), QStringLiteral("select kh_lwje as v from qmv_khxx where kh_name='sweepKh'"),
+            {}, {}, clickSave },
+        // A new goods item's opening stock, preset prices and minimum stock,
+        // one goods item each.
+        { "TF_Spxxgl_Add", newGoods, QStringLiteral("期初库存："),
+            QStringLiteral("select sum(b.kc_sl) as v from qmv_goods a,qmv_kcsp b where a.g_sn=b.g_sn and a.g_name=?"),
+            { QStringLiteral("sweep期初库存：") }, goodsNamed(QStringLiteral("sweep期初库存：")), clickSave },
+        { "TF_Spxxgl_Add", newGoods, QStringLiteral("预设进价："),
+            QStringLiteral("select g_jj as v from qmv_goods where g_name=?"), { QStringLiteral("sweep预设进价：") },
+            goodsNamed(QStringLiteral("sweep预设进价：")), clickSave },
+        { "TF_Spxxgl_Add", newGoods, QStringLiteral("预设售价："),
+            QStringLiteral("select g_sj as v from qmv_goods where g_name=?"), { QStringLiteral("sweep预设售价：") },
+            goodsNamed(QStringLiteral("sweep预设售价：")), clickSave },
+        { "TF_Spxxgl_Add", newGoods, QStringLiteral("库存下限："),
+            QStringLiteral("select g_zdkc as v from qmv_goods where g_name=?"), { QStringLiteral("sweep库存下限：") },
+            goodsNamed(QStringLiteral("sweep库存下限：")), clickSave },
+        { "TF_Spxxgl_Zdkc", [&] { return new kav::TF_Spxxgl_Zdkc(s(), nullptr, &prompt, oneGoods); },
+            QStringLiteral("库存下限："), QStringLiteral("select g_zdkc as v from qmv_goods where id=?"), { goodsId },
+            {}, confirm },
+        { "TF_User_Add", [this] { return new kav::TF_User_Add(s(), nullptr, &prompt); }, QStringLiteral("提成比例："),
+            QStringLiteral("select u_tc as v from qmv_user where u_name='sweepUser'"), {},
+            [](QDialog* d) { QTest::keyClicks(static_cast<kav::StaffDialog*>(d)->tname, QStringLiteral("sweepUser")); },
+            clickSave },
+        // The settings' tax rate and lowest discount, on their page, each
+        // with the setting it is stored under ticked.
+        { "TF_Xtcs", [this] { return new kav::TF_Xtcs(s(), nullptr, &prompt); }, QStringLiteral("cs_tax"),
+            QStringLiteral("select cs_tax as v from qmv_xtcs"), {}, ticked(QStringLiteral("cs_hs")), clickSave },
+        { "TF_Xtcs", [this] { return new kav::TF_Xtcs(s(), nullptr, &prompt); }, QStringLiteral("cs_zdzk"),
+            QStringLiteral("select cs_zdzk as v from qmv_xtcs"), {}, ticked(QStringLiteral("cs_jhzk")), clickSave },
+    };
+    // Stored figures that differ from their box, not mended: the row and what differs.
+    const std::map<QString, QString> open = {
+        { QStringLiteral("TF_Spxxgl_Zdkc/库存下限："),
+            QStringLiteral("the minimum stock column holds whole numbers: the box's two decimals are stored as the "
+                           "nearest whole number") },
+    };
+    prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+    QStringList list, failures;
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        std::unique_ptr<QDialog> d(window.make());
+        d->show();
+        QApplication::processEvents();
+        QWidget* box = nullptr;
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if ((qobject_cast<QAbstractSpinBox*>(w)
+                    || (qobject_cast<QLineEdit*>(w) && isNumberLineEdit(qobject_cast<QLineEdit*>(w))
+                        && !qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+                && captionOf(w, d.get()) == window.caption && w->isEnabled())
+                box = w;
+        // A box on a page of its own: that page shown.
+        for (QWidget* w = box; w && w != d.get(); w = w->parentWidget())
+            if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                pages->setCurrentWidget(w);
+        const QString row = QString::fromUtf8(window.name) + QLatin1Char('/') + window.caption;
+        if (!box) {
+            failures << row + QStringLiteral(" not found");
+            continue;
+        }
+        const auto [keys, shown] = tooLongThenMended(probe(box).decimals);
+        if (typeKeys(box, keys) != shown)
+            failures << QStringLiteral("%1 holds %2 after %3").arg(row, heldText(box), keys);
+        if (window.before)
+            window.before(d.get());
+        const double held = handedOn(box);
+        const std::map<QString, double> stored = saveAndRead(
+            db(), d.get(), window.sql, [&] { return window.params; }, { { window.caption, QStringLiteral("v") } },
+            window.save);
+        if (stored.empty()) {
+            failures << row + QStringLiteral(" stored nothing: ") + prompt.last();
+            continue;
+        }
+        list << QStringLiteral("%1\tstored %2, held %3")
+                    .arg(row)
+                    .arg(stored.begin()->second, 0, 'g', 12)
+                    .arg(held, 0, 'g', 12);
+        if (open.count(row))
+            list.last() += QStringLiteral("\tOPEN (") + open.at(row) + QLatin1Char(')');
+        else if (kav::roundTo(stored.begin()->second, 8) != kav::roundTo(held, 8))
+            failures << list.last() + QStringLiteral(" (told: ") + prompt.last() + QLatin1Char(')');
+        d->hide();
+    }
+    writeList("KAV_NUMBER_BOX_MASTERDATA", list);
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
