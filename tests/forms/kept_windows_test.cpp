@@ -933,8 +933,9 @@ TEST_P(KeptWindowsOfDocumentsTest, AKeptDocumentWindowShowsWhatAFreshOneShowsAft
     EXPECT_EQ(r.dateChanges.size(), only.size()) << listed(r.dateChanges);
     // The return windows open the query of the documents to return.
     for (const char* w : { "TF_Cgth", "TF_Xsth" })
-        if (only.contains(QLatin1String(w)))
+        if (only.contains(QLatin1String(w))) {
             EXPECT_TRUE(r.wholeReturns.contains(QLatin1String(w))) << w << ": " << listed(r.wholeReturns);
+        }
     EXPECT_FALSE(r.deep.isEmpty());
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
 }
