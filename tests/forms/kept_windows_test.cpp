@@ -45,6 +45,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -193,10 +194,13 @@ kav::Db* walkedDb = nullptr;
 // showing has state of its own to forget.
 bool disturbing = false;
 
-// A sort clicked on the first column of each list of `d`, and a letter
-// typed into its first search box.
+// A sort clicked on the first column of each list of `d`, a letter typed
+// into its first search box, each tick box turned over and each choice moved.
 void disturb(QDialog* d)
 {
+    // A dialog a choice opens (a list of its own) is closed by the watchdog.
+    const bool lookedBefore = looking;
+    looking = false;
     for (kav::DataGrid* g : d->findChildren<kav::DataGrid*>()) {
         QHeaderView* h = g->view()->horizontalHeader();
         if (!g->isVisibleTo(d) || !h->isVisible() || h->count() == 0)
@@ -212,7 +216,17 @@ void disturb(QDialog* d)
             QTest::keyClicks(e, QStringLiteral("A"));
             break;
         }
+    // Each tick box turned over and each choice moved on, as an operator does.
+    for (QCheckBox* b : d->findChildren<QCheckBox*>())
+        if (b->isVisibleTo(d) && b->isEnabled())
+            b->click();
+    for (QComboBox* c : d->findChildren<QComboBox*>())
+        if (c->isVisibleTo(d) && c->isEnabled() && !c->isEditable() && c->count() > 1) {
+            c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+            emit c->activated(c->currentIndex());
+        }
     QApplication::processEvents();
+    looking = lookedBefore;
 }
 
 // Qt's own dialogs (files, printers, message boxes) are closed unlooked at.
