@@ -4,8 +4,11 @@
 // from every button and context-menu item of the pending and query tabs of
 // the document windows and of every page of the account windows (the
 // pending document's picker and line editor, the date change, the advanced
-// search, the serial numbers, the account documents' editors), over an
-// account set with a pending and an approved document of every kind:
+// search, the serial numbers, the account documents' editors), the return
+// windows' whole-document return (the query of the documents to return), the
+// repairs window's dialogs of an open repair order, and every dialog one of
+// those dialogs opens in turn (two levels down, what its clicks write undone),
+// over an account set with a pending and an approved document of every kind:
 // built while the administrator works with one set of settings, each dialog
 // left with a clicked sort and a typed search, then shown again after a new
 // login of an operator without the rights to see cost and sale prices and
@@ -18,10 +21,14 @@
 
 #include "accounts/account_docs.h"
 #include "app/module_gates.h"
+#include "core/db/db.h"
 #include "core/system_settings.h"
 #include "docui/docframe.h"
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
+#include "docui/trade_doc_form.h"
+#include "frontdesk/wxgl_editor.h"
+#include "frontdesk/wxgl_lines.h"
 #include "posting/approval/approve_stock.h"
 #include "posting/documents/doc_service.h"
 #include "purchase/cgd.h"
@@ -38,6 +45,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -55,9 +63,11 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <iostream>
+#include <optional>
 
 namespace kavtest {
 
@@ -170,15 +180,27 @@ QSet<QString> openedDialogs;
 // Set while a button's dialog is awaited: the watchdog leaves it to the look.
 bool looking = false;
 
+// How deep the walk stands: 0 on a window, 1 in a dialog a window's button or
+// menu opened, 2 in a dialog that dialog opened; it goes no deeper.
+int depth = 0;
+constexpr int deepest = 2;
+// The dialogs opened two levels down, and where.
+QSet<QString> deepDialogs, deepKeys;
+// The account set walked: what a click inside a dialog writes is undone.
+kav::Db* walkedDb = nullptr;
+
 // Set while a kept window is shown for the first time: each dialog it
 // opens is left with a clicked sort and a typed filter, so that its next
 // showing has state of its own to forget.
 bool disturbing = false;
 
-// A sort clicked on the first column of each list of `d`, and a letter
-// typed into its first search box.
+// A sort clicked on the first column of each list of `d`, a letter typed
+// into its first search box, each tick box turned over and each choice moved.
 void disturb(QDialog* d)
 {
+    // A dialog a choice opens (a list of its own) is closed by the watchdog.
+    const bool lookedBefore = looking;
+    looking = false;
     for (kav::DataGrid* g : d->findChildren<kav::DataGrid*>()) {
         QHeaderView* h = g->view()->horizontalHeader();
         if (!g->isVisibleTo(d) || !h->isVisible() || h->count() == 0)
@@ -194,7 +216,17 @@ void disturb(QDialog* d)
             QTest::keyClicks(e, QStringLiteral("A"));
             break;
         }
+    // Each tick box turned over and each choice moved on, as an operator does.
+    for (QCheckBox* b : d->findChildren<QCheckBox*>())
+        if (b->isVisibleTo(d) && b->isEnabled())
+            b->click();
+    for (QComboBox* c : d->findChildren<QComboBox*>())
+        if (c->isVisibleTo(d) && c->isEnabled() && !c->isEditable() && c->count() > 1) {
+            c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+            emit c->activated(c->currentIndex());
+        }
     QApplication::processEvents();
+    looking = lookedBefore;
 }
 
 // Qt's own dialogs (files, printers, message boxes) are closed unlooked at.
@@ -231,10 +263,12 @@ QStringList dialogShot(QDialog* d)
             shot << QStringLiteral("button %1%2%3")
                         .arg(b->text(), b->isEnabled() ? QString() : QStringLiteral(" [disabled]"),
                             b->isCheckable() && b->isChecked() ? QStringLiteral(" [checked]") : QString());
+    // A box of the time shows the time the dialog opened at.
+    static const QRegularExpression clock(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
     for (QLineEdit* e : d->findChildren<QLineEdit*>())
         if (e->isVisibleTo(d))
             shot << QStringLiteral("box %1 \"%2\" max %3%4%5")
-                        .arg(e->objectName(), e->text())
+                        .arg(e->objectName(), QString(e->text()).replace(clock, QStringLiteral("hh:mm:ss")))
                         .arg(e->maxLength())
                         .arg(e->isEnabled() ? QString() : QStringLiteral(" [disabled]"),
                             e->isReadOnly() ? QStringLiteral(" [read-only]") : QString());
@@ -247,29 +281,52 @@ QStringList dialogShot(QDialog* d)
     return shot;
 }
 
+void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, Shots& shots,
+    const std::function<void()>& beforeEach);
+
 // Runs `act` (a click, a menu item) and takes the shot of each dialog it
-// opens, under `key` and the dialog's name, while it shows; then closes it.
-void actionShots(const QString& key, QDialog* d, const std::function<void()>& act, Shots& shots)
+// opens, under `key` and the dialog's name, while it shows; a dialog one
+// level down is walked as its window is; then closes it. With
+// `closePopups` a menu the click pops up is closed unlooked at.
+void actionShots(
+    const QString& key, QDialog* d, const std::function<void()>& act, Shots& shots, bool closePopups = false)
 {
     int n = 0;
+    bool busy = false;
     // A timer of this call only: when no dialog opens, nothing looks later.
     QTimer look;
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, [&] {
+        if (busy)
+            return;
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && closePopups) {
+            popup->close();
+            return;
+        }
         auto* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!opened || opened == d || !opened->isVisible())
             return;
+        busy = true;
         QApplication::processEvents();
         if (programDialog(opened)) {
-            // A preview has no name of its own: it is named by its class.
-            const QString named = opened->objectName().isEmpty() && qobject_cast<kav::ReportPreview*>(opened)
-                ? QStringLiteral("ReportPreview")
+            // A dialog without a name of its own (a preview) is named by its class.
+            const QString named = opened->objectName().isEmpty()
+                ? QString::fromLatin1(opened->metaObject()->className()).section(QStringLiteral("::"), -1)
                 : opened->objectName();
             const QString where = key + named + (n > 0 ? QStringLiteral("#%1").arg(n) : QString());
-            openedDialogs << (named.isEmpty() ? QString::fromLatin1(opened->metaObject()->className()) : named);
+            const QString& dialog = named;
+            openedDialogs << dialog;
+            if (depth == deepest) {
+                deepDialogs << dialog;
+                deepKeys << where;
+            }
             shots.insert(where, dialogShot(opened));
             if (showings)
                 showings->compare(where, opened);
+            // The dialogs it opens in turn, before the first showing leaves
+            // its own state in it.
+            if (depth < deepest)
+                pageDialogs(where, opened, opened, true, shots, [] {});
             if (disturbing)
                 disturb(opened);
         }
@@ -278,11 +335,15 @@ void actionShots(const QString& key, QDialog* d, const std::function<void()>& ac
         // A dialog that stays open past its reject is hidden.
         if (opened->isVisible())
             opened->hide();
+        busy = false;
     });
     look.start();
+    const bool lookedBefore = looking;
     looking = true;
+    ++depth;
     act();
-    looking = false;
+    --depth;
+    looking = lookedBefore;
     look.stop();
     QApplication::processEvents();
 }
@@ -290,7 +351,43 @@ void actionShots(const QString& key, QDialog* d, const std::function<void()>& ac
 void openedShot(const QString& key, QDialog* d, QAbstractButton* button, Shots& shots)
 {
     actionShots(
-        key, d, [button] { button->click(); }, shots);
+        key, d, [button] { button->click(); }, shots, depth > 0);
+}
+
+// The names of the first customer and supplier, and an approved sale and
+// purchase of theirs not yet paid, made by the fixture.
+QString customerName, supplierName, owedSale, owedPurchase;
+
+// The whole-document return of a return window ("整单退货", F7 in the sales
+// return) opens the query of the documents to return once a party is chosen
+// and the draft has no lines: the draft's lines are set aside meanwhile and
+// the first customer or supplier is chosen from the window's party list.
+void wholeReturnShot(const QString& name, kav::DocFrameForm* frame, Shots& shots)
+{
+    auto* trade = dynamic_cast<kav::TradeDocForm*>(frame);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : frame->btnAddOld->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (b->text().startsWith(QStringLiteral("整单退货")) && b->isVisibleTo(frame))
+            button = b;
+    const bool byKey = name == QLatin1String("TF_Xsth");
+    if (!trade || !walkedDb || (!button && !byKey))
+        return;
+    const QString table = frame->kind().lineTable, djh = frame->djh(), aside = QStringLiteral("ASIDE-") + djh;
+    walkedDb->exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(table), { aside, djh });
+    frame->openGridViewData(djh);
+    frame->updateBottomJe();
+    const bool customer = frame->kind().party == kav::PartyKind::Customer;
+    emit trade->partyPanel->chosen(QStringLiteral("100001"), customer ? customerName : supplierName);
+    QApplication::processEvents();
+    const QString key = name + QStringLiteral("/整单退货 ");
+    if (button)
+        openedShot(key, frame, button, shots);
+    else
+        actionShots(
+            key, frame, [frame] { QTest::keyClick(frame, Qt::Key_F7); }, shots);
+    walkedDb->exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(table), { djh, aside });
+    frame->openGridViewData(djh);
+    frame->updateBottomJe();
 }
 
 // The goods picker a document window keeps, opened by its button "老商品添加"
@@ -309,6 +406,13 @@ void pickerShot(const QString& name, QDialog* d, Shots& shots)
     for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         if (b != add && b->isVisibleTo(d) && b->isEnabled() && opensDialog(b->text()))
             openedShot(name + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
+    // The handler choice and the remark presets beside their boxes.
+    for (QToolButton* b : { frame->btnUser, frame->btnDjbz })
+        if (b && b->isVisibleTo(d) && b->isEnabled())
+            openedShot(
+                name + QLatin1Char('/') + (b == frame->btnUser ? QStringLiteral("经办人 ") : QStringLiteral("备注 ")),
+                d, b, shots);
+    wholeReturnShot(name, frame, shots);
 }
 
 // The point of the first row of `view`, or its top-left corner.
@@ -347,7 +451,8 @@ void withMenu(QAbstractItemView* view, const std::function<void(QMenu*)>& onMenu
 }
 
 // Buttons and items the walk leaves alone: those that close the window or
-// run its search.
+// run its search; inside a dialog also those that close it with a choice
+// (which its opener would take), store or remove something, or step it on.
 bool passedOver(const QString& text)
 {
     // 禁用 of the partner lists writes at once and opens nothing: the
@@ -355,7 +460,19 @@ bool passedOver(const QString& text)
     for (const char* t : { "退出", "关闭", "查询", "禁用" })
         if (text.startsWith(QString::fromUtf8(t)))
             return true;
+    if (depth > 0)
+        for (const char* t : { "确定", "确认", "保存", "选择", "整单", "退货", "退回", "取消", "审核", "删除", "全部",
+                 "另存", "上一步", "下一步", "准备", "导入", "清空", "移除", "&OK", "OK" })
+            if (text.startsWith(QString::fromUtf8(t)))
+                return true;
     return text.isEmpty();
+}
+
+// What a button is called in the walk: its text, or inside a dialog the name
+// of a tool button without one.
+QString buttonName(const QAbstractButton* b)
+{
+    return b->text().isEmpty() && depth > 0 ? b->objectName() : b->text();
 }
 
 // Every dialog a button of `page` (when `buttons`) or an item of a context
@@ -363,15 +480,35 @@ bool passedOver(const QString& text)
 void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, Shots& shots,
     const std::function<void()>& beforeEach)
 {
-    QList<QPointer<QPushButton>> clickable;
+    // Inside a dialog what a click writes is undone after it: the dialogs
+    // of the fresh window are opened over the same data.
+    auto undone = [](const std::function<void()>& act) {
+        std::optional<kav::Transaction> undo;
+        if (depth > 0 && walkedDb)
+            undo.emplace(*walkedDb);
+        act();
+    };
+    QList<QPointer<QAbstractButton>> clickable;
     if (buttons)
-        for (QPushButton* b : page->findChildren<QPushButton*>())
-            clickable << b;
-    for (const QPointer<QPushButton>& b : clickable) {
-        if (!b || !d->isVisible() || !b->isVisibleTo(d) || !b->isEnabled() || b->menu() || passedOver(b->text()))
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+            auto* tool = qobject_cast<QToolButton*>(b);
+            if (qobject_cast<QPushButton*>(b) || (tool && depth > 0 && tool->popupMode() != QToolButton::InstantPopup))
+                clickable << b;
+        }
+    for (const QPointer<QAbstractButton>& b : clickable) {
+        auto* push = qobject_cast<QPushButton*>(b.data());
+        auto* tool = qobject_cast<QToolButton*>(b.data());
+        if (!b || !d->isVisible() || !b->isVisibleTo(d) || !b->isEnabled() || (push && push->menu())
+            || (tool && tool->menu()) || passedOver(buttonName(b)))
             continue;
         beforeEach();
-        openedShot(where + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
+        // Inside a dialog a row of each list is chosen first, as an operator
+        // chooses one before a button that acts on it.
+        if (depth > 0)
+            for (kav::DataGrid* g : d->findChildren<kav::DataGrid*>())
+                if (g->isVisibleTo(d) && g->rowCount() > 0 && g->selectedRows().isEmpty())
+                    g->view()->selectRow(0);
+        undone([&] { openedShot(where + QLatin1Char('/') + buttonName(b) + QLatin1Char(' '), d, b, shots); });
     }
     // The menus' dialogs are those of the buttons beside them: the first
     // showing leaves its state in them through the buttons, the menus are
@@ -395,24 +532,22 @@ void pageDialogs(const QString& where, QDialog* d, QWidget* page, bool buttons, 
             if (!v || !d->isVisible() || passedOver(items[i]))
                 continue;
             beforeEach();
-            actionShots(
-                where + QStringLiteral("/menu %1 %2 ").arg(list, items[i]), d,
-                [&] {
-                    withMenu(v, [&](QMenu* m) {
-                        QAction* a = m->actions().value(i);
-                        m->close();
-                        if (a)
-                            a->trigger();
-                    });
-                },
-                shots);
+            undone([&] {
+                actionShots(
+                    where + QStringLiteral("/menu %1 %2 ").arg(list, items[i]), d,
+                    [&] {
+                        withMenu(v, [&](QMenu* m) {
+                            QAction* a = m->actions().value(i);
+                            m->close();
+                            if (a)
+                                a->trigger();
+                        });
+                    },
+                    shots);
+            });
         }
     }
 }
-
-// The names of the first customer and supplier, and an approved sale and
-// purchase of theirs not yet paid, made by the fixture.
-QString customerName, supplierName, owedSale, owedPurchase;
 
 // The windows whose every page opens dialogs of accounts: the account
 // document lists, the statements, the expenses and the cash journal.
@@ -527,6 +662,11 @@ protected:
     {
         const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
         kav::ScriptedPrompt quiet;
+        // The goods have a class, as every goods item the goods editor
+        // stores: the loss and overflow lists its pending lines with it.
+        db().exec("insert into qmv_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_jm,gc_key) values "
+                  "('日用品',1,90,'1090','RYP',90)");
+        db().exec("update qmv_goods set gc_sn='1090' where g_sn in ('A','P')");
         // The first documents of the day in the statements, approved and not
         // yet paid: their 收款/付款 opens the settle dialog.
         const QString early = QDate::currentDate().toString("yyyy-MM-dd") + " 00:30";
@@ -613,6 +753,18 @@ protected:
             }
         db().exec("update qmv_xtcs set cs_shdj=?", { onSave });
         kav::loadSystemSettings(s());
+        // An open repair order with a part line and a service line, through
+        // the repair editor's own save: the repairs window's 添加配件, 添加服务
+        // and 修改 act on it.
+        kav::RepairOrderEditor orders(s(), quiet);
+        kav::RepairOrderFields order = orders.newOrder();
+        order.spmc = QStringLiteral("笔记本电脑");
+        order.clerk = QStringLiteral("100001");
+        ASSERT_EQ(orders.save(order), kav::RepairOrderEditor::Result::Saved);
+        kav::RepairLines lines(s(), quiet);
+        lines.stage({ QStringLiteral("A"), 10, 1, 1, QString() }, order.warehouse);
+        ASSERT_TRUE(lines.confirm(order.number));
+        ASSERT_TRUE(lines.saveService(order.number, 0, QStringLiteral("清洁"), 5, QString()));
     }
 
     void store(const std::vector<std::pair<const char*, const char*>>& values)
@@ -644,15 +796,16 @@ protected:
     // What a walk over the kept windows of a family found.
     struct Walked {
         QStringList failures;
-        int windows = 0, pickers = 0, opened = 0;
-        QSet<QString> pendingPickers, pendingEditors, dateChanges, accountDialogs, settles, dialogs, previews;
+        int windows = 0, pickers = 0, opened = 0, deepOpened = 0;
+        QSet<QString> pendingPickers, pendingEditors, dateChanges, accountDialogs, settles, dialogs, previews, deep,
+            wholeReturns;
     };
     // Each kept window of `family` built and walked by the administrator,
     // then walked again after a new login and new settings beside a fresh one.
-    Walked walk(Family family);
+    Walked walk(Family family, const QStringList& only = {});
 };
 
-KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
+KeptWindowsTest::Walked KeptWindowsTest::walk(Family family, const QStringList& only)
 {
     QTimer watchdog;
     // Message boxes and dialogs other than the pickers looked at close at once.
@@ -662,12 +815,15 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
             md->reject();
     });
     watchdog.start(50);
+    walkedDb = &db();
     Showings watch;
     showings = &watch;
     qApp->installEventFilter(&watch);
     QStringList names;
     std::map<QString, std::unique_ptr<QDialog>> kept;
     for (const QString& name : keptWindows()) {
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
         std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
         EXPECT_TRUE(d) << name.toStdString();
         if (!d || familyOf(name, d.get()) != family)
@@ -692,6 +848,8 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
     &accountDialogs = r.accountDialogs, &settles = r.settles, &dialogs = r.dialogs, &previews = r.previews;
     r.windows = int(names.size());
     openedDialogs.clear();
+    deepDialogs.clear();
+    deepKeys.clear();
     for (const QString& name : names) {
         QDialog* k = kept[name].get();
         k->show();
@@ -733,10 +891,14 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
                 pendingEditors << name;
             if (key.contains(dateChange))
                 dateChanges << name;
-            if (accountWindow(name) && key.endsWith(QLatin1Char(' ')))
+            if (accountWindow(name) && key.contains(QLatin1Char(' ')))
                 accountDialogs << name;
             if (key.contains(QStringLiteral(" TF_Yskgl_Sk")) || key.contains(QStringLiteral(" TF_Yfkgl_Fk")))
                 settles << name;
+            if (key.startsWith(name + QStringLiteral("/整单退货 TF_")))
+                r.wholeReturns << name;
+            if (deepKeys.contains(key))
+                ++r.deepOpened;
         }
         const QString d = differences(again, fresh);
         if (!d.isEmpty())
@@ -746,25 +908,57 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family)
     showings = nullptr;
     r.failures << watch.failures;
     dialogs = openedDialogs;
+    r.deep = deepDialogs;
+    walkedDb = nullptr;
     return r;
 }
 
-// The document windows: the entry tab's pickers and dialogs, and those of
-// every button and menu item of their pending and query tabs.
-TEST_F(KeptWindowsTest, AKeptDocumentWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSettings)
+// The document windows, by subject, so that each walk stays short.
+struct DocumentWindows {
+    const char* subject;
+    std::vector<const char*> windows;
+};
+
+void PrintTo(const DocumentWindows& w, std::ostream* os)
 {
-    const Walked r = walk(Family::Documents);
-    std::cerr << r.windows << " windows, " << r.opened << " dialogs, previews in "
-              << QStringList(r.previews.values()).join(' ').toStdString() << "\n";
-    EXPECT_GE(r.pickers, 8);
-    EXPECT_GE(r.opened, 12);
-    // Every document window with a pending tab but the loss and overflow
-    // (whose pending lines are of two kinds) opens both.
-    EXPECT_GE(r.pendingPickers.size(), 13) << QStringList(r.pendingPickers.values()).join(' ').toStdString();
-    EXPECT_GE(r.pendingEditors.size(), 12) << QStringList(r.pendingEditors.values()).join(' ').toStdString();
-    EXPECT_GE(r.dateChanges.size(), 13) << QStringList(r.dateChanges.values()).join(' ').toStdString();
+    *os << w.subject;
+}
+
+class KeptWindowsOfDocumentsTest : public KeptWindowsTest, public testing::WithParamInterface<DocumentWindows> { };
+
+// The entry tab's pickers and dialogs, those of every button and menu item
+// of the pending and query tabs, the return windows' whole-document return,
+// and the dialogs each of those opens in turn.
+TEST_P(KeptWindowsOfDocumentsTest, AKeptDocumentWindowShowsWhatAFreshOneShowsAfterANewLoginAndNewSettings)
+{
+    QStringList only;
+    for (const char* w : GetParam().windows)
+        only << QString::fromLatin1(w);
+    const Walked r = walk(Family::Documents, only);
+    std::cerr << r.windows << " windows, " << r.opened << " dialogs, " << r.deepOpened
+              << " two levels down, previews in " << QStringList(r.previews.values()).join(' ').toStdString() << "\n"
+              << "two levels down: " << QStringList(r.deep.values()).join(' ').toStdString() << "\n";
+    const auto listed = [](const QSet<QString>& s) { return QStringList(s.values()).join(' ').toStdString(); };
+    EXPECT_EQ(r.windows, int(only.size()));
+    // Every document window opens from its pending tab the pending
+    // document's picker, line editor and date change.
+    EXPECT_EQ(r.pendingPickers.size(), only.size()) << listed(r.pendingPickers);
+    EXPECT_EQ(r.pendingEditors.size(), only.size()) << listed(r.pendingEditors);
+    EXPECT_EQ(r.dateChanges.size(), only.size()) << listed(r.dateChanges);
+    // The return windows open the query of the documents to return.
+    for (const char* w : { "TF_Cgth", "TF_Xsth" })
+        if (only.contains(QLatin1String(w))) {
+            EXPECT_TRUE(r.wholeReturns.contains(QLatin1String(w))) << w << ": " << listed(r.wholeReturns);
+        }
+    EXPECT_FALSE(r.deep.isEmpty());
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Subjects, KeptWindowsOfDocumentsTest,
+    testing::Values(DocumentWindows { "Purchase", { "TF_Cgd", "TF_Cgjh", "TF_Cgth", "TF_Scrk", "TF_Sctk" } },
+        DocumentWindows { "Sales", { "TF_Spdd", "TF_Spxs", "TF_Xsth" } },
+        DocumentWindows { "Stock", { "TF_Bmly", "TF_Bmth", "TF_Kcdb", "TF_Kcpd", "TF_Bsby" } }),
+    [](const testing::TestParamInfo<DocumentWindows>& i) { return std::string(i.param.subject); });
 
 // The account windows: every dialog of every page; the statements settle a
 // document not yet paid.
@@ -775,6 +969,7 @@ TEST_F(KeptWindowsTest, AKeptAccountWindowShowsWhatAFreshOneShowsAfterANewLoginA
               << QStringList(r.previews.values()).join(' ').toStdString() << "\n";
     EXPECT_GE(r.accountDialogs.size(), 8) << QStringList(r.accountDialogs.values()).join(' ').toStdString();
     EXPECT_EQ(r.settles.size(), 2) << QStringList(r.settles.values()).join(' ').toStdString();
+    std::cerr << r.deepOpened << " two levels down: " << QStringList(r.deep.values()).join(' ').toStdString() << "\n";
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
 }
 
@@ -785,9 +980,15 @@ TEST_F(KeptWindowsTest, AnOtherKeptWindowShowsWhatAFreshOneShowsAfterANewLoginAn
     const Walked r = walk(Family::Others);
     std::cerr << r.windows << " windows, " << r.opened << " dialogs, previews in "
               << QStringList(r.previews.values()).join(' ').toStdString() << "\n";
-    std::cerr << QStringList(r.dialogs.values()).join(' ').toStdString() << "\n";
+    std::cerr << QStringList(r.dialogs.values()).join(' ').toStdString() << "\n"
+              << r.deepOpened << " two levels down: " << QStringList(r.deep.values()).join(' ').toStdString() << "\n";
     EXPECT_GE(r.windows, 10);
     EXPECT_GE(r.dialogs.size(), 10);
+    // The open repair order's dialogs: its parts picker, its part line (from
+    // the picker or the order's line) and its service line.
+    for (const char* d : { "TF_Wxgl_Add", "TF_Wxgl_Sele", "TF_Wxgl_SeleFw" })
+        EXPECT_TRUE(r.dialogs.contains(QLatin1String(d))) << d;
+    EXPECT_FALSE(r.deep.isEmpty());
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
 }
 
