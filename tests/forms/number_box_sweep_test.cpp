@@ -1169,9 +1169,6 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
     };
     // Stored figures that differ from their box, not mended: the row and what differs.
     const std::map<QString, QString> open = {
-        { QStringLiteral("TF_Spxxgl_Zdkc/库存下限："),
-            QStringLiteral("the minimum stock column holds whole numbers: the box's two decimals are stored as the "
-                           "nearest whole number") },
     };
     prompt.defaultAnswer = kav::Prompt::Answer::Yes;
     QStringList list, failures;

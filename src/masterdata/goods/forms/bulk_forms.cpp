@@ -84,7 +84,10 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(Session& session, QWidget* parent, Prompt* prompt
     , ids_(sel.ids)
 {
     setWindowTitle(QStringLiteral("批量设置库存下限"));
-    tzdkc = makeNumberEdit(2);
+    // Whole numbers only: the minimum stock column holds whole numbers, so a
+    // box of two decimals showed a figure the save could not keep (7.16
+    // stored as 7). The goods dialog's own box of this column takes none.
+    tzdkc = makeNumberEdit(0);
     tzdkc->setMinimum(0);
     limitTyping(tzdkc, 9);
     auto* form = new QFormLayout;
