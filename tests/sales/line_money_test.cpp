@@ -382,6 +382,9 @@ TEST_F(LineMoneyTest, ChangingALineKeepsItsRetailPrice)
 } // namespace
 } // namespace kavtest
 
+namespace kavtest {
+namespace {
+
 // A sales order line staged by its editor, over generated lines (a price of
 // up to four decimals or none, tax, discount, quantity, a total typed or
 // not; amount decimals 0 to 4, total decimals on or off): the row holds the
@@ -435,3 +438,6 @@ TEST_F(LineMoneyTest, AnOrderLineStagesItsPricesAtTheAmountDecimalsAndTheTotalIt
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures, first: "
                                     << failures.mid(0, 5).join('\n').toStdString();
 }
+
+} // namespace
+} // namespace kavtest
