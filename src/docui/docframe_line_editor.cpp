@@ -157,8 +157,8 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     if (sales && serials)
         pages->setCurrentWidget(serialPage);
     else if (!serials)
-        pages->setCurrentWidget(gridQuotes && pages->indexOf(gridQuotes) >= 0 ? static_cast<QWidget*>(gridQuotes)
-                                                                              : gridHistory);
+        pages->setCurrentWidget(
+            gridQuotes && pages->indexOf(gridQuotes) >= 0 ? static_cast<QWidget*>(gridQuotes) : gridHistory);
     if (kind.lines.historyCopies) {
         const DocLineColumns& hc = kind.history().line;
         connect(

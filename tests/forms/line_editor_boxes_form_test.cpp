@@ -609,7 +609,8 @@ TEST_F(LineEditorBoxesTest, EachKindsEditorHasItsOwnBoxesOnly)
         const char* price; // the price box's caption; nullptr: no price box
         bool serials, lastPurchase, note;
     } cases[] = { { kav::purchaseReceiptKind, "参考进价：", true, true, true },
-        { kav::salesOrderKind, "参考售价：", false, false, true }, { kav::stocktakeKind, nullptr, true, false, false } };
+        { kav::salesOrderKind, "参考售价：", false, false, true },
+        { kav::stocktakeKind, nullptr, true, false, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind().code.toStdString());
         auto d = editor(c.kind());

@@ -453,9 +453,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                 { { QStringLiteral("成本价："), QStringLiteral("ts_dj") },
                     { QStringLiteral("退回数量："), QStringLiteral("ts_sl") } },
                 // Only the row this save stages is read back.
-                [this](QDialog*) {
-                    db().exec("delete from qmv_tempspxf2 where a_name=?", { s().login.a_name });
-                }) },
+                [this](QDialog*) { db().exec("delete from qmv_tempspxf2 where a_name=?", { s().login.a_name }); }) },
         { "选择商品",
             [this] {
                 return new kav::DocPickerDialog(s(), kav::purchaseReceiptKind(), QStringLiteral("x"), nullptr, &prompt);

@@ -435,8 +435,8 @@ TEST_F(LineMoneyTest, AnOrderLineStagesItsPricesAtTheAmountDecimalsAndTheTotalIt
                                 .arg(want[c], 0, 'g', 12);
     }
     EXPECT_GT(stored, 1000);
-    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures, first: "
-                                    << failures.mid(0, 5).join('\n').toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.size()
+                                    << " failures, first: " << failures.mid(0, 5).join('\n').toStdString();
 }
 
 } // namespace

@@ -3,15 +3,15 @@
 #include "core/db/db.h"
 #include "core/rounding.h"
 #include "platform/excel/excel_staging.h"
-#include "posting/ledger/cost_price.h"
-#include "posting/ledger/serial_stock.h"
-#include "posting/ledger/stock_checks.h"
+#include "posting/approval/unapprove.h"
 #include "posting/documents/doc_lines_import.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/kit_materials.h"
 #include "posting/documents/line_editor.h"
+#include "posting/ledger/cost_price.h"
+#include "posting/ledger/serial_stock.h"
+#include "posting/ledger/stock_checks.h"
 #include "posting/print/print_binding.h"
-#include "posting/approval/unapprove.h"
 #include "purchase/cgjh.h"
 #include "sales/spxs.h"
 #include "stock/bmly_doc.h"
@@ -1161,8 +1161,8 @@ TEST_F(BmlyTest, AReturnLineStoresTheCostTypedIntoItsBox)
                             .arg(row("select ts_dj,ts_sl,ts_zje from qmv_tempspxf2"));
     }
     EXPECT_GT(stored, 1500);
-    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures, first: "
-                                    << failures.mid(0, 5).join('\n').toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.size()
+                                    << " failures, first: " << failures.mid(0, 5).join('\n').toStdString();
     // The last staged return, saved and approved, comes back at its cost.
     if (number("select count(*) from qmv_tempspxf2") == 0) {
         ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
