@@ -349,8 +349,10 @@ void DocFrameForm::initTab()
     }
     futureDateAnswer_ = QStringLiteral("0");
     tsn2->clear();
-    LSN2->setVisible(session_.settings.cs_ysdh());
-    tsn2->setVisible(session_.settings.cs_ysdh());
+    // Only the kinds whose documents carry the partner's own number show it.
+    const bool source = kind_->sourceNumberBox && session_.settings.cs_ysdh();
+    LSN2->setVisible(source);
+    tsn2->setVisible(source);
     session_.dlg.djContext = kind_->context;
     cxPage->setCurrentIndex(0);
     tnote->clear();

@@ -88,7 +88,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         beside(caption, box, row, col);
         edits->addWidget(box, row, col + 1);
     };
-    number(QStringLiteral("参考进价："), tgpjjj, 0, 0);
+    number(kind.editorBoxes.priceCaption, tgpjjj, 0, 0);
     number(QStringLiteral("数量："), tsl, 0, 2);
     comDw = new QComboBox(this);
     beside(QStringLiteral("单位："), comDw, 1, 0);
@@ -142,15 +142,23 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     sl->addLayout(serialRow_, 1);
     sl->addWidget(serialHints_[1]);
     const bool sales = kind.lines.historyOfSales;
+    const bool serials = kind.editorBoxes.serialPage;
     pages->addTab(gridHistory, QStringLiteral("该商品进货记录"));
-    pages->addTab(serialPage, sales ? QStringLiteral("串号信息") : QStringLiteral("输入商品序列号"));
+    if (serials)
+        pages->addTab(serialPage, sales ? QStringLiteral("串号信息") : QStringLiteral("输入商品序列号"));
+    else
+        serialPage->hide();
     if (sales)
         showSalesHistory(QStringLiteral("ls_"));
     pages->setCurrentIndex(1);
     addKindPages(kind);
-    // Beside a sales history the serial numbers come first.
-    if (sales)
+    // Beside a sales history the serial numbers come first; without them the
+    // quotes, when the party has any, else the history.
+    if (sales && serials)
         pages->setCurrentWidget(serialPage);
+    else if (!serials)
+        pages->setCurrentWidget(
+            gridQuotes && pages->indexOf(gridQuotes) >= 0 ? static_cast<QWidget*>(gridQuotes) : gridHistory);
     if (kind.lines.historyCopies) {
         const DocLineColumns& hc = kind.history().line;
         connect(
@@ -202,6 +210,15 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     tdzl->setVisible(
         isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights));
     const DocKind::EditorBoxes& boxes = kind.editorBoxes;
+    // What the kind's editor does not have goes with its caption.
+    for (QWidget* w : { static_cast<QWidget*>(gscjj), static_cast<QWidget*>(tnote) }) {
+        if (w == gscjj ? boxes.lastPurchasePrice : boxes.note)
+            continue;
+        w->setVisible(false);
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == w)
+                l->setVisible(false);
+    }
     comDw->setVisible(!boxes.unitsBySetting || session_.settings.cs_fzdw());
     if (boxes.unitLabelWithCombo)
         dwname->setVisible(comDw->isVisibleTo(this));

@@ -39,6 +39,8 @@ void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool seri
 DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CD"), kHeader, kLines);
+    // The supplier's own number beside the order, by cs_ysdh.
+    k.sourceNumberBox = true;
     k.printOnSaveSetting = QStringLiteral("cs_djzddy");
     k.warehouseLockedByLines = false;
     k.picker.stagedWidth = 509;

@@ -79,6 +79,8 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
 DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CJ"), kHeader, kLines);
+    // The supplier's own number beside the receipt, by cs_ysdh.
+    k.sourceNumberBox = true;
     k.picker.stagedWidth = 509;
     // The kit picker is opened here as the sales bill opens it: the preset
     // sale price to everyone, the purchase price by the cost right.

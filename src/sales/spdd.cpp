@@ -149,6 +149,8 @@ DocKind makeKind()
 {
     DocKind k;
     k.code = QStringLiteral("XD");
+    // The customer's own number beside the order, by cs_ysdh.
+    k.sourceNumberBox = true;
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.context = QStringLiteral("spxs");
     k.picker.singleDuplicateOwnLines = true;
@@ -220,9 +222,18 @@ DocKind makeKind()
     // Entering the query tab searches the view the operator chose last.
     k.query.docViewOnEnter = false;
     // The editor's price, retail price, price with tax, cost and total show
-    // as amounts, the quantity as a quantity.
+    // and take amounts (the amount decimals, 13 characters more), the
+    // quantity a quantity.
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
     k.editorBoxes.qtyFormat = true;
+    k.editorBoxes.editFormatLimits = true;
+    // The editor's price is the reference sale price; an order line carries
+    // no serial numbers, and the editor shows no last purchase price. Its
+    // history is the goods' order lines.
+    k.editorBoxes.priceCaption = QStringLiteral("参考售价：");
+    k.editorBoxes.serialPage = false;
+    k.editorBoxes.lastPurchasePrice = false;
+    k.lines.historyOfSales = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;
     // The quote itself shows to everyone, the preset sale price beside it

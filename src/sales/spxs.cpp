@@ -436,6 +436,8 @@ DocKind makeKind()
 {
     DocKind k;
     k.code = QStringLiteral("XS");
+    // The customer's own number beside the bill, by cs_ysdh.
+    k.sourceNumberBox = true;
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.context = QStringLiteral("spxs");
     k.picker.singleDuplicateOwnLines = true;

@@ -295,6 +295,8 @@ DocKind makeKind()
     // while not typed, taking its decimals and length.
     k.editorBoxes.qtyFormat = true;
     k.editorBoxes.editFormatLimits = true;
+    // A count line keeps no note: the editor has no note box.
+    k.editorBoxes.note = false;
     return k;
 }
 

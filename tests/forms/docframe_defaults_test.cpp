@@ -1072,3 +1072,32 @@ TEST_F(DocFrameDefaults, TheEntryLinesExportOpensItsSaveDialogOnAnEmptyDraft)
 }
 
 } // namespace
+
+// ------------------------------------------------- the source number box
+
+// With the source-number setting on, "原始单号：" and its box show in the
+// windows whose documents carry the partner's own number (the purchase
+// receipt and order, the sales bill and order) and in no other, however
+// often the entry tab is set up again.
+TEST_F(DocFrameDefaults, TheSourceNumberBoxOnlyInTheWindowsThatHaveIt)
+{
+    set.session().settings.values.insert("cs_ysdh", "1");
+    const struct {
+        const char* form;
+        bool shown;
+    } cases[] = { { "TF_Cgjh", true }, { "TF_Cgd", true }, { "TF_Spxs", true }, { "TF_Spdd", true },
+        { "TF_Cgth", false }, { "TF_Xsth", false }, { "TF_Kcdb", false }, { "TF_Bsby", false }, { "TF_Kcpd", false },
+        { "TF_Bmly", false }, { "TF_Bmth", false }, { "TF_Scrk", false }, { "TF_Sctk", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto f = open(c.form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        EXPECT_EQ(f->tsn2->isVisibleTo(f.get()), c.shown);
+        EXPECT_EQ(f->LSN2->isVisibleTo(f.get()), c.shown);
+        f->FormActivate();
+        EXPECT_EQ(f->tsn2->isVisibleTo(f.get()), c.shown);
+        EXPECT_EQ(f->LSN2->isVisibleTo(f.get()), c.shown);
+        f->hide();
+    }
+}

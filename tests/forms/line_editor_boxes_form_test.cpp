@@ -638,3 +638,37 @@ TEST_F(LineEditorBoxesTest, EnterMovesTheFocusOnlyInTheEditorsThatSaySo)
 }
 
 } // namespace
+
+// The boxes of each kind's own editor and no others: the sales order's price
+// is its reference sale price, and it shows neither a page of serial numbers
+// nor the last purchase price; a stocktake line keeps no note.
+TEST_F(LineEditorBoxesTest, EachKindsEditorHasItsOwnBoxesOnly)
+{
+    const struct {
+        KindFn kind;
+        const char* price; // the price box's caption; nullptr: no price box
+        bool serials, lastPurchase, note;
+    } cases[] = { { kav::purchaseReceiptKind, "参考进价：", true, true, true },
+        { kav::salesOrderKind, "参考售价：", false, false, true },
+        { kav::stocktakeKind, nullptr, true, false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        QStringList captions;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->isVisibleTo(d.get()))
+                captions << l->text();
+        EXPECT_EQ(d->tgpjjj->isVisibleTo(d.get()), c.price != nullptr);
+        if (c.price) {
+            EXPECT_TRUE(captions.contains(QString::fromUtf8(c.price))) << captions.join('|').toStdString();
+            const QString other = QString::fromUtf8(c.kind().code == "XD" ? "参考进价：" : "参考售价：");
+            EXPECT_FALSE(captions.contains(other)) << captions.join('|').toStdString();
+        }
+        EXPECT_EQ(d->pages->indexOf(d->serialPage) >= 0, c.serials);
+        EXPECT_EQ(d->txlh->isVisibleTo(d.get()), c.serials);
+        EXPECT_EQ(d->gscjj->isVisibleTo(d.get()), c.lastPurchase);
+        EXPECT_EQ(captions.contains(QString::fromUtf8("上次进价：")), c.lastPurchase);
+        EXPECT_EQ(d->tnote->isVisibleTo(d.get()), c.note);
+        EXPECT_EQ(captions.contains(QString::fromUtf8("备注：")), c.note);
+    }
+}

@@ -372,7 +372,15 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     const QString sale = text("select gl_djh from qmv_lsxsd where ls_status=1 order by id limit 1");
     const QString pendingReceipt = text("select gl_djh from qmv_jhd where j_status=0 order by id limit 1");
     const QString pendingSale = text("select gl_djh from qmv_lsxsd where ls_status=0 order by id limit 1");
-    const qint64 requisitionLine = text("select id from qmv_bmlysp where ly_flag=1 order by id limit 1").toLongLong();
+    // An approved requisition of 100 pieces of A, none given back: the
+    // department return's editor works on its line.
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_status,ly_flag,ly_zje) values "
+              "('LY991217SWEEP','100001','100001',?,1,1,100)",
+        { QDate::currentDate().toString("yyyy-MM-dd") + " 08:00" });
+    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,a_name) "
+              "values ('LY991217SWEEP','A',100,1,100,1,0,0,1,100,'admin')");
+    const qint64 requisitionLine
+        = text("select id from qmv_bmlysp where gl_djh='LY991217SWEEP' order by id limit 1").toLongLong();
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     // The walk's data has no orders: one of each kind, pending.
     const QString purchaseOrder = pendingOrder(
@@ -415,9 +423,17 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             for (const auto& [box, column] : boxes)
                 if (box && !column.isEmpty() && box->isVisibleTo(d) && box->isEnabled() && !box->isReadOnly())
                     columns.emplace_back(captionOf(box, d), column);
-            return readBack(
+            // Only the row this save stages is read back, and the questions
+            // about a price below the purchase price or the cost are answered
+            // as the operator who wants his line answers them.
+            db().exec(QStringLiteral("delete from %1 where a_name=?").arg(kind().stagingTable), { s().login.a_name });
+            const kav::Prompt::Answer was = prompt.defaultAnswer;
+            prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+            std::map<QString, double> got = readBack(
                 QStringLiteral("select * from %1 where a_name=? order by id desc limit 1").arg(kind().stagingTable),
                 byOperator, columns)(d);
+            prompt.defaultAnswer = was;
+            return got;
         };
     };
     auto lastRow
@@ -502,7 +518,9 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             },
             readBack(QStringLiteral("select * from qmv_tempspxf2 where a_name=? order by id desc limit 1"), byOperator,
                 { { QStringLiteral("成本价："), QStringLiteral("ts_dj") },
-                    { QStringLiteral("退回数量："), QStringLiteral("ts_sl") } }) },
+                    { QStringLiteral("退回数量："), QStringLiteral("ts_sl") } },
+                // Only the row this save stages is read back.
+                [this](QDialog*) { db().exec("delete from qmv_tempspxf2 where a_name=?", { s().login.a_name }); }) },
         { "选择商品",
             [this] {
                 return new kav::DocPickerDialog(s(), kav::purchaseReceiptKind(), QStringLiteral("x"), nullptr, &prompt);
@@ -675,9 +693,6 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     // Stored figures that differ from their box, not yet mended: the row and
     // what differs.
     const std::map<QString, QString> open = {
-        { QStringLiteral("XD/参考进价："), QStringLiteral("ts_dj holds the sale price, not this box") },
-        { QStringLiteral("XD/总计："), QStringLiteral("stored as price times quantity, not the typed total") },
-        { QStringLiteral("LT/成本价："), QStringLiteral("the return stores the cost at its date, not the box") },
     };
     QStringList list, failures;
     QMap<QString, Takes> seen;

@@ -11,6 +11,9 @@
 #include "sales/spxs.h"
 #include "sales/xsth.h"
 
+#include <cmath>
+#include <random>
+
 namespace kavtest {
 namespace {
 
@@ -374,6 +377,66 @@ TEST_F(LineMoneyTest, ChangingALineKeepsItsRetailPrice)
     again.quantityChanged(2);
     ASSERT_TRUE(again.confirm(prompt));
     EXPECT_EQ(lineOf(k, e.djh(), { "ls_sl", "ls_lsj" }), "2/25");
+}
+
+} // namespace
+} // namespace kavtest
+
+namespace kavtest {
+namespace {
+
+// A sales order line staged by its editor, over generated lines (a price of
+// up to four decimals or none, tax, discount, quantity, a total typed or
+// not; amount decimals 0 to 4, total decimals on or off): the row holds the
+// price and the price with tax at the amount decimals and the total the
+// editor held (with only a total typed, the price is the total over the
+// quantity) - or the line was refused and nothing was staged.
+TEST_F(LineMoneyTest, AnOrderLineStagesItsPricesAtTheAmountDecimalsAndTheTotalItHeld)
+{
+    const kav::DocKind& k = kav::salesOrderKind();
+    std::mt19937 gen(20261217);
+    auto pick = [&gen](int n) { return int(gen() % unsigned(n)); };
+    prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+    QStringList failures;
+    int stored = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int decimals = pick(5);
+        s().settings.amountDecimals = decimals;
+        setting("cs_zjews", pick(2) ? "1" : "0");
+        setting("cs_jews", QString::number(pick(4)));
+        setting("cs_jhzk", pick(2) ? "1" : "0");
+        db().exec("delete from qmv_tempspxf2");
+        kav::LineEditor e(s(), k, { kav::LineEditMode::StageAdd, "A", 0, QString(), today, W, Customer });
+        e.priceChanged(pick(4) == 0 ? 0.0 : pick(1000000) / 10000.0);
+        e.taxChanged(pick(3) * 6.5);
+        e.quantityChanged(1 + pick(400) / 4.0);
+        if (pick(3) == 0)
+            e.discountChanged(0.5 + pick(51) / 100.0);
+        if (pick(2))
+            e.totalTyped(pick(1000000) / 100.0);
+        kav::LineEditor::Figures f = e.figures();
+        if (f.total > 0 && f.price == 0)
+            f.price = f.taxPrice = f.total / f.qty;
+        if (!e.confirm(prompt)) {
+            if (number("select count(*) from qmv_tempspxf2") != 0)
+                failures << QStringLiteral("case %1 refused but staged").arg(i);
+            continue;
+        }
+        ++stored;
+        const kav::Rows r = db().rows("select ts_dj,ts_taxdj,ts_zje from qmv_tempspxf2");
+        const double want[] = { kav::roundTo(f.price, decimals), kav::roundTo(f.taxPrice, decimals), f.total };
+        const char* cols[] = { "ts_dj", "ts_taxdj", "ts_zje" };
+        for (int c = 0; c < 3; ++c)
+            if (r.empty() || std::abs(r.number(0, cols[c]) - want[c]) > 1e-7)
+                failures << QStringLiteral("case %1 %2: stored %3, the editor's figure %4")
+                                .arg(i)
+                                .arg(QLatin1String(cols[c]))
+                                .arg(r.empty() ? -1 : r.number(0, cols[c]), 0, 'g', 12)
+                                .arg(want[c], 0, 'g', 12);
+    }
+    EXPECT_GT(stored, 1000);
+    EXPECT_TRUE(failures.isEmpty()) << failures.size()
+                                    << " failures, first: " << failures.mid(0, 5).join('\n').toStdString();
 }
 
 } // namespace

@@ -1,16 +1,17 @@
 #include "kcdb_fixture.h"
 
 #include "core/db/db.h"
+#include "core/rounding.h"
 #include "platform/excel/excel_staging.h"
-#include "posting/ledger/cost_price.h"
-#include "posting/ledger/serial_stock.h"
-#include "posting/ledger/stock_checks.h"
+#include "posting/approval/unapprove.h"
 #include "posting/documents/doc_lines_import.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/kit_materials.h"
 #include "posting/documents/line_editor.h"
+#include "posting/ledger/cost_price.h"
+#include "posting/ledger/serial_stock.h"
+#include "posting/ledger/stock_checks.h"
 #include "posting/print/print_binding.h"
-#include "posting/approval/unapprove.h"
 #include "purchase/cgjh.h"
 #include "sales/spxs.h"
 #include "stock/bmly_doc.h"
@@ -18,7 +19,9 @@
 #include "stock/scrk_doc.h"
 #include "test_data.h"
 
+#include <cmath>
 #include <functional>
+#include <random>
 
 namespace kavtest {
 namespace {
@@ -1144,6 +1147,75 @@ TEST_F(BmlyTest, AScrapDocumentIsApprovedWithoutPosting)
     EXPECT_EQ(
         printed.text(0, "g_sn") + "|" + printed.text(0, "ly_sl") + "|" + printed.text(0, "gl_djh2"), "A|2|" + src);
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), QStringLiteral("打印部门退回单"));
+}
+
+} // namespace
+} // namespace kavtest
+
+namespace kavtest {
+namespace {
+
+// The department return's cost box takes the cost the operator types, and the
+// return stores it: over generated returns (a cost of up to four decimals, a
+// quantity within the rest, total decimals on or off) the staged row holds
+// the typed cost and the cost times the quantity (rounded to the total
+// decimals when totals keep their own), or the editor refused the line and
+// staged nothing. Approved, the last return posts at the typed cost.
+TEST_F(BmlyTest, AReturnLineStoresTheCostTypedIntoItsBox)
+{
+    const qint64 line = firstLine(requisition(100));
+    std::mt19937 gen(61421217);
+    auto pick = [&gen](int n) { return int(gen() % unsigned(n)); };
+    QStringList failures;
+    int stored = 0;
+    double cost = 0, qty = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const bool own = pick(2) == 1;
+        const int decimals = pick(4);
+        setting("cs_zjews", own ? "1" : "0");
+        setting("cs_jews", QString::number(decimals));
+        db().exec("delete from qmv_tempspxf2");
+        ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
+        e.price = cost = pick(10000000) / 10000.0;
+        e.qty = qty = pick(1201) / 10.0;
+        kav::ScriptedPrompt p;
+        if (!e.confirm(p)) {
+            if (qty > 0 && qty <= 100)
+                failures << QStringLiteral("case %1 refused: %2").arg(i).arg(p.last());
+            if (number("select count(*) from qmv_tempspxf2") != 0)
+                failures << QStringLiteral("case %1 refused but staged").arg(i);
+            continue;
+        }
+        ++stored;
+        const double amount = own ? kav::roundTo(cost * qty, decimals) : cost * qty;
+        const kav::Rows r = db().rows("select ts_dj,ts_sl,ts_zje from qmv_tempspxf2");
+        if (r.empty() || std::abs(r.number(0, "ts_dj") - cost) > 1e-8 || std::abs(r.number(0, "ts_sl") - qty) > 1e-8
+            || std::abs(r.number(0, "ts_zje") - amount) > 1e-7)
+            failures << QStringLiteral("case %1: cost %2 x %3 = %4 staged as %5")
+                            .arg(i)
+                            .arg(cost, 0, 'g', 12)
+                            .arg(qty)
+                            .arg(amount, 0, 'g', 12)
+                            .arg(row("select ts_dj,ts_sl,ts_zje from qmv_tempspxf2"));
+    }
+    EXPECT_GT(stored, 1500);
+    EXPECT_TRUE(failures.isEmpty()) << failures.size()
+                                    << " failures, first: " << failures.mid(0, 5).join('\n').toStdString();
+    // The last staged return, saved and approved, comes back at its cost.
+    if (number("select count(*) from qmv_tempspxf2") == 0) {
+        ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
+        e.price = cost = 3.1416;
+        e.qty = qty = 2;
+        kav::ScriptedPrompt p;
+        ASSERT_TRUE(e.confirm(p)) << p.last().toStdString();
+    }
+    kav::GoodsPicker picker(s(), kav::departmentReturnKind());
+    const QString n = save(lt(), deptInput(picker.confirm(pickerTarget(lt()))));
+    kav::ScriptedPrompt p;
+    p.yes();
+    ASSERT_EQ(lt().approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+    EXPECT_NEAR(number("select ly_dj from qmv_bmlysp where gl_djh=?", { n }), cost, 1e-8);
+    EXPECT_NEAR(number("select gl_cbj from qmv_goodslist where gl_djh=?", { n }), cost, 1e-8);
 }
 
 } // namespace

@@ -35,6 +35,9 @@ struct DocKind {
     QString dateCol, statusCol, checkerCol, chkDateCol, noteCol, handlerCol;
     QString warehouseCol = QStringLiteral("ck_sn");
     QString contractCol; // contract code column, empty when the kind has none
+    // The entry tab shows the partner's own number ("原始单号：", gl_djh2) when
+    // the setting cs_ysdh is on; false: never, whatever the setting says.
+    bool sourceNumberBox = false;
     DocLineColumns line;
     // The second serial column of the line table (serials on one line); empty
     // when the table has none.
@@ -214,6 +217,15 @@ struct DocKind {
         // The quotes' 报价 shows in this display pattern; empty: the
         // settings' amount format.
         QString quotePricePattern;
+        // The caption of the price box.
+        QString priceCaption = QStringLiteral("参考进价：");
+        // The page of serial numbers (the memo, and the serials to choose
+        // from where the kind's editor adds them); false: the editor has none.
+        bool serialPage = true;
+        // The goods' last purchase price "上次进价：" above the boxes.
+        bool lastPurchasePrice = true;
+        // The line note "备注："; false: the editor has none.
+        bool note = true;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.

@@ -437,13 +437,8 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
         d.addSerialChoice(SerialChoice::Listing::GoneOut, SerialChoice::Opening::ClearEveryWarehouse);
         break;
     case SalesSerialPage::None:
-        d.pages->removeTab(d.pages->indexOf(d.serialPage));
-        d.serialPage->hide();
-        // The quotes are what the operator looks at first when there are any.
-        if (d.gridQuotes && d.pages->indexOf(d.gridQuotes) >= 0)
-            d.pages->setCurrentWidget(d.gridQuotes);
-        else
-            d.pages->setCurrentWidget(d.gridHistory);
+        // The kind's editor has no serial page: the quotes come first when
+        // there are any, else the history (the editor's own order).
         break;
     }
     d.tgpjjj->setVisible(r.sale);

@@ -71,7 +71,7 @@ enum class SalesSerialPage {
     Memo, // the serial memo alone
     Choice, // the memo and the serials in stock to tick ("可选串号：")
     Returned, // the memo and the serials gone out of the warehouse to tick (a return)
-    None, // no serial page (orders carry no serial numbers)
+    None, // no serial page: the kind's editor has none (orders carry no serial numbers)
 };
 // The shared line editor as the customer documents show it: the price under
 // `priceLabel`, the customer's sales history

@@ -319,13 +319,10 @@ bool TF_Kcpd::openLineEditor(const LineEditorTarget& target)
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("盘点商品设置"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Kcpd_Sele"));
     // A count and its serial numbers, typed or ticked among those in stock
-    // in the warehouse; a count line keeps no remark and shows no history.
+    // in the warehouse; it shows no history (nor a note, as its kind says).
     d.pages->removeTab(d.pages->indexOf(d.gridHistory));
     d.gridHistory->hide();
-    d.tnote->hide();
     for (QLabel* l : d.findChildren<QLabel*>()) {
-        if (l->buddy() == d.tnote)
-            l->hide();
         // The quantity typed is what was counted.
         if (l->buddy() == d.tsl)
             l->setText(QStringLiteral("盘点数量："));
