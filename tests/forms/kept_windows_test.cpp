@@ -420,6 +420,12 @@ void pickerShot(const QString& name, QDialog* d, Shots& shots)
             openedShot(name + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
     // The handler choice shows beside its box while the box has the focus
     // (in the windows that show it only then).
+    // A window its query tab's whole-document return closed (the sales bill,
+    // the purchase receipt) is shown again, as the main window does.
+    if (!d->isVisible()) {
+        d->show();
+        QApplication::processEvents();
+    }
     if (frame->comUser && frame->comUser->isVisibleTo(d) && frame->comUser->isEnabled()) {
         d->activateWindow();
         frame->comUser->setFocus(Qt::OtherFocusReason);
@@ -995,7 +1001,11 @@ TEST_P(KeptWindowsOfDocumentsTest, AKeptDocumentWindowShowsWhatAFreshOneShowsAft
         if (only.contains(QLatin1String(w))) {
             EXPECT_TRUE(r.kits.contains(QLatin1String(w))) << w << ": " << listed(r.kits);
         }
-    EXPECT_FALSE(r.handlers.isEmpty());
+    // The production receipt and return have no handler button.
+    for (const QString& w : only)
+        if (w != QLatin1String("TF_Scrk") && w != QLatin1String("TF_Sctk")) {
+            EXPECT_TRUE(r.handlers.contains(w)) << w.toStdString() << ": " << listed(r.handlers);
+        }
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
 }
 
