@@ -282,6 +282,14 @@ void DocFrameForm::FormActivate()
         activateSkip_ = QStringLiteral("0");
         return;
     }
+    // Each showing starts with the focus where a window made fresh has it.
+    // A kept window would otherwise get back the box it was left in when
+    // it is activated again, and with the handler box that brings back the
+    // handler button that shows only while that box has the focus.
+    if (QWidget* left = focusWidget())
+        left->clearFocus();
+    if (kind_->handlerButtonOnFocus)
+        btnUser->hide();
     const QDate now = QDate::currentDate();
     const QDate monthStart(now.year(), now.month(), 1);
     setDateRange(kind_->queryFromPreviousMonth ? monthStart.addMonths(-1) : monthStart, now);

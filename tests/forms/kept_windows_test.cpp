@@ -24,11 +24,15 @@
 #include "core/db/db.h"
 #include "core/system_settings.h"
 #include "docui/docframe.h"
+#include "docui/docframe_kit_picker.h"
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
+#include "docui/serial_choice_panel.h"
 #include "docui/trade_doc_form.h"
 #include "frontdesk/wxgl_editor.h"
 #include "frontdesk/wxgl_lines.h"
+#include "masterdata/kits/bom_editor.h"
+#include "posting/ledger/serial_stock.h"
 #include "posting/approval/approve_stock.h"
 #include "posting/documents/doc_service.h"
 #include "purchase/cgd.h"
@@ -186,6 +190,9 @@ int depth = 0;
 constexpr int deepest = 2;
 // The dialogs opened two levels down, and where.
 QSet<QString> deepDialogs, deepKeys;
+// The dialogs that opened listing serial numbers to choose from, and the
+// windows whose kit materials picker opened listing a kit.
+QSet<QString> serialDialogs, kitKeys;
 // The account set walked: what a click inside a dialog writes is undone.
 kav::Db* walkedDb = nullptr;
 
@@ -316,6 +323,11 @@ void actionShots(
             const QString where = key + named + (n > 0 ? QStringLiteral("#%1").arg(n) : QString());
             const QString& dialog = named;
             openedDialogs << dialog;
+            for (const kav::SerialChoicePanel* p : opened->findChildren<kav::SerialChoicePanel*>())
+                if (p->isVisibleTo(opened) && p->gridCh->rowCount() > 0)
+                    serialDialogs << dialog;
+            if (auto* kits = qobject_cast<kav::TF_Spxs_Clsele*>(opened); kits && kits->gridProducts->rowCount() > 0)
+                kitKeys << where;
             if (depth == deepest) {
                 deepDialogs << dialog;
                 deepKeys << where;
@@ -406,6 +418,19 @@ void pickerShot(const QString& name, QDialog* d, Shots& shots)
     for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         if (b != add && b->isVisibleTo(d) && b->isEnabled() && opensDialog(b->text()))
             openedShot(name + QLatin1Char('/') + b->text() + QLatin1Char(' '), d, b, shots);
+    // The handler choice shows beside its box while the box has the focus
+    // (in the windows that show it only then).
+    // A window its query tab's whole-document return closed (the sales bill,
+    // the purchase receipt) is shown again, as the main window does.
+    if (!d->isVisible()) {
+        d->show();
+        QApplication::processEvents();
+    }
+    if (frame->comUser && frame->comUser->isVisibleTo(d) && frame->comUser->isEnabled()) {
+        d->activateWindow();
+        frame->comUser->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
     // The handler choice and the remark presets beside their boxes.
     for (QToolButton* b : { frame->btnUser, frame->btnDjbz })
         if (b && b->isVisibleTo(d) && b->isEnabled())
@@ -667,6 +692,15 @@ protected:
         db().exec("insert into qmv_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_jm,gc_key) values "
                   "('日用品',1,90,'1090','RYP',90)");
         db().exec("update qmv_goods set gc_sn='1090' where g_sn in ('A','P')");
+        // Goods A has serial numbers in stock in the first warehouse, through
+        // the program's serial ledger: the line editors list them to choose.
+        kav::addXlhIn(s(), QStringLiteral("A"), W1, QStringLiteral("KW001,KW002,KW003"),
+            QDate::currentDate().toString("yyyy-MM-dd"));
+        // P is a kit of A, through the kit editor: the kit materials picker
+        // lists it with its material.
+        kav::BomEditor kit(s(), quiet);
+        kit.chooseProduct(QStringLiteral("P"));
+        ASSERT_TRUE(kit.addAtOnce(QStringLiteral("A")));
         // The first documents of the day in the statements, approved and not
         // yet paid: their 收款/付款 opens the settle dialog.
         const QString early = QDate::currentDate().toString("yyyy-MM-dd") + " 00:30";
@@ -798,7 +832,7 @@ protected:
         QStringList failures;
         int windows = 0, pickers = 0, opened = 0, deepOpened = 0;
         QSet<QString> pendingPickers, pendingEditors, dateChanges, accountDialogs, settles, dialogs, previews, deep,
-            wholeReturns;
+            wholeReturns, serials, kits, handlers;
     };
     // Each kept window of `family` built and walked by the administrator,
     // then walked again after a new login and new settings beside a fresh one.
@@ -850,6 +884,8 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family, const QStringList& 
     openedDialogs.clear();
     deepDialogs.clear();
     deepKeys.clear();
+    serialDialogs.clear();
+    kitKeys.clear();
     for (const QString& name : names) {
         QDialog* k = kept[name].get();
         k->show();
@@ -899,6 +935,10 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family, const QStringList& 
                 r.wholeReturns << name;
             if (deepKeys.contains(key))
                 ++r.deepOpened;
+            if (kitKeys.contains(key))
+                r.kits << name;
+            if (key.startsWith(name + QStringLiteral("/经办人 TF_User2")))
+                r.handlers << name;
         }
         const QString d = differences(again, fresh);
         if (!d.isEmpty())
@@ -909,6 +949,7 @@ KeptWindowsTest::Walked KeptWindowsTest::walk(Family family, const QStringList& 
     r.failures << watch.failures;
     dialogs = openedDialogs;
     r.deep = deepDialogs;
+    r.serials = serialDialogs;
     walkedDb = nullptr;
     return r;
 }
@@ -935,10 +976,11 @@ TEST_P(KeptWindowsOfDocumentsTest, AKeptDocumentWindowShowsWhatAFreshOneShowsAft
     for (const char* w : GetParam().windows)
         only << QString::fromLatin1(w);
     const Walked r = walk(Family::Documents, only);
-    std::cerr << r.windows << " windows, " << r.opened << " dialogs, " << r.deepOpened
-              << " two levels down, previews in " << QStringList(r.previews.values()).join(' ').toStdString() << "\n"
-              << "two levels down: " << QStringList(r.deep.values()).join(' ').toStdString() << "\n";
     const auto listed = [](const QSet<QString>& s) { return QStringList(s.values()).join(' ').toStdString(); };
+    std::cerr << r.windows << " windows, " << r.opened << " dialogs, " << r.deepOpened
+              << " two levels down, previews in " << listed(r.previews) << "\n"
+              << "two levels down: " << listed(r.deep) << "\nserials listed in: " << listed(r.serials)
+              << "\nkits listed from: " << listed(r.kits) << "\nhandler choice from: " << listed(r.handlers) << "\n";
     EXPECT_EQ(r.windows, int(only.size()));
     // Every document window opens from its pending tab the pending
     // document's picker, line editor and date change.
@@ -951,6 +993,19 @@ TEST_P(KeptWindowsOfDocumentsTest, AKeptDocumentWindowShowsWhatAFreshOneShowsAft
             EXPECT_TRUE(r.wholeReturns.contains(QLatin1String(w))) << w << ": " << listed(r.wholeReturns);
         }
     EXPECT_FALSE(r.deep.isEmpty());
+    // A line editor lists the serial numbers of goods A in stock to choose
+    // from, the kit materials picker lists the kit, and the handler choice
+    // opens beside the focused handler box.
+    EXPECT_FALSE(r.serials.isEmpty());
+    for (const char* w : { "TF_Cgjh", "TF_Spxs", "TF_Bmly" })
+        if (only.contains(QLatin1String(w))) {
+            EXPECT_TRUE(r.kits.contains(QLatin1String(w))) << w << ": " << listed(r.kits);
+        }
+    // The production receipt and return have no handler button.
+    for (const QString& w : only)
+        if (w != QLatin1String("TF_Scrk") && w != QLatin1String("TF_Sctk")) {
+            EXPECT_TRUE(r.handlers.contains(w)) << w.toStdString() << ": " << listed(r.handlers);
+        }
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join('\n').toStdString();
 }
 
