@@ -275,6 +275,28 @@ template <class D> void whenShown(std::function<void(D*)> step)
     });
 }
 
+// Opens the editor of `g`'s cell of `field` on the row `id`: the editor and
+// the column's caption; no caption when the cell is not shown or not typed
+// into, no editor when none opened.
+std::pair<QLineEdit*, QString> openCellEditor(kav::DataGrid* g, qint64 id, const QString& field)
+{
+    const int column = field.isEmpty() ? -1 : g->model()->columnOf(field);
+    if (column < 0 || !g->isColumnShown(field))
+        return {};
+    int at = 0;
+    while (at < g->rowCount() - 1 && g->value(at, QStringLiteral("id")).toLongLong() != id)
+        ++at;
+    QTableView* view = g->view();
+    const QModelIndex cell = view->model()->index(at, column);
+    if (!(view->model()->flags(cell) & Qt::ItemIsEditable))
+        return {};
+    // The editor of the cell before is gone first.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    return { view->viewport()->findChild<QLineEdit*>(), g->model()->headerData(column, Qt::Horizontal).toString() };
+}
+
 // The walk with invoices, freight and every price shown, so that their boxes
 // show too.
 class NumberBoxSweepTest : public WalkTest {
@@ -963,23 +985,11 @@ TEST_F(NumberBoxSweepTest, EveryPickersBoxStoresWhatItHolds)
                     .toDouble();
             };
             check(name + QStringLiteral("默认添加数量"), stagedValue(staging.qty), held);
-            QTableView* view = g->view();
             for (const auto& c : cells) {
-                const int column = g->model()->columnOf(c.field);
-                if (c.field.isEmpty() || column < 0 || !g->isColumnShown(c.field))
+                const auto [box, caption] = openCellEditor(g, id, c.field);
+                if (caption.isEmpty())
                     continue;
-                int at = 0;
-                while (at < g->rowCount() - 1 && g->value(at, QStringLiteral("id")).toLongLong() != id)
-                    ++at;
-                const QModelIndex cell = view->model()->index(at, column);
-                if (!(view->model()->flags(cell) & Qt::ItemIsEditable))
-                    continue;
-                const QString row = name + g->model()->headerData(column, Qt::Horizontal).toString();
-                // The editor of the cell before is gone first.
-                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                view->setCurrentIndex(cell);
-                view->edit(cell);
-                auto* box = view->viewport()->findChild<QLineEdit*>();
+                const QString row = name + caption;
                 if (!box) {
                     failures << row + QStringLiteral(" has no editor");
                     continue;
@@ -1257,23 +1267,12 @@ TEST_F(NumberBoxSweepTest, EveryLinesGridsCellStoresWhatItHolds)
             int decimals;
         } cells[] = { { line.price, 2 }, { line.qty, 2 }, { line.taxPrice, 2 }, { line.tax, 4 },
             { line.discount, 4 } };
-        QTableView* view = g->view();
         int typedCells = 0;
         for (const auto& c : cells) {
-            const int column = c.field.isEmpty() ? -1 : g->model()->columnOf(c.field);
-            if (column < 0 || !g->isColumnShown(c.field))
+            const auto [box, caption] = openCellEditor(g, id, c.field);
+            if (caption.isEmpty())
                 continue;
-            int at = 0;
-            while (at < g->rowCount() - 1 && g->value(at, QStringLiteral("id")).toLongLong() != id)
-                ++at;
-            const QModelIndex cell = view->model()->index(at, column);
-            if (!(view->model()->flags(cell) & Qt::ItemIsEditable))
-                continue;
-            const QString row = where + g->model()->headerData(column, Qt::Horizontal).toString();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            view->setCurrentIndex(cell);
-            view->edit(cell);
-            auto* box = view->viewport()->findChild<QLineEdit*>();
+            const QString row = where + caption;
             if (!box) {
                 failures << row + QStringLiteral(" has no editor");
                 continue;
