@@ -24,6 +24,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/search_length.h"
+#include "widgets/typed_decimals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,6 +191,12 @@ void DocFrameForm::buildEntryTab()
         updateBottomJe();
         gridLines->locate(QStringLiteral("id"), id);
         return false;
+    });
+    // A cell takes the decimals its column's editor takes: typed beyond
+    // them, a price or quantity was stored as typed while the cell showed it
+    // rounded.
+    setTypedDecimals(gridLines, [this](const QString& field) {
+        return typedCellDecimals(editKind(kind_->line, field), session_.settings.qtyDecimals);
     });
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {

@@ -91,6 +91,19 @@ inline QString editKind(const DocLineColumns& c, const QString& field)
     return {};
 }
 
+// The decimals a number typed into a lines cell of the grid-editing `kind`
+// may have (below 0: any): the price, quantity and tax-price columns'
+// currency editors take the quantity decimals (both column formats give
+// their editors those), the rates the four decimals they show.
+inline int typedCellDecimals(const QString& kind, int qtyDecimals)
+{
+    if (kind == QLatin1String("tax") || kind == QLatin1String("dzl"))
+        return 4;
+    if (kind == QLatin1String("dj") || kind == QLatin1String("sl") || kind == QLatin1String("taxdj"))
+        return qtyDecimals;
+    return -1;
+}
+
 // The rows of a list print, under the data sets the loaded template reads:
 // the list templates of the stock documents name their own ("bmlydjb",
 // "scrkdsh"...).

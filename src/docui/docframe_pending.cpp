@@ -24,6 +24,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/search_length.h"
+#include "widgets/typed_decimals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -199,6 +200,10 @@ void DocFrameForm::buildPendingTab()
         setShspList();
         cxGrid3View->locate(QStringLiteral("id"), id);
         return false;
+    });
+    // As the entry lines' cells: each takes its column editor's decimals.
+    setTypedDecimals(cxGrid3View, [this](const QString& field) {
+        return typedCellDecimals(editKind(kindOf(pendingDjh()).line, field), session_.settings.qtyDecimals);
     });
 }
 

@@ -109,10 +109,10 @@ DocPickerDialog::DocPickerDialog(
     cxGrid1View = new DataGrid(session_.db(), right);
     keepCurrentRow(cxGrid1View);
     frameColumns();
+    static const QHash<QString, QString> kinds { { QStringLiteral("ts_dj"), QStringLiteral("dj") },
+        { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
+        { QStringLiteral("ts_tax"), QStringLiteral("tax") }, { QStringLiteral("ts_dzl"), QStringLiteral("dzl") } };
     cxGrid1View->setEditHook([this](int row, const QString& field, const QString& text) {
-        static const QHash<QString, QString> kinds { { QStringLiteral("ts_dj"), QStringLiteral("dj") },
-            { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
-            { QStringLiteral("ts_tax"), QStringLiteral("tax") }, { QStringLiteral("ts_dzl"), QStringLiteral("dzl") } };
         const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
         if (!logic_.editStaged(id, kinds.value(field), text, prompt_)) {
             bool number = false;
@@ -124,17 +124,10 @@ DocPickerDialog::DocPickerDialog(
         reloadStaging(id);
         return false; // reloaded here, with the row focused again
     });
-    // A staged figure is typed as its column's editor takes it: the price
-    // and quantity columns' currency editors at the quantity decimals (both
-    // column formats give their editors those), the rates at the four
-    // decimals they show. Taking any number of decimals, the cell stored
-    // 7.126 while it showed 7.13.
+    // A staged figure is typed as its column's editor takes it. Taking any
+    // number of decimals, the cell stored 7.126 while it showed 7.13.
     setTypedDecimals(cxGrid1View, [this](const QString& field) {
-        if (field == QLatin1String("ts_tax") || field == QLatin1String("ts_dzl"))
-            return 4;
-        if (field == QLatin1String("ts_dj") || field == QLatin1String("ts_sl") || field == QLatin1String("ts_taxdj"))
-            return session_.settings.qtyDecimals;
-        return -1;
+        return docframe::typedCellDecimals(kinds.value(field), session_.settings.qtyDecimals);
     });
     rl->addWidget(cxGrid1View, 1);
     auto* rb = new QHBoxLayout;

@@ -275,6 +275,28 @@ template <class D> void whenShown(std::function<void(D*)> step)
     });
 }
 
+// Opens the editor of `g`'s cell of `field` on the row `id`: the editor and
+// the column's caption; no caption when the cell is not shown or not typed
+// into, no editor when none opened.
+std::pair<QLineEdit*, QString> openCellEditor(kav::DataGrid* g, qint64 id, const QString& field)
+{
+    const int column = field.isEmpty() ? -1 : g->model()->columnOf(field);
+    if (column < 0 || !g->isColumnShown(field))
+        return {};
+    int at = 0;
+    while (at < g->rowCount() - 1 && g->value(at, QStringLiteral("id")).toLongLong() != id)
+        ++at;
+    QTableView* view = g->view();
+    const QModelIndex cell = view->model()->index(at, column);
+    if (!(view->model()->flags(cell) & Qt::ItemIsEditable))
+        return {};
+    // The editor of the cell before is gone first.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    return { view->viewport()->findChild<QLineEdit*>(), g->model()->headerData(column, Qt::Horizontal).toString() };
+}
+
 // The walk with invoices, freight and every price shown, so that their boxes
 // show too.
 class NumberBoxSweepTest : public WalkTest {
@@ -978,23 +1000,11 @@ TEST_F(NumberBoxSweepTest, EveryPickersBoxStoresWhatItHolds)
                     .toDouble();
             };
             check(name + QStringLiteral("默认添加数量"), stagedValue(staging.qty), held);
-            QTableView* view = g->view();
             for (const auto& c : cells) {
-                const int column = g->model()->columnOf(c.field);
-                if (c.field.isEmpty() || column < 0 || !g->isColumnShown(c.field))
+                const auto [box, caption] = openCellEditor(g, id, c.field);
+                if (caption.isEmpty())
                     continue;
-                int at = 0;
-                while (at < g->rowCount() - 1 && g->value(at, QStringLiteral("id")).toLongLong() != id)
-                    ++at;
-                const QModelIndex cell = view->model()->index(at, column);
-                if (!(view->model()->flags(cell) & Qt::ItemIsEditable))
-                    continue;
-                const QString row = name + g->model()->headerData(column, Qt::Horizontal).toString();
-                // The editor of the cell before is gone first.
-                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                view->setCurrentIndex(cell);
-                view->edit(cell);
-                auto* box = view->viewport()->findChild<QLineEdit*>();
+                const QString row = name + caption;
                 if (!box) {
                     failures << row + QStringLiteral(" has no editor");
                     continue;
@@ -1232,6 +1242,108 @@ TEST_F(NumberBoxSweepTest, EveryMasterDataBoxStoresWhatItHolds)
         d->hide();
     }
     writeList("KAV_NUMBER_BOX_MASTERDATA", list);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The lines grids of every trade window whose line cells are typed into: the
+// entry tab's draft line (goods added by the picker) and the pending tab's
+// line of a saved pending document. Each editable number cell is typed key
+// by key (a digit too many, a Backspace and the last digit) and stored at
+// Enter as its editor holds it: the price, quantity and tax-price columns'
+// editors at the quantity decimals, the rates at the four decimals shown.
+TEST_F(NumberBoxSweepTest, EveryLinesGridsCellStoresWhatItHolds)
+{
+    s().settings.amountDecimals = 2;
+    s().settings.qtyDecimals = 2;
+    for (const char* on : { "cs_kc", "cs_hs", "cs_jhzk", "cs_xgdj" })
+        s().settings.values.insert(QString::fromLatin1(on), QStringLiteral("1"));
+    prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const struct {
+        const char* name;
+        std::function<kav::TradeDocForm*()> make;
+        const char* party;
+    } windows[] = {
+        { "TF_Cgjh", [this] { return new kav::TF_Cgjh(s(), nullptr, &prompt); }, "select ghs_name from qmv_ghsxx where ghs_sn='100001'" },
+        { "TF_Cgd", [this] { return new kav::TF_Cgd(s(), nullptr, &prompt); }, "select ghs_name from qmv_ghsxx where ghs_sn='100001'" },
+        { "TF_Spxs", [this] { return new kav::TF_Spxs(s(), nullptr, &prompt); }, "select kh_name from qmv_khxx where kh_sn='100001'" },
+        { "TF_Spdd", [this] { return new kav::TF_Spdd(s(), nullptr, &prompt); }, "select kh_name from qmv_khxx where kh_sn='100001'" },
+    };
+    QStringList list, failures;
+    // Types each editable number cell of `g`'s row `id` and reads the line
+    // back from `table` after Enter.
+    const auto typeCells = [&](const QString& where, kav::DataGrid* g, const kav::DocLineColumns& line,
+                               const QString& table, qint64 id) {
+        const struct {
+            QString field;
+            int decimals;
+        } cells[] = { { line.price, 2 }, { line.qty, 2 }, { line.taxPrice, 2 }, { line.tax, 4 },
+            { line.discount, 4 } };
+        int typedCells = 0;
+        for (const auto& c : cells) {
+            const auto [box, caption] = openCellEditor(g, id, c.field);
+            if (caption.isEmpty())
+                continue;
+            const QString row = where + caption;
+            if (!box) {
+                failures << row + QStringLiteral(" has no editor");
+                continue;
+            }
+            ++typedCells;
+            const auto [keys, shown] = tooLongThenMended(c.decimals);
+            const QString held = typeKeys(box, keys);
+            const double figure = handedOn(box);
+            QTest::keyClick(box, Qt::Key_Return);
+            QApplication::processEvents();
+            const double stored
+                = db().value(QStringLiteral("select %1 from %2 where id=?").arg(c.field, table), { id }).toDouble();
+            list << QStringLiteral("%1\tholds %2 after %3, stored %4").arg(row, held, keys).arg(stored, 0, 'g', 12);
+            if (held != shown || kav::roundTo(stored, 8) != kav::roundTo(figure, 8))
+                failures << list.last() + QStringLiteral(" (should hold %1)").arg(shown);
+        }
+        if (typedCells == 0)
+            failures << where + QStringLiteral(" has no typed cell");
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        std::unique_ptr<kav::TradeDocForm> f(window.make());
+        f->show();
+        QApplication::processEvents();
+        const kav::DocKind& kind = f->kind();
+        const QString name = QString::fromUtf8(window.name);
+        // The entry tab: two goods picked into the draft (one alone opens
+        // the line editor).
+        whenShown<kav::DocPickerDialog>([](kav::DocPickerDialog* p) {
+            p->gridGoods->view()->selectRow(0);
+            p->gridGoods->view()->selectionModel()->select(
+                p->gridGoods->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            p->btnSele->click();
+            p->btnOK->click();
+        });
+        f->btnAddOld->click();
+        QApplication::processEvents();
+        if (f->gridLines->rowCount() < 1) {
+            failures << name + QStringLiteral(" took no line: ") + prompt.last();
+        } else {
+            typeCells(name + QStringLiteral("/录入/"), f->gridLines, kind.line, kind.lineTable,
+                f->gridLines->value(0, QStringLiteral("id")).toLongLong());
+        }
+        // The pending tab: a saved pending document's line.
+        const QString doc = pendingOrder(s(), prompt, kind, text(window.party), today);
+        f->cxPage->setCurrentIndex(1);
+        f->btnSearch2->click();
+        QApplication::processEvents();
+        if (doc.isEmpty() || !f->cxGrid2View->locate(QStringLiteral("gl_djh"), doc)
+            || f->cxGrid3View->rowCount() < 1) {
+            failures << name + QStringLiteral(" lists no pending line of ") + doc + QStringLiteral(": ") + prompt.last();
+        } else {
+            typeCells(name + QStringLiteral("/未审核/"), f->cxGrid3View, kind.line, kind.lineTable,
+                f->cxGrid3View->value(0, QStringLiteral("id")).toLongLong());
+        }
+        f->hide();
+    }
+    writeList("KAV_NUMBER_BOX_LINES", list);
+    EXPECT_FALSE(list.isEmpty());
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

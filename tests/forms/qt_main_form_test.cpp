@@ -971,6 +971,21 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     EXPECT_EQ(g->text(0, "pz_dj"), "6099.5");
     QApplication::processEvents();
     EXPECT_EQ(g->footerText("pz_zje"), "￥6,998.50");
+    // The quantity cell takes whole numbers, key by key: a decimal is refused.
+    const QModelIndex quantity = g->model()->index(1, g->model()->columnOf(QStringLiteral("pz_sl")));
+    g->view()->setCurrentIndex(quantity);
+    g->view()->edit(quantity);
+    auto* quantityBox = qobject_cast<QLineEdit*>(g->view()->indexWidget(quantity));
+    ASSERT_NE(quantityBox, nullptr);
+    quantityBox->selectAll();
+    for (const char* key : { "1", ".", "5" })
+        QTest::keyClicks(quantityBox, key);
+    EXPECT_EQ(quantityBox->text(), "1.");
+    QTest::keyClick(quantityBox, Qt::Key_Backspace);
+    EXPECT_EQ(quantityBox->text(), "1");
+    QTest::keyClick(quantityBox, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(set.db().value("select pz_sl from qmv_pzzctmp where id=?", { g->value(1, "id") }), "1");
     f.tkh->setText("普通客户");
     f.resize(1280, 720);
     QApplication::processEvents();

@@ -20,19 +20,29 @@ namespace kav {
 
 namespace {
 
-// The price cell takes at most six typed characters; a longer price the
-// part picker filled in is still shown whole and can be shortened.
-class PriceDelegate : public QStyledItemDelegate {
+// A cell taking at most `chars` typed characters of `decimals` decimals
+// (below 0: any). The price cell takes six; a longer price the part picker
+// filled in is still shown whole and can be shortened. The quantity cell is
+// a spin of whole numbers 1 to 100: it took "2.5" and stored it.
+class TypingDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TypingDelegate(int chars, int decimals, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , chars_(chars)
+        , decimals_(decimals)
+    { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* box = qobject_cast<QLineEdit*>(editor))
-            limitTyping(box, 6);
+            limitTyping(box, chars_, decimals_);
         return editor;
     }
+
+private:
+    int chars_;
+    int decimals_;
 };
 
 // The drop-down of the warranty notes: every note by id, the item that opens
@@ -155,7 +165,8 @@ void setupConfigGrid(DataGrid* grid, Session& session, const ConfigGridLook& loo
             return field == QLatin1String("pz_zje") ? QColor(Qt::red) : QColor();
         });
     grid->view()->setItemDelegateForColumn(1, new PartDelegate(choosePart, grid));
-    grid->view()->setItemDelegateForColumn(2, new PriceDelegate(grid));
+    grid->view()->setItemDelegateForColumn(2, new TypingDelegate(6, -1, grid));
+    grid->view()->setItemDelegateForColumn(3, new TypingDelegate(3, 0, grid));
     grid->view()->setItemDelegateForColumn(5, new NoteDelegate(session, grid));
     grid->view()->setEditTriggers(
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
