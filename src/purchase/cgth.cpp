@@ -232,8 +232,9 @@ DocKind makeKind()
     // The editor's return price takes 9 characters; it and the price with
     // tax show as amounts and take the amount decimals (the price with tax
     // 13 characters more), the quantity as a quantity; the colour always
-    // shows; no photo.
+    // shows; no photo. The discount and tax rates take four decimals.
     k.editorBoxes.price = 9;
+    k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.amounts = true;
     k.editorBoxes.editFormatLimits = true;
     k.editorBoxes.qtyFormat = true;

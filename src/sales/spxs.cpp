@@ -571,8 +571,9 @@ DocKind makeKind()
     // price, price with tax, cost and total show as amounts and take the
     // amount decimals and 13 characters more, the quantity as a quantity;
     // the colour always shows; the goods photo is offered; the history sums
-    // its quantity.
+    // its quantity. The tax rate takes four decimals.
     k.editorBoxes.discount = 6;
+    k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.discountPattern = QStringLiteral("0.0000;0.0000");
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
     k.editorBoxes.editFormatLimits = true;
