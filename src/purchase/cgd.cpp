@@ -82,9 +82,11 @@ DocKind makeKind()
     };
     k.query.docKeyLabel = QStringLiteral("单据号/备注/供货商：");
     k.query.goodsKeyLabel = k.query.docKeyLabel;
-    // The editor shows price, price with tax and total as amounts, the
-    // quantity as a quantity.
+    // The editor shows price, price with tax and total as amounts (taking
+    // the amount decimals and 13 characters more), the quantity as a
+    // quantity.
     k.editorBoxes.amounts = true;
+    k.editorBoxes.editFormatLimits = true;
     k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.qtyFormat = true;
     // The line's remark is free text: it swallows the characters that upset a search.

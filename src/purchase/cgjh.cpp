@@ -142,9 +142,10 @@ DocKind makeKind()
     k.summaryTemplate = QStringLiteral("cgjhhzb.fr3");
     k.detailTemplate = QStringLiteral("cgjhmxb.fr3");
     k.docListTitle = QStringLiteral("采购业务单据表");
-    // The editor shows price, price with tax and total as amounts, and the
-    // goods photo.
+    // The editor shows price, price with tax and total as amounts (taking
+    // the amount decimals and 13 characters more), and the goods photo.
     k.editorBoxes.amounts = true;
+    k.editorBoxes.editFormatLimits = true;
     k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.photo = true;
     // The line's remark is free text: it swallows the characters that upset a search.

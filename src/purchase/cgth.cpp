@@ -230,10 +230,13 @@ DocKind makeKind()
     k.askApproveAll
         = QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??");
     // The editor's return price takes 9 characters; it and the price with
-    // tax show as amounts, the quantity as a quantity; the colour always
-    // shows; no photo.
+    // tax show as amounts and take the amount decimals (the price with tax
+    // 13 characters more), the quantity as a quantity; the colour always
+    // shows; no photo. The discount and tax rates take four decimals.
     k.editorBoxes.price = 9;
+    k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.amounts = true;
+    k.editorBoxes.editFormatLimits = true;
     k.editorBoxes.qtyFormat = true;
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.

@@ -568,11 +568,15 @@ DocKind makeKind()
     k.detailTemplate = QStringLiteral("spxsmxb.fr3");
     k.docListTitle = QStringLiteral("销售单据");
     // The editor's discount rate takes 6 characters; the price, retail
-    // price, price with tax, cost and total show as amounts, the quantity as
-    // a quantity; the colour always shows; the goods photo is offered; the history sums its quantity.
+    // price, price with tax, cost and total show as amounts and take the
+    // amount decimals and 13 characters more, the quantity as a quantity;
+    // the colour always shows; the goods photo is offered; the history sums
+    // its quantity. The tax rate takes four decimals.
     k.editorBoxes.discount = 6;
+    k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.discountPattern = QStringLiteral("0.0000;0.0000");
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
+    k.editorBoxes.editFormatLimits = true;
     k.editorBoxes.qtyFormat = true;
     k.editorBoxes.colourAlways = true;
     k.editorBoxes.photo = true;

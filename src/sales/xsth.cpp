@@ -270,12 +270,14 @@ DocKind makeKind()
     k.query.docViewOnEnter = false;
     // The editor's boxes: return price, quantity, tax rate, price with tax
     // and retail price 9 characters, the discount rate 6; the prices show as
-    // amounts, the quantity as a quantity; the colour always shows.
+    // amounts and take the amount decimals, the quantity as a quantity; the
+    // colour always shows.
     k.editorBoxes.price = k.editorBoxes.qty = k.editorBoxes.tax = k.editorBoxes.taxPrice = k.editorBoxes.salePrice = 9;
     k.editorBoxes.discount = 6;
     // The line's remark is free text: it swallows the characters that upset a search.
     k.editorBoxes.noteRefusesSearchChars = true;
     k.editorBoxes.amounts = true;
+    k.editorBoxes.editFormatLimits = true;
     k.editorBoxes.qtyFormat = true;
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.

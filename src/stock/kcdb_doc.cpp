@@ -323,9 +323,11 @@ DocKind makeKind()
     k.query.docListTitle = false;
     // An empty view still previews, as an empty list.
     k.query.emptyListPrints = true;
-    // The line editor shows both prices as amounts and the goods' colour
-    // whatever cs_cs026 says.
+    // The line editor shows both prices as amounts, taking the amount
+    // decimals and 13 characters more, and the goods' colour whatever
+    // cs_cs026 says.
     k.editorBoxes.amounts = true;
+    k.editorBoxes.editFormatLimits = true;
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.
     k.editorBoxes.qtyRefusesMinus = false;

@@ -384,11 +384,14 @@ TEST_F(NumberBoxSweepTest, EveryNumberBoxRefusesAKeyBeyondItsDecimalsAndLength)
 // The dialogs the windows open on a document or a goods line, each on one:
 // the payment and the collection of a document, the header changes, every
 // kind's line editor and the department return's. Amounts and quantities at
-// 2 decimals; freight and invoices shown.
+// 2 decimals; freight and invoices shown; the trade editors' prices with tax
+// shown, and the sales bill's cost.
 TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndLength)
 {
     s().settings.amountDecimals = 2;
     s().settings.qtyDecimals = 2;
+    s().settings.values.insert(QStringLiteral("cs_hs"), QStringLiteral("1"));
+    s().settings.values.insert(QStringLiteral("cs_cs002"), QStringLiteral("1"));
     using Make = std::function<QDialog*()>;
     const QString receipt = text("select gl_djh from qmv_jhd where j_status=1 order by id limit 1");
     const QString sale = text("select gl_djh from qmv_lsxsd where ls_status=1 order by id limit 1");
@@ -667,6 +670,32 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("XT/数量："), { 2, 9 } },
         { QStringLiteral("XD/数量："), { 2, 15 } },
         { QStringLiteral("DB/数量："), { 2, 15 } },
+        // The trade kinds' and the transfer's prices and totals: the amount
+        // edit format (the returns' prices 9 characters).
+        { QStringLiteral("CJ/参考进价："), { 2, 15 } },
+        { QStringLiteral("CJ/含税单价："), { 2, 15 } },
+        { QStringLiteral("CJ/总计："), { 2, 15 } },
+        { QStringLiteral("CT/参考进价："), { 2, 9 } },
+        { QStringLiteral("CT/含税单价："), { 2, 15 } },
+        { QStringLiteral("CD/参考进价："), { 2, 15 } },
+        { QStringLiteral("CD/含税单价："), { 2, 15 } },
+        { QStringLiteral("CD/总计："), { 2, 15 } },
+        { QStringLiteral("XS/参考进价："), { 2, 15 } },
+        { QStringLiteral("XS/含税单价："), { 2, 15 } },
+        { QStringLiteral("XS/总计："), { 2, 15 } },
+        { QStringLiteral("XS/基本单位成本价："), { 2, 15 } },
+        { QStringLiteral("XT/参考进价："), { 2, 9 } },
+        { QStringLiteral("XT/含税单价："), { 2, 9 } },
+        { QStringLiteral("XT/售价："), { 2, 9 } },
+        { QStringLiteral("XD/参考售价："), { 2, 15 } },
+        { QStringLiteral("XD/含税单价："), { 2, 15 } },
+        { QStringLiteral("XD/总计："), { 2, 15 } },
+        { QStringLiteral("XD/基本单位成本价："), { 2, 15 } },
+        // The purchase return's and the sales bill's tax rates: four decimals.
+        { QStringLiteral("CT/税率："), { 4, 36 } },
+        { QStringLiteral("XS/税率："), { 4, 36 } },
+        { QStringLiteral("DB/参考进价："), { 2, 15 } },
+        { QStringLiteral("DB/售价："), { 2, 15 } },
         { QStringLiteral("BS/数量："), { 2, 9 } },
         { QStringLiteral("BY/数量："), { 2, 9 } },
         { QStringLiteral("PD/数量："), { 2, 15 } },
@@ -715,6 +744,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     // Stored figures that differ from their box, not yet mended: the row and
     // what differs.
     const std::map<QString, QString> open = {
+        { QStringLiteral("XT/税率："), QStringLiteral("the box shows 4 decimals, the line keeps what was typed") },
+        { QStringLiteral("XD/税率："), QStringLiteral("the box shows 4 decimals, the line keeps what was typed") },
     };
     QStringList list, failures;
     QMap<QString, Takes> seen;
