@@ -223,8 +223,9 @@ DocKind makeKind()
     k.query.docViewOnEnter = false;
     // The editor's price, retail price, price with tax, cost and total show
     // and take amounts (the amount decimals, 13 characters more), the
-    // quantity a quantity.
+    // quantity a quantity; the tax rate takes the four decimals it shows.
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
+    k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.qtyFormat = true;
     k.editorBoxes.editFormatLimits = true;
     // The editor's price is the reference sale price; an order line carries

@@ -271,9 +271,10 @@ DocKind makeKind()
     // The editor's boxes: return price, quantity, tax rate, price with tax
     // and retail price 9 characters, the discount rate 6; the prices show as
     // amounts and take the amount decimals, the quantity as a quantity; the
-    // colour always shows.
+    // colour always shows. The tax rate takes the four decimals it shows.
     k.editorBoxes.price = k.editorBoxes.qty = k.editorBoxes.tax = k.editorBoxes.taxPrice = k.editorBoxes.salePrice = 9;
     k.editorBoxes.discount = 6;
+    k.editorBoxes.taxDecimals = 4;
     // The line's remark is free text: it swallows the characters that upset a search.
     k.editorBoxes.noteRefusesSearchChars = true;
     k.editorBoxes.amounts = true;

@@ -254,10 +254,11 @@ TEST_F(LineEditorBoxesTest, EachKindsNumberBoxesTakeTheirDecimalsAndLength)
     }
 }
 
-// The purchase receipt's and the purchase order's discount rate and tax rate
-// take four decimals: a fifth typed is refused, and the figure the line gets
-// is the one the box holds. The sales bill's editor takes any.
-TEST_F(LineEditorBoxesTest, ThePurchaseDiscountAndTaxRatesTakeFourDecimals)
+// The purchase receipt's and the purchase order's discount rate and tax rate,
+// the sales return's too and the sales order's tax rate take four decimals: a
+// fifth typed is refused, and the figure the line gets is the one the box
+// holds. The sales order's discount rate takes six.
+TEST_F(LineEditorBoxesTest, TheTradeEditorsDiscountAndTaxRatesKeepTheDecimalsTheyShow)
 {
     const struct {
         KindFn kind;
@@ -266,7 +267,8 @@ TEST_F(LineEditorBoxesTest, ThePurchaseDiscountAndTaxRatesTakeFourDecimals)
     } cases[] = {
         { kav::purchaseReceiptKind, "0.1234", "12.3456" },
         { kav::purchaseOrderKind, "0.1234", "12.3456" },
-        { kav::salesOrderKind, "0.123456", "12.345678" },
+        { kav::salesOrderKind, "0.123456", "12.3456" },
+        { kav::salesReturnKind, "0.1234", "12.3456" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind().code.toStdString());

@@ -744,8 +744,6 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
     // Stored figures that differ from their box, not yet mended: the row and
     // what differs.
     const std::map<QString, QString> open = {
-        { QStringLiteral("XT/税率："), QStringLiteral("the box shows 4 decimals, the line keeps what was typed") },
-        { QStringLiteral("XD/税率："), QStringLiteral("the box shows 4 decimals, the line keeps what was typed") },
     };
     QStringList list, failures;
     QMap<QString, Takes> seen;
