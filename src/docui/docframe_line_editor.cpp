@@ -99,7 +99,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     discountHint->setHidden(!kind.editorBoxes.discountHint);
     number(QStringLiteral("税率："), ttax, 2, 0);
     beside(QStringLiteral("%"), ttax, 2, 4);
-    number(QStringLiteral("含税单价："), ttaxdj, 2, 2);
+    number(kind.editorBoxes.taxPriceCaption, ttaxdj, 2, 2);
     number(QStringLiteral("总计："), tzje, 3, 0);
     tnote = new QLineEdit(this);
     tnote->setMaxLength(64);
@@ -109,7 +109,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     edits->addWidget(lcbj, 4, 0);
     tcbj = newNumberBox(kNumberBoxDecimals, this);
     edits->addWidget(tcbj, 4, 1);
-    number(QStringLiteral("售价："), tgsj, 4, 2);
+    number(kind.editorBoxes.salePriceCaption, tgsj, 4, 2);
     lzhj = new QLabel(this);
     beside(QStringLiteral("折后价："), lzhj, 5, 0);
     edits->addWidget(lzhj, 5, 1);

@@ -234,6 +234,7 @@ DocKind makeKind()
     // 13 characters more), the quantity as a quantity; the colour always
     // shows; no photo. The discount and tax rates take four decimals.
     k.editorBoxes.price = 9;
+    k.editorBoxes.priceCaption = QStringLiteral("退货单价：");
     k.editorBoxes.discountDecimals = k.editorBoxes.taxDecimals = 4;
     k.editorBoxes.amounts = true;
     k.editorBoxes.editFormatLimits = true;

@@ -574,6 +574,8 @@ DocKind makeKind()
     // its quantity. The tax rate takes four decimals.
     k.editorBoxes.discount = 6;
     k.editorBoxes.taxDecimals = 4;
+    // The price is the reference sale price.
+    k.editorBoxes.priceCaption = QStringLiteral("参考售价：");
     k.editorBoxes.discountPattern = QStringLiteral("0.0000;0.0000");
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
     k.editorBoxes.editFormatLimits = true;

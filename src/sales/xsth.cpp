@@ -275,6 +275,11 @@ DocKind makeKind()
     k.editorBoxes.price = k.editorBoxes.qty = k.editorBoxes.tax = k.editorBoxes.taxPrice = k.editorBoxes.salePrice = 9;
     k.editorBoxes.discount = 6;
     k.editorBoxes.taxDecimals = 4;
+    // The price is the return price, the price with tax "含税价：", the sale
+    // price box holds the retail price.
+    k.editorBoxes.priceCaption = QStringLiteral("退货单价：");
+    k.editorBoxes.taxPriceCaption = QStringLiteral("含税价：");
+    k.editorBoxes.salePriceCaption = QStringLiteral("零售价：");
     // The line's remark is free text: it swallows the characters that upset a search.
     k.editorBoxes.noteRefusesSearchChars = true;
     k.editorBoxes.amounts = true;

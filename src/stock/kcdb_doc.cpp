@@ -327,6 +327,8 @@ DocKind makeKind()
     // decimals and 13 characters more, and the goods' colour whatever
     // cs_cs026 says.
     k.editorBoxes.amounts = true;
+    // Whichever price shows, it shows as "单价：".
+    k.editorBoxes.priceCaption = k.editorBoxes.salePriceCaption = QStringLiteral("单价：");
     k.editorBoxes.editFormatLimits = true;
     k.editorBoxes.colourAlways = true;
     // A minus can be typed into the editor's quantity box.

@@ -674,3 +674,32 @@ TEST_F(LineEditorBoxesTest, EachKindsEditorHasItsOwnBoxesOnly)
         EXPECT_EQ(captions.contains(QString::fromUtf8("备注：")), c.note);
     }
 }
+
+// Each kind's editor captions its price, price with tax and sale price boxes
+// as its window shows them, whichever window opens it.
+TEST_F(LineEditorBoxesTest, EachKindsEditorCaptionsItsPricesItself)
+{
+    const struct {
+        KindFn kind;
+        const char *price, *taxPrice, *salePrice;
+    } cases[] = {
+        { kav::purchaseReceiptKind, "参考进价：", "含税单价：", "售价：" },
+        { kav::purchaseReturnKind, "退货单价：", "含税单价：", "售价：" },
+        { kav::salesBillKind, "参考售价：", "含税单价：", "售价：" },
+        { kav::salesGiftKind, "参考售价：", "含税单价：", "售价：" },
+        { kav::salesReturnKind, "退货单价：", "含税价：", "零售价：" },
+        { kav::salesOrderKind, "参考售价：", "含税单价：", "售价：" },
+        { kav::stockTransferKind, "单价：", "含税单价：", "单价：" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        QMap<QWidget*, QString> captions;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->buddy() && l->text().endsWith(QChar(0xff1a)))
+                captions[l->buddy()] = l->text();
+        EXPECT_EQ(captions.value(d->tgpjjj), QString::fromUtf8(c.price));
+        EXPECT_EQ(captions.value(d->ttaxdj), QString::fromUtf8(c.taxPrice));
+        EXPECT_EQ(captions.value(d->tgsj), QString::fromUtf8(c.salePrice));
+    }
+}

@@ -268,7 +268,7 @@ TEST_F(SpxsFormTest, ThePriceLevelsPutTheChosenPriceIntoTheEditor)
     kav::SalesColumnRules r;
     r.sale = true;
     r.p = "ls_";
-    kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false);
+    kav::configureSalesEditor(d, r, false);
     auto* button = d.findChild<QToolButton*>("btnSpsj");
     ASSERT_NE(button, nullptr);
     onModal<kav::TF_Price>([](kav::TF_Price* p) { p->buttons[1]->click(); });

@@ -75,7 +75,7 @@ TEST_F(SerialChoiceFormTest, TheSalesEditorMovesTickedSerialsIntoTheMemo)
     kav::SalesColumnRules r;
     r.sale = true;
     r.p = "ls_";
-    kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::Choice);
+    kav::configureSalesEditor(d, r, false, kav::SalesSerialPage::Choice);
     ASSERT_NE(d.serialChoice, nullptr);
     // Opened on the serial page, the goods' ticks in this warehouse cleared.
     EXPECT_EQ(d.pages->currentWidget(), d.serialPage);
@@ -117,14 +117,14 @@ TEST_F(SerialChoiceFormTest, TheSalesEditorShowsRetailAndDiscountedPrices)
     r.p = "ls_";
     {
         kav::DocLineEditorDialog d(set.session(), kav::salesBillKind(), target(), "x", nullptr, &prompt);
-        kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::Choice);
+        kav::configureSalesEditor(d, r, false, kav::SalesSerialPage::Choice);
         EXPECT_FALSE(d.tlsj->isVisibleTo(&d));
         EXPECT_FALSE(d.lzhj->isVisibleTo(&d));
     }
     r.retail = true;
     r.discount = true;
     kav::DocLineEditorDialog d(set.session(), kav::salesBillKind(), target(), "x", nullptr, &prompt);
-    kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::Choice);
+    kav::configureSalesEditor(d, r, false, kav::SalesSerialPage::Choice);
     EXPECT_TRUE(d.tlsj->isVisibleTo(&d));
     EXPECT_TRUE(d.tlsj->isReadOnly());
     EXPECT_EQ(kav::numberBoxText(d.tlsj).toDouble(), 35.0);
@@ -219,14 +219,14 @@ TEST_F(SerialChoiceFormTest, TheOrderEditorHasNoSerialPageAndShowsTheQuotesFirst
     r.p = "ls_";
     {
         kav::DocLineEditorDialog d(set.session(), kav::salesOrderKind(), target(), "x", nullptr, &prompt);
-        kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::None);
+        kav::configureSalesEditor(d, r, false, kav::SalesSerialPage::None);
         EXPECT_EQ(d.pages->indexOf(d.serialPage), -1);
         EXPECT_EQ(d.pages->currentWidget(), d.gridHistory);
     }
     set.db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq,u_sn,kb_note) values "
                   "('100001','30010001',33,'2026-03-01','100001','')");
     kav::DocLineEditorDialog d(set.session(), kav::salesOrderKind(), target(), "x", nullptr, &prompt);
-    kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::None);
+    kav::configureSalesEditor(d, r, false, kav::SalesSerialPage::None);
     ASSERT_NE(d.gridQuotes, nullptr);
     EXPECT_EQ(d.pages->currentWidget(), d.gridQuotes);
     EXPECT_EQ(d.pages->tabText(d.pages->currentIndex()), QString::fromUtf8("报价记录"));

@@ -219,6 +219,9 @@ struct DocKind {
         QString quotePricePattern;
         // The caption of the price box.
         QString priceCaption = QStringLiteral("参考进价：");
+        // The captions of the price with tax and of the sale price.
+        QString taxPriceCaption = QStringLiteral("含税单价：");
+        QString salePriceCaption = QStringLiteral("售价：");
         // The page of serial numbers (the memo, and the serials to choose
         // from where the kind's editor adds them); false: the editor has none.
         bool serialPage = true;

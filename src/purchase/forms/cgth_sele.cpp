@@ -20,7 +20,6 @@ TF_Cgth_Sele::TF_Cgth_Sele(Session& session, const LineEditorTarget& target, QWi
     // The return price in red; no last purchase price.
     for (QLabel* l : findChildren<QLabel*>()) {
         if (l->buddy() == tgpjjj) {
-            l->setText(QStringLiteral("退货单价："));
             l->setStyleSheet(QStringLiteral("color:red"));
         } else if (l->buddy() == gscjj) {
             l->hide();

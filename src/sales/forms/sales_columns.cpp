@@ -407,19 +407,11 @@ QLabel* labelOf(QWidget* root, const QString& text)
     return nullptr;
 }
 
-// The shared line editor says what a purchase says; these documents speak of sales.
-void relabel(QWidget* root, const QString& from, const QString& to)
-{
-    if (QLabel* l = labelOf(root, from))
-        l->setText(to);
-}
-
 } // namespace
 
-void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, const QString& priceLabel, bool priceFixed,
+void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, bool priceFixed,
     SalesSerialPage serials)
 {
-    relabel(&d, QStringLiteral("参考进价："), priceLabel);
     if (QLabel* l = labelOf(&d, QStringLiteral("上次进价：")))
         l->hide();
     d.gscjj->hide();

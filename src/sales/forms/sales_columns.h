@@ -73,12 +73,12 @@ enum class SalesSerialPage {
     Returned, // the memo and the serials gone out of the warehouse to tick (a return)
     None, // no serial page: the kind's editor has none (orders carry no serial numbers)
 };
-// The shared line editor as the customer documents show it: the price under
-// `priceLabel`, the customer's sales history
+// The shared line editor as the customer documents show it (the captions are
+// the kind's): the customer's sales history
 // (columns <p>xsrq, gl_djh, <p>dj, <p>sl, <p>zje), sale prices by the right
 // and the price fixed unless cs_xgdj lets it change. The serial page shows
 // first; without one the quotes do when the customer has any, else the history.
-void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, const QString& priceLabel, bool priceFixed,
+void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, bool priceFixed,
     SalesSerialPage serials = SalesSerialPage::Memo);
 
 } // namespace kav

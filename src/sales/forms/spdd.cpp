@@ -168,8 +168,7 @@ bool TF_Spdd::openLineEditor(const LineEditorTarget& target)
     d.setObjectName(QStringLiteral("TF_Spdd_Sele"));
     // The price box and its levels follow the setting cs_xgdj; the price with
     // tax and the total stay open.
-    configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："),
-        !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::None);
+    configureSalesEditor(d, columnRules(), !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::None);
     return runLineEditor(d, target);
 }
 

@@ -336,8 +336,7 @@ bool TF_Spxs::openLineEditor(const LineEditorTarget& target)
         gift ? QStringLiteral("商品信息(商品赠送)") : QStringLiteral("商品信息(商品销售)"), this, prompt_);
     d.setObjectName(gift ? QStringLiteral("TF_Spxs_Sele2") : QStringLiteral("TF_Spxs_Sele"));
     // Sales and gift lines alike choose their serials among those in stock.
-    configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："),
-        !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::Choice);
+    configureSalesEditor(d, columnRules(), !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::Choice);
     // A gift has no price: the goods' data, quantity, remark and serial numbers.
     if (gift)
         d.showQuantityOnly();

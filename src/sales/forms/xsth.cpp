@@ -327,7 +327,7 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
     d.setObjectName(QStringLiteral("TF_Xsth_Sele"));
     const SalesColumnRules rules = columnRules();
     const bool fixed = !session_.settings.flag(QStringLiteral("cs_xgdj"));
-    configureSalesEditor(d, rules, QStringLiteral("退货单价："), fixed, SalesSerialPage::Returned);
+    configureSalesEditor(d, rules, fixed, SalesSerialPage::Returned);
     // A fixed price stays fixed: typed into the price with tax, a price
     // would set the price from it, and the return would carry a sale price
     // the setting does not let the operator change.
@@ -342,17 +342,12 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
     yuan->setBuddy(d.tgpjjj);
     yuan->setVisible(d.tgpjjj->isVisibleTo(&d));
     d.tgpjjj->parentWidget()->layout()->addWidget(yuan);
-    for (QLabel* l : d.findChildren<QLabel*>())
-        if (l->buddy() == d.ttaxdj && l->text() == QStringLiteral("含税单价："))
-            l->setText(QStringLiteral("含税价："));
     d.tnote->setMaxLength(60);
     d.btnPic->hide();
     d.tgsj->setVisible(rules.retail);
     for (QLabel* l : d.findChildren<QLabel*>())
-        if (l->buddy() == d.tgsj) {
-            l->setText(QStringLiteral("零售价："));
+        if (l->buddy() == d.tgsj)
             l->setVisible(rules.retail);
-        }
     return runLineEditor(d, target);
 }
 

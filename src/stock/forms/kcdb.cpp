@@ -370,10 +370,8 @@ bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
              static_cast<QWidget*>(d.tzje), static_cast<QWidget*>(d.gscjj), static_cast<QWidget*>(d.tnote) })
         w->setVisible(false);
     for (QLabel* l : d.findChildren<QLabel*>()) {
-        if (l->buddy() == d.tgpjjj || l->buddy() == d.tgsj) {
-            l->setText(QStringLiteral("单价："));
+        if (l->buddy() == d.tgpjjj || l->buddy() == d.tgsj)
             l->setVisible(l->buddy()->isVisibleTo(&d));
-        }
         if (l->buddy() && !l->buddy()->isVisibleTo(&d))
             l->setVisible(false);
     }
