@@ -340,6 +340,45 @@ TEST_F(DamagedSetTest, AColumnRenamedInTheSchemaTextIsToldAsDamageAndNotUpgraded
     EXPECT_EQ(QFileInfo(file + "-wal").size(), 0);
 }
 
+// The same for the serial column, which the upgrade step of 2023-08-12
+// owns, in a set whose stamp is before that step (a new set until its
+// first login, every set after the settings' defaults were restored): the
+// login refuses the set, naming the table, and its serial stock stays; the
+// step used to drop the table and make it anew without a word.
+TEST_F(DamagedSetTest, TheSerialColumnRenamedInASetOfAnOlderStampIsToldAndItsRowsKept)
+{
+    const QString file = secondSet();
+    {
+        kav::Db set;
+        set.open(file);
+        set.exec("insert into qmv_tkc (g_sn, ck_sn, t_xlh, t_sl) values ('IX000001', '100001', 'SN-A', 1)");
+        set.exec("insert into qmv_tkc (g_sn, ck_sn, t_xlh, t_sl) values ('IX000001', '100001', 'SN-B', 1)");
+        set.exec("update qmv_xtcs set cs_employdate='1900-01-01'");
+        set.exec("pragma wal_checkpoint(truncate)");
+    }
+    oneBitFlippedInATablesSchemaText(file, "qmv_tkc", "[t_xlh]", 5, 0x02);
+    ASSERT_EQ(integrityCheckOf(file), "ok");
+    const QByteArray before = bytesOf(file);
+    const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
+    kav::LoginLogic logic(acc.session(), prompt);
+    try {
+        logic.setAdminValue(zt);
+        logic.login("admin", "", zt);
+        FAIL() << "logged in";
+    } catch (const kav::DbError& e) {
+        EXPECT_EQ(e.message(),
+            kav::damagedSetText(file,
+                { QString::fromUtf8(
+                    "表qmv_tkc的字段与本系统的定义不符：缺少字段t_xlh，却有本系统没有的字段t_xlj。") }));
+    }
+    EXPECT_TRUE(acc.session().login.a_name.isEmpty());
+    acc.session().dm().connectDb("qmv.mdb");
+    EXPECT_EQ(bytesOf(file), before);
+    kav::Db set;
+    set.open(file);
+    EXPECT_EQ(set.value("select group_concat(t_xlj, ',') from qmv_tkc where t_sl=1"), "SN-A,SN-B");
+}
+
 // The background check of one file held before it reads, standing for the
 // check of a set far larger than the login's time allows, until released.
 class HeldCheck {

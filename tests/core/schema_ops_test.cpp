@@ -275,12 +275,37 @@ TEST_F(SchemaOps, UpgradeAddsWhatAnOlderDatabaseLacks)
     EXPECT_TRUE(db().columnNames("qmv_rklist").contains("ghs_name"));
     EXPECT_TRUE(db().columnNames("qmv_cklist").contains("ghs_name"));
     EXPECT_TRUE(db().columnNames("qmv_tkc").contains("t_xlh"));
-    EXPECT_EQ(db().value("select count(*) from qmv_tkc"), "0"); // re-created
+    EXPECT_EQ(db().value("select count(*) from qmv_tkc"), "1"); // made anew, its row kept
     EXPECT_EQ(db().value("select c_name from qmv_company"), kav::productInfo().productCompany);
     EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
     // The added column compares like every other text column.
     db().exec("update qmv_company set c_note='Abc'");
     EXPECT_EQ(db().value("select count(*) from qmv_company where c_note='ABC'"), "1");
+}
+
+// The step that makes the serial table anew (a set whose table lacks the
+// serial column, at an older stamp) carries the table's rows into the new
+// one, with their values and in their order: serial stock is not lost.
+TEST_F(SchemaOps, TheStepThatMakesTheSerialTableAnewKeepsItsRows)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("alter table qmv_tkc drop column t_xlh");
+    db().exec("insert into qmv_tkc (g_sn, ck_sn, t_jhrq, t_sl, t_sele) values ('G2', '100002', '2024-03-01', 1, 0)");
+    db().exec("insert into qmv_tkc (g_sn, ck_sn, t_jhrq, t_sl, t_sele) values ('G1', '100001', '2024-03-02', 0, 1)");
+    db().exec("update qmv_xtcs set cs_employdate='2023-07-25'");
+    const kav::UpgradeResult res = kav::upgradeDatabase(dm());
+    EXPECT_TRUE(res.failures.isEmpty()) << res.message().toStdString();
+    EXPECT_TRUE(db().columnNames("qmv_tkc").contains("t_xlh", Qt::CaseInsensitive));
+    const kav::Rows r = db().rows("select g_sn, ck_sn, t_jhrq, t_sl, t_sele, t_xlh from qmv_tkc order by id");
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(QStringList({ r.text(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3), r.text(0, 4), r.text(0, 5) }),
+        QStringList({ "G2", "100002", "2024-03-01", "1", "False", "" }));
+    EXPECT_EQ(QStringList({ r.text(1, 0), r.text(1, 1), r.text(1, 2), r.text(1, 3), r.text(1, 4), r.text(1, 5) }),
+        QStringList({ "G1", "100001", "2024-03-02", "0", "True", "" }));
+    // New rows go on after the kept ones.
+    db().exec("insert into qmv_tkc (g_sn, t_xlh) values ('G3', 'SN3')");
+    EXPECT_EQ(db().value("select g_sn from qmv_tkc order by id desc"), "G3");
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
 }
 
 TEST_F(SchemaOps, UpgradeRunsOnlyTheStepsAfterTheStamp)
@@ -434,6 +459,26 @@ TEST(SchemaDamage, ATableWithARenamedColumnIsToldAsDamageAndNotUpgradedOver)
                   "表qmv_goods的字段与本系统的定义不符：缺少字段g_name、g_kc，却有本系统没有的字段g_kd、g_namu。"),
                 QString::fromUtf8("表qmv_role的字段与本系统的定义不符：缺少字段r_name，却有本系统没有的字段r_namu。") },
             "g_namu" },
+        // The columns the stamped steps own, at a stamp before their step and
+        // at the current one: the serial table is not made anew (its rows
+        // gone), no empty column goes beside the renamed one, and a stamped
+        // set does not go on without it.
+        { "the serial column renamed, an older stamp",
+            { "update qmv_xtcs set cs_employdate='2023-07-25'", "alter table qmv_tkc rename column t_xlh to t_xlj" },
+            { QString::fromUtf8("表qmv_tkc的字段与本系统的定义不符：缺少字段t_xlh，却有本系统没有的字段t_xlj。") },
+            "g_name" },
+        { "the company note renamed, an empty stamp", { "alter table qmv_company rename column c_note to c_nots" },
+            { QString::fromUtf8("表qmv_company的字段与本系统的定义不符：缺少字段c_note，却有本系统没有的字段c_nots。") },
+            "g_name" },
+        { "the supplier names of the lists renamed, the current stamp",
+            { "update qmv_xtcs set cs_employdate='2023-08-12'",
+                "alter table qmv_rklist rename column ghs_name to ghs_namu",
+                "alter table qmv_cklist rename column ghs_name to ghs_namu" },
+            { QString::fromUtf8(
+                  "表qmv_rklist的字段与本系统的定义不符：缺少字段ghs_name，却有本系统没有的字段ghs_namu。"),
+                QString::fromUtf8(
+                    "表qmv_cklist的字段与本系统的定义不符：缺少字段ghs_name，却有本系统没有的字段ghs_namu。") },
+            "g_name" },
         { "columns only missing (an earlier build)",
             { "alter table qmv_goods drop column color_jm", "alter table qmv_role drop column r_name" }, {},
             "g_name" },
@@ -444,6 +489,8 @@ TEST(SchemaDamage, ATableWithARenamedColumnIsToldAsDamageAndNotUpgradedOver)
         kavtest::AccountSet set;
         kav::Db& db = set.db();
         db.exec("insert into qmv_goods (g_sn, g_name) values ('K1', '键盘')");
+        db.exec("insert into qmv_tkc (g_sn, ck_sn, t_xlh, t_sl) values ('K1', '100001', 'SN1', 1)");
+        db.exec("insert into qmv_tkc (g_sn, ck_sn, t_xlh, t_sl) values ('K1', '100001', 'SN2', 1)");
         for (const QString& statement : c.statements)
             db.exec(statement);
         const QString before = schemaSql(db);
@@ -459,6 +506,7 @@ TEST(SchemaDamage, ATableWithARenamedColumnIsToldAsDamageAndNotUpgradedOver)
         }
         EXPECT_EQ(db.value(QString("select %1 from qmv_goods where g_sn='K1'").arg(c.column)),
             QString::fromUtf8("键盘"));
+        EXPECT_EQ(db.value("select count(*) from qmv_tkc where t_sl=1"), "2");
         if (c.damage.isEmpty()) {
             EXPECT_TRUE(db.columnNames("qmv_goods").contains("color_jm", Qt::CaseInsensitive));
             EXPECT_TRUE(db.columnNames("qmv_role").contains("r_name", Qt::CaseInsensitive));

@@ -272,9 +272,11 @@ QHash<QString, QSet<QString>> columnsOfTables(Db& db)
 // definitions only ever gained columns, so a set of an earlier build lacks
 // columns and holds none of its own. Upgraded over, the "missing" column
 // was added beside the renamed one and the values of the old one dropped
-// out of the program's view without a word. A table lacking a column that a
-// stamped step adds or makes anew is an earlier build's, whatever else it
-// holds.
+// out of the program's view without a word. This holds for the columns the
+// stamped steps own as well, whatever the stamp: before their step, the
+// serial table lacking its serial column was dropped and made anew (every
+// row of serial stock gone), the others got an empty column beside the
+// renamed one; after it, the set went on without the column.
 QStringList damagedTables(const QHash<QString, QSet<QString>>& columns)
 {
     QStringList out;
@@ -285,18 +287,13 @@ QStringList damagedTables(const QHash<QString, QSet<QString>>& columns)
             continue;
         QStringList missing;
         QSet<QString> unknown = *has;
-        bool earlier = false;
         for (const ColumnDef& c : t->columns) {
             const QString column = c.name.toLower();
             unknown.remove(column);
-            if (has->contains(column))
-                continue;
-            if (ownedByAStep(name.toLower(), column))
-                earlier = true;
-            else
+            if (!has->contains(column))
                 missing << column;
         }
-        if (earlier || missing.isEmpty() || unknown.isEmpty())
+        if (missing.isEmpty() || unknown.isEmpty())
             continue;
         QStringList odd(unknown.cbegin(), unknown.cend());
         odd.sort();
@@ -370,6 +367,35 @@ bool hasShippedBackupRow(Db& db)
 
 } // namespace
 
+// The 2023-08-12 step makes the serial table anew where it lacks its serial
+// column. Dropped and made anew, a table that was there lost every row of
+// serial stock without a word; its rows are carried into the new table
+// instead (the columns both have, in the order of their ids, which the
+// pickers take for the order the serials came in).
+static void remakeSerialTableKeepingRows(DataModule& dm)
+{
+    Db& db = dm.conn();
+    const QString table = QStringLiteral("qmv_tkc");
+    const TableDef* def = SchemaCatalog::accountSet().find(table);
+    const QSet<QString> had = columnsOfTables(db).value(table);
+    QStringList kept;
+    if (def)
+        for (const ColumnDef& c : def->columns)
+            if (c.name.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0 && had.contains(c.name.toLower()))
+                kept << QLatin1Char('[') + c.name + QLatin1Char(']');
+    if (kept.isEmpty()) {
+        createTkcTable(dm);
+        return;
+    }
+    const QString list = kept.join(QLatin1Char(','));
+    const QString order = had.contains(QStringLiteral("id")) ? QStringLiteral("[id]") : kept.first();
+    db.exec(QStringLiteral("create temporary table kav_kept_tkc as select %1 as kav_order, %2 from qmv_tkc")
+                .arg(order, list));
+    createTkcTable(dm);
+    db.exec(QStringLiteral("insert into qmv_tkc (%1) select %1 from kav_kept_tkc order by kav_order").arg(list));
+    db.exec(QStringLiteral("drop table kav_kept_tkc"));
+}
+
 void refuseDamagedTables(DataModule& dm)
 {
     refuseDamagedTables(dm.conn(), columnsOfTables(dm.conn()));
@@ -441,7 +467,7 @@ UpgradeResult upgradeDatabase(DataModule& dm)
     if (stamp < s[2]) {
         setStamp(s[2]);
         if (probeMissing(db, QStringLiteral("select t_xlh from qmv_tkc")))
-            guardedStep(db, [&] { createTkcTable(dm); });
+            guardedStep(db, [&] { remakeSerialTableKeepingRows(dm); });
     }
     // Tables and columns defined after the file was made, read again under
     // the lock; each on its own, so one that fails keeps the others.
