@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -269,6 +270,33 @@ TEST_F(MainFormTest, AnErrorOfTheFirstActivationIsShownAndTheProgramGoesOn)
     EXPECT_EQ(main.windowTitle(), caption);
     EXPECT_FALSE(main.TimerBackUp->isActive());
     main.hide();
+}
+
+// The automatic backup fires while 重新登录 stands on a set it refused (the
+// connection to the set before is closed then): there is no set to copy,
+// and the operator is not shown the engine's "database not open". Once a
+// set is open again, the next firing backs it up.
+TEST_F(MainFormTest, TheAutomaticBackupPassesOverTheTimeNoSetIsOpen)
+{
+    loginAdmin();
+    QTemporaryDir folder;
+    acc.db().exec("delete from qmv_backup");
+    acc.db().exec("insert into qmv_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 1, 15, ?, 0)",
+        { folder.path() });
+    kav::loadSystemSettings(acc.session());
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    ASSERT_TRUE(main.TimerBackUp->isActive());
+    EXPECT_THROW(acc.session().dm().connectDb("qmv_100009.mdb"), kav::DbError); // no such file
+    ASSERT_FALSE(acc.db().isOpen());
+    prompt.log.clear();
+    EXPECT_NO_THROW(main.TimerBackUpTimer());
+    EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+    EXPECT_TRUE(QDir(folder.path()).entryList({ "*.DAT" }, QDir::Files).isEmpty());
+
+    acc.session().dm().connectDb("qmv.mdb");
+    EXPECT_NO_THROW(main.TimerBackUpTimer());
+    EXPECT_EQ(QDir(folder.path()).entryList({ "*.DAT" }, QDir::Files).size(), 1) << prompt.last().toStdString();
 }
 
 // The exit question as the operator sees it: "是否要退出系统？" captioned

@@ -61,6 +61,28 @@ inline const QString kServerClosed
 // web server, another program's port).
 inline const QString kServerNotADatabase = QStringLiteral(
     "无法连接数据库服务器 %1：该地址和端口上运行的不是数据库服务器。\r\n\r\n请检查服务器地址和端口。");
+// Every session the server or the location's user may have is in use.
+inline const QString kServerFull = QStringLiteral(
+    "无法连接数据库服务器 %1：服务器的连接数已满，不能再连接。\r\n\r\n请关闭其他电脑上不用的本程序后重试，"
+    "或请系统管理员提高连接数的上限。");
+// A location the client library cannot read: a port out of range or not a
+// number, an option it does not know (%2), or another mistake in the way
+// the location is written.
+inline const QString kServerBadPort = QStringLiteral(
+    "无法连接数据库服务器 %1：帐套位置中的端口号不正确。\r\n\r\n端口号是 1 到 65535 之间的数字，如 5432。");
+inline const QString kServerUnknownOption = QStringLiteral(
+    "无法连接数据库服务器 %1：帐套位置中的参数“%2”不是数据库服务器的参数。\r\n\r\n请检查帐套位置中“?”后面的写法。");
+inline const QString kServerBadLocation = QStringLiteral(
+    "无法连接数据库服务器 %1：帐套位置的写法不正确。\r\n\r\n正确的写法如 postgresql://kav@192.168.1.5:5432/shop");
+// The server's client tools (pg_dump, pg_restore, psql), which the backups
+// and restores of a server account set run: %1 is the tool's name. The
+// first line says all, for the texts that show only it.
+inline const QString kServerToolMissing = QStringLiteral(
+    "本机没有安装数据库服务器的工具程序 %1（软件包 postgresql-client），无法备份或恢复服务器上的帐套。\r\n\r\n"
+    "请安装该软件包后重试。");
+inline const QString kServerToolNotStarted
+    = QStringLiteral("数据库服务器的工具程序 %1 无法启动。\r\n\r\n请检查本机的 postgresql-client 软件包是否完好。");
+inline const QString kServerToolFailed = QStringLiteral("数据库服务器的工具程序 %1 运行失败，没有说明原因。");
 inline const QString kServerOtherFault = QStringLiteral("无法连接数据库服务器 %1：%2");
 
 // Two conditions a shared account set meets in everyday use, not faults of

@@ -22,13 +22,19 @@ namespace kav {
 
 namespace {
 
+QString& releasesFolder()
+{
+    static QString folder = QStringLiteral("/usr/lib/postgresql");
+    return folder;
+}
+
 // The client tool `name`: from PATH, else from the newest server release installed.
 QString tool(const QString& name)
 {
     const QString onPath = QStandardPaths::findExecutable(name);
     if (!onPath.isEmpty())
         return onPath;
-    QDir lib(QStringLiteral("/usr/lib/postgresql"));
+    QDir lib(releasesFolder());
     QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     std::sort(
         versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
@@ -37,7 +43,7 @@ QString tool(const QString& name)
         if (QFile::exists(p))
             return p;
     }
-    throw DbError(QStringLiteral("%1 not found (install the package postgresql-client)").arg(name));
+    throw DbError(kServerToolMissing.arg(name));
 }
 
 // Data left unacknowledged this long ends a connection (TCP_USER_TIMEOUT),
@@ -156,7 +162,7 @@ ToolRun run(const QString& name, const QStringList& args, const ToolLink& link =
     p.start(tool(name), args);
     ToolRun r;
     if (!p.waitForStarted(30000)) {
-        r.output = name + QStringLiteral(" cannot be started");
+        r.output = kServerToolNotStarted.arg(name);
         return r;
     }
     LinkWatch watch(link.location);
@@ -184,7 +190,7 @@ ToolRun run(const QString& name, const QStringList& args, const ToolLink& link =
     const QString err = QString::fromLocal8Bit(said + p.readAllStandardError()).trimmed();
     r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.ok)
-        r.output = err.isEmpty() ? name + QStringLiteral(" failed") : err;
+        r.output = err.isEmpty() ? kServerToolFailed.arg(name) : err;
     return r;
 }
 
@@ -204,11 +210,17 @@ bool saysLinkBroke(const QString& output)
 // ...and of a connection they could not make.
 bool saysNotConnected(const QString& output)
 {
-    return output.contains(QLatin1String("connection to server"), Qt::CaseInsensitive)
-        && output.contains(QLatin1String(" failed: "));
+    return (output.contains(QLatin1String("connection to server"), Qt::CaseInsensitive)
+               && output.contains(QLatin1String(" failed: ")))
+        || !locationFaultText(output, {}).isEmpty();
 }
 
 } // namespace
+
+void setServerReleasesFolder(const QString& folder)
+{
+    releasesFolder() = folder;
+}
 
 bool isServerDump(const QString& path)
 {
@@ -307,7 +319,7 @@ public:
             { QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
                 QStringLiteral("--output=/dev/null"), QStringLiteral("--dbname=") + toolLocation(location) });
         if (!psql_.waitForStarted(30000))
-            throw DbError(QStringLiteral("psql cannot be started"));
+            throw DbError(kServerToolNotStarted.arg(QStringLiteral("psql")));
     }
     ~RestoreSession()
     {
@@ -440,7 +452,7 @@ private:
         if (psql_.exitStatus() == QProcess::NormalExit && psql_.exitCode() == 2)
             throw DbError((committing ? kServerLostUnknown : kServerLostNotSaved).arg(shownLocation(location_)),
                 kServerConnectionLost);
-        throw DbError(first.isEmpty() ? QStringLiteral("psql failed") : why, kServerRestoreRefused);
+        throw DbError(first.isEmpty() ? kServerToolFailed.arg(QStringLiteral("psql")) : why, kServerRestoreRefused);
     }
 
     QString location_;
@@ -572,7 +584,7 @@ void restoreServerDatabase(const QString& location, const QString& source, const
         { QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
             QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"), QStringLiteral("--file=-"), source });
     if (!script.waitForStarted(30000))
-        throw DbError(QStringLiteral("pg_restore cannot be started"));
+        throw DbError(kServerToolNotStarted.arg(QStringLiteral("pg_restore")));
     ScriptFilter filter;
     QByteArray out;
     try {
@@ -598,7 +610,7 @@ void restoreServerDatabase(const QString& location, const QString& source, const
     const QString err = QString::fromLocal8Bit(script.readAllStandardError()).trimmed();
     if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0 || !rest.isEmpty()) {
         session.abandon();
-        throw DbError(err.isEmpty() ? QStringLiteral("pg_restore failed") : err, kServerRestoreRefused);
+        throw DbError(err.isEmpty() ? kServerToolFailed.arg(QStringLiteral("pg_restore")) : err, kServerRestoreRefused);
     }
     session.commit();
 }

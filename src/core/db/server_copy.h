@@ -29,6 +29,10 @@ QStringList serverDumpTables(const QString& path);
 // transaction ended by the server's idle timeout, lock and all. Throws
 // DbError; nothing is replaced then (busy when the lock was not had in
 // time, a connection fault when the session was ended or lost).
+// Where the tools are looked for when PATH has none: the folder of the
+// installed server releases (<folder>/<version>/bin). Tests point it elsewhere.
+void setServerReleasesFolder(const QString& folder);
+
 void restoreServerDatabase(const QString& location, const QString& source, const std::function<void()>& whileHeld);
 
 } // namespace kav

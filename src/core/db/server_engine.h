@@ -124,6 +124,9 @@ private:
 // connection attempt to the server at `shown`: a Chinese head and reason
 // (the library's own text stays only for reasons it has no words for).
 QString connectFaultText(const QString& why, const QString& shown);
+// The same for a location the client library could not read (a mistyped
+// port, an unknown option); "" when the text tells of no such mistake.
+QString locationFaultText(const QString& why, const QString& shown);
 
 // Does the server at `location` answer a connection of its own within the
 // program's answer time? Whatever it says counts (a session, a refusal);

@@ -95,9 +95,37 @@ bool isSessionEndState(const QByteArray& state)
 
 using namespace pgsql;
 
+QString locationFaultText(const QString& why, const QString& shown)
+{
+    // The client library's words for a location it cannot read, before it
+    // tries any server.
+    static const QRegularExpression port(
+        QStringLiteral("invalid port number|invalid integer value \"[^\"]*\" for connection option \"port\""));
+    static const QRegularExpression option(
+        QStringLiteral("invalid URI query parameter: \"([^\"]*)\"|invalid connection option \"([^\"]*)\""));
+    static const QRegularExpression other(QStringLiteral(
+        "in URI( query parameter)?: \"|invalid percent-encoded token|forbidden value %00|invalid integer value "
+        "\"[^\"]*\" for connection option|invalid [a-z_]+ value: \"|missing \"=\" after"));
+    if (port.match(why).hasMatch())
+        return kServerBadPort.arg(shown);
+    const QRegularExpressionMatch m = option.match(why);
+    if (m.hasMatch())
+        return kServerUnknownOption.arg(shown, m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+    if (other.match(why).hasMatch())
+        return kServerBadLocation.arg(shown);
+    return {};
+}
+
 QString connectFaultText(const QString& why, const QString& shown)
 {
     const QString state = stateOf(why);
+    if (const QString location = locationFaultText(why, shown); !location.isEmpty())
+        return location;
+    // Every session of the server, or of the location's user, in use
+    // (another PC's copies, a tool, the server's reserve).
+    if (state == QLatin1String("53300") || contains(why, "too many connections for")
+        || contains(why, "too many clients already") || contains(why, "remaining connection slots are reserved"))
+        return kServerFull.arg(shown);
     if (contains(why, "timeout expired"))
         return kServerTimedOut.arg(shown).arg(std::max(2, dbTimeouts().connectSeconds));
     if (contains(why, "password authentication failed") || contains(why, "no password supplied")
