@@ -160,6 +160,20 @@ protected:
         return file;
     }
 
+    // What the login to the second set is refused with; "" when it logs in.
+    QString loginRefusal()
+    {
+        const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
+        kav::LoginLogic logic(acc.session(), prompt);
+        try {
+            logic.setAdminValue(zt);
+            logic.login("admin", "", zt);
+        } catch (const kav::DbError& e) {
+            return e.message();
+        }
+        return {};
+    }
+
     // An account set file with `logRows` rows of the log and 1,500 goods.
     static void fillSet(const QString& file, int logRows)
     {
@@ -315,22 +329,15 @@ TEST_F(DamagedSetTest, AColumnRenamedInTheSchemaTextIsToldAsDamageAndNotUpgraded
     oneBitFlippedInATablesSchemaText(file, "qmv_goods", "[g_name]", 6, 0x10);
     ASSERT_EQ(integrityCheckOf(file), "ok");
     const QByteArray before = bytesOf(file);
-    const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
-    kav::LoginLogic logic(acc.session(), prompt);
-    logic.setAdminValue(zt);
-    try {
-        logic.login("admin", "", zt);
-        FAIL() << "logged in";
-    } catch (const kav::DbError& e) {
-        EXPECT_EQ(e.message(),
-            kav::damagedSetText(file,
-                { QString::fromUtf8(
-                    "表qmv_goods的字段与本系统的定义不符：缺少字段g_name，却有本系统没有的字段g_namu。") }));
-        const kav::ExceptionOutcome out = kav::describeException(e.message());
-        EXPECT_FALSE(out.quit);
-        EXPECT_TRUE(out.text.contains(QDir::toNativeSeparators(file)));
-        EXPECT_TRUE(out.text.contains("qmv_goods"));
-    }
+    const QString refused = loginRefusal();
+    EXPECT_EQ(refused,
+        kav::damagedSetText(file,
+            { QString::fromUtf8(
+                "表qmv_goods的字段与本系统的定义不符：缺少字段g_name，却有本系统没有的字段g_namu。") }));
+    const kav::ExceptionOutcome out = kav::describeException(refused);
+    EXPECT_FALSE(out.quit);
+    EXPECT_TRUE(out.text.contains(QDir::toNativeSeparators(file)));
+    EXPECT_TRUE(out.text.contains("qmv_goods"));
     EXPECT_TRUE(acc.session().login.a_name.isEmpty());
     EXPECT_EQ(acc.db().value("select g_namu from qmv_goods where g_sn=?", { kIndexedCode }),
         QString::fromUtf8("键盘"));
@@ -359,18 +366,9 @@ TEST_F(DamagedSetTest, TheSerialColumnRenamedInASetOfAnOlderStampIsToldAndItsRow
     oneBitFlippedInATablesSchemaText(file, "qmv_tkc", "[t_xlh]", 5, 0x02);
     ASSERT_EQ(integrityCheckOf(file), "ok");
     const QByteArray before = bytesOf(file);
-    const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
-    kav::LoginLogic logic(acc.session(), prompt);
-    try {
-        logic.setAdminValue(zt);
-        logic.login("admin", "", zt);
-        FAIL() << "logged in";
-    } catch (const kav::DbError& e) {
-        EXPECT_EQ(e.message(),
-            kav::damagedSetText(file,
-                { QString::fromUtf8(
-                    "表qmv_tkc的字段与本系统的定义不符：缺少字段t_xlh，却有本系统没有的字段t_xlj。") }));
-    }
+    EXPECT_EQ(loginRefusal(),
+        kav::damagedSetText(file,
+            { QString::fromUtf8("表qmv_tkc的字段与本系统的定义不符：缺少字段t_xlh，却有本系统没有的字段t_xlj。") }));
     EXPECT_TRUE(acc.session().login.a_name.isEmpty());
     acc.session().dm().connectDb("qmv.mdb");
     EXPECT_EQ(bytesOf(file), before);

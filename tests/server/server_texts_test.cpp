@@ -41,9 +41,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(onServer()) << "run through ctest (label pgsql): KAV_TEST_ENGINE=pgsql";
-        s().login.a_sn = QStringLiteral("100001");
-        s().login.a_name = QStringLiteral("admin");
-        s().login.zt_name = QStringLiteral("帐套一");
         s().login.zt_dbname = prog.accountSetName();
     }
     Session& s() { return prog.session(); }
