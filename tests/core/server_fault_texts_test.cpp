@@ -103,6 +103,9 @@ TEST(ServerFaultTexts, ALocationTheLibraryCannotReadIsSaidInChineseWithTheLocati
             "end of string reached when looking for matching \"]\" in IPv6 host address in URI: "
             "\"postgresql://kav@[::1/shop\"",
             kServerBadLocation.arg("postgresql://kav@[::1/shop") },
+        { "postgresql://kav@[::1]x/shop",
+            "unexpected character \"x\" at position 23 in URI (expected \":\" or \"/\"): \"postgresql://kav@[::1]x/shop\"",
+            kServerBadLocation.arg("postgresql://kav@[::1]x/shop") },
         { "postgresql://kav@192.168.1.20:5432/shop?application_name=%zz", "invalid percent-encoded token: \"%zz\"",
             kServerBadLocation.arg("postgresql://kav@192.168.1.20:5432/shop") },
     };

@@ -104,7 +104,7 @@ QString locationFaultText(const QString& why, const QString& shown)
     static const QRegularExpression option(
         QStringLiteral("invalid URI query parameter: \"([^\"]*)\"|invalid connection option \"([^\"]*)\""));
     static const QRegularExpression other(QStringLiteral(
-        "in URI( query parameter)?: \"|invalid percent-encoded token|forbidden value %00|invalid integer value "
+        "in URI\\b|invalid URI|invalid percent-encoded token|forbidden value %00|invalid integer value "
         "\"[^\"]*\" for connection option|invalid [a-z_]+ value: \"|missing \"=\" after"));
     if (port.match(why).hasMatch())
         return kServerBadPort.arg(shown);
