@@ -59,30 +59,6 @@ void setDbTimeouts(const DbTimeouts& timeouts)
     currentTimeouts() = timeouts;
 }
 
-QString shownLocation(const QString& location)
-{
-    if (!Db::isServerLocation(location))
-        return location;
-    const QUrl url(location);
-    if (url.isValid())
-        return url.toDisplayString(QUrl::RemovePassword | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    // A location mistyped past what a URL allows (a port of 99999, an
-    // unclosed bracket) is shown as it was typed, for the operator to find
-    // the mistake in, but without its password, options and fragment.
-    QString shown = location.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
-    const qsizetype start = shown.indexOf(QLatin1String("://")) + 3;
-    qsizetype end = shown.indexOf(QLatin1Char('/'), start);
-    if (end < 0)
-        end = shown.size();
-    const qsizetype at = shown.lastIndexOf(QLatin1Char('@'), end - 1);
-    if (at >= start) {
-        const qsizetype colon = shown.indexOf(QLatin1Char(':'), start);
-        if (colon >= 0 && colon < at)
-            shown.remove(colon, at - colon);
-    }
-    return shown;
-}
-
 bool isBusyText(const QString& message)
 {
     if (message.startsWith(kAccountSetBusy) || message.startsWith(kAccountSetRestored))
@@ -227,22 +203,6 @@ int pageCount(sqlite3* h)
 
 } // namespace
 
-namespace {
-
-// Room the opening of a set needs beside it: the index of its write-ahead
-// log (32 KB) and the first pages of the log.
-constexpr qint64 kRoomToOpen = 64 * 1024;
-
-bool openedOnAFullDisk(int rc, const QString& path)
-{
-    const int primary = rc & 0xff;
-    return primary == SQLITE_FULL
-        || ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
-            && lacksRoom(QFileInfo(path).absolutePath(), kRoomToOpen));
-}
-
-} // namespace
-
 void Db::open(const QString& path, bool mustExist)
 {
     close();
@@ -314,7 +274,7 @@ void Db::open(const QString& path, bool mustExist)
         // error" or "unable to open database file". Said so, a sound first
         // set was taken for one that cannot be read, and the program ended;
         // the operator is told that the disk is full, and where.
-        if (openedOnAFullDisk(rc, path))
+        if (openingFoundTheDiskFull(rc, path))
             throw DbError(diskFullText(path), SQLITE_FULL);
         // SQLite's texts name no file: the operator is told which one, with
         // its path (the application's handler looks for the first set's name).

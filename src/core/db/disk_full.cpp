@@ -40,6 +40,17 @@ bool isDiskFull(const DbError& e)
         || isDiskFullText(e.message());
 }
 
+bool openingFoundTheDiskFull(int rc, const QString& path)
+{
+    // Room the opening of a set needs beside it: the index of its
+    // write-ahead log (32 KB) and the first pages of the log.
+    constexpr qint64 kRoomToOpen = 64 * 1024;
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL
+        || ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
+            && lacksRoom(QFileInfo(path).absolutePath(), kRoomToOpen));
+}
+
 QString diskFullText(const QString& file)
 {
     return QStringLiteral("磁盘空间已满，帐套数据无法写入。\r\n\r\n帐套文件：%1\r\n\r\n请在该文件所在的磁盘上腾出空间后重试。")

@@ -14,6 +14,10 @@ class DbError;
 // Did the error come from a disk with no room left?
 bool isDiskFull(const DbError& e);
 
+// Did the opening of the set at `path` fail with SQLite's result `rc`
+// because its disk is full? SQLite says only "disk I/O error" or "unable to
+// open database file" of the files it cannot make beside the set.
+bool openingFoundTheDiskFull(int rc, const QString& path);
 // An account set whose disk is full: the set's file, with its full path.
 QString diskFullText(const QString& file);
 // Is the message the text above? The application's handler shows it as it is.

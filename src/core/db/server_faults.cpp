@@ -5,6 +5,7 @@
 #include "core/db/server_internal.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -94,6 +95,30 @@ bool isSessionEndState(const QByteArray& state)
 } // namespace pgsql
 
 using namespace pgsql;
+
+QString shownLocation(const QString& location)
+{
+    if (!Db::isServerLocation(location))
+        return location;
+    const QUrl url(location);
+    if (url.isValid())
+        return url.toDisplayString(QUrl::RemovePassword | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    // A location mistyped past what a URL allows (a port of 99999, an
+    // unclosed bracket) is shown as it was typed, for the operator to find
+    // the mistake in, but without its password, options and fragment.
+    QString shown = location.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+    const qsizetype start = shown.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = shown.indexOf(QLatin1Char('/'), start);
+    if (end < 0)
+        end = shown.size();
+    const qsizetype at = shown.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at >= start) {
+        const qsizetype colon = shown.indexOf(QLatin1Char(':'), start);
+        if (colon >= 0 && colon < at)
+            shown.remove(colon, at - colon);
+    }
+    return shown;
+}
 
 QString locationFaultText(const QString& why, const QString& shown)
 {
