@@ -21,6 +21,10 @@ void dumpServerDatabase(const QString& location, const QString& target);
 QString checkServerDump(const QString& path);
 // The tables an archive holds, in lower case.
 QStringList serverDumpTables(const QString& path);
+// Where the tools are looked for when PATH has none: the folder of the
+// installed server releases (<folder>/<version>/bin). Tests point it elsewhere.
+void setServerReleasesFolder(const QString& folder);
+
 // Replaces every object of the database at `location` by those of the
 // archive `source`, in one server transaction. The write lock every writing
 // action of the program takes is held from before `whileHeld` runs to the
@@ -29,10 +33,6 @@ QStringList serverDumpTables(const QString& path);
 // transaction ended by the server's idle timeout, lock and all. Throws
 // DbError; nothing is replaced then (busy when the lock was not had in
 // time, a connection fault when the session was ended or lost).
-// Where the tools are looked for when PATH has none: the folder of the
-// installed server releases (<folder>/<version>/bin). Tests point it elsewhere.
-void setServerReleasesFolder(const QString& folder);
-
 void restoreServerDatabase(const QString& location, const QString& source, const std::function<void()>& whileHeld);
 
 } // namespace kav
