@@ -442,6 +442,10 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
             : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + firstLine(e.message());
     }
     if (!refusal.isEmpty()) {
+        // The damaged file stays where it was: the copy kept of it this
+        // moment is of no use.
+        if (!kept.isEmpty())
+            removeDatabaseFile(kept);
         fail(refusal);
         return false;
     }
