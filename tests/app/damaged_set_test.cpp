@@ -3,6 +3,7 @@
 // which file it is. A damage that only the whole check finds (left to the
 // background on a large set) stops the writes once it is found.
 #include "account_set.h"
+#include "set_damage.h"
 #include "app/login_logic.h"
 #include "core/db/checked_writes.h"
 #include "core/db/data_module.h"
@@ -27,56 +28,14 @@
 
 namespace {
 
+using kavtest::bytesOf;
+using kavtest::eightKbOfGarbage;
+using kavtest::oneBitFlipped;
+using kavtest::oneBitFlippedInATablesSchemaText;
+using kavtest::overwrite;
+
 // A goods code of the second set (see secondSet), found in its indexes.
 const QString kIndexedCode = QStringLiteral("IX000750");
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
-}
-
-void overwrite(const QString& path, qint64 at, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(at));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// The page number of a leaf page of a table from the middle of the file.
-qint64 leafPageInTheMiddle(const QString& path, int pageSize)
-{
-    const QByteArray b = bytesOf(path);
-    const qint64 pages = b.size() / pageSize;
-    for (qint64 p = pages / 2; p < pages; ++p)
-        if (b[p * pageSize] == '\x0d' && quint8(b[p * pageSize + 4]) > 0)
-            return p;
-    return -1;
-}
-
-// Damages shaped as a failing disk or a copy cut short leaves them.
-void eightKbOfGarbage(const QString& path)
-{
-    const qint64 middle = QFileInfo(path).size() / 2 / 4096 * 4096;
-    QByteArray garbage(8192, '\0');
-    quint32 x = 12345;
-    for (char& c : garbage) {
-        x = x * 1103515245 + 12345;
-        c = char(x >> 24);
-    }
-    overwrite(path, middle, garbage);
-}
-
-void oneBitFlipped(const QString& path)
-{
-    // The high bit of the cell count of a table page.
-    const qint64 page = leafPageInTheMiddle(path, 4096);
-    ASSERT_GT(page, 0);
-    QByteArray b = bytesOf(path).mid(page * 4096 + 3, 1);
-    b[0] = char(b[0] ^ 0x80);
-    overwrite(path, page * 4096 + 3, b);
-}
 
 // One bit of a goods code in a row of an index over the goods codes: every
 // page still holds together and the table is whole, but the index no longer
@@ -93,19 +52,6 @@ void oneBitFlippedInAnIndex(const QString& path)
         return;
     }
     FAIL() << "no index row holds the code";
-}
-
-// One bit of the schema text the file keeps of a table: the first byte of
-// `word` found after the table's create statement begins, xor `bit`.
-void oneBitFlippedInATablesSchemaText(const QString& path, const QByteArray& table, const QByteArray& word, int at,
-    char bit)
-{
-    const QByteArray b = bytesOf(path);
-    const qint64 create = b.indexOf("CREATE TABLE [" + table + "] (");
-    ASSERT_GE(create, 0) << table.constData();
-    const qint64 found = b.indexOf(word, create);
-    ASSERT_GT(found, create) << word.constData();
-    overwrite(path, found + at, QByteArray(1, char(b[found + at] ^ bit)));
 }
 
 // The blank after the first collation of the roles' table becomes a "0":

@@ -195,10 +195,11 @@ TEST_F(LostLinkCopy, ABackupOrSafetyCopyWhoseLinkIsResetIsToldInChinese)
     }
 }
 
-// A restore from an archive whose SQL text is damaged (a bit flipped in a
-// table's definition): the server refuses the script; the operator is told
-// in Chinese that the backup file's data cannot be written into the set,
-// with the file, and the set stays as it was.
+// A restore from an archive whose SQL text is damaged: the operator is told
+// in Chinese that the backup file cannot be used, with the file, and the set
+// stays as it was. A bit flipped in a table's definition leaves the archive
+// without the table, which the check against the definitions finds before
+// anything runs; one flipped in an index's makes the server refuse the script.
 TEST_F(LostLinkCopy, ARestoreFromAnArchiveWithDamagedSqlNamesTheArchiveInChinese)
 {
     const QString location = newServerAccountSet();
@@ -216,22 +217,37 @@ TEST_F(LostLinkCopy, ARestoreFromAnArchiveWithDamagedSqlNamesTheArchiveInChinese
     BackupService service(s, &prompt);
     ASSERT_TRUE(service.copyOpenDatabase(copy)) << prompt.last().toStdString();
     prog.db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('AFTER','备份之后')"));
-    {
-        QFile f(copy);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        QByteArray bytes = f.readAll();
-        const QByteArray sound = "CREATE TABLE public.qmv_goods ";
-        ASSERT_TRUE(bytes.contains(sound));
-        bytes.replace(sound, "CREATE TABLX public.qmv_goods ");
-        f.seek(0);
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray soundBytes = f.readAll();
+    f.close();
+    struct Case {
+        QByteArray sound;
+        QByteArray damaged;
+        QString toldFirst;
+    };
+    const Case cases[] = {
+        { "CREATE TABLE public.qmv_goods ", "CREATE TABLX public.qmv_goods ",
+            restoreDamagedArchiveText(copy, { QStringLiteral("缺少表qmv_goods。") }) },
+        { "CREATE INDEX ", "CREATE INDEY ", restoreRefusedText(copy, QString()) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged.constData());
+        QByteArray bytes = soundBytes;
+        ASSERT_TRUE(bytes.contains(c.sound));
+        bytes.replace(c.sound, c.damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
+        f.close();
+        prompt.clear();
+        EXPECT_FALSE(service.restoreDatabase(location, QStringLiteral("帐套一"), copy, QDateTime::currentDateTime()));
+        const QString told = prompt.log.empty() ? QString() : prompt.log.back().text;
+        EXPECT_TRUE(told.startsWith(c.toldFirst)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copy))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("the restore of"))) << told.toStdString();
+        EXPECT_EQ(
+            prog.db().value(QStringLiteral("select count(*) from qmv_goods where g_sn in ('BEFORE','AFTER')")), "2");
     }
-    EXPECT_FALSE(service.restoreDatabase(location, QStringLiteral("帐套一"), copy, QDateTime::currentDateTime()));
-    const QString told = prompt.log.empty() ? QString() : prompt.log.back().text;
-    EXPECT_TRUE(told.startsWith(restoreRefusedText(copy, QString()))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copy))) << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("the restore of"))) << told.toStdString();
-    EXPECT_EQ(prog.db().value(QStringLiteral("select count(*) from qmv_goods where g_sn in ('BEFORE','AFTER')")), "2");
     s.db().close();
     dropServerDatabase(location);
 }

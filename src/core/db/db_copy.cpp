@@ -1,5 +1,6 @@
 #include "core/db/db_copy.h"
 
+#include "core/db/db_faults.h"
 #include "core/db/disk_full.h"
 #include "core/db/not_writable.h"
 #include "core/db/server_copy.h"
@@ -78,6 +79,21 @@ int pageSize(const RawConnection& c)
 {
     bool ok = false;
     return c.value("pragma page_size", ok).toInt();
+}
+
+// The page size a database file's header states (0 when it states none):
+// read from the file, since SQLite reads a file's schema before it answers,
+// which a damaged file may not let it do.
+int headerPageSize(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(16))
+        return 0;
+    const QByteArray b = f.read(2);
+    if (b.size() != 2)
+        return 0;
+    const int size = (quint8(b[0]) << 8) | quint8(b[1]);
+    return size == 1 ? 65536 : size;
 }
 
 } // namespace
@@ -213,9 +229,17 @@ void restoreInto(const QString& livePath, const QString& sourcePath, const std::
         restoreServerDatabase(livePath, sourcePath, whileHeld);
         return;
     }
-    Db live;
-    live.open(livePath, false);
-    const int livePage = int(live.value(QStringLiteral("pragma page_size")).toInt());
+    // A connection of its own, without the program's settings: it only
+    // writes pages, and a damaged set (whose schema SQLite may not read, which
+    // the program's settings need) is restored like a sound one. The file is
+    // kept in its journal mode.
+    RawConnection live(livePath, SQLITE_OPEN_READWRITE);
+    if (!live.ok())
+        throw DbError(cannotOpenText(livePath, live.error()), live.code());
+    sqlite3_busy_timeout(live.get(), dbTimeouts().lockMilliseconds);
+    const int livePage = headerPageSize(livePath);
+    if (livePage < 512)
+        throw DbError(cannotOpenText(livePath, QStringLiteral("file is not a database")), SQLITE_NOTADB);
     {
         // A database in WAL mode keeps its page size, so the source is
         // rebuilt with the live file's size first.
@@ -234,9 +258,9 @@ void restoreInto(const QString& livePath, const QString& sourcePath, const std::
     if (!src.ok() || src.value("pragma page_count", ok).toInt() < 2 || !ok)
         throw DbError(QStringLiteral("Cannot restore from %1: not a database").arg(sourcePath));
 
-    sqlite3_backup* b = sqlite3_backup_init(live.handle(), "main", src.get(), "main");
+    sqlite3_backup* b = sqlite3_backup_init(live.get(), "main", src.get(), "main");
     if (!b)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(live.handle())), sqlite3_extended_errcode(live.handle()));
+        throw DbError(live.error(), live.code());
     // The first page takes the write lock of the live file (waiting for
     // other writers like any writer does) and keeps it until the last page
     // is written: nothing is visible to anyone before the commit.

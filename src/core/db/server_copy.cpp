@@ -286,6 +286,50 @@ QStringList serverDumpTables(const QString& path)
 
 namespace {
 
+// An identifier as the restore script writes it: bare (folded to lower
+// case by the server) or in double quotes, a doubled quote standing for one.
+QString scriptIdentifier(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('"')))
+        return text.toLower();
+    QString out = text.mid(1, text.size() - 2);
+    return out.replace(QStringLiteral("\"\""), QStringLiteral("\"")).toLower();
+}
+
+} // namespace
+
+QHash<QString, QSet<QString>> serverDumpColumns(const QString& path)
+{
+    // The tables' definitions as the restore script makes them: one column
+    // a line, indented, up to the line that closes the statement.
+    const ToolRun r = run(QStringLiteral("pg_restore"),
+        { QStringLiteral("--schema-only"), QStringLiteral("--section=pre-data"), QStringLiteral("--file=-"), path });
+    QHash<QString, QSet<QString>> out;
+    if (!r.ok)
+        return out;
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE public\\.(\"(?:[^\"]|\"\")*\"|\\S+) \\($"));
+    static const QRegularExpression column(QStringLiteral("^    (\"(?:[^\"]|\"\")*\"|\\S+) "));
+    QSet<QString>* current = nullptr;
+    for (const QString& line : r.output.split(QLatin1Char('\n'))) {
+        if (!current) {
+            const auto m = table.match(line);
+            if (m.hasMatch())
+                current = &out[scriptIdentifier(m.captured(1))];
+            continue;
+        }
+        if (line.startsWith(QLatin1Char(')'))) {
+            current = nullptr;
+            continue;
+        }
+        const auto m = column.match(line);
+        if (m.hasMatch() && m.captured(1) != QLatin1String("CONSTRAINT"))
+            current->insert(scriptIdentifier(m.captured(1)));
+    }
+    return out;
+}
+
+namespace {
+
 // What the session of a restore says on its error channel when a step is
 // done (its own errors come there as well).
 const QByteArray kLocked = "kav-locked";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,9 @@ QStringList serverDumpTables(const QString& path);
 // installed server releases (<folder>/<version>/bin). Tests point it elsewhere.
 void setServerReleasesFolder(const QString& folder);
 
+// The columns of every table of the archive as its restore would make
+// them, by table, all in lower case (empty when the tool cannot read it).
+QHash<QString, QSet<QString>> serverDumpColumns(const QString& path);
 // Replaces every object of the database at `location` by those of the
 // archive `source`, in one server transaction. The write lock every writing
 // action of the program takes is held from before `whileHeld` runs to the

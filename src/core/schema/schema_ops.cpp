@@ -396,6 +396,40 @@ static void remakeSerialTableKeepingRows(DataModule& dm)
     db.exec(QStringLiteral("drop table kav_kept_tkc"));
 }
 
+QHash<QString, QSet<QString>> tableColumns(Db& db)
+{
+    return columnsOfTables(db);
+}
+
+QStringList definitionFaults(const QHash<QString, QSet<QString>>& columns)
+{
+    QStringList out;
+    for (const QString& name : accountSetTables()) {
+        const TableDef* t = SchemaCatalog::accountSet().find(name);
+        const auto has = columns.constFind(name.toLower());
+        if (!t)
+            continue;
+        if (has == columns.constEnd()) {
+            out << QStringLiteral("缺少表%1。").arg(name);
+            continue;
+        }
+        // The login's verdict on the table comes first: its text tells a
+        // renamed column as such.
+        const QStringList damaged = damagedTables({ { has.key(), *has } });
+        if (!damaged.isEmpty()) {
+            out << damaged;
+            continue;
+        }
+        QStringList missing;
+        for (const ColumnDef& c : t->columns)
+            if (!has->contains(c.name.toLower()))
+                missing << c.name.toLower();
+        if (!missing.isEmpty())
+            out << QStringLiteral("表%1的字段与本系统的定义不符：缺少字段%2。").arg(name, missing.join(QStringLiteral("、")));
+    }
+    return out;
+}
+
 void refuseDamagedTables(DataModule& dm)
 {
     refuseDamagedTables(dm.conn(), columnsOfTables(dm.conn()));

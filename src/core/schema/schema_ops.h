@@ -2,6 +2,8 @@
 
 #include "core/schema/table_list.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +63,20 @@ UpgradeResult upgradeDatabase(DataModule& dm);
 // would lose them without a word. A set of an earlier build only lacks
 // columns. Writes to such a file stop (see writesStoppedFlag).
 void refuseDamagedTables(DataModule& dm);
+
+class Db;
+// Every column of every table of the database `db` has open, by table, all
+// in lower case (what refuseDamagedTables judges).
+QHash<QString, QSet<QString>> tableColumns(Db& db);
+
+// What keeps the tables `columns` (by table, in lower case, as tableColumns
+// reads them) from being a whole account set of this build, one line a
+// table: a table refuseDamagedTables refuses (a renamed column), a defined
+// table that is missing, a table that lacks a defined column. Empty when
+// every defined table is there with every defined column. A restore writes a
+// copy over the set in use without the login's upgrade: whatever the copy
+// lacks, the copies of the program on the set would miss at once.
+QStringList definitionFaults(const QHash<QString, QSet<QString>>& columns);
 
 // The stamps of the upgrade steps, in order; the last is the current schema.
 const QStringList& schemaStamps();

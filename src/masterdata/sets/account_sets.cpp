@@ -301,7 +301,7 @@ bool AccountSets::restoreFromFile(const QString& id, const QString& file)
     BackupService service(session_, &prompt_);
     if (!service.restoreDatabase(r.zt_dbname, r.zt_name, file.trimmed()))
         return false;
-    prompt_.info(restoreDoneText(service.safetyCopy()));
+    prompt_.info(restoreDoneText(service.safetyCopy(), service.safetyCopyDamaged()));
     return true;
 }
 

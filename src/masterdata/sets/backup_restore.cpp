@@ -107,7 +107,7 @@ bool BackupRestore::restore(const QString& file)
     if (!service.restoreDatabase(dbName, session_.login.zt_name, file.trimmed()))
         return false;
     safetyCopy_ = service.safetyCopy();
-    prompt_.info(restoreDoneText(safetyCopy_));
+    prompt_.info(restoreDoneText(safetyCopy_, service.safetyCopyDamaged()));
     return true;
 }
 

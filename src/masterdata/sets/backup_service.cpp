@@ -6,6 +6,7 @@
 #include "core/db/disk_full.h"
 #include "core/db/not_writable.h"
 #include "core/db/server_copy.h"
+#include "core/db/set_check.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
@@ -71,6 +72,44 @@ QString BackupService::backupFileName(const QString& ztName, const QDateTime& at
     QString name = ztName;
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     return name + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+}
+
+QString BackupService::damagedFileName(const QString& ztName, const QDateTime& at)
+{
+    return backupFileName(ztName, at).chopped(4) + QStringLiteral(".损坏.DAT");
+}
+
+QString restoreDamagedArchiveText(const QString& archive, const QStringList& faults)
+{
+    return QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n备份文件已损坏，不能用来恢复：\r\n\r\n%1\r\n\r\n%2")
+        .arg(QDir::toNativeSeparators(QFileInfo(archive).absoluteFilePath()), faults.join(QStringLiteral("\r\n")));
+}
+
+QStringList BackupService::archiveFaults(const QString& archive)
+{
+    if (isServerDump(archive))
+        return definitionFaults(serverDumpColumns(archive));
+    try {
+        Db db;
+        db.open(archive, true);
+        return definitionFaults(tableColumns(db));
+    } catch (const DbError& e) {
+        return { firstLine(e.message()) };
+    }
+}
+
+bool BackupService::refuseFaultyArchive(const QString& archive, const QString& shown)
+{
+    // The login refuses a set whose tables do not match the definitions, and
+    // upgrades one that lacks what later builds defined; a restore does
+    // neither for the copies of the program already on the set. Restored as
+    // sound, such a backup was taken for the set's data: every approval then
+    // failed on the missing column, and the next login refused the set.
+    const QStringList faults = archiveFaults(archive);
+    if (faults.isEmpty())
+        return false;
+    fail(restoreDamagedArchiveText(shown, faults));
+    return true;
 }
 
 QString BackupService::defaultFolder(const Session& session)
@@ -312,6 +351,10 @@ bool BackupService::restoreDatabase(
         fail(kRestoreNotAccountSet);
         return false;
     }
+    if (refuseFaultyArchive(staged, source)) {
+        removeDatabaseFile(staged);
+        return false;
+    }
     if (!QFileInfo::exists(target)) {
         // No data to replace and nobody using it: the copy becomes the set.
         const bool moved = QFile::rename(staged, target);
@@ -338,6 +381,8 @@ bool BackupService::restoreServerSet(
         fail(kRestoreNotAccountSet);
         return false;
     }
+    if (refuseFaultyArchive(source, source))
+        return false;
     return replaceLive(location, source, ztName, now);
 }
 
@@ -352,12 +397,32 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
     while (QFileInfo::exists(QDir(folder).filePath(backupFileName(ztName, at))))
         at = at.addSecs(1);
     const QString safety = QDir(folder).filePath(backupFileName(ztName, at));
+    const bool file = !Db::isServerLocation(live);
+    // A damaged set yields no sound copy: its file is kept as it is instead,
+    // and the restore goes on. Refused for want of a copy that passes the
+    // check, the set could be restored by no one but by copying a file by
+    // hand, though the program itself tells the operator to restore it.
+    QString kept;
     QString refusal;
     try {
         restoreInto(live, source, [&] {
-            Db current;
-            current.open(live, true);
-            writeVerifiedCopy(current, safety);
+            // Found damaged in this process: nothing more is read from it
+            // through the program's connections.
+            if (file && *writesStoppedFlag(live)) {
+                kept = keepDamagedFile(live, folder, ztName, now);
+                return;
+            }
+            try {
+                Db current;
+                current.open(live, true);
+                writeVerifiedCopy(current, safety);
+            } catch (const DbError&) {
+                // A copy that failed while the set is sound (a failing disk
+                // under the copy, a full one) stops the restore as before.
+                if (!file || checkDatabaseFile(live) == QLatin1String("ok"))
+                    throw;
+                kept = keepDamagedFile(live, folder, ztName, now);
+            }
         });
     } catch (const CopyCheckFailed&) {
         refusal = kRestoreNoSafetyCopy;
@@ -377,19 +442,57 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
             : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + firstLine(e.message());
     }
     if (!refusal.isEmpty()) {
+        // The damaged file stays where it was: the copy kept of it this
+        // moment is of no use.
+        if (!kept.isEmpty())
+            removeDatabaseFile(kept);
         fail(refusal);
         return false;
     }
     // Nothing is logged: the restored set stays exactly the backup, and a
     // restore of another set leaves the logged-in one untouched.
-    safetyCopy_ = safety;
+    safetyCopy_ = kept.isEmpty() ? safety : kept;
+    safetyCopyDamaged_ = !kept.isEmpty();
+    // The set now holds the checked backup: the writes its damage stopped
+    // are taken again.
+    if (file)
+        *writesStoppedFlag(live) = false;
     return true;
 }
 
-QString restoreDoneText(const QString& safetyCopy)
+QString BackupService::keepDamagedFile(
+    const QString& live, const QString& folder, const QString& ztName, const QDateTime& now)
+{
+    const QString wal = live + QStringLiteral("-wal");
+    const bool withLog = QFileInfo(wal).size() > 0;
+    // The first name that is free: no file of anyone's is replaced.
+    for (QDateTime at = now;; at = at.addSecs(1)) {
+        const QString target = QDir(folder).filePath(damagedFileName(ztName, at));
+        if (QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal")))
+            continue;
+        // Bytes as they are: SQLite would read a damaged file only as far as
+        // it holds together. What the set had committed into its write-ahead
+        // log goes beside the copy, where SQLite looks for it.
+        if (QFile::copy(live, target) && (!withLog || QFile::copy(wal, target + QStringLiteral("-wal"))))
+            return target;
+        QFile::remove(target);
+        const qint64 size = QFileInfo(live).size() + (withLog ? QFileInfo(wal).size() : 0);
+        if (lacksRoom(folder, size))
+            throw DbError(QStringLiteral("database or disk is full"));
+        if (!isFolderWritable(folder))
+            throw DbError(QStringLiteral("unable to open database file"));
+        throw DbError(QStringLiteral("the damaged file %1 cannot be copied to %2")
+                          .arg(QDir::toNativeSeparators(live), QDir::toNativeSeparators(target)));
+    }
+}
+
+QString restoreDoneText(const QString& safetyCopy, bool damaged)
 {
     if (safetyCopy.isEmpty())
         return kRestoreDone;
+    if (damaged)
+        return kRestoreDone + QStringLiteral("\r\n\r\n恢复前的帐套文件已损坏，已原样另存为：\r\n")
+            + QDir::toNativeSeparators(safetyCopy);
     return kRestoreDone + QStringLiteral("\r\n\r\n恢复前的数据已另存为：\r\n") + QDir::toNativeSeparators(safetyCopy);
 }
 

@@ -48,6 +48,9 @@ public:
     // The safety copy the last successful restore made ("" when there was no
     // data to replace).
     const QString& safetyCopy() const { return safetyCopy_; }
+    // Whether that copy is the damaged file of the set, kept byte for byte
+    // (damagedFileName) because no sound copy could be read from it.
+    bool safetyCopyDamaged() const { return safetyCopyDamaged_; }
 
     // The folder beside the program that backups go to while none is
     // chosen, as stored: "<program>\数据备份\" (native separators).
@@ -65,6 +68,13 @@ public:
 
     // "<account-set name>yy_MM_dd_HH_mm_ss.DAT"
     static QString backupFileName(const QString& ztName, const QDateTime& at);
+    // "<account-set name>yy_MM_dd_HH_mm_ss.损坏.DAT": the damaged file of a
+    // set a restore wrote over, as it was.
+    static QString damagedFileName(const QString& ztName, const QDateTime& at);
+    // What keeps the backup `archive` (a file of the embedded engine or an
+    // archive of the server's dump tool) from being a whole account set of
+    // this build, one line a table (definitionFaults); empty when nothing.
+    static QStringList archiveFaults(const QString& archive);
     // A file name inside data/: no folder part, no parent reference.
     static bool isPlainFileName(const QString& name);
     // Can `path` be opened as an account set of this program (intact, with
@@ -78,6 +88,13 @@ private:
     // after the safety copy; tells and logs a failure.
     bool replaceLive(const QString& live, const QString& source, const QString& ztName, const QDateTime& now);
     QString safetyFolder(const QString& livePath);
+    // Refuses (tells, logs) the backup `archive` when its tables do not
+    // match the definitions, naming `shown` (the file the operator chose).
+    bool refuseFaultyArchive(const QString& archive, const QString& shown);
+    // Keeps the damaged live file `live` byte for byte (its write-ahead log
+    // beside it) in `folder` under the first free damagedFileName from
+    // `now`; answers the file written. Throws DbError when it cannot.
+    QString keepDamagedFile(const QString& live, const QString& folder, const QString& ztName, const QDateTime& now);
     // back_path of the set at `live` (a file, or the server location of the
     // open set); "" when it has none or cannot be read.
     QString storedFolder(const QString& live);
@@ -86,6 +103,7 @@ private:
     Session& session_;
     Prompt* prompt_;
     QString safetyCopy_;
+    bool safetyCopyDamaged_ = false;
 };
 
 // A backup into a folder this process cannot write, naming the folder.
@@ -99,8 +117,13 @@ QString restoreRefusedText(const QString& archive, const QString& why);
 // engine's or the tool's first line after it for the administrator.
 QString backupFailedText(const QString& target, const QString& why);
 
-// "恢复完成！" with where the data that was replaced went.
-QString restoreDoneText(const QString& safetyCopy);
+// A restore refused because the tables of the backup `archive` do not match
+// the definitions (`faults`, one line a table): nothing was replaced.
+QString restoreDamagedArchiveText(const QString& archive, const QStringList& faults);
+
+// "恢复完成！" with where the data that was replaced went; `damaged`: the
+// set's file was damaged and is kept as it was.
+QString restoreDoneText(const QString& safetyCopy, bool damaged = false);
 
 inline const QString kRestoreNotAccountSet = QStringLiteral("恢复失败，所选文件不是本系统的帐套数据文件！");
 inline const QString kRestoreMissingFile = QStringLiteral("恢复失败，备份文件不存在！");
