@@ -259,6 +259,11 @@ bool DocFrameForm::taxColumnsVisible() const
 
 bool DocFrameForm::discountColumnsVisible() const
 {
+    return session_.settings.cs_jhzk() && discountColumnsVisibleByPriceRule();
+}
+
+bool DocFrameForm::discountColumnsVisibleByPriceRule() const
+{
     return isPriceColVisible(
         session_.settings.text(QStringLiteral("cs_jhzk")), kind_->priceColumnKind, session_.settings.priceRights());
 }

@@ -551,9 +551,14 @@ protected:
     CellFormat qtyFormat() const;
     CellFormat amountSumFormat() const;
     CellFormat qtySumFormat() const;
-    // Whether the tax, discount and colour columns show.
+    // Whether the tax, discount and colour columns show. The tax columns
+    // take the price-column rule (an empty cs_hs counts as on); the discount
+    // columns read cs_jhzk as it stands (an empty one is off), or by the
+    // price-column rule where a kind's list takes that one. Both need the
+    // right to see the kind's prices.
     bool taxColumnsVisible() const;
     bool discountColumnsVisible() const;
+    bool discountColumnsVisibleByPriceRule() const;
     bool colourVisible() const;
 
     // Shows or hides 修改/删除/打印 by whether the draft has lines.

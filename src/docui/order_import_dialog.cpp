@@ -147,9 +147,8 @@ OrderImportDialog::OrderImportDialog(
     const DocKind& k = *tables.order;
     const PartyTable party = partyTable(k.party);
     const bool prices = captions.salePrices ? session_.settings.canSeeXsj : session_.settings.canSeeCbj;
-    const bool disc = prices
-        && isPriceColVisible(
-            session_.settings.text(QStringLiteral("cs_jhzk")), k.priceColumnKind, session_.settings.priceRights());
+    // The discount columns read cs_jhzk as it stands: an empty one hides them.
+    const bool disc = prices && session_.settings.cs_jhzk();
     const NumberFormatSettings nf = session_.settings.numberFormat();
     const CellFormat a = cellFormat(setJeColFormat(nf)), q = cellFormat(setSlColFormat(nf));
     auto qty = [&](const QString& f, const QString& c) {

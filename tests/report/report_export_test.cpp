@@ -1,7 +1,8 @@
 // The preview's exports beside PDF, on every shipped template with sample
 // data: the workbook read back by the program's own reader cell by cell, the
 // HTML parsed for every text, the JPEG decoded at its size, the RTF's text
-// read back; LibreOffice opens each file where it is installed.
+// read back; LibreOffice reads the workbook and prints the RTF to PDF, whose
+// text pdftotext reads, where it is installed (under CI=true it must be).
 #include "account_set.h"
 #include "platform/excel/excel_reader.h"
 #include "report/report.h"
@@ -13,12 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <cctype>
@@ -248,19 +252,60 @@ QStringList printedTexts(Report& rep, int page, bool withBarcodes)
     return out;
 }
 
-// Converts a file with LibreOffice when it is installed; the text it read.
-QString libreOfficeText(const QString& path, const QString& to, const QString& outDir)
+// Converts a file with LibreOffice (headless, with a profile of its own in
+// `outDir`, so that no other copy of it running on the machine takes the
+// job); the path of the file it wrote, empty when it wrote none.
+QString libreOfficeConvert(const QString& path, const QString& to, const QString& outDir)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString profile = QUrl::fromLocalFile(QDir(outDir).filePath(QStringLiteral("profile"))).toString();
     QProcess p;
     p.start(soffice,
-        { QStringLiteral("--headless"), QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"), outDir, path });
-    if (!p.waitForFinished(120000))
+        { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"), outDir, path });
+    if (!p.waitForFinished(180000))
         return QString();
     const QString out = QDir(outDir).filePath(
         QFileInfo(path).completeBaseName() + QLatin1Char('.') + to.section(QLatin1Char(':'), 0, 0));
-    QFile f(out);
+    return QFileInfo::exists(out) ? out : QString();
+}
+
+// The text a file converted by LibreOffice holds.
+QString libreOfficeText(const QString& path, const QString& to, const QString& outDir)
+{
+    QFile f(libreOfficeConvert(path, to, outDir));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The text of a file LibreOffice prints to PDF, as pdftotext reads it: every
+// text on the page, the positioned frames of an RTF included (its text filter
+// leaves those out).
+QString libreOfficePdfText(const QString& path, const QString& outDir)
+{
+    const QString pdf = libreOfficeConvert(path, QStringLiteral("pdf"), outDir);
+    if (pdf.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// How often `text` stands in `read` as a text of its own (between blanks or
+// line ends), with any blanks between its characters: pdftotext sets a blank
+// where a Chinese character meets a figure ("样例 1") and breaks long texts.
+int occurrences(const QString& read, const QString& text)
+{
+    QStringList parts;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            parts << QRegularExpression::escape(QString(c));
+    const QRegularExpression re(QStringLiteral("(?<!\\S)") + parts.join(QStringLiteral("\\s*")) + QStringLiteral("(?!\\S)"));
+    int n = 0;
+    for (auto m = re.globalMatch(read); m.hasNext(); m.next())
+        ++n;
+    return n;
 }
 
 class ReportExportTest : public ::testing::Test {
@@ -454,8 +499,15 @@ TEST_F(ReportExportTest, TheRtfHoldsEveryTextOfEveryShippedTemplateOnItsPage)
 
 TEST_F(ReportExportTest, LibreOfficeOpensEveryExport)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+        // CI installs LibreOffice: there a missing one is a fault of the
+        // machine, not a reason to pass without reading the exports.
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "LibreOffice (soffice) is not installed, and CI=true";
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "pdftotext (poppler-utils) is not installed";
     Report rep;
     bindSamples(rep, db(), QStringLiteral("spxshzb.fr3"), 40);
     const QString xlsx = path(QStringLiteral("list.xlsx"));
@@ -467,15 +519,22 @@ TEST_F(ReportExportTest, LibreOfficeOpensEveryExport)
     QDir().mkpath(path(QStringLiteral("lo")));
     const QString lo = path(QStringLiteral("lo"));
     const QString csv = libreOfficeText(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), lo);
-    const QString rtfText = libreOfficeText(rtf, QStringLiteral("txt:Text (encoded):UTF8"), lo);
+    const QString rtfText = libreOfficePdfText(rtf, lo);
+    ASSERT_FALSE(csv.isEmpty()) << "LibreOffice read nothing of " << xlsx.toStdString();
+    ASSERT_FALSE(rtfText.isEmpty()) << "LibreOffice read nothing of " << rtf.toStdString();
+    QHash<QString, int> printed;
     for (int i = 0; i < rep.pageCount(); ++i) {
         for (const QString& t : printedTexts(rep, i, false)) {
+            ++printed[t];
             if (t.startsWith(QStringLiteral("样例"))) {
                 EXPECT_TRUE(csv.contains(t)) << t.toStdString();
-                EXPECT_TRUE(rtfText.contains(t)) << t.toStdString();
             }
         }
     }
+    // The RTF as LibreOffice prints it holds every text of every page, each
+    // as often as the pages print it.
+    for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+        EXPECT_GE(occurrences(rtfText, it.key()), it.value()) << it.key().toStdString();
     // The amounts' total, 1.25 * 40 * 41 / 2, shown in the cell's format.
     EXPECT_TRUE(csv.contains(QStringLiteral("1025.00"))) << csv.toStdString();
 }

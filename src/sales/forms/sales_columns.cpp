@@ -190,7 +190,7 @@ std::vector<GridColumn> salesLedgerColumns(const SalesColumnRules& r)
             plain("dw_name", "单位", 45), plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.cost),
             plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
             plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
-            plain("gl_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount),
+            plain("gl_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.queryDiscount),
             plain("gl_sl", "数量", 70).formatted(r.qty).sum(r.qtySum),
             plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(r.amountSum),
             plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(r.amountSum),
@@ -203,7 +203,7 @@ std::vector<GridColumn> salesLedgerColumns(const SalesColumnRules& r)
     std::vector<GridColumn> c { plain("g_sn", "商品编号", 90).count(), plain("g_name", "商品名称", 170),
         plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour), plain("dw_name", "单位", 45),
         plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.cost),
-        plain("gl_dzl", "打折率", 60).allow(r.discount),
+        plain("gl_dzl", "打折率", 60).allow(r.queryDiscount),
         plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(r.amountSum) };
     const std::vector<GridColumn> figures = ledgerFigures(r);
     c.insert(c.end(), figures.begin(), figures.end());
@@ -307,10 +307,11 @@ void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pr
     p.gridGoods->setColumns(goods());
     p.gridClass->setColumns(goods());
     GridColumn price = plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale);
-    // The price with tax needs the right to see sale prices as well as cs_hs
-    // (r.tax holds both): shown by cs_hs alone it would show the sale price
-    // the operator may not see, times the tax rate.
-    GridColumn taxPrice = plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax);
+    // The price with tax shows by cs_hs as it stands (an empty one hides it)
+    // and needs the right to see sale prices as well (r.stagedTax holds
+    // both): shown by cs_hs alone it would show the sale price the operator
+    // may not see, times the tax rate.
+    GridColumn taxPrice = plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.stagedTax);
     GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum(r.qtySum);
     GridColumn discount = plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount);
     if (editable) {
@@ -347,7 +348,9 @@ void configureSalesOrderPicker(DocPickerDialog& p, const SalesColumnRules& r)
         plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale).edit(),
         plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount).edit(),
         plain("g_sj", "折后价", 75).formatted(r.amount).allow(r.discount),
-        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax).edit(), qty,
+        // By cs_hs as it stands, and never without the right to see sale
+        // prices: it is the hidden price times the tax rate.
+        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.stagedTax).edit(), qty,
         money(r, "ts_zje", "总金额", r.sale) });
 }
 
@@ -388,7 +391,7 @@ void configureSalesReturnPicker(DocPickerDialog& p, const SalesColumnRules& r)
         plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60),
         plain("ts_dj", "价格", 75).formatted(r.amount).allow(r.sale),
         plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount),
-        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale),
+        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.stagedTax),
         plain("ts_sl", "数量", 65).formatted(r.qty), plain("ts_zje", "总金额", 85).formatted(r.amount).allow(r.sale) });
     p.setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"),
         QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
@@ -434,6 +437,9 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, boo
         break;
     }
     d.tgpjjj->setVisible(r.sale);
+    // The discount box by the kind's own rule (r.discount), not the shared
+    // editor's price-column one.
+    d.tdzl->setVisible(r.discount);
     d.tzje->setVisible(r.sale && d.logic().kind().totalBox);
     d.pages->setVisible(true);
     // Retail price (read-only) and the price after discount.

@@ -16,6 +16,8 @@ struct SalesColumnRules {
     QString dateCol; // header date ("ls_xsrq")
     CellFormat amount, qty, amountSum, qtySum;
     bool cost = false, sale = false, tax = false, discount = false, retail = false, colour = false;
+    bool queryDiscount = false; // 打折率 of the query's ledger rows (the price-column rule)
+    bool stagedTax = false; // 含税单价 of the pickers' staged rows (cs_hs as it stands)
     bool bill = false; // the sales bill: discounts, freight, orders and profits of its own
     bool orders = false; // order numbers shown (sales orders on)
     bool fees = false; // freight and packing shown

@@ -119,6 +119,8 @@ SalesColumnRules SalesDocForm::columnRules() const
     r.sale = session_.settings.canSeeXsj;
     r.tax = taxColumnsVisible();
     r.discount = discountColumnsVisible();
+    r.queryDiscount = discountColumnsVisibleByPriceRule();
+    r.stagedTax = session_.settings.cs_hs() && r.sale;
     r.retail = session_.settings.flag(QStringLiteral("cs_lsj"));
     r.colour = colourVisible();
     r.fees = session_.settings.cs_kddy();

@@ -249,6 +249,9 @@ SalesColumnRules TF_Xsth::columnRules() const
 {
     SalesColumnRules r = SalesDocForm::columnRules();
     r.negatedDetail = true;
+    // Every discount column and box of the return takes the price-column
+    // rule: an empty cs_jhzk shows them.
+    r.discount = r.queryDiscount;
     // The return's grids show the colour whatever the colour setting says.
     r.colour = true;
     return r;
