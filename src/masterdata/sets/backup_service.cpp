@@ -15,11 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 namespace kav {
 
 namespace {
+
+constexpr int kRestoreTurnWaitMs = 60000;
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -130,15 +133,16 @@ QString BackupService::backupDatabase(const QDateTime& now)
     if (!copyOpenDatabase(target))
         return {};
     deleteBackupFiles(path, now.date());
-    return target;
+    return written_;
 }
 
 bool BackupService::snapshot(Db& db, const QString& target)
 {
     // A consistent snapshot made by SQLite itself, even while other copies of
     // the program write to the account set, and checked before it counts.
+    written_.clear();
     try {
-        writeVerifiedCopy(db, target);
+        written_ = writeVerifiedCopy(db, target);
         return true;
     } catch (const CopyCheckFailed&) {
         fail(kBackupCheckFailed);
@@ -294,6 +298,14 @@ bool BackupService::restoreDatabase(
     }
     const QString target = session_.dm().dataFile(dbName);
     const QString staged = target + QStringLiteral(".restore");
+    // Two copies of the program restoring one set take turns: the staged
+    // file beside the set is one restore's own while it lasts (taken from
+    // under it, the set would be restored from the other's backup).
+    QLockFile turn(staged + QStringLiteral(".lock"));
+    if (!turn.tryLock(kRestoreTurnWaitMs) && turn.error() == QLockFile::LockFailedError) {
+        fail(kRestoreBusy);
+        return false;
+    }
     // The copy is checked where it will be read from, so the backup itself is
     // never opened (opening turns a database to the program's journal mode).
     // A file that is no account set, or a copy that fails, leaves the set as
@@ -348,16 +360,17 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
     // changes, the data it replaces is copied aside: the safety copy holds
     // every change any copy had committed up to the restore.
     const QString folder = safetyFolder(live);
-    QDateTime at = now;
-    while (QFileInfo::exists(QDir(folder).filePath(backupFileName(ztName, at))))
-        at = at.addSecs(1);
-    const QString safety = QDir(folder).filePath(backupFileName(ztName, at));
+    // The name is the restore's second; the copy takes it, or the next free
+    // one, only once it is written (another restore or a backup of the same
+    // second may be writing into the folder too), and the name it took is the
+    // one told.
+    QString safety = QDir(folder).filePath(backupFileName(ztName, now));
     QString refusal;
     try {
         restoreInto(live, source, [&] {
             Db current;
             current.open(live, true);
-            writeVerifiedCopy(current, safety);
+            safety = writeVerifiedCopy(current, safety);
         });
     } catch (const CopyCheckFailed&) {
         refusal = kRestoreNoSafetyCopy;
@@ -413,7 +426,9 @@ void BackupService::deleteBackupFiles(const QString& folder, const QDate& today)
     // Only this program's copies (a set's name and a time stamp) age out: the
     // folder is the operator's choice and may hold other programs' .DAT files,
     // which removing every .DAT file would destroy.
-    static const QRegularExpression ours(QStringLiteral("^.*\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"));
+    // A copy that found its second's name taken carries a number: "(2)".
+    static const QRegularExpression ours(
+        QStringLiteral("^.*\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d(\\(\\d+\\))?\\.DAT$"));
     const QFileInfoList files
         = QDir(folder).entryInfoList({ QStringLiteral("*.DAT") }, QDir::Files | QDir::CaseSensitive);
     for (const QFileInfo& f : files) {
