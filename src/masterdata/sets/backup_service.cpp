@@ -302,6 +302,7 @@ bool BackupService::restoreDatabase(
     // file beside the set is one restore's own while it lasts (taken from
     // under it, the set would be restored from the other's backup).
     QLockFile turn(staged + QStringLiteral(".lock"));
+    turn.setStaleLockTime(0); // a long restore keeps its turn; one that was ended leaves it
     if (!turn.tryLock(kRestoreTurnWaitMs) && turn.error() == QLockFile::LockFailedError) {
         fail(kRestoreBusy);
         return false;
