@@ -16,18 +16,32 @@ namespace {
 const QString kXlsxFilter = QStringLiteral("(*.xlsx)");
 const QString kXlsFilter = QStringLiteral("(*.xls)");
 
+QString suffixOf(const QString& filter)
+{
+    return filter == kXlsFilter ? QStringLiteral("xls") : QStringLiteral("xlsx");
+}
+
 } // namespace
 
 QString chooseWorkbookToSave(QWidget* parent, WorkbookKinds kinds)
 {
     const QString filters = kinds == WorkbookKinds::Both ? kXlsxFilter + QStringLiteral(";;") + kXlsFilter : kXlsFilter;
-    QString chosen;
     // The folder alone: the file name box stays empty.
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), exportStartFolder(), filters, &chosen);
+    QFileDialog dialog(parent, QStringLiteral("导出"), exportStartFolder(), filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog gives a name typed without a suffix the chosen kind's, so
+    // the file it asks about before replacing it is the file written: added
+    // after the dialog, the suffix wrote over a workbook of that name unasked.
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty())
         return path;
     rememberExportFolder(path);
-    const QString ext = chosen == kXlsFilter ? QStringLiteral("xls") : QStringLiteral("xlsx");
+    const QString ext = suffixOf(dialog.selectedNameFilter());
     if (QFileInfo(path).suffix().compare(ext, Qt::CaseInsensitive) != 0)
         path += QLatin1Char('.') + ext;
     return path;

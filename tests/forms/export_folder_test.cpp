@@ -14,6 +14,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -131,6 +133,41 @@ TEST_F(ExportFolderTest, WithoutADocumentsFolderTheHomeFolder)
     ASSERT_TRUE(QDir(documents()).removeRecursively());
     EXPECT_EQ(excel().folder, home.path());
     EXPECT_EQ(pdf().folder, home.path());
+}
+
+// A workbook name typed without its suffix names the file the export writes
+// (the chosen kind's suffix added): the dialog asks before it replaces a
+// workbook of that name, and only a yes gives its path.
+TEST_F(ExportFolderTest, AWorkbookTypedWithoutItsSuffixIsAskedAboutBeforeItIsReplaced)
+{
+    const QString existing = documents() + QString::fromUtf8("/商品.xlsx");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the operator's workbook");
+    }
+    for (const auto answer : { QMessageBox::No, QMessageBox::Yes }) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "yes" : "no");
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(fd, nullptr);
+            fd->selectFile(documents() + QString::fromUtf8("/商品"));
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = box->text();
+                    box->button(answer)->click();
+                }
+            });
+            static_cast<QDialog*>(fd)->accept(); // as the dialog's save button does
+            if (fd->isVisible())
+                fd->reject();
+        });
+        const QString path = kav::chooseWorkbookToSave(nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("商品.xlsx"))) << asked.toStdString();
+        EXPECT_EQ(path, answer == QMessageBox::Yes ? existing : QString());
+    }
 }
 
 } // namespace

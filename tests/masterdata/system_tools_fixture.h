@@ -3,6 +3,8 @@
 #include "goods_fixture.h"
 #include "test_data.h"
 
+#include "core/db/db_copy.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -29,6 +31,23 @@ protected:
         QDir().mkpath(f);
         return f;
     }
+
+    // Spoils every copy the moment it is written (its first bytes zeroed, as
+    // a failing disk would), while it lives: the copy fails its check, on
+    // either engine.
+    struct SpoiledCopies {
+        SpoiledCopies()
+        {
+            kav::setCopyWrittenHook([](const QString& path) {
+                QFile f(path);
+                if (f.open(QIODevice::ReadWrite))
+                    f.write(QByteArray(16, '\0'));
+            });
+        }
+        ~SpoiledCopies() { kav::setCopyWrittenHook({}); }
+        SpoiledCopies(const SpoiledCopies&) = delete;
+        SpoiledCopies& operator=(const SpoiledCopies&) = delete;
+    };
 
     // Runs `sql` on another database file and answers the first value.
     static QString valueIn(const QString& path, const QString& sql)

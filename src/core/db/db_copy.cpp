@@ -4,6 +4,7 @@
 #include "core/db/disk_full.h"
 #include "core/db/not_writable.h"
 #include "core/db/server_copy.h"
+#include "core/free_name.h"
 
 #include <sqlite3.h>
 
@@ -11,8 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-
-#include <filesystem>
+#include <QRandomGenerator>
 
 namespace kav {
 
@@ -122,12 +122,17 @@ namespace {
 // program killed while it backs up leaves no file under a backup's name that
 // is not a whole copy. The lock file beside the unfinished copy tells a later
 // backup whether its writer still runs (same machine) or left it behind.
+// Each writer's name is its own, so that copies of one name made at one
+// moment (two PCs, a restore's safety copy and a backup) never meet.
 const QString kUnfinishedSuffix = QStringLiteral(".unfinished");
 
 QString unfinishedName(const QString& target)
 {
     const QFileInfo fi(target);
-    return fi.dir().filePath(QLatin1Char('.') + fi.fileName() + kUnfinishedSuffix);
+    return fi.dir().filePath(QStringLiteral(".%1.%2%3")
+                                 .arg(fi.fileName())
+                                 .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))
+                                 .arg(kUnfinishedSuffix));
 }
 
 // Removes the unfinished copies that earlier backups into `folder` left
@@ -150,16 +155,18 @@ void removeLeftovers(const QString& folder)
     }
 }
 
-void replaceFile(const QString& from, const QString& to)
+// The checked copy takes the target's name, or the next free one: a file
+// already there (another PC's copy of the same second, a restore's safety
+// copy) is never replaced, nor is a journal left beside such a name read as
+// the new copy's own.
+QString claimName(const QString& from, const QString& to)
 {
-    // A journal left beside an earlier file of the target's name would be
-    // taken for the new copy's own and rolled back into it.
-    removeWithJournals(to);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
-    if (ec)
-        throw DbError(QStringLiteral("the copy %1 cannot be renamed: %2")
-                          .arg(QFileInfo(to).fileName(), QString::fromStdString(ec.message())));
+    QString why;
+    const QString claimed = claimFreeName(
+        from, to, { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }, &why);
+    if (claimed.isEmpty())
+        throw DbError(QStringLiteral("the copy %1 cannot be renamed: %2").arg(QFileInfo(to).fileName(), why));
+    return claimed;
 }
 
 // A file of a copy that could not be made (the lock file, the copy or its
@@ -179,7 +186,7 @@ DbError diskFull()
 
 } // namespace
 
-void writeVerifiedCopy(Db& db, const QString& target)
+QString writeVerifiedCopy(Db& db, const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
     removeLeftovers(folder);
@@ -216,7 +223,7 @@ void writeVerifiedCopy(Db& db, const QString& target)
         throw CopyCheckFailed(QStringLiteral("the copy %1 failed its integrity check: %2").arg(target, check));
     }
     try {
-        replaceFile(unfinished, target);
+        return claimName(unfinished, target);
     } catch (const DbError&) {
         removeWithJournals(unfinished);
         throw;

@@ -15,12 +15,14 @@ public:
     using DbError::DbError;
 };
 
-// Writes a consistent snapshot of the database `db` has open to `target`
-// (replacing a file of that name), even while other copies of the program
-// write to it, then opens the copy on its own and runs SQLite's integrity
-// check on it. Throws DbError when the copy cannot be written and
-// CopyCheckFailed when it is damaged; the target is removed in both cases.
-void writeVerifiedCopy(Db& db, const QString& target);
+// Writes a consistent snapshot of the database `db` has open to `target`,
+// even while other copies of the program write to it, then opens the copy on
+// its own and runs SQLite's integrity check on it. The checked copy takes the
+// name `target` only while no file holds it, else the next free name
+// (claimFreeName): it never replaces a file. Answers the file written.
+// Throws DbError when the copy cannot be written and CopyCheckFailed when it
+// is damaged; nothing is left of the copy in both cases.
+QString writeVerifiedCopy(Db& db, const QString& target);
 
 // "ok", or the first fault SQLite's integrity check finds in the file (or
 // why the file cannot be read as a database). The file is opened read-only

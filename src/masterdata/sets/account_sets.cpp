@@ -271,10 +271,11 @@ QString AccountSets::backupToFolder(const QString& id, const QString& folder, co
         return {};
     }
     const QString target = dir + BackupService::backupFileName(r.zt_name, now);
-    if (!BackupService(session_, &prompt_).copyAccountSet(r.zt_dbname, target))
+    BackupService service(session_, &prompt_);
+    if (!service.copyAccountSet(r.zt_dbname, target))
         return {};
     prompt_.info(kBackupDone);
-    return target;
+    return service.written();
 }
 
 bool AccountSets::canRestore(const QString& id)

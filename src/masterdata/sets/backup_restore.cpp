@@ -88,7 +88,7 @@ BackupRestore::BackupResult BackupRestore::backup(const BackupOptions& o, const 
     const QString target = folder + BackupService::backupFileName(session_.login.zt_name, now);
     if (!service.copyOpenDatabase(target))
         return res;
-    res.written = target;
+    res.written = service.written();
     prompt_.info(kBackupDone);
     service.deleteBackupFiles(folder, now.date());
     return res;

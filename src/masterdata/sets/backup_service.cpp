@@ -16,11 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 namespace kav {
 
 namespace {
+
+constexpr int kRestoreTurnWaitMs = 60000;
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -169,15 +172,16 @@ QString BackupService::backupDatabase(const QDateTime& now)
     if (!copyOpenDatabase(target))
         return {};
     deleteBackupFiles(path, now.date());
-    return target;
+    return written_;
 }
 
 bool BackupService::snapshot(Db& db, const QString& target)
 {
     // A consistent snapshot made by SQLite itself, even while other copies of
     // the program write to the account set, and checked before it counts.
+    written_.clear();
     try {
-        writeVerifiedCopy(db, target);
+        written_ = writeVerifiedCopy(db, target);
         return true;
     } catch (const CopyCheckFailed&) {
         fail(kBackupCheckFailed);
@@ -333,6 +337,15 @@ bool BackupService::restoreDatabase(
     }
     const QString target = session_.dm().dataFile(dbName);
     const QString staged = target + QStringLiteral(".restore");
+    // Two copies of the program restoring one set take turns: the staged
+    // file beside the set is one restore's own while it lasts (taken from
+    // under it, the set would be restored from the other's backup).
+    QLockFile turn(staged + QStringLiteral(".lock"));
+    turn.setStaleLockTime(0); // a long restore keeps its turn; one that was ended leaves it
+    if (!turn.tryLock(kRestoreTurnWaitMs) && turn.error() == QLockFile::LockFailedError) {
+        fail(kRestoreBusy);
+        return false;
+    }
     // The copy is checked where it will be read from, so the backup itself is
     // never opened (opening turns a database to the program's journal mode).
     // A file that is no account set, or a copy that fails, leaves the set as
@@ -393,10 +406,11 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
     // changes, the data it replaces is copied aside: the safety copy holds
     // every change any copy had committed up to the restore.
     const QString folder = safetyFolder(live);
-    QDateTime at = now;
-    while (QFileInfo::exists(QDir(folder).filePath(backupFileName(ztName, at))))
-        at = at.addSecs(1);
-    const QString safety = QDir(folder).filePath(backupFileName(ztName, at));
+    // The name is the restore's second; the copy takes it, or the next free
+    // one, only once it is written (another restore or a backup of the same
+    // second may be writing into the folder too), and the name it took is the
+    // one told.
+    QString safety = QDir(folder).filePath(backupFileName(ztName, now));
     const bool file = !Db::isServerLocation(live);
     // A damaged set yields no sound copy: its file is kept as it is instead,
     // and the restore goes on. Refused for want of a copy that passes the
@@ -415,7 +429,7 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
             try {
                 Db current;
                 current.open(live, true);
-                writeVerifiedCopy(current, safety);
+                safety = writeVerifiedCopy(current, safety);
             } catch (const DbError&) {
                 // A copy that failed while the set is sound (a failing disk
                 // under the copy, a full one) stops the restore as before.
@@ -481,7 +495,7 @@ QString BackupService::keepDamagedFile(
             throw DbError(QStringLiteral("database or disk is full"));
         if (!isFolderWritable(folder))
             throw DbError(QStringLiteral("unable to open database file"));
-        throw DbError(QStringLiteral("the damaged file %1 cannot be copied to %2")
+        throw DbError(QStringLiteral("已损坏的帐套文件%1无法另存为：%2")
                           .arg(QDir::toNativeSeparators(live), QDir::toNativeSeparators(target)));
     }
 }
@@ -516,7 +530,9 @@ void BackupService::deleteBackupFiles(const QString& folder, const QDate& today)
     // Only this program's copies (a set's name and a time stamp) age out: the
     // folder is the operator's choice and may hold other programs' .DAT files,
     // which removing every .DAT file would destroy.
-    static const QRegularExpression ours(QStringLiteral("^.*\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"));
+    // A copy that found its second's name taken carries a number: "(2)".
+    static const QRegularExpression ours(
+        QStringLiteral("^.*\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d(\\(\\d+\\))?\\.DAT$"));
     const QFileInfoList files
         = QDir(folder).entryInfoList({ QStringLiteral("*.DAT") }, QDir::Files | QDir::CaseSensitive);
     for (const QFileInfo& f : files) {

@@ -29,11 +29,14 @@ public:
     // `folder` older than back_days days (0 keeps all); other files stay.
     void deleteBackupFiles(const QString& folder, const QDate& today = QDate::currentDate());
 
-    // Writes a snapshot of the open account set to `target` (replacing a file
-    // of that name); answers whether it was written.
+    // Writes a snapshot of the open account set to `target`, or to the next
+    // free name when a file of that name exists (written()); answers whether
+    // it was written.
     bool copyOpenDatabase(const QString& target);
     // The same for the account set whose file is data/<dbName>, open or not.
     bool copyAccountSet(const QString& dbName, const QString& target);
+    // The file the last successful copy went to ("" after a failed one).
+    const QString& written() const { return written_; }
 
     // Replaces the content of the account set data/<dbName> by the backup
     // `source`. The backup is checked to be an intact account set first. The
@@ -104,6 +107,7 @@ private:
     Prompt* prompt_;
     QString safetyCopy_;
     bool safetyCopyDamaged_ = false;
+    QString written_;
 };
 
 // A backup into a folder this process cannot write, naming the folder.

@@ -13,10 +13,11 @@ QString DataClearing::backup(const QDateTime& now)
 {
     const QString target
         = QDir(session_.programDir()).filePath(BackupService::backupFileName(session_.login.zt_name, now));
-    if (!BackupService(session_, &prompt_).copyOpenDatabase(target))
+    BackupService service(session_, &prompt_);
+    if (!service.copyOpenDatabase(target))
         return {};
-    prompt_.info(QStringLiteral("备份成功！备份文件保存在") + QDir::toNativeSeparators(target));
-    return target;
+    prompt_.info(QStringLiteral("备份成功！备份文件保存在") + QDir::toNativeSeparators(service.written()));
+    return service.written();
 }
 
 bool DataClearing::run(Mode mode, const QDateTime& now)

@@ -129,6 +129,9 @@ TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
     const QString dir = folder("bk");
     const QString eightDays = oldCopy(dir, "A24_02_28_10_00_00.DAT", 8);
     const QString sixDays = oldCopy(dir, "A24_03_01_10_00_00.DAT", 6);
+    // A copy that found its second's name taken ages out like any other.
+    const QString eightDaysSecond = oldCopy(dir, "A24_02_28_10_00_00(2).DAT", 8);
+    const QString sixDaysSecond = oldCopy(dir, "A24_03_01_10_00_00(2).DAT", 6);
     o.path = dir; // typed without the closing separator
     o.autoBackup = true;
     o.hours = 3;
@@ -147,6 +150,8 @@ TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
     // Copies older than the days to keep go; younger ones stay.
     EXPECT_FALSE(QFileInfo::exists(eightDays));
     EXPECT_TRUE(QFileInfo::exists(sixDays));
+    EXPECT_FALSE(QFileInfo::exists(eightDaysSecond));
+    EXPECT_TRUE(QFileInfo::exists(sixDaysSecond));
 
     kav::BackupOptions back = logic().load();
     EXPECT_EQ(back.path, dir);

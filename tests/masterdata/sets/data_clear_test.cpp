@@ -3,6 +3,7 @@
 #include "app/login_logic.h"
 #include "core/password.h"
 #include "core/schema/schema_ops.h"
+#include "masterdata/sets/backup_service.h"
 #include "masterdata/sets/data_clearing.h"
 #include "test_server.h"
 
@@ -79,13 +80,16 @@ TEST_F(DataClearTest, DecliningOrAFailedBackupClearsNothing)
     EXPECT_EQ(prompt.texts(), (QStringList { kav::kSjqlBackupQuestion, kav::kSjqlQuestion }));
     EXPECT_EQ(count("qmv_jhd"), "1");
 
-    // The backup asked for cannot be written: a folder stands where the copy goes.
-    QDir().mkpath(programFile(QString::fromUtf8("默认帐套24_03_07_14_05_09.DAT/x")));
-    prompt.clear();
-    prompt.yes().yes();
-    EXPECT_FALSE(kav::DataClearing(session(), prompt).run(kav::DataClearing::Mode::DeleteAll, at));
-    EXPECT_FALSE(prompt.said(kav::kSjqlQuestion));
-    EXPECT_EQ(count("qmv_jhd"), "1");
+    // The backup asked for fails its check.
+    {
+        SpoiledCopies spoiled;
+        prompt.clear();
+        prompt.yes().yes();
+        EXPECT_FALSE(kav::DataClearing(session(), prompt).run(kav::DataClearing::Mode::DeleteAll, at));
+        EXPECT_TRUE(prompt.said(kav::kBackupCheckFailed));
+        EXPECT_FALSE(prompt.said(kav::kSjqlQuestion));
+        EXPECT_EQ(count("qmv_jhd"), "1");
+    }
 
     session().login.r_sn = "100002";
     prompt.clear();

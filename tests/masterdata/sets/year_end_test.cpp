@@ -1,5 +1,6 @@
 #include "system_tools_fixture.h"
 
+#include "masterdata/sets/backup_service.h"
 #include "masterdata/sets/year_end.h"
 #include "test_server.h"
 
@@ -169,12 +170,12 @@ TEST_F(YearEndTest, AFailureLeavesEverythingAsItWas)
     EXPECT_EQ(value("select count(*) from qmv_jhd"), "3");
     EXPECT_EQ(rows("select * from qmv_goodslist order by id"), ledgerBefore);
 
-    // The copy asked for cannot be written (a folder stands where it goes):
-    // it is said, and nothing is settled.
-    QDir().mkpath(programFile(QString::fromUtf8("默认帐套(数据结算)25_01_10_08_00_00.DAT/x")));
+    // The copy asked for fails its check: it is said, and nothing is settled.
+    SpoiledCopies spoiled;
     prompt.clear();
     prompt.yes();
     EXPECT_FALSE(settle(yearEnd, true));
+    EXPECT_TRUE(prompt.said(kav::kBackupCheckFailed));
     EXPECT_FALSE(prompt.said(QString::fromUtf8("备份成功！备份文件保存在：")
         + QDir::toNativeSeparators(programFile(QString::fromUtf8("默认帐套(数据结算)25_01_10_08_00_00.DAT")))));
     EXPECT_FALSE(prompt.said(kav::kNzjsDone));
