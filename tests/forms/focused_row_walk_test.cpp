@@ -14,6 +14,7 @@
 #include "docui/docframe.h"
 #include "docui/docframe_picker.h"
 #include "docui/trade_doc_form.h"
+#include "docui/trade_query_form.h"
 #include "report/report.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
@@ -79,6 +80,10 @@ protected:
         const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
         for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
             QFile::copy(shipped.filePath(f), prog.path("report/" + f));
+        // The goods in the first category, so that the category lists and the
+        // goods list of the goods window hold them too.
+        db().exec("update qmv_goods set gc_sn=(select gc_sn from qmv_goodsclass where gc_pid<>0 order by gc_key "
+                  "limit 1) where g_sn<>'00000000'");
         kav::loadSystemSettings(s());
     }
 
@@ -324,5 +329,95 @@ TEST_F(FocusedRowTest, ThePickersAddTheFirstRowWithoutAClick)
     EXPECT_GT(checked, 40);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
+
+// A command of a window's list that opens a dialog for the focused row (or,
+// with `preview`, previews its document), pressed right after the window
+// filled the list: the dialog shows the first row's `field`, or the preview
+// is of the first row's document.
+struct ListCommand {
+    const char* window;
+    const char* where; // the page and view as the walk names them
+    const char* button;
+    const char* field; // a column of the list; its first value must show
+    bool preview = false;
+};
+
+const ListCommand kListCommands[] = {
+    { "TF_Spxxgl", "TF_Spxxgl", "修改", "g_name" },
+    { "TF_Ckgl", "TF_Ckgl", "修改", "ck_name" },
+    { "TF_Khgl", "TF_Khgl", "修改", "kh_name" },
+    { "TF_Ghsgl", "TF_Ghsgl", "修改", "ghs_name" },
+    { "TF_User", "TF_User", "修改", "u_name" },
+    { "TF_Dept", "TF_Dept", "修改", "de_name" },
+    { "TF_Jthcx", "TF_Jthcx", "查看单据", "djh", true },
+    { "TF_Jthcx", "TF_Jthcx/汇总表", "查看单据", "gl_djh", true },
+    { "TF_Jthcx", "TF_Jthcx/明细表", "查看单据", "gl_djh", true },
+    { "TF_Xsdjcx", "TF_Xsdjcx", "查看单据", "djh", true },
+    { "TF_Xsdjcx", "TF_Xsdjcx/汇总表", "查看单据", "gl_djh", true },
+    { "TF_Xsdjcx", "TF_Xsdjcx/明细表", "查看单据", "gl_djh", true },
+};
+
+// The texts a dialog shows in its boxes and labels.
+QStringList shownTexts(QDialog* d)
+{
+    QStringList out;
+    for (QLineEdit* e : d->findChildren<QLineEdit*>())
+        out << e->text();
+    for (QLabel* l : d->findChildren<QLabel*>())
+        out << l->text();
+    for (QPlainTextEdit* e : d->findChildren<QPlainTextEdit*>())
+        out << e->toPlainText();
+    return out;
+}
+
+} // namespace
+
+class ListCommandTest : public FocusedRowTest, public ::testing::WithParamInterface<ListCommand> { };
+
+TEST_P(ListCommandTest, ACommandOnTheFocusedRowActsOnTheFirstRow)
+{
+    const ListCommand& c = GetParam();
+    ModalCloser closer;
+    const std::unique_ptr<QDialog> d = shownWindow(QString::fromUtf8(c.window), s(), &prompt);
+    ASSERT_TRUE(d);
+    bool seen = false;
+    visitStates(QString::fromUtf8(c.window), d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
+        if (where != QString::fromUtf8(c.where) || seen)
+            return;
+        seen = true;
+        kav::DataGrid* list = nullptr;
+        for (kav::DataGrid* g : w->findChildren<kav::DataGrid*>())
+            if (!list && g->isVisibleTo(w) && g->rowCount() > 0 && g->model()->columnOf(QString::fromUtf8(c.field)) >= 0)
+                list = g;
+        ASSERT_TRUE(list) << where.toStdString();
+        const QString first = list->text(0, QString::fromUtf8(c.field));
+        ASSERT_FALSE(first.isEmpty());
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+            if (!button && b->isVisibleTo(w) && b->isEnabled() && b->text() == QString::fromUtf8(c.button))
+                button = b;
+        ASSERT_TRUE(button) << c.button;
+        if (c.preview) {
+            auto* q = qobject_cast<kav::TradeQueryForm*>(w);
+            ASSERT_TRUE(q);
+            QString shown;
+            q->previewHook = [&](kav::Report& r) { shown = r.exportName(); };
+            button->click();
+            q->previewHook = nullptr;
+            EXPECT_EQ(shown, first) << where.toStdString();
+            return;
+        }
+        QStringList texts;
+        lookAtOpenedDialog(w, button, [&](QDialog* opened) { texts = shownTexts(opened); });
+        EXPECT_TRUE(texts.contains(first)) << where.toStdString() << ": " << first.toStdString() << " not in "
+                                           << texts.join(QLatin1Char('|')).toStdString();
+    });
+    d->hide();
+    EXPECT_TRUE(seen) << c.where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListCommandTest, ::testing::ValuesIn(kListCommands));
 
 } // namespace kavtest
