@@ -123,18 +123,22 @@ QStringList innerTabs(const QString& where, QDialog* d, QWidget* page)
     return out;
 }
 
+// The lists of a dialog a window opened, under `where`.
+void openedDialogGrids(const QString& where, QDialog* opened, QStringList& dump)
+{
+    dump << where + QLatin1Char(' ') + opened->objectName();
+    visitStates(opened->objectName(), opened, [&](const QString& w, QDialog* o, QWidget* page) {
+        dump << QStringLiteral(" ") + w;
+        dump << gridsOf(o, page);
+    });
+    if (hasTabs(opened))
+        dump << gridsOf(opened, opened, true);
+}
+
 // The lists of the dialog that `button` opens, if any, under `where`.
 void openedGrids(const QString& where, QDialog* d, QAbstractButton* button, QStringList& dump)
 {
-    lookAtOpenedDialog(d, button, [&](QDialog* opened) {
-        dump << where + QLatin1Char(' ') + opened->objectName();
-        visitStates(opened->objectName(), opened, [&](const QString& w, QDialog* o, QWidget* page) {
-            dump << QStringLiteral(" ") + w;
-            dump << gridsOf(o, page);
-        });
-        if (hasTabs(opened))
-            dump << gridsOf(opened, opened, true);
-    });
+    lookAtOpenedDialog(d, button, [&](QDialog* opened) { openedDialogGrids(where, opened, dump); });
 }
 
 // The lists of the pickers and dialogs of a document window's entry tab,
@@ -148,13 +152,7 @@ void entryDialogs(const QString& name, QDialog* d, kav::Session& s, QStringList&
             dump << gridsOf(d, frame->gridLines->parentWidget());
             return;
         }
-        dump << where + QLatin1Char(' ') + shown->objectName();
-        visitStates(shown->objectName(), shown, [&](const QString& w, QDialog* o, QWidget* page) {
-            dump << QStringLiteral(" ") + w;
-            dump << gridsOf(o, page);
-        });
-        if (hasTabs(shown))
-            dump << gridsOf(shown, shown, true);
+        openedDialogGrids(where, shown, dump);
     });
 }
 
