@@ -143,7 +143,6 @@ void DocFrameForm::buildPendingTab()
     linesBar->addWidget(btnDele);
     linesBox->addLayout(linesBar, 1);
     cxGrid3View = new DataGrid(session_.db(), pendingLinesPanel);
-    keepCurrentRow(cxGrid3View);
     linesBox->addWidget(cxGrid3View);
     v->addWidget(pendingLinesPanel);
     placeLowerPanels();

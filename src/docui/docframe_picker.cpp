@@ -107,7 +107,6 @@ DocPickerDialog::DocPickerDialog(
     auto* rl = new QVBoxLayout(right);
     rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
     cxGrid1View = new DataGrid(session_.db(), right);
-    keepCurrentRow(cxGrid1View);
     frameColumns();
     static const QHash<QString, QString> kinds { { QStringLiteral("ts_dj"), QStringLiteral("dj") },
         { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },

@@ -3,6 +3,7 @@
 #include "widgets/search_length.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -99,9 +100,11 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncFooter(); });
     connect(header, &QHeaderView::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
 
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rowBeforeFill_ = currentRow(); });
     connect(model_, &GridModel::reloaded, this, [this] {
         selectionOrder_.clear();
         applyColumns();
+        standOnRow();
         emit reloaded();
     });
     // The view keeps one selection model for its one model, so these hold
@@ -191,9 +194,12 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
             least = std::max(least, cells.horizontalAdvance(QStringLiteral("2026-12-14")) + kCellPadding);
         c.width = std::max(c.width, least);
     }
+    // New columns (a window shown again lays them out anew) keep the row.
+    fillKeepsRow_ = true;
     model_->setColumns(std::move(columns));
     rebuildFilterEdits();
     applyColumns();
+    standOnRow();
 }
 
 void DataGrid::refreshColumns(std::vector<GridColumn> columns)
@@ -237,10 +243,27 @@ void DataGrid::setQuery(const QString& sql, const Params& params)
 
 void DataGrid::reload()
 {
-    const int row = currentRow();
+    fillKeepsRow_ = true;
     model_->reload();
-    if (row >= 0 && row < rowCount())
-        setCurrentRow(row);
+}
+
+void DataGrid::standOnRow()
+{
+    const bool keep = std::exchange(fillKeepsRow_, false) || model_->rereadingAfterEdit();
+    if (currentRow() >= 0 || rowCount() == 0)
+        return;
+    if (keep && rowBeforeFill_ >= 0 && rowBeforeFill_ < rowCount()) {
+        setCurrentRow(rowBeforeFill_);
+        return;
+    }
+    // The first row is where the list stands, not a choice: a list of one
+    // row at a time shows it chosen, a multi-selection list leaves its
+    // selection to the operator (a Ctrl-click then chooses only the rows
+    // clicked, and a command on the selection finds none), while the
+    // commands on the focused row take it (selectedRows falls back to it).
+    const bool single = view_->selectionMode() == QAbstractItemView::SingleSelection;
+    makeCurrent(0, single ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                          : QItemSelectionModel::NoUpdate);
 }
 
 void DataGrid::sortBy(const QString& field, bool descending)
@@ -330,13 +353,18 @@ int DataGrid::currentRow() const
 
 void DataGrid::setCurrentRow(int row)
 {
+    makeCurrent(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataGrid::makeCurrent(int row, QItemSelectionModel::SelectionFlags how)
+{
     if (row < 0 || row >= rowCount())
         return;
     int col = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
     for (int c = 0; c < model_->columnCount() && view_->isColumnHidden(col); ++c)
         col = c;
     const QModelIndex i = model_->index(row, col);
-    view_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->selectionModel()->setCurrentIndex(i, how);
     view_->scrollTo(i);
 }
 

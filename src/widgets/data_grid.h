@@ -4,6 +4,7 @@
 #include "widgets/grid_layout_state.h"
 #include "widgets/grid_model.h"
 
+#include <QItemSelectionModel>
 #include <QWidget>
 
 class QHeaderView;
@@ -19,6 +20,14 @@ namespace kav {
 // filter row, multi-selection, coloured rows, sorting (by the database, or
 // of the rows read where the window says so),
 // in-place editing, column visibility and saved layouts, and export.
+//
+// A list stands on a row as a data set does: every fill that leaves no row
+// current (a statement set, a search or filter, a sort read again, a refill)
+// makes its first row current, so a key or command on "the focused row"
+// acts without a click; a fill that leaves it empty leaves no row. reload()
+// and the re-read after an in-place edit keep the row the operator stood on;
+// a window that puts the operator back on a row after another refill
+// locates it afterwards.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +43,8 @@ public:
     // `columns`; the order, widths and hidden columns the operator chose stay.
     void refreshColumns(std::vector<GridColumn> columns);
     void setQuery(const QString& sql, const Params& params = {});
+    // Reads the list again and stays on the row it stood on (the first one
+    // when the list no longer reaches it).
     void reload();
 
     // Sorting orders the list as a click on the header does (by reading it
@@ -112,6 +123,9 @@ protected:
 
 private:
     void applyColumns();
+    // After a fill: the row kept across it, else the first row.
+    void standOnRow();
+    void makeCurrent(int row, QItemSelectionModel::SelectionFlags how);
     void setColumnFlag(const QString& field, bool GridColumn::*flag, bool on);
     void syncFooter();
     void placeFilterEdits();
@@ -128,6 +142,9 @@ private:
     QTimer* filterTimer_;
     // Followed through a sort of the rows read, which moves them.
     QList<QPersistentModelIndex> selectionOrder_;
+    // The current row before the last fill, and whether the fill keeps it.
+    int rowBeforeFill_ = -1;
+    bool fillKeepsRow_ = false;
     bool autoWidths_ = false;
     bool enterActivates_ = true;
     bool doubleClickActsOnEditable_ = false;

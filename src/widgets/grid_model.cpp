@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QScopeGuard>
+
 namespace kav {
 
 namespace {
@@ -439,7 +441,14 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!editHook_(index.row(), c.field, text))
         return false;
     // Re-read once the editor has let go of the index it is committing.
-    QMetaObject::invokeMethod(this, &GridModel::reload, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rereading_ = true;
+            const auto done = qScopeGuard([this] { rereading_ = false; });
+            reload();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

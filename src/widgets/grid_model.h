@@ -63,6 +63,9 @@ public:
     void setQuery(const QString& sql, const Params& params = {});
     // Re-reads the list with the current statement, filters and sort.
     void reload();
+    // True while the list is read again after an edit of one of its cells
+    // (the row edited is still the one the operator stands on).
+    bool rereadingAfterEdit() const { return rereading_; }
 
     qint64 totalRows() const { return count_; }
     double sum(const QString& field) const { return sums_.value(field); }
@@ -106,6 +109,7 @@ private:
     GridQuery query_;
     std::vector<GridColumn> columns_;
     bool autoColumns_ = true;
+    bool rereading_ = false;
     qint64 count_ = 0;
     QHash<QString, double> sums_;
     QHash<int, QString> customFooters_;

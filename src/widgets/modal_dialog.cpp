@@ -1,7 +1,6 @@
 #include "widgets/modal_dialog.h"
 
 #include "core/session.h"
-#include "widgets/data_grid.h"
 #include "widgets/label_follower.h"
 #include "widgets/qt_prompt.h"
 #include "widgets/screen_fit.h"
@@ -126,22 +125,6 @@ void ModalDialog::keepFont(const QFont& font)
 void ModalDialog::refuseSearchChars(QLineEdit* edit)
 {
     edit->setValidator(new SearchTextValidator(edit));
-}
-
-void ModalDialog::keepCurrentRow(DataGrid* grid)
-{
-    // Connected once however often it is asked for, and applied at once: a
-    // window that loads its grid first and asks afterwards has its first row
-    // current right away (its detail list shows that row's lines).
-    const auto keep = [grid] {
-        if (grid->currentRow() < 0 && grid->rowCount() > 0)
-            grid->setCurrentRow(0);
-    };
-    if (!grid->property("kavKeepsCurrentRow").toBool()) {
-        grid->setProperty("kavKeepsCurrentRow", true);
-        QObject::connect(grid, &DataGrid::reloaded, grid, keep);
-    }
-    keep();
 }
 
 QLineEdit* ModalDialog::lineEdit(int maxLength)

@@ -17,7 +17,6 @@ class QPushButton;
 
 namespace kav {
 
-class DataGrid;
 class Prompt;
 class Session;
 
@@ -42,9 +41,6 @@ public:
     // The characters search boxes and short codes never take:
     // ! " % & ' , = ? @ [ \ ] ^
     static void refuseSearchChars(QLineEdit* edit);
-    // Keeps a current row on a grid that has rows, so that the commands on
-    // "the current row" act on the first row after a search or reload.
-    static void keepCurrentRow(DataGrid* grid);
     static QLineEdit* lineEdit(int maxLength);
     static QLabel* label(const QString& text, QWidget* parent = nullptr);
     // A row of dialog buttons on the right; none is an auto-default button.

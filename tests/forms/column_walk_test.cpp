@@ -123,47 +123,37 @@ QStringList innerTabs(const QString& where, QDialog* d, QWidget* page)
     return out;
 }
 
+// The lists of a dialog a window opened, under `where`.
+void openedDialogGrids(const QString& where, QDialog* opened, QStringList& dump)
+{
+    dump << where + QLatin1Char(' ') + opened->objectName();
+    visitStates(opened->objectName(), opened, [&](const QString& w, QDialog* o, QWidget* page) {
+        dump << QStringLiteral(" ") + w;
+        dump << gridsOf(o, page);
+    });
+    if (hasTabs(opened))
+        dump << gridsOf(opened, opened, true);
+}
+
 // The lists of the dialog that `button` opens, if any, under `where`.
 void openedGrids(const QString& where, QDialog* d, QAbstractButton* button, QStringList& dump)
 {
-    lookAtOpenedDialog(d, button, [&](QDialog* opened) {
-        dump << where + QLatin1Char(' ') + opened->objectName();
-        visitStates(opened->objectName(), opened, [&](const QString& w, QDialog* o, QWidget* page) {
-            dump << QStringLiteral(" ") + w;
-            dump << gridsOf(o, page);
-        });
-        if (hasTabs(opened))
-            dump << gridsOf(opened, opened, true);
-    });
+    lookAtOpenedDialog(d, button, [&](QDialog* opened) { openedDialogGrids(where, opened, dump); });
 }
 
-// The pickers and dialogs of a document window's entry tab: its goods
-// picker, and the gifts, kit materials, imports and the line editor of a
-// draft line.
+// The lists of the pickers and dialogs of a document window's entry tab,
+// and of its entry lines once it holds a draft line.
 void entryDialogs(const QString& name, QDialog* d, kav::Session& s, QStringList& dump)
 {
-    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
-    if (!frame)
-        return;
-    if (auto* tabs = d->findChild<QTabWidget*>()) {
-        tabs->setCurrentIndex(0);
-        QApplication::processEvents();
-    }
-    if (frame->gridLines->rowCount() == 0) {
-        draftLine(d, s);
-        dump << name + QStringLiteral("/entry with a draft line");
-        dump << gridsOf(d, frame->gridLines->parentWidget());
-    }
-    QPushButton* add = frame->btnAddOld;
-    if (!add)
-        return;
-    if (add->isVisibleTo(d) && add->isEnabled())
-        openedGrids(name + QStringLiteral("/picker"), d, add, dump);
-    if (frame->gridLines->rowCount() > 0)
-        frame->gridLines->view()->setCurrentIndex(frame->gridLines->view()->model()->index(0, 0));
-    for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
-        if (b != add && b->isVisibleTo(d) && b->isEnabled() && opensDialog(b->text()))
-            openedGrids(name + QLatin1Char('/') + b->text(), d, b, dump);
+    walkEntryDialogs(name, d, s, [&](const QString& where, QDialog* shown) {
+        auto* frame = qobject_cast<kav::DocFrameForm*>(d);
+        if (shown == d) {
+            dump << where;
+            dump << gridsOf(d, frame->gridLines->parentWidget());
+            return;
+        }
+        openedDialogGrids(where, shown, dump);
+    });
 }
 
 } // namespace

@@ -22,8 +22,10 @@
 #include <QDate>
 #include <QDate>
 #include <QDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
@@ -199,6 +201,45 @@ inline void lookAtOpenedDialog(QDialog* d, QAbstractButton* button, const std::f
     walkAwaitsDialog = false;
     timer.stop();
     QApplication::processEvents();
+}
+
+// The buttons beside a document window's goods picker that open a dialog
+// (the gifts, the kit materials, the imports, the line editor of a draft
+// line): each pressed in turn on the first draft line, with `look` shown
+// the dialog while it is up under `where` (the window's name and the
+// button's caption).
+using OpenedLook = std::function<void(const QString& where, QDialog* opened)>;
+
+// The pickers and dialogs of a document window's entry tab: a draft line is
+// added first when the window has none (`look` sees the window itself then,
+// under "<name>/entry with a draft line"), then its goods picker and the
+// other dialogs of its entry buttons are shown to `look` in turn.
+inline void walkEntryDialogs(const QString& name, QDialog* d, kav::Session& s, const OpenedLook& look)
+{
+    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
+    if (!frame)
+        return;
+    if (auto* tabs = d->findChild<QTabWidget*>()) {
+        tabs->setCurrentIndex(0);
+        QApplication::processEvents();
+    }
+    if (frame->gridLines->rowCount() == 0) {
+        draftLine(d, s);
+        look(name + QStringLiteral("/entry with a draft line"), d);
+    }
+    QPushButton* add = frame->btnAddOld;
+    if (!add)
+        return;
+    const auto opened = [&](const QString& where, QAbstractButton* b) {
+        lookAtOpenedDialog(d, b, [&](QDialog* o) { look(where, o); });
+    };
+    if (add->isVisibleTo(d) && add->isEnabled())
+        opened(name + QStringLiteral("/picker"), add);
+    if (frame->gridLines->rowCount() > 0)
+        frame->gridLines->view()->setCurrentIndex(frame->gridLines->view()->model()->index(0, 0));
+    for (QPushButton* b : add->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (b != add && b->isVisibleTo(d) && b->isEnabled() && opensDialog(b->text()))
+            opened(name + QLatin1Char('/') + b->text(), b);
 }
 
 // The account set of the walks: an approved document of each trading and

@@ -197,6 +197,51 @@ TEST_F(DataGridTest, RedRowsMultiSelectionAndLocate)
     EXPECT_EQ(grid->selectedRows(), (QList<int> { 2, 0 }));
 }
 
+// A list stands on a row as a data set does: each fill that leaves none
+// current stands on the first row, a fill that leaves it empty on none, a
+// refill and the re-read after a cell edit on the row the operator stood on;
+// the first row is current without being chosen in a multi-selection list.
+TEST_F(DataGridTest, EveryFillStandsOnTheFirstRowAndARefillKeepsTheOperatorsRow)
+{
+    auto grid = openGrid();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_TRUE(grid->view()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(grid->selectedRows(), (QList<int> { 0 }));
+    const struct {
+        const char* fill;
+        std::function<void(DataGrid&)> run;
+        int row; // the current row after it, the operator standing on row 2 before
+    } fills[] = {
+        { "a statement", [](DataGrid& g) { g.setQuery("select * from g order by g_sn"); }, 0 },
+        { "a search", [](DataGrid& g) { g.setFilter(kav::FilterGroup::search({ "g_sn", "g_name" }, u("鼠标"))); }, 0 },
+        { "a search that finds nothing",
+            [](DataGrid& g) { g.setFilter(kav::FilterGroup::search({ "g_sn", "g_name" }, "zz")); }, -1 },
+        { "a search cleared", [](DataGrid& g) { g.clearFilter(); }, 0 },
+        { "a header click that reads again", [](DataGrid& g) { g.sortBy("g_name"); }, 0 },
+        { "a refill", [](DataGrid& g) { g.reload(); }, 2 },
+        { "columns laid out anew", [this](DataGrid& g) { g.setColumns(columns()); }, 2 },
+    };
+    for (const auto& f : fills) {
+        grid->clearFilter();
+        grid->clearSort();
+        grid->setCurrentRow(2);
+        f.run(*grid);
+        EXPECT_EQ(grid->currentRow(), f.row) << f.fill;
+    }
+    // An edited cell is read again with its row still current.
+    grid->model()->column(grid->model()->columnOf("g_kc")).edit();
+    grid->editTable("g");
+    grid->setCurrentRow(2);
+    EXPECT_TRUE(grid->model()->setData(grid->model()->index(2, grid->model()->columnOf("g_kc")), "7"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->text(2, "g_kc"), "7");
+    EXPECT_EQ(grid->currentRow(), 2);
+    // A list of one row at a time shows its first row chosen.
+    grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setQuery("select * from g");
+    EXPECT_EQ(grid->view()->selectionModel()->selectedRows().size(), 1);
+}
+
 TEST_F(DataGridTest, LongListsLoadInBlocks)
 {
     db().exec("create table big (id INTEGER PRIMARY KEY, v REAL)");

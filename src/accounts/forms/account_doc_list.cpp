@@ -77,7 +77,6 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
 
     cxGrid1View = new DataGrid(session.db(), this);
     layOutGrid();
-    keepCurrentRow(cxGrid1View);
     connect(cxGrid1View, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
 
     popup = new QMenu(this);

@@ -34,7 +34,6 @@ TF_Dept::TF_Dept(Session& session, QWidget* parent, Prompt* prompt)
     grid = new DataGrid(session.db(), this);
     grid->setColumns({ GridColumn(QStringLiteral("de_sn"), QStringLiteral("部门编号"), 100).count(),
         GridColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 220) });
-    keepCurrentRow(grid);
     connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
 
     btnAdd = button(QStringLiteral("增加"), [this] { btnAddClick(); });

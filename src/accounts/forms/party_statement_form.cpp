@@ -104,10 +104,8 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     layOutGrids();
 
     views = new QStackedWidget(this);
-    for (DataGrid* g : { gridDoc, gridSum, gridDetail }) {
-        keepCurrentRow(g);
+    for (DataGrid* g : { gridDoc, gridSum, gridDetail })
         views->addWidget(g);
-    }
 
     popup = new QMenu(this);
     btnRSk = popup->addAction(kind.settleItem, this, [this] { btn_FukuanClick(); });

@@ -36,8 +36,6 @@ void TwoPageWindow::buildPages(const QString& caption1, const QString& caption2,
     pending_ = pending;
     detail_ = detail;
     summary_ = summary;
-    keepCurrentRow(pending_);
-    keepCurrentRow(detail_);
     views->addWidget(detail_);
     views->addWidget(summary_);
 

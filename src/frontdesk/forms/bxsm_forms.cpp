@@ -43,7 +43,6 @@ void TF_Bxsm::reload()
 {
     const SqlQuery q = WarrantyNotes::listQuery();
     grid->setQuery(q.sql, q.params);
-    keepCurrentRow(grid);
 }
 
 void TF_Bxsm::btnAddClick()

@@ -315,7 +315,6 @@ void TF_Mbgl_Modi::reload()
 {
     const SqlQuery q = logic_.gridQuery();
     cxGrid1View->setQuery(q.sql, q.params);
-    keepCurrentRow(cxGrid1View);
 }
 
 qint64 TF_Mbgl_Modi::currentLine() const

@@ -77,13 +77,11 @@ void TF_Pjxz::FormActivate()
     const SqlQuery q = PartPicker::goodsQuery();
     cxGridView->setQuery(q.sql, q.params);
     cxGridView->setFilter(PartPicker::classFilter(cls));
-    keepCurrentRow(cxGridView);
 }
 
 void TF_Pjxz::search()
 {
     cxGridView->setFilter(PartPicker::searchFilter(tkey->text()));
-    keepCurrentRow(cxGridView);
 }
 
 void TF_Pjxz::btnOkClick()
@@ -142,7 +140,6 @@ void TF_Mbgl_Addpj::reload()
 {
     const SqlQuery q = logic_.slotsQuery();
     grid->setQuery(q.sql, q.params);
-    keepCurrentRow(grid);
 }
 
 void TF_Mbgl_Addpj::btnRightClick()

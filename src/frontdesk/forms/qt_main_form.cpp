@@ -323,7 +323,6 @@ void TF_QtMainForm::reloadLines()
 {
     const SqlQuery q = logic_.gridQuery();
     cxGrid1View->setQuery(q.sql, q.params);
-    keepCurrentRow(cxGrid1View);
 }
 
 qint64 TF_QtMainForm::currentLine() const

@@ -99,7 +99,6 @@ void SheetListWindow::search()
 void SheetListWindow::reopen()
 {
     cxGrid11View->setQuery(last_.sql, last_.params);
-    keepCurrentRow(cxGrid11View);
     showLines();
 }
 

@@ -141,12 +141,6 @@ TF_Wxgl::TF_Wxgl(Session& session, QWidget* parent, Prompt* prompt)
             btnSearch2Click();
         }
     });
-    keepCurrentRow(cxGrid11View);
-    keepCurrentRow(cxGrid12View);
-    keepCurrentRow(cxGrid21View);
-    keepCurrentRow(cxGrid22View);
-    keepCurrentRow(cxGrid5View);
-    keepCurrentRow(cxGrid23View);
     resize(1200, 700);
 }
 

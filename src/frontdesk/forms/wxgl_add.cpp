@@ -103,9 +103,6 @@ TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
     lay->setSizeConstraint(QLayout::SetNoConstraint);
     lay->addWidget(left, 1);
     lay->addWidget(right);
-    keepCurrentRow(cxGridView);
-    keepCurrentRow(cxGridGoods2View);
-    keepCurrentRow(cxGrid1View);
     resize(1100, 600);
     fitSelected();
 

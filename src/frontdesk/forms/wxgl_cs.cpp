@@ -45,7 +45,6 @@ TF_Wxgl_Cs::TF_Wxgl_Cs(Session& session, QWidget* parent, Prompt* prompt)
     lay->addWidget(cxGrid34View, 1);
     lay->addLayout(buttonRow({ btn_Add, btn_Dele, btn_Exit }));
     connect(comWxlx, &QComboBox::currentIndexChanged, this, [this] { btnSearch3Click(); });
-    keepCurrentRow(cxGrid34View);
     resize(520, 420);
 }
 

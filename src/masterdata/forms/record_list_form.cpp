@@ -21,7 +21,6 @@ RecordListForm::RecordListForm(Session& session, QWidget* parent, Prompt* prompt
         tools->addWidget(b);
     tools->addStretch();
     grid = new DataGrid(session.db(), this);
-    keepCurrentRow(grid);
     if (doubleClick == RowDoubleClick::Modifies)
         connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
     body = new QVBoxLayout(this);

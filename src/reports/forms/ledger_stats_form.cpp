@@ -336,7 +336,6 @@ void LedgerStatsForm::btnSearch2Click()
     const SqlQuery q = summaryShown() ? logic_.summary(filter()) : logic_.documents(filter());
     shownGrid()->setQuery(q.sql, q.params);
     last_ = q;
-    keepCurrentRow(shownGrid());
 }
 
 void LedgerStatsForm::filterKind(int entry)

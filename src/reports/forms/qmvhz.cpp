@@ -84,7 +84,6 @@ void TF_Qmvhz::btnSearch1Click()
     btn_Jgtb->setVisible(QmvSummary::showsDifference(session_, cost));
     last_ = logic_.run(filter(), chkBq->isChecked(), cost);
     grid->setQuery(last_.sql, last_.params);
-    keepCurrentRow(grid);
 }
 
 void TF_Qmvhz::btn_JgtbClick()

@@ -93,7 +93,6 @@ void TF_Qmvmx::btnSearch1Click()
     const QmvFilter f = filter();
     last_ = chkQcjz->isChecked() ? logic_.openingView(f, chkZero->isChecked()) : logic_.ledgerView(f);
     grid->setQuery(last_.sql, last_.params);
-    keepCurrentRow(grid);
 }
 
 void TF_Qmvmx::btnChakan2Click()

@@ -449,7 +449,6 @@ void TF_Ywyxstj::btnSearch1Click()
     const SalespersonFilter f = filter();
     last_[view] = view == 0 ? stats_.documents(f) : view == 1 ? stats_.goodsSummary(f) : stats_.detail(f);
     activeGrid()->setQuery(last_[view].sql, last_[view].params);
-    keepCurrentRow(activeGrid());
     if (view == 0) {
         setYwyDetailList();
         cxGrid1View->view()->setFocus(); // the documents take the focus

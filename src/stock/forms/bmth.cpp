@@ -203,7 +203,6 @@ void TF_Bmth::buildOpenTab()
     auto* lv = new QVBoxLayout(lines);
     lv->setContentsMargins(0, 0, 0, 0);
     cxGrid42 = new DataGrid(session_.db(), lines);
-    keepCurrentRow(cxGrid42);
     lv->addWidget(cxGrid42, 1);
     auto* linesBar = new QHBoxLayout;
     linkMx4 = new QPushButton(QStringLiteral("查看序列号"), lines);
@@ -318,11 +317,9 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     split->addWidget(right);
     for (DataGrid* g : { cxGridView, cxGridGoods2View }) {
         g->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        keepCurrentRow(g);
         // A header click sorts the open lines as listed, not read again.
         g->setSortMode(GridModel::SortMode::LoadedRows);
     }
-    keepCurrentRow(cxGrid1View);
     v->addWidget(split, 1);
     btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
     btnDel = new QPushButton(QStringLiteral("删除(Del)"), this);

@@ -170,7 +170,6 @@ QWidget* TF_Kccx::buildStockTab()
 {
     auto* page = new QWidget;
     grid1 = new DataGrid(session_.db(), page);
-    keepCurrentRow(grid1);
     grid1->setRedRows(
         [](const GridRowView& r) { return r.number(QStringLiteral("kcsl")) < r.number(QStringLiteral("g_zdkc")); },
         kBelowMinimum);
@@ -292,7 +291,6 @@ QWidget* TF_Kccx::buildSerialTab()
 {
     auto* page = new QWidget;
     grid3 = new DataGrid(session_.db(), page);
-    keepCurrentRow(grid3);
     comCk3 = new QComboBox;
     tsplb3 = categoryBox();
     tName3 = new QLineEdit;

@@ -72,7 +72,6 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
     actions->addWidget(exit);
     v->addLayout(actions);
     cxGrid41 = new DataGrid(session_.db(), cxTab4);
-    keepCurrentRow(cxGrid41);
     cxPage->addTab(cxTab4, caption);
     connect(btnSearch4, &QPushButton::clicked, this, &LyDocForm::btnSearch4Click);
     // The list is searched by 查询(F2) and F2, not by Enter; a double click

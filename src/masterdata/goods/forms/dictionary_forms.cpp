@@ -29,7 +29,6 @@ DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt
     grid->setColumns(cols);
     // Like the data set it shows, the list always has a current row once it
     // holds rows: "确定" takes it without a click.
-    keepCurrentRow(grid);
     btnAdd = new QPushButton(QStringLiteral("增加"));
     btnDele = new QPushButton(QStringLiteral("删除"));
     btnOK = new QPushButton(QStringLiteral("确定"));

@@ -81,7 +81,6 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
     // The stock of the warehouse.
     gbStock = new QGroupBox(QStringLiteral("库存商品"));
     gridStock = new DataGrid(session.db(), this);
-    keepCurrentRow(gridStock);
     gridStock->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)
                                 .label(QStringLiteral("合计：")),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140).count(QString()),
@@ -140,10 +139,8 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
     classPage->addWidget(gridClass);
     classPage->setStretchFactor(1, 1);
     pcGoods->addTab(classPage, QStringLiteral("商品分类表"));
-    for (DataGrid* g : { gridGoods, gridClass }) {
-        keepCurrentRow(g);
+    for (DataGrid* g : { gridGoods, gridClass })
         connect(g, &DataGrid::activated, this, [this](int) { btnAddClick(); });
-    }
     tKey = new QLineEdit;
     refuseSearchChars(tKey);
     holdSearch(tKey, QStringList { QStringLiteral("qmv_goods.g_sn"), QStringLiteral("qmv_goods.g_name"), QStringLiteral("qmv_goods.g_jm"), QStringLiteral("qmv_goods.gg_name") });

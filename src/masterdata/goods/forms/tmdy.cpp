@@ -59,7 +59,6 @@ TF_Tmdy::TF_Tmdy(Session& session, QWidget* parent, Prompt* prompt)
     tools->addStretch();
 
     gridTm = new DataGrid(session.db(), this);
-    keepCurrentRow(gridTm);
     gridTm->setColumns(
         { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(QStringLiteral("商品合计：")),
             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count(QString()),
@@ -72,7 +71,6 @@ TF_Tmdy::TF_Tmdy(Session& session, QWidget* parent, Prompt* prompt)
     RzPanel_Goods->setFrameShape(QFrame::Box);
     RzPanel_Goods->setAutoFillBackground(true);
     gridGoods = new DataGrid(session.db(), RzPanel_Goods);
-    keepCurrentRow(gridGoods);
     gridGoods->setColumns(
         { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(QStringLiteral("商品合计:")),
             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count(QString()),

@@ -118,7 +118,6 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
 
     gridProducts = new DataGrid(session.db());
 
-    keepCurrentRow(gridProducts);
     std::vector<GridColumn> products = goodsColumns();
     products[0].count(QStringLiteral("商品合计:"));
     gridProducts->setColumns(products);
@@ -135,7 +134,6 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     lv->setSpacing(0);
     lv->addLayout(lowerButtons);
     gridComponents = new DataGrid(session.db());
-    keepCurrentRow(gridComponents);
     std::vector<GridColumn> c;
     c.push_back(
         GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100).count(QStringLiteral("品种合计:")));
@@ -419,7 +417,6 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     pickerPanel = new QWidget;
     auto* pv = new QVBoxLayout(pickerPanel);
     gridPicker = new DataGrid(session.db());
-    keepCurrentRow(gridPicker);
     gridPicker->setColumns(goodsColumns());
     pv->addWidget(gridPicker, 1);
     auto* pickOk = toolButton(QStringLiteral("确定(F5)"));
@@ -433,7 +430,6 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     cv->addWidget(tkey);
     gridCandidates = new DataGrid(session.db());
-    keepCurrentRow(gridCandidates);
     std::vector<GridColumn> candidates = goodsColumns();
     candidates[0].label(QStringLiteral("记录数："));
     candidates[1].count(QString());
@@ -461,7 +457,6 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     compBox->setFixedWidth(484);
     auto* kv = new QVBoxLayout(compBox);
     gridComponents = new DataGrid(session.db());
-    keepCurrentRow(gridComponents);
     const CellFormat sl = cellFormat(setSlColFormat(session.settings.numberFormat()));
     std::vector<GridColumn> c;
     c.push_back(GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 90).label(QStringLiteral("记录数：")));

@@ -22,7 +22,6 @@ AreaPicker::AreaPicker(Session& session, Prompt& prompt, QLineEdit* box, const Q
 {
     setFrameShape(QFrame::StyledPanel);
     grid = new DataGrid(session.db(), this);
-    PartnerForm::keepCurrentRow(grid);
     grid->setColumns(zoneColumns(false));
     btnAdd = new QPushButton(QStringLiteral("添加(F8)"));
     btnOK = new QPushButton(QStringLiteral("确定(F5)"));

@@ -29,7 +29,6 @@ TF_Ghsgl_Copy::TF_Ghsgl_Copy(Session& session, QWidget* parent, Prompt* prompt)
     holdSearch(tkey, QStringList { QStringLiteral("qmv_khxx.kh_sn"), QStringLiteral("qmv_khxx.kh_name"), QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_khxx.kh_lxr"), QStringLiteral("qmv_khxx.kh_tele"), QStringLiteral("qmv_khxx.kh_address") });
     search->addWidget(tkey, 1);
     grid = new DataGrid(session.db(), this);
-    keepCurrentRow(grid);
     grid->setColumns({ GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160),
         GridColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 70),
         GridColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100),

@@ -17,7 +17,6 @@ TF_Khgl_Type::TF_Khgl_Type(Session& session, QWidget* parent, Prompt* prompt)
 {
     setWindowTitle(QStringLiteral("客户类型"));
     grid = new DataGrid(session.db(), this);
-    keepCurrentRow(grid);
     grid->setColumns({ GridColumn(QStringLiteral("kt_sn"), QStringLiteral("类型编号"), 80),
         GridColumn(QStringLiteral("kt_name"), QStringLiteral("类型名称"), 160) });
     btnModi = new QPushButton(QStringLiteral("修改"));

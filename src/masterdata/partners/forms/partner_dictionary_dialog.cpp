@@ -31,7 +31,6 @@ PartnerDictionaryDialog::PartnerDictionaryDialog(Session& session, QWidget* pare
         connect(tsearch, &QLineEdit::textChanged, this, [this](const QString& t) { searchChanged(t); });
     }
     grid = new DataGrid(session.db(), this);
-    keepCurrentRow(grid);
     grid->setColumns(setup.columns);
     pageLayout->addWidget(grid, 1);
 

@@ -62,7 +62,6 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
     quick->addWidget(hint);
 
     grid = new DataGrid(session.db(), this);
-    keepCurrentRow(grid);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addLayout(quick);

@@ -36,7 +36,6 @@ TF_Bbsj::TF_Bbsj(Session& session, QWidget* parent, Prompt* prompt)
     top->addStretch();
 
     grid = new DataGrid(session.db(), this);
-    keepCurrentRow(grid);
     grid->setColumns({ GridColumn(QStringLiteral("b_sn"), QStringLiteral("编号"), 80).count(),
         GridColumn(QStringLiteral("b_name"), QStringLiteral("报表名称"), 200),
         GridColumn(QStringLiteral("b_file"), QStringLiteral("报表文件名称"), 150),

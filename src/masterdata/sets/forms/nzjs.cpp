@@ -38,7 +38,6 @@ TF_Nzjs::TF_Nzjs(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("nj_je"), QStringLiteral("金额"), 110).sum() });
     grid->setColumnFormat(QStringLiteral("nj_sl"), cellFormat(setSlColFormat(nf)), cellFormat(setSlSumFormat(nf)));
     grid->setColumnFormat(QStringLiteral("nj_je"), cellFormat(setJeColFormat(nf)), cellFormat(setHjjeSumFormat(nf)));
-    keepCurrentRow(grid);
 
     btn_OK = button(QStringLiteral("确定结算"), [this] { btn_OKClick(); });
     btnExport = button(QStringLiteral("导出"), [this] { btnExportClick(); });

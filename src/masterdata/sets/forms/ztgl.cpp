@@ -60,7 +60,6 @@ TF_Ztgl::TF_Ztgl(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("zt_default"), QStringLiteral("默认帐套"), 70).formatted(flagCellFormat()),
         GridColumn(QStringLiteral("zt_forbid"), QStringLiteral("是否禁用"), 70).formatted(flagCellFormat()),
         GridColumn(QStringLiteral("zt_note"), QStringLiteral("备注"), 200) });
-    keepCurrentRow(grid);
     connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
     // A double click modifies the set and Esc closes; Enter does neither
     // and moves no focus.
