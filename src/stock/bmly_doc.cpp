@@ -39,7 +39,11 @@ QString headerCheck(Session&, const DocHeaderInput& in)
     return deptdoc::headerRefusal(in, bmly::kNoDepartment);
 }
 
-// The header of either kind; a return stores its total negated.
+// The header of either kind; a return stores its total negated. The total
+// is summed from the lines under the number as it is saved, not read from
+// the total box: the box sums every line under the provisional number,
+// another operator's draft lines of that number among them, and the save
+// moves only this operator's lines to a number of their own.
 void writeHeader(Session& s, const DocHeaderInput& in, int flag)
 {
     const double total
