@@ -150,7 +150,7 @@ bool lineCheck(Session& s, Prompt& p, LineCheck& c)
     if (!c.serials.isEmpty()) {
         const QString missing = findXlhNotInKc(s, c.serials.join(QStringLiteral("\r\n")), c.goods, c.warehouse);
         if (!missing.isEmpty()
-            && !p.ask(QStringLiteral("串号：") + serialLines(missing) + QStringLiteral("\r\n\r\n不存在，确认保存吗？")))
+            && !p.ask(QStringLiteral("串号：") + missing + QStringLiteral("\r\n\r\n不存在，确认保存吗？")))
             return false;
         c.qty = c.serials.size();
     }
