@@ -80,7 +80,9 @@ DocPickerDialog::DocPickerDialog(
     chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), left);
     chkGhs->setVisible(kind.party != PartyKind::None);
     tsl = newNumberBox(kNumberBoxDecimals, left);
-    tsl->setMaximumWidth(80);
+    // Its width is kept when the list shapes fill the row: squeezed beside
+    // them it showed ".00" of "1.00".
+    tsl->setFixedWidth(80);
     boxes->addWidget(chkCk);
     boxes->addWidget(chkGhs);
     boxes->addStretch();
