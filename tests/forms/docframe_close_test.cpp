@@ -8,7 +8,6 @@
 
 #include "app/register_forms.h"
 #include "docui/docframe.h"
-#include "posting/documents/doc_service.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -63,13 +62,7 @@ protected:
     // its entry grid as an added line is.
     static void addDraftLine(kav::DocFrameForm* f, kav::Session& session)
     {
-        kav::DocumentService service(session, f->kind());
-        kav::DocLineValues v;
-        v.goods = QStringLiteral("A");
-        v.unit = QStringLiteral("个");
-        v.price = v.taxPrice = v.amount = v.total = 5;
-        v.qty = v.baseQty = 1;
-        service.insertLine(f->djh(), today(), v);
+        kavtest::insertDraftLine(f, session);
         f->openGridViewData(f->djh());
         f->updateBottomJe();
     }
