@@ -595,7 +595,6 @@ protected:
 
     bool extraKey(QKeyEvent* e) override;
     void saveKey() override { btnOKClick(); }
-    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
     const DocKind* kind_;

@@ -666,20 +666,14 @@ bool DocFrameForm::confirmClose()
     return false;
 }
 
+// Every way of closing comes here once: 退出, Esc, and the title bar's close
+// button, whose close event QDialog turns into reject() (and ignores while
+// the window stays open).
 void DocFrameForm::reject()
 {
     if (!confirmClose())
         return;
     QDialog::reject();
-}
-
-void DocFrameForm::closeEvent(QCloseEvent* e)
-{
-    if (!confirmClose()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 void DocFrameForm::linesFollowWindowKeys(DataGrid* lines)

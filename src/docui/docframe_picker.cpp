@@ -80,9 +80,14 @@ DocPickerDialog::DocPickerDialog(
     chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), left);
     chkGhs->setVisible(kind.party != PartyKind::None);
     tsl = newNumberBox(kNumberBoxDecimals, left);
-    tsl->setMaximumWidth(80);
-    boxes->addWidget(chkCk);
-    boxes->addWidget(chkGhs);
+    // The list shapes stand one above the other, so that the default quantity
+    // keeps its width beside them while the staged lines keep theirs: side
+    // by side they squeezed it to ".00" of "1.00" on a 1024 x 768 screen.
+    tsl->setFixedWidth(80);
+    auto* shapes = new QVBoxLayout;
+    shapes->addWidget(chkCk);
+    shapes->addWidget(chkGhs);
+    boxes->addLayout(shapes);
     boxes->addStretch();
     lQty_ = new QLabel(QStringLiteral("默认添加数量："), left);
     lQty_->setBuddy(tsl);

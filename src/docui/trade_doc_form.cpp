@@ -506,7 +506,6 @@ DocFrameForm::Captions TradeDocForm::returnCaptions(
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&W)");
     c.dateButton = QStringLiteral("更改");
-    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     return c;
 }
 

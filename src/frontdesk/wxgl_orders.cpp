@@ -446,8 +446,14 @@ bool RepairOrders::withdraw(const QString& number)
     if (order.empty() || order.integer(0, "wx_status") == 0)
         return false; // withdrawn or deleted meanwhile
     // The parts sale first: when its un-approval is refused nothing else moves.
+    // The order keeps the number of a sale taken back, and a later pickup
+    // without parts leaves it there, while the number may since have gone to
+    // another sale: only a sale made by this order's pickup is taken back.
     const QString sale = order.text(0, "wx_bcxx").trimmed();
-    if (!sale.isEmpty()) {
+    const bool ownSale = !sale.isEmpty()
+        && db.value(QStringLiteral("select count(*) from qmv_lsxsd where gl_djh=? and gl_djh2=?"), { sale, number })
+            != QLatin1String("0");
+    if (ownSale) {
         const UnapproveResult r = unCheckSpxs(s_, p_, sale, UnapproveOptions { .batch = true });
         if (r == UnapproveResult::Refused || r == UnapproveResult::Declined)
             return false;
@@ -484,9 +490,9 @@ bool RepairOrders::withdraw(const QString& number)
         recalcFpdjbLjje(
             s_, it.key().section(QLatin1Char('|'), 0, 0), it.key().section(QLatin1Char('|'), 1), it.value());
 
-    // Open again and not taken; the settlement state and date and the pickup
-    // time stay as the pickup left them. The sale is gone, so is its number.
-    db.exec(QStringLiteral("update qmv_wxd set wx_qz=?,wx_zt=?,wx_status=0,wx_chkrq='',wx_checker='',wx_bcxx='' "
+    // Open again and not taken; the settlement state and date, the pickup
+    // time and the number of the sale taken back stay as the pickup left them.
+    db.exec(QStringLiteral("update qmv_wxd set wx_qz=?,wx_zt=?,wx_status=0,wx_chkrq='',wx_checker='' "
                            "where gl_djh=?"),
         { t::notTaken, t::stateOpen, number });
     tx.commit();

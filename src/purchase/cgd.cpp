@@ -74,7 +74,7 @@ DocKind makeKind()
         const QString used = findXlhUsed(s, line.serials.join(QStringLiteral("\r\n")), line.goods);
         if (used.isEmpty())
             return true;
-        p.warn(cgd::serialsUsedText(serialLines(used)));
+        p.warn(cgd::serialsUsedText(used));
         return false;
     };
     k.print.documentTemplate = [](const Session& s) {

@@ -132,7 +132,7 @@ bool serialsAllowed(Session& s, Prompt& p, const LineCheck& line)
     if (line.serials.isEmpty())
         return true;
     const QString missing = findXlhNotInKc(s, line.serials.join(QStringLiteral("\r\n")), line.goods, line.warehouse);
-    return missing.isEmpty() || p.ask(spxs::serialsMissingText(serialLines(missing)));
+    return missing.isEmpty() || p.ask(spxs::serialsMissingText(missing));
 }
 
 bool priceChecks(Session& s, Prompt& p, const LineCheck& line, int a);

@@ -376,7 +376,7 @@ bool checkReturnSerials(
     const QString unknown = findXlhNotSold(session, serials, goods, warehouse);
     if (unknown.isEmpty())
         return true;
-    return prompt.ask(QStringLiteral("串号：") + serialLines(unknown) + QStringLiteral("\r\n在仓库中不存在。\r\n")
+    return prompt.ask(QStringLiteral("串号：") + unknown + QStringLiteral("\r\n在仓库中不存在。\r\n")
         + QStringLiteral("确定要通过退货操作，把他们保存在仓库中吗？"));
 }
 

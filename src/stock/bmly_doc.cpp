@@ -39,7 +39,11 @@ QString headerCheck(Session&, const DocHeaderInput& in)
     return deptdoc::headerRefusal(in, bmly::kNoDepartment);
 }
 
-// The header of either kind; a return stores its total negated.
+// The header of either kind; a return stores its total negated. The total
+// is summed from the lines under the number as it is saved, not read from
+// the total box: the box sums every line under the provisional number,
+// another operator's draft lines of that number among them, and the save
+// moves only this operator's lines to a number of their own.
 void writeHeader(Session& s, const DocHeaderInput& in, int flag)
 {
     const double total
@@ -146,7 +150,7 @@ bool lineCheck(Session& s, Prompt& p, LineCheck& c)
     if (!c.serials.isEmpty()) {
         const QString missing = findXlhNotInKc(s, c.serials.join(QStringLiteral("\r\n")), c.goods, c.warehouse);
         if (!missing.isEmpty()
-            && !p.ask(QStringLiteral("串号：") + serialLines(missing) + QStringLiteral("\r\n\r\n不存在，确认保存吗？")))
+            && !p.ask(QStringLiteral("串号：") + missing + QStringLiteral("\r\n\r\n不存在，确认保存吗？")))
             return false;
         c.qty = c.serials.size();
     }

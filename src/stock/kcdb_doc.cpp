@@ -271,7 +271,7 @@ DocKind makeKind()
         if (!c.serials.isEmpty()) {
             const QString missing = findXlhNotInKc(s, c.serials.join(QStringLiteral("\r\n")), c.goods, c.warehouse);
             if (!missing.isEmpty()
-                && !p.ask(QStringLiteral("串号：") + serialLines(missing)
+                && !p.ask(QStringLiteral("串号：") + missing
                     + QStringLiteral("\r\n在仓库中不存在。\r\n确定要通过调拨操作，把他们保存在仓库中吗？")))
                 return false;
             c.qty = c.serials.size();

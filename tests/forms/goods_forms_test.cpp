@@ -416,6 +416,9 @@ TEST_F(GoodsFormsTest, WarehouseListAddsAWarehouse)
     list.btnAddClick();
     ASSERT_EQ(list.grid->rowCount(), 2);
     EXPECT_EQ(list.grid->text(1, "ck_aname"), "admin,");
+    // The operators' column shows the list as it is stored, the comma after
+    // the last name too.
+    EXPECT_EQ(list.grid->model()->displayText(1, list.grid->model()->columnOf("ck_aname")), "admin,");
 }
 
 // After an add the list reopens the statement it shows: a text typed into

@@ -223,6 +223,44 @@ TEST_F(SettingsFormsTest, TheRoundingOffAmountTakesSixTypedCharacters)
     EXPECT_EQ(value("select a_zreoje from qmv_admin where a_name='li'"), "123456");
 }
 
+// The boxes without a typing filter of their own take every character as it
+// is typed: the role's and the operator's name, the operator's two
+// passwords and the current password; the names are stored cleaned, a
+// straight quote as the full-width one. The new password and its
+// repetition swallow the characters that upset a search.
+TEST_F(SettingsFormsTest, NameAndPasswordBoxesTakeTheQuoteTheNewPasswordSwallowsIt)
+{
+    const QString cleaned = QString::fromUtf8("O\u2018Neil");
+    kav::TF_Role_Add role(set.session(), nullptr, &prompt);
+    role.show();
+    role.tname->setFocus();
+    QTest::keyClicks(role.tname, "O'Neil");
+    EXPECT_EQ(role.tname->text(), "O'Neil");
+    role.btnOKClick();
+    EXPECT_EQ(value("select count(*) from qmv_role where r_name='" + cleaned + "'"), "1");
+
+    kav::TF_Admin_Add add(set.session(), nullptr, &prompt);
+    add.show();
+    for (QLineEdit* e : { add.tname, add.tpwd, add.tpwd1 }) {
+        e->setFocus();
+        QTest::keyClicks(e, "O'Neil");
+        EXPECT_EQ(e->text(), "O'Neil");
+    }
+    add.btnOKClick();
+    EXPECT_EQ(add.result(), QDialog::Accepted) << prompt.last().toStdString();
+    EXPECT_TRUE(kav::checkPassword(cleaned, value("select a_pwd from qmv_admin where a_name='" + cleaned + "'")));
+
+    kav::TF_PwdModi pwd(set.session(), nullptr, &prompt);
+    pwd.show();
+    const std::pair<QLineEdit*, const char*> boxes[]
+        = { { pwd.tOldPwd, "O'Neil" }, { pwd.tnewpwd, "ONeil" }, { pwd.tnewpwd2, "ONeil" } };
+    for (const auto& [box, kept] : boxes) {
+        box->setFocus();
+        QTest::keyClicks(box, "O'Neil");
+        EXPECT_EQ(box->text(), kept);
+    }
+}
+
 } // namespace
 
 namespace {

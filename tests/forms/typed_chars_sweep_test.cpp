@@ -428,7 +428,7 @@ TEST_F(TypedCharsSweepTest, EveryWindowsTextBoxSwallowsWhatItsWindowSays)
         { QStringLiteral("TF_ModiDateXs//原始单号："), kSwallows },
         { QStringLiteral("TF_ModiDateXs//发票号码："), kSwallows },
         { QStringLiteral("TF_PwdModi//再次输入新密码："), kSwallows },
-        { QStringLiteral("TF_PwdModi//当前密码："), kSwallows },
+        { QStringLiteral("TF_PwdModi//当前密码："), kTakesAll },
         { QStringLiteral("TF_PwdModi//新 密  码："), kSwallows },
         { QStringLiteral("TF_Qmvhz//商品相关信息："), kSwallows },
         { QStringLiteral("TF_Qmvmx//商品相关信息："), kSwallows },
@@ -682,9 +682,9 @@ TEST_F(TypedCharsSweepTest, EveryDialogsTextBoxSwallowsWhatItsDialogSays)
     }
     found.write("KAV_TYPED_CHARS_LIST");
     const std::map<QString, bool> expected = {
-        { QStringLiteral("TF_Admin_Add//再次输入密码："), kSwallows },
-        { QStringLiteral("TF_Admin_Add//用户名称："), kSwallows },
-        { QStringLiteral("TF_Admin_Add//用户密码："), kSwallows },
+        { QStringLiteral("TF_Admin_Add//再次输入密码："), kTakesAll },
+        { QStringLiteral("TF_Admin_Add//用户名称："), kTakesAll },
+        { QStringLiteral("TF_Admin_Add//用户密码："), kTakesAll },
         { QStringLiteral("TF_Ckgl_Add//仓库名称："), kTakesAll },
         { QStringLiteral("TF_Ckgl_Add//仓库地址："), kTakesAll },
         { QStringLiteral("TF_Ckgl_Add//备        注："), kTakesAll },
@@ -701,7 +701,7 @@ TEST_F(TypedCharsSweepTest, EveryDialogsTextBoxSwallowsWhatItsDialogSays)
         { QStringLiteral("TF_Mbgl_Add//"), kTakesAll },
         { QStringLiteral("TF_Mbgl_Add//#2"), kSwallows },
         { QStringLiteral("TF_Qcjz_Add//"), kSwallows },
-        { QStringLiteral("TF_Role_Add//角色名称："), kSwallows },
+        { QStringLiteral("TF_Role_Add//角色名称："), kTakesAll },
         { QStringLiteral("TF_Spxxgl_Modi/商品基本信息/商品名称："), kTakesAll },
         { QStringLiteral("TF_Spxxgl_Modi/商品基本信息/商品图片："), kTakesAll },
         { QStringLiteral("TF_Spxxgl_Modi/商品基本信息/商品条码："), kTakesAll },

@@ -12,7 +12,9 @@
 #include "app/register_forms.h"
 #include "core/db/db.h"
 #include "core/rounding.h"
+#include "docui/docframe.h"
 #include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
 #include "frontdesk/forms/wxgl.h"
 #include "frontdesk/forms/wxgl_add.h"
 #include "frontdesk/wxgl_editor.h"
@@ -176,6 +178,28 @@ bool inList(QWidget* w, QWidget* top)
 // Boxes and drop-downs that cut what they show: a date ("2026-12-1…"), a
 // chosen item ("所有经办"), a hint; and boxes for typing narrower than a short
 // name of six characters. The cells and filter rows of lists are not asked.
+// A box that cuts what it shows, or (with `room`) is narrower than a short
+// name of six characters for typing; empty when it shows its text whole.
+QString boxFinding(QLineEdit* e, bool room = true)
+{
+    const QFontMetrics fm(e->font());
+    const bool inner
+        = qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget());
+    QString shown = e->text().isEmpty() ? e->placeholderText() : e->text();
+    const QString name(6, QChar(0x4E2D));
+    if (room && !inner && !e->isReadOnly() && fm.horizontalAdvance(name) > fm.horizontalAdvance(shown))
+        shown = name;
+    // The box's own frame and margins: what its size hint adds to the 17
+    // characters it is made for.
+    const int needs = e->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17 + fm.horizontalAdvance(shown);
+    if (e->width() + 1 >= needs)
+        return QString();
+    return QStringLiteral("box %1 cuts \"%2\": %3 < %4")
+        .arg(describe(inner ? e->parentWidget() : e), shown)
+        .arg(e->width())
+        .arg(needs);
+}
+
 QStringList textFindings(QDialog* d, QWidget* page)
 {
     QStringList out;
@@ -183,22 +207,8 @@ QStringList textFindings(QDialog* d, QWidget* page)
         if (!w->isVisibleTo(d) || inList(w, d))
             continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const QFontMetrics fm(e->font());
-            const bool inner
-                = qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget());
-            QString shown = e->text().isEmpty() ? e->placeholderText() : e->text();
-            const QString room(6, QChar(0x4E2D));
-            if (!inner && !e->isReadOnly() && fm.horizontalAdvance(room) > fm.horizontalAdvance(shown))
-                shown = room;
-            // The box's own frame and margins: what its size hint adds to
-            // the 17 characters it is made for.
-            const int needs
-                = e->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17 + fm.horizontalAdvance(shown);
-            if (e->width() + 1 < needs)
-                out << QStringLiteral("box %1 cuts \"%2\": %3 < %4")
-                           .arg(describe(inner ? e->parentWidget() : e), shown)
-                           .arg(e->width())
-                           .arg(needs);
+            if (const QString f = boxFinding(e); !f.isEmpty())
+                out << f;
         } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable() && c->count() > 0) {
             QStyleOptionComboBox opt;
             opt.initFrom(c);
@@ -679,6 +689,42 @@ protected:
         }
     }
 };
+
+// The goods picker of every document window on the 1024 x 768 screen: the
+// picker within the screen, and the default quantity beside the two list
+// shapes shows its figure whole.
+TEST_F(NamedWindowsFitTest, EveryGoodsPickerShowsItsDefaultQuantityWhole)
+{
+    const kavtest::SkinApplied skin;
+    QStringList failed;
+    int pickers = 0;
+    for (const QString& name : kav::FormRegistry::instance().names()) {
+        if (kavtest::walkedOver(name))
+            continue;
+        std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
+        auto* f = qobject_cast<kav::DocFrameForm*>(d.get());
+        if (!f || !f->btnAddOld)
+            continue;
+        d->show();
+        QApplication::processEvents();
+        if (f->btnAddOld->isVisibleTo(d.get()) && f->btnAddOld->isEnabled())
+            kavtest::lookAtOpenedDialog(d.get(), f->btnAddOld, [&](QDialog* opened) {
+                auto* p = qobject_cast<kav::DocPickerDialog*>(opened);
+                if (!p || !p->tsl->isVisibleTo(p))
+                    return;
+                ++pickers;
+                settle();
+                if (!p->screen()->availableGeometry().contains(p->frameGeometry()))
+                    failed << name + QStringLiteral(" picker beyond the screen");
+                if (const QString finding = boxFinding(p->tsl, false); !finding.isEmpty())
+                    failed << name + QStringLiteral(" picker: ") + finding;
+            });
+        d->hide();
+        s().dlg = {};
+    }
+    EXPECT_GE(pickers, 4);
+    EXPECT_TRUE(failed.isEmpty()) << failed.join('\n').toStdString();
+}
 
 TEST_F(NamedWindowsFitTest, QueryWindowsShowTheirTextsWhole)
 {

@@ -160,13 +160,10 @@ inline bool opensDialog(const QString& text)
     return false;
 }
 
-// A draft line of goods A under the number a document window shows, shown
-// there, so that its line editor opens.
-inline void draftLine(QDialog* d, kav::Session& s)
+// A draft line of one piece of goods A at 5 under the number the document
+// window shows, written as the window's service writes it.
+inline void insertDraftLine(kav::DocFrameForm* frame, kav::Session& s)
 {
-    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
-    if (!frame || frame->gridLines->rowCount() > 0)
-        return;
     kav::DocumentService service(s, frame->kind());
     kav::DocLineValues v;
     v.goods = QStringLiteral("A");
@@ -174,6 +171,16 @@ inline void draftLine(QDialog* d, kav::Session& s)
     v.price = v.taxPrice = v.amount = v.total = 5;
     v.qty = v.baseQty = 1;
     service.insertLine(frame->djh(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), v);
+}
+
+// A draft line of goods A under the number a document window shows, shown
+// there, so that its line editor opens.
+inline void draftLine(QDialog* d, kav::Session& s)
+{
+    auto* frame = qobject_cast<kav::DocFrameForm*>(d);
+    if (!frame || frame->gridLines->rowCount() > 0)
+        return;
+    insertDraftLine(frame, s);
     d->hide();
     d->show();
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "frontdesk/wxgl_editor.h"
 #include "frontdesk/wxgl_lines.h"
 #include "frontdesk/wxgl_orders.h"
+#include "posting/approval/approve_trade.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +158,9 @@ TEST_F(RepairOrdersTest, WithdrawalRestoresEverythingExactly)
         setReceived(n, received);
         // The handler's count of sales keeps a sale that was taken back, as
         // after any sales un-approval; the order keeps the settlement state
-        // and date and the pickup time the pickup gave it.
-        const QStringList kept { "qmv_user.u_xspl", "qmv_wxd.wx_jszt", "qmv_wxd.wx_jsrq", "qmv_wxd.wx_qjrq" };
+        // and date, the pickup time and the sale's number the pickup gave it.
+        const QStringList kept { "qmv_user.u_xspl", "qmv_wxd.wx_jszt", "qmv_wxd.wx_jsrq", "qmv_wxd.wx_qjrq",
+            "qmv_wxd.wx_bcxx" };
         const kavtest::Snapshot before = snapshot(kept);
         RepairOrders orders(s(), prompt);
         ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
@@ -173,13 +175,50 @@ TEST_F(RepairOrdersTest, WithdrawalRestoresEverythingExactly)
         EXPECT_EQ(fields("select wx_status,wx_qz,wx_zt,wx_checker,wx_chkrq from qmv_wxd where gl_djh=?", { n }),
             "0|未取走|维修中||");
         EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh=?", { sale }), "0");
+        EXPECT_EQ(text("select wx_bcxx from qmv_wxd where gl_djh=?", { n }), sale);
         EXPECT_EQ(lastLog(), "撤回维修单" + n);
         // Picked up again and withdrawn again.
         ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+        const QString again = text("select gl_djh from qmv_lsxsd where gl_djh2=?", { n });
         EXPECT_EQ(text("select ls_status from qmv_lsxsd where gl_djh2=?", { n }), "1");
+        EXPECT_EQ(text("select wx_bcxx from qmv_wxd where gl_djh=?", { n }), again);
         ASSERT_TRUE(orders.withdraw(n));
         EXPECT_EQ(difference(before, snapshot(kept)), "");
+        EXPECT_EQ(text("select wx_bcxx from qmv_wxd where gl_djh=?", { n }), again);
     }
+}
+
+// The number a withdrawn order keeps may go to another sale meanwhile; picked
+// up again without parts (no sale of its own) and withdrawn again, the order
+// leaves that sale as it is.
+TEST_F(RepairOrdersTest, AWithdrawalLeavesASaleThatTookTheKeptNumber)
+{
+    const QString n = order(20, 50, twoPartsAt30());
+    RepairOrders orders(s(), prompt);
+    ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+    const QString kept = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+    ASSERT_TRUE(orders.withdraw(n));
+    ASSERT_EQ(text("select wx_bcxx from qmv_wxd where gl_djh=?", { n }), kept);
+
+    // Another sale of one A under that number, approved.
+    const QString other = sale("XS", QDate::currentDate().toString("yyyy-MM-dd") + " 09:00", { { "A", 40, 1 } }, 40);
+    db().exec("update qmv_lsxsd set gl_djh=? where gl_djh=?", { kept, other });
+    db().exec("update qmv_lsxssp set gl_djh=? where gl_djh=?", { kept, other });
+    kav::ScriptedPrompt quiet;
+    ASSERT_EQ(kav::checkSpxs(s(), quiet, kept), kav::ApproveResult::Posted);
+    const double stockA = stock("A");
+
+    // The order without its parts: the pickup makes no sale.
+    db().exec("delete from qmv_wxsp where gl_djh=? and g_sn<>''", { n });
+    db().exec("update qmv_wxd set wx_hjfy=wx_hjfy-wx_pjfy,wx_sfje=wx_sfje-wx_pjfy,wx_pjfy=0 where gl_djh=?", { n });
+    ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+    ASSERT_EQ(text("select wx_bcxx from qmv_wxd where gl_djh=?", { n }), kept);
+    prompt.clear();
+    ASSERT_TRUE(orders.withdraw(n));
+    EXPECT_EQ(text("select ls_status from qmv_lsxsd where gl_djh=?", { kept }), "1");
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp where gl_djh=?", { kept }), "1");
+    EXPECT_DOUBLE_EQ(stock("A"), stockA);
+    EXPECT_EQ(prompt.texts(), QStringList { texts::askWithdraw(n) });
 }
 
 // A pickup or a withdrawal that fails part way writes nothing: not an order

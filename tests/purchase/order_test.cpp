@@ -486,13 +486,13 @@ TEST_F(OrderTest, AnOrderLineNamesEachSerialOnceAndNoneAlreadyRegistered)
     again.serialsChanged("C1\nB1");
     EXPECT_FALSE(again.confirm(prompt));
     // The list names each serial on a line of its own.
-    EXPECT_EQ(prompt.last(), "序列号：B1\r\n\r\n已存在，请重新输入！");
+    EXPECT_EQ(prompt.last(), "序列号：B1\r\n\r\n\r\n已存在，请重新输入！");
     EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { e.djh() }), "1");
     // With a quantity of 0 as well, the serial numbers are named first.
     const struct {
         const char* serials;
         const char* refusal;
-    } zeros[] = { { "B1", "序列号：B1\r\n\r\n已存在，请重新输入！" }, { "F1", "数量不能为0或负数，重新输入！" } };
+    } zeros[] = { { "B1", "序列号：B1\r\n\r\n\r\n已存在，请重新输入！" }, { "F1", "数量不能为0或负数，重新输入！" } };
     for (const auto& z : zeros) {
         kav::LineEditor zero(
             s(), kav::purchaseOrderKind(), { kav::LineEditMode::New, "A", 0, e.djh(), today, "100001", "100001" });

@@ -593,7 +593,7 @@ TEST_F(SalesBillTest, TheLineEditorChecksTheStockForTheQuantityTyped)
     ASSERT_EQ(prompt.log.size(), 1u);
     EXPECT_EQ(prompt.log.front().kind, "ask");
     // The serials one per line, then the one blank line of the text.
-    EXPECT_EQ(prompt.log.front().text, "串号：S1\r\nS2\r\nS3\r\n\r\n不存在，确认保存吗？");
+    EXPECT_EQ(prompt.log.front().text, "串号：S1\r\nS2\r\nS3\r\n\r\n\r\n不存在，确认保存吗？");
     EXPECT_EQ(row("select ls_sl,ls_zsl,ls_zje from qmv_lsxssp where gl_djh=?", { n }), "3/3/60");
     prompt.clear();
     prompt.answers.assign(3, kav::Prompt::Answer::Yes);

@@ -528,7 +528,7 @@ TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)
     prompt.answers.push_back(kav::Prompt::Answer::No);
     EXPECT_FALSE(unknown.confirm(prompt));
     // The serials one per line, then one line break before the text.
-    EXPECT_EQ(prompt.last(), "串号：X9\r\n在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？");
+    EXPECT_EQ(prompt.last(), "串号：X9\r\n\r\n在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？");
     EXPECT_EQ(text("select count(*) from qmv_xsthsp"), "0");
     // A unit sold out of this warehouse comes back without a question, and into stock on approval.
     prompt.clear();

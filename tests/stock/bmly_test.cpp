@@ -638,7 +638,7 @@ TEST_F(BmlyTest, SerialsNotInStockAreAskedAboutOnePerLine)
     kav::ScriptedPrompt p;
     p.answers.push_back(kav::Prompt::Answer::No);
     EXPECT_FALSE(e.confirm(p));
-    EXPECT_EQ(p.last(), "串号：S8\r\nS9\r\n\r\n不存在，确认保存吗？");
+    EXPECT_EQ(p.last(), "串号：S8\r\nS9\r\n\r\n\r\n不存在，确认保存吗？");
 }
 
 TEST_F(BmlyTest, DeletingAnEntryLineTakesOnlyThisOperatorsLinesOfTheGoods)

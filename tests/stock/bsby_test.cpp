@@ -205,7 +205,7 @@ TEST_F(LossOverflowTest, LineEditorAsksAboutLossSerialsOnly)
         EXPECT_EQ(int(p.texts().size()), c.questions);
         if (c.questions) {
             EXPECT_EQ(p.texts().front(),
-                QStringLiteral("串号：S-1\r\nS-2\r\n在仓库中不存在。\r\n确定要把他们保存在仓库中吗？"));
+                QStringLiteral("串号：S-1\r\nS-2\r\n\r\n在仓库中不存在。\r\n确定要把他们保存在仓库中吗？"));
         }
         EXPECT_EQ(number("select count(*) from qmv_tempspxf"), c.written ? 1 : 0);
         if (c.written) {

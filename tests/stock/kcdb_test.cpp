@@ -401,8 +401,9 @@ TEST_F(TransferTest, PickedLinesValuedAtSalePrice)
     }
 }
 
-// Serials not in the sending warehouse are asked about one per line, with a
-// single line break before the question's text; No writes nothing.
+// Serials not in the sending warehouse are asked about one per line, each
+// ending its line as the check lists it, and a blank line before the
+// question's text; No writes nothing.
 TEST_F(TransferTest, SerialsNotInTheSendingWarehouseAreAskedAboutOnePerLine)
 {
     receive("A", 10, 5);
@@ -413,7 +414,7 @@ TEST_F(TransferTest, SerialsNotInTheSendingWarehouseAreAskedAboutOnePerLine)
     kav::ScriptedPrompt p;
     p.answers.push_back(kav::Prompt::Answer::No);
     EXPECT_FALSE(editor.confirm(p));
-    EXPECT_EQ(p.last(), "串号：S1\r\nS2\r\n在仓库中不存在。\r\n确定要通过调拨操作，把他们保存在仓库中吗？");
+    EXPECT_EQ(p.last(), "串号：S1\r\nS2\r\n\r\n在仓库中不存在。\r\n确定要通过调拨操作，把他们保存在仓库中吗？");
     EXPECT_EQ(row("select count(*) from qmv_tempspxf2"), "0");
 }
 

@@ -165,11 +165,6 @@ QString findXlhUsed(Session& session, const QString& serials, const QString& goo
         session.db(), serials, QStringLiteral("select g_sn from qmv_tkc where g_sn=? and t_xlh=?"), { goods }, false);
 }
 
-QString serialLines(const QString& found)
-{
-    return found.endsWith(kCrLf) ? found.chopped(kCrLf.size()) : found;
-}
-
 QString serialMemoText(const QString& memo)
 {
     QString text = memo;

@@ -40,10 +40,6 @@ QString findXlhNotSold(Session& session, const QString& serials, const QString& 
 // Items already known for the goods in any warehouse.
 QString findXlhUsed(Session& session, const QString& serials, const QString& goods);
 
-// The items a check found as the lines of a message: one per line, with no
-// line break after the last (the message puts its own after the list).
-QString serialLines(const QString& found);
-
 // A memo's serial text as a line's serial list is stored: one serial a line,
 // the lines separated by CR LF whatever break the memo gave them.
 QString serialMemoText(const QString& memo);

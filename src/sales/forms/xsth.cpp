@@ -46,6 +46,7 @@ DocFrameForm::Captions captions()
     // A new draft shows lines left under its number with the amounts 0 and
     // the customer box open, as for an empty one.
     c.resetLeavesTotals = true;
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     // The query's key box starts its search on Enter.
     c.queryEnterSearches = true;
     // The pending return's lines have no menu; entering the pending tab keeps

@@ -53,7 +53,8 @@ TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
     grid->setColumns(
         { GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120).count(QStringLiteral("合计:")),
             GridColumn(QStringLiteral("ck_fzr"), QStringLiteral("负责人"), 70),
-            GridColumn(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 120).formatted(nameListFormat()),
+            // The operators as stored, each name followed by its comma.
+            GridColumn(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 120),
             GridColumn(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 100),
             GridColumn(QStringLiteral("ck_address"), QStringLiteral("仓库地址"), 140),
             GridColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 60).formatted(flagCellFormat()),

@@ -154,10 +154,8 @@ OperatorDialog::OperatorDialog(Session& session, QWidget* parent, Prompt* prompt
     comRole = new QComboBox(this);
     tpwd = passwordEdit();
     tpwd1 = passwordEdit();
-    // The name is free text and the passwords are password boxes: all three
-    // swallow the characters that upset a search.
-    for (QLineEdit* e : { tname, tpwd, tpwd1 })
-        refuseSearchChars(e);
+    // The name and the two passwords take every character: they are stored
+    // cleaned.
     tzreoje = makeNumberEdit(2, this);
     // At most six typed characters, whatever value they make (123456 too).
     limitTyping(tzreoje, 6);
@@ -279,9 +277,9 @@ TF_PwdModi::TF_PwdModi(Session& session, QWidget* parent, Prompt* prompt)
     tOldPwd = passwordEdit();
     tnewpwd = passwordEdit();
     tnewpwd2 = passwordEdit();
-    // Every password box swallows the characters that upset a search, the
-    // current one too (what it holds is compared as typed, without cleaning).
-    for (QLineEdit* e : { tOldPwd, tnewpwd, tnewpwd2 })
+    // The new password and its repetition swallow the characters that upset
+    // a search; the current password takes what the operator types.
+    for (QLineEdit* e : { tnewpwd, tnewpwd2 })
         refuseSearchChars(e);
     btnOK = button(QStringLiteral("修改(F5)"), [this] { btnOKClick(); });
     btnExit = button(QStringLiteral("退出(Esc)"), [this] { reject(); });

@@ -69,9 +69,8 @@ TF_Role_Add::TF_Role_Add(Session& session, QWidget* parent, Prompt* prompt, qint
 {
     setObjectName(QStringLiteral("TF_Role_Add"));
     setWindowTitle(QStringLiteral("增加角色"));
+    // The role's name takes every character: it is stored cleaned.
     tname = lineEdit(Roles::kNameLength);
-    // The role's name is free text: it swallows the characters that upset a search.
-    refuseSearchChars(tname);
     chkTree = new CategoryTree(this);
     chkTree->setHeaderHidden(true);
     chkTree->setCheckable(true);
