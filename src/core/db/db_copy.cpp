@@ -165,7 +165,7 @@ QString claimName(const QString& from, const QString& to)
     const QString claimed = claimFreeName(
         from, to, { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }, &why);
     if (claimed.isEmpty())
-        throw DbError(QStringLiteral("the copy %1 cannot be renamed: %2").arg(QFileInfo(to).fileName(), why));
+        throw DbError(QStringLiteral("写成的文件无法命名为%1：%2").arg(QFileInfo(to).fileName(), why));
     return claimed;
 }
 
@@ -275,7 +275,7 @@ void restoreInto(const QString& livePath, const QString& sourcePath, const std::
     if (rc != SQLITE_OK) {
         sqlite3_backup_finish(b);
         throw DbError(
-            QStringLiteral("restore of %1 did not start: %2").arg(livePath, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+            QStringLiteral("备份无法开始写入帐套文件%1：%2").arg(livePath, QString::fromUtf8(sqlite3_errstr(rc))), rc);
     }
     try {
         whileHeld();
@@ -288,10 +288,10 @@ void restoreInto(const QString& livePath, const QString& sourcePath, const std::
     const int finished = sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
         throw DbError(
-            QStringLiteral("restore of %1 failed: %2").arg(livePath, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+            QStringLiteral("备份写入帐套文件%1时出错：%2").arg(livePath, QString::fromUtf8(sqlite3_errstr(rc))), rc);
     if (finished != SQLITE_OK)
         throw DbError(
-            QStringLiteral("restore of %1 failed: %2").arg(livePath, QString::fromUtf8(sqlite3_errstr(finished))),
+            QStringLiteral("备份写入帐套文件%1时出错：%2").arg(livePath, QString::fromUtf8(sqlite3_errstr(finished))),
             finished);
 }
 
