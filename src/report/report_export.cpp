@@ -1,5 +1,6 @@
 #include "report/report_export.h"
 
+#include "core/free_name.h"
 #include "report/report_painter.h"
 
 #include <QDir>
@@ -15,24 +16,26 @@ namespace kav::exportdetail {
 
 ExportFiles::~ExportFiles()
 {
-    for (const auto& f : files_)
-        QFile::remove(f.first);
+    for (const Pending& f : files_)
+        QFile::remove(f.temp);
+    for (const QString& f : placed_)
+        QFile::remove(f);
 }
 
-QString ExportFiles::tempFor(const QString& path)
+QString ExportFiles::tempFor(const QString& path, Name name)
 {
     // Beside its name, so the rename stays on one file system.
     const QFileInfo fi(path);
     const QString temp = fi.dir().filePath(QStringLiteral(".%1.%2.part")
                                                .arg(fi.fileName())
                                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    files_.emplace_back(temp, path);
+    files_.push_back({ temp, path, name });
     return temp;
 }
 
-void ExportFiles::write(const QString& path, const QByteArray& data)
+void ExportFiles::write(const QString& path, const QByteArray& data, Name name)
 {
-    QFile f(tempFor(path));
+    QFile f(tempFor(path, name));
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush())
         throw ReportError(cannotWrite(path));
     f.close();
@@ -40,18 +43,38 @@ void ExportFiles::write(const QString& path, const QByteArray& data)
         throw ReportError(cannotWrite(path));
 }
 
+QStringList ExportFiles::place()
+{
+    QStringList taken;
+    while (!files_.empty()) {
+        const Pending f = files_.front();
+        QString name = f.path;
+        if (f.name == Name::Beside) {
+            // Written beside the chosen file without a question: an
+            // operator's file of that name (a page of an earlier export, a
+            // picture of its own) was replaced without a word.
+            name = claimFreeName(f.temp, f.path);
+            if (name.isEmpty())
+                throw ReportError(cannotWrite(f.path));
+        } else {
+            std::error_code ec;
+            // The save dialog asked about this name: replaced in one step.
+            std::filesystem::rename(
+                std::filesystem::path(f.temp.toStdU16String()), std::filesystem::path(f.path.toStdU16String()), ec);
+            if (ec)
+                throw ReportError(cannotWrite(f.path));
+        }
+        files_.erase(files_.begin());
+        placed_ << name;
+        taken << name;
+    }
+    return taken;
+}
+
 void ExportFiles::commit()
 {
-    while (!files_.empty()) {
-        const auto [temp, name] = files_.front();
-        std::error_code ec;
-        // Replaces a file of that name in one step.
-        std::filesystem::rename(
-            std::filesystem::path(temp.toStdU16String()), std::filesystem::path(name.toStdU16String()), ec);
-        if (ec)
-            throw ReportError(cannotWrite(name));
-        files_.erase(files_.begin());
-    }
+    place();
+    placed_.clear();
 }
 
 QString cannotWrite(const QString& path)

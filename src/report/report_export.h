@@ -27,13 +27,14 @@ bool exportXlsx(Report& report, const QString& path, bool sheetPerPage = false, 
 
 // HTML (UTF-8): every page with its texts as text where the page has them,
 // lines and frames drawn, barcodes as embedded pictures. With filePerPage
-// each page is a file of its own (htmlPageFileNames) and path is an index
-// linking them.
+// each page is a file of its own (htmlPageFileNames, or the next free name
+// where a file holds one) and path is an index linking them.
 bool exportHtml(Report& report, const QString& path, bool filePerPage = false, const ExportProgress& progress = {});
 QStringList htmlPageFileNames(const QString& path, int pages);
 
 // JPEG: one picture per page at dpi (96-600) dots per inch, named
-// <name>_<page>.jpg beside path (jpegFileNames).
+// <name>_<page>.jpg beside path (jpegFileNames), or the next free name where
+// a file holds one.
 constexpr int kJpegMinDpi = 96;
 constexpr int kJpegMaxDpi = 600;
 bool exportJpeg(Report& report, const QString& path, int dpi, const ExportProgress& progress = {});
@@ -50,22 +51,38 @@ bool exportRtf(Report& report, const QString& path, const ExportProgress& progre
 namespace exportdetail {
 
 // The files of one export: each is written to a temporary beside its name
-// (tempFor) and every one is renamed to its name by commit(). Temporaries
-// not committed are removed.
+// (tempFor) and every one is given its name by place() or commit(). A file
+// the operator chose in the save dialog replaces one of its name; a file
+// written beside it (a page of its own) was asked about by no one, so it
+// takes its name only while no file holds it, else the next free one
+// (claimFreeName). Temporaries not placed are removed, and so are the files
+// placed by an export that was not committed.
 class ExportFiles {
 public:
+    enum class Name { Chosen, Beside };
+
     ExportFiles() = default;
     ~ExportFiles();
     ExportFiles(const ExportFiles&) = delete;
     ExportFiles& operator=(const ExportFiles&) = delete;
 
-    QString tempFor(const QString& path);
-    void commit(); // throws ReportError
+    QString tempFor(const QString& path, Name name = Name::Chosen);
+    // Gives every file written so far its name; answers the names taken, in
+    // the order written (throws ReportError).
+    QStringList place();
+    // place(), and the export is complete: its files stay.
+    void commit();
     // Writes data to the temporary of path (throws ReportError).
-    void write(const QString& path, const QByteArray& data);
+    void write(const QString& path, const QByteArray& data, Name name = Name::Chosen);
 
 private:
-    std::vector<std::pair<QString, QString>> files_; // temporary, name
+    struct Pending {
+        QString temp;
+        QString path;
+        Name name;
+    };
+    std::vector<Pending> files_;
+    QStringList placed_;
 };
 
 // "无法写入文件：<path>"

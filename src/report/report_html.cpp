@@ -175,7 +175,7 @@ bool exportHtml(Report& report, const QString& path, bool filePerPage, const Exp
         const QString page = pageHtml(report, i);
         if (filePerPage) {
             const QString pageTitle = QStringLiteral("%1 - 第%2页").arg(title).arg(i + 1);
-            files.write(pageFiles[i], (head(pageTitle, pg) + page + kTail).toUtf8());
+            files.write(pageFiles[i], (head(pageTitle, pg) + page + kTail).toUtf8(), ExportFiles::Name::Beside);
         } else {
             all += page;
         }
@@ -183,10 +183,12 @@ bool exportHtml(Report& report, const QString& path, bool filePerPage, const Exp
             return false;
     }
     if (filePerPage) {
+        // The pages take their names first: the index links the names taken.
+        const QStringList taken = files.place();
         all += QStringLiteral("<h1>%1</h1>\n<ul class=\"index\">\n").arg(title.toHtmlEscaped());
         for (int i = 0; i < n; ++i) {
             all += QStringLiteral("<li><a href=\"%1\">第%2页</a></li>\n")
-                       .arg(QFileInfo(pageFiles[i]).fileName().toHtmlEscaped())
+                       .arg(QFileInfo(taken[i]).fileName().toHtmlEscaped())
                        .arg(i + 1);
         }
         all += QStringLiteral("</ul>\n");

@@ -51,7 +51,7 @@ bool exportJpeg(Report& report, const QString& path, int dpi, const ExportProgre
         writer.setQuality(90);
         if (img.isNull() || !writer.write(img))
             throw ReportError(cannotWrite(names[i]));
-        files.write(names[i], data);
+        files.write(names[i], data, ExportFiles::Name::Beside);
         if (progress && !progress(i + 1, n))
             return false;
     }

@@ -4,6 +4,7 @@
 // read back; LibreOffice reads the workbook and prints the RTF to PDF, whose
 // text pdftotext reads, where it is installed (under CI=true it must be).
 #include "account_set.h"
+#include "core/free_name.h"
 #include "platform/excel/excel_reader.h"
 #include "report/report.h"
 #include "report/report_export.h"
@@ -607,11 +608,19 @@ TEST_F(ReportExportTest, AStoppedExportLeavesNothingUnderTheChosenNames)
         EXPECT_EQ(
             QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QFileInfo(files.first()).fileName() })
             << e.name;
-        // Not stopped, every file is there and nothing beside them.
+        // Not stopped, every file is there and nothing beside them. The
+        // chosen file replaces the old one of its name; a page file beside it
+        // takes the next free name instead.
         ASSERT_TRUE(e.run(rep, out, {})) << e.name;
         QStringList names;
         for (const QString& f : files)
             names << QFileInfo(f).fileName();
+        if (files.first() != out) {
+            names << QFileInfo(kav::nthFreeName(files.first(), 2)).fileName();
+            QFile still(files.first());
+            ASSERT_TRUE(still.open(QIODevice::ReadOnly));
+            EXPECT_EQ(still.readAll(), QByteArray("old")) << e.name;
+        }
         names.sort();
         EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names) << e.name;
     }

@@ -227,8 +227,9 @@ TEST_F(LostLinkCopy, ARestoreFromAnArchiveWithDamagedSqlNamesTheArchiveInChinese
         QString toldFirst;
     };
     const Case cases[] = {
-        { "CREATE TABLE public.qmv_goods ", "CREATE TABLX public.qmv_goods ",
-            restoreDamagedArchiveText(copy, { QStringLiteral("缺少表qmv_goods。") }) },
+        // A table the archive's script cannot make: the server refuses the
+        // script, in the transaction that would have replaced the data.
+        { "CREATE TABLE public.qmv_goods ", "CREATE TABLX public.qmv_goods ", restoreRefusedText(copy, QString()) },
         { "CREATE INDEX ", "CREATE INDEY ", restoreRefusedText(copy, QString()) },
     };
     for (const Case& c : cases) {

@@ -620,6 +620,13 @@ void restoreServerDatabase(const QString& location, const QString& source, const
         } reset;
         whileHeld();
     }
+    // The script drops only the tables the backup holds: a table defined
+    // after the backup's build would keep the replaced data (and its columns
+    // of the extension would keep the script from making that anew). Every
+    // table goes first, in the same transaction, and the set is the backup's.
+    session.send("do $kav$ declare t text; begin for t in select quote_ident(tablename) from pg_catalog.pg_tables "
+                 "where schemaname = 'public' loop execute 'drop table if exists public.' || t || ' cascade'; "
+                 "end loop; end $kav$;\n");
     // The restore script, written by the restore tool without a connection of
     // its own, runs in the session that holds the lock.
     QProcess script;

@@ -265,6 +265,8 @@ QHash<QString, QSet<QString>> columnsOfTables(Db& db)
     return out;
 }
 
+} // namespace
+
 // A table that lacks a column of its definition while it holds one the
 // definitions do not know: its schema text is damaged (a flipped bit renamed
 // the column; SQLite's integrity check reads no further than the rows) or
@@ -302,6 +304,8 @@ QStringList damagedTables(const QHash<QString, QSet<QString>>& columns)
     }
     return out;
 }
+
+namespace {
 
 void refuseDamagedTables(Db& db, const QHash<QString, QSet<QString>>& columns)
 {
@@ -399,35 +403,6 @@ static void remakeSerialTableKeepingRows(DataModule& dm)
 QHash<QString, QSet<QString>> tableColumns(Db& db)
 {
     return columnsOfTables(db);
-}
-
-QStringList definitionFaults(const QHash<QString, QSet<QString>>& columns)
-{
-    QStringList out;
-    for (const QString& name : accountSetTables()) {
-        const TableDef* t = SchemaCatalog::accountSet().find(name);
-        const auto has = columns.constFind(name.toLower());
-        if (!t)
-            continue;
-        if (has == columns.constEnd()) {
-            out << QStringLiteral("缺少表%1。").arg(name);
-            continue;
-        }
-        // The login's verdict on the table comes first: its text tells a
-        // renamed column as such.
-        const QStringList damaged = damagedTables({ { has.key(), *has } });
-        if (!damaged.isEmpty()) {
-            out << damaged;
-            continue;
-        }
-        QStringList missing;
-        for (const ColumnDef& c : t->columns)
-            if (!has->contains(c.name.toLower()))
-                missing << c.name.toLower();
-        if (!missing.isEmpty())
-            out << QStringLiteral("表%1的字段与本系统的定义不符：缺少字段%2。").arg(name, missing.join(QStringLiteral("、")));
-    }
-    return out;
 }
 
 void refuseDamagedTables(DataModule& dm)

@@ -69,14 +69,12 @@ class Db;
 // in lower case (what refuseDamagedTables judges).
 QHash<QString, QSet<QString>> tableColumns(Db& db);
 
-// What keeps the tables `columns` (by table, in lower case, as tableColumns
-// reads them) from being a whole account set of this build, one line a
-// table: a table refuseDamagedTables refuses (a renamed column), a defined
-// table that is missing, a table that lacks a defined column. Empty when
-// every defined table is there with every defined column. A restore writes a
-// copy over the set in use without the login's upgrade: whatever the copy
-// lacks, the copies of the program on the set would miss at once.
-QStringList definitionFaults(const QHash<QString, QSet<QString>>& columns);
+// The tables of `columns` (by table, in lower case, as tableColumns reads
+// them) that refuseDamagedTables refuses, one line a table naming the
+// columns missing and the ones the definitions do not know; empty when none.
+// A table or column that is only missing is no damage: a set of an earlier
+// build lacks it, and upgradeDatabase adds it.
+QStringList damagedTables(const QHash<QString, QSet<QString>>& columns);
 
 // The stamps of the upgrade steps, in order; the last is the current schema.
 const QStringList& schemaStamps();

@@ -1,5 +1,6 @@
 #include "masterdata/sets/backup_service.h"
 
+#include "core/db/data_module.h"
 #include "core/db/db.h"
 #include "core/db/db_copy.h"
 #include "core/db/db_faults.h"
@@ -91,11 +92,11 @@ QString restoreDamagedArchiveText(const QString& archive, const QStringList& fau
 QStringList BackupService::archiveFaults(const QString& archive)
 {
     if (isServerDump(archive))
-        return definitionFaults(serverDumpColumns(archive));
+        return damagedTables(serverDumpColumns(archive));
     try {
         Db db;
         db.open(archive, true);
-        return definitionFaults(tableColumns(db));
+        return damagedTables(tableColumns(db));
     } catch (const DbError& e) {
         return { firstLine(e.message()) };
     }
@@ -103,15 +104,42 @@ QStringList BackupService::archiveFaults(const QString& archive)
 
 bool BackupService::refuseFaultyArchive(const QString& archive, const QString& shown)
 {
-    // The login refuses a set whose tables do not match the definitions, and
-    // upgrades one that lacks what later builds defined; a restore does
-    // neither for the copies of the program already on the set. Restored as
-    // sound, such a backup was taken for the set's data: every approval then
-    // failed on the missing column, and the next login refused the set.
+    // A backup is judged as the login judges the set: a table with a renamed
+    // column is damage (restored as sound, every approval failed on the
+    // missing column and the next login refused the set). A backup that only
+    // lacks tables or columns is one of an earlier build, restored and then
+    // upgraded (upgradeRestored); refused, every older backup was lost.
     const QStringList faults = archiveFaults(archive);
     if (faults.isEmpty())
         return false;
     fail(restoreDamagedArchiveText(shown, faults));
+    return true;
+}
+
+bool BackupService::upgradeRestored(const QString& set, bool replaced)
+{
+    // The login's upgrade, at once: the copies of the program on the set
+    // (this session among them) do not log in again before they write, and
+    // a set of an earlier build failed every approval on a column it lacked.
+    UpgradeResult upgrade;
+    try {
+        DataModule dm(session_.programDir());
+        dm.conn().open(set);
+        upgrade = upgradeDatabase(dm);
+        // A staged copy is written into the set page by page: a file of its
+        // own, without a journal beside it.
+        if (!dm.conn().isServer())
+            dm.conn().exec(QStringLiteral("pragma journal_mode=delete"));
+    } catch (const DbError& e) {
+        if (!replaced) {
+            fail(QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + firstLine(e.message()));
+            return false;
+        }
+        // The backup's data stands; the next login upgrades the set.
+        upgrade.failures << firstLine(e.message());
+    }
+    if (!upgrade.failures.isEmpty() && prompt_)
+        prompt_->warn(upgrade.message());
     return true;
 }
 
@@ -364,7 +392,7 @@ bool BackupService::restoreDatabase(
         fail(kRestoreNotAccountSet);
         return false;
     }
-    if (refuseFaultyArchive(staged, source)) {
+    if (refuseFaultyArchive(staged, source) || !upgradeRestored(staged, false)) {
         removeDatabaseFile(staged);
         return false;
     }
@@ -394,9 +422,11 @@ bool BackupService::restoreServerSet(
         fail(kRestoreNotAccountSet);
         return false;
     }
-    if (refuseFaultyArchive(source, source))
+    if (refuseFaultyArchive(source, source) || !replaceLive(location, source, ztName, now))
         return false;
-    return replaceLive(location, source, ztName, now);
+    // The restore script runs in a session of the server's tool: the
+    // upgrade follows its commit.
+    return upgradeRestored(location, true);
 }
 
 bool BackupService::replaceLive(const QString& live, const QString& source, const QString& ztName, const QDateTime& now)
@@ -463,7 +493,7 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
         fail(refusal);
         return false;
     }
-    // Nothing is logged: the restored set stays exactly the backup, and a
+    // Nothing is logged: the restored set holds the backup's data alone, and a
     // restore of another set leaves the logged-in one untouched.
     safetyCopy_ = kept.isEmpty() ? safety : kept;
     safetyCopyDamaged_ = !kept.isEmpty();

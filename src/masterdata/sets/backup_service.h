@@ -74,9 +74,9 @@ public:
     // "<account-set name>yy_MM_dd_HH_mm_ss.损坏.DAT": the damaged file of a
     // set a restore wrote over, as it was.
     static QString damagedFileName(const QString& ztName, const QDateTime& at);
-    // What keeps the backup `archive` (a file of the embedded engine or an
-    // archive of the server's dump tool) from being a whole account set of
-    // this build, one line a table (definitionFaults); empty when nothing.
+    // The tables of the backup `archive` (a file of the embedded engine or an
+    // archive of the server's dump tool) that the login would refuse as
+    // damaged, one line a table (damagedTables); empty when none.
     static QStringList archiveFaults(const QString& archive);
     // A file name inside data/: no folder part, no parent reference.
     static bool isPlainFileName(const QString& name);
@@ -94,6 +94,11 @@ private:
     // Refuses (tells, logs) the backup `archive` when its tables do not
     // match the definitions, naming `shown` (the file the operator chose).
     bool refuseFaultyArchive(const QString& archive, const QString& shown);
+    // Brings the restored set `set` (the staged copy of a file, or the server
+    // set after the restore) to the definitions as the login does. Before
+    // the set is `replaced`, a failure is told and refuses the restore (false);
+    // after it, what the upgrade could not do is told.
+    bool upgradeRestored(const QString& set, bool replaced);
     // Keeps the damaged live file `live` byte for byte (its write-ahead log
     // beside it) in `folder` under the first free damagedFileName from
     // `now`; answers the file written. Throws DbError when it cannot.

@@ -1,8 +1,8 @@
 // A set found damaged is restored from its backup: the damaged file is kept
 // byte for byte beside the set's backups and the restore goes on, through
 // the account-set window for a further set and through the backup window of
-// a session whose writes the damage stopped. And a backup whose tables do
-// not match the definitions is refused before anything is replaced.
+// a session whose writes the damage stopped. And a backup whose tables the
+// login refuses is refused before anything is replaced.
 #include "system_tools_fixture.h"
 
 #include "app/login_logic.h"
@@ -194,22 +194,25 @@ TEST_F(DamagedSetRestore, ABackupCopiedOverTheFirstSetIsTheSet)
     EXPECT_NO_THROW(kav::saveLog(session(), "after"));
 }
 
-// A backup whose tables do not match the definitions (a column renamed or
-// missing, a table missing: its schema text damaged, or changed by hand) is
-// refused with the file and the table named, before anything is replaced:
-// restored as sound, every approval failed on the missing column and the
-// next login refused the set. On either engine.
+// A backup whose tables the login would refuse (a column renamed: its
+// schema text damaged, or changed by hand) is refused with the file and the
+// table named, before anything is replaced: restored as sound, every approval
+// failed on the missing column and the next login refused the set. A backup
+// that only lacks a column or a table is one of an earlier build: it is
+// restored, and the set then holds every table and column of the
+// definitions. On either engine.
 TEST_F(DamagedSetRestore, ABackupWhoseTablesDoNotMatchTheDefinitionsIsRefused)
 {
     struct Case {
         const char* sql;
-        QString told;
+        QString told; // "" when restored
+        const char* present = nullptr;
     };
     const Case cases[] = {
         { "alter table qmv_goods rename column g_name to g_namu",
             QString::fromUtf8("表qmv_goods的字段与本系统的定义不符：缺少字段g_name，却有本系统没有的字段g_namu。") },
-        { "alter table qmv_khxx drop column kh_note", QString::fromUtf8("表qmv_khxx的字段与本系统的定义不符：缺少字段kh_note。") },
-        { "drop table qmv_goodslist", QString::fromUtf8("缺少表qmv_goodslist。") },
+        { "alter table qmv_khxx drop column kh_note", QString(), "select count(kh_note) from qmv_khxx" },
+        { "drop table qmv_goodslist", QString(), "select count(*) from qmv_goodslist" },
     };
     addGoods("G1", "恢复前的商品", 5, 2);
     const QString bk = folder("bk");
@@ -239,15 +242,25 @@ TEST_F(DamagedSetRestore, ABackupWhoseTablesDoNotMatchTheDefinitionsIsRefused)
         ASSERT_EQ(kav::checkDatabaseFile(archive), "ok");
         const QStringList backups = QDir(bk).entryList({ "*.DAT" });
         prompt.clear();
-        EXPECT_FALSE(kav::BackupRestore(session(), prompt).restore(archive));
-        EXPECT_EQ(prompt.last(), kav::restoreDamagedArchiveText(archive, { c.told }));
-        EXPECT_TRUE(prompt.last().contains(QDir::toNativeSeparators(archive)));
-        // Nothing replaced, no safety copy made.
-        EXPECT_EQ(snapshotDifference(before, snapshotOf(db())), "");
-        EXPECT_EQ(QDir(bk).entryList({ "*.DAT" }), backups);
+        if (!c.told.isEmpty()) {
+            EXPECT_FALSE(kav::BackupRestore(session(), prompt).restore(archive));
+            EXPECT_EQ(prompt.last(), kav::restoreDamagedArchiveText(archive, { c.told }));
+            EXPECT_TRUE(prompt.last().contains(QDir::toNativeSeparators(archive)));
+            // Nothing replaced, no safety copy made.
+            EXPECT_EQ(snapshotDifference(before, snapshotOf(db())), "");
+            EXPECT_EQ(QDir(bk).entryList({ "*.DAT" }), backups);
+            continue;
+        }
+        kav::BackupRestore window(session(), prompt);
+        EXPECT_TRUE(window.restore(archive)) << prompt.texts().join("|").toStdString();
+        EXPECT_EQ(prompt.texts(), QStringList { kav::restoreDoneText(window.safetyCopy(), false) });
+        // Restored, and brought to the definitions as the login does.
+        EXPECT_NO_THROW(db().value(QString::fromUtf8(c.present)));
+        EXPECT_NO_THROW(kav::refuseDamagedTables(session().dm()));
     }
     // The sound backup is restored as before.
     EXPECT_TRUE(kav::BackupRestore(session(), prompt).restore(sound)) << prompt.last().toStdString();
+    EXPECT_EQ(db().value("select g_name from qmv_goods where g_sn='G1'"), QString::fromUtf8("恢复前的商品"));
 }
 
 } // namespace kavtest
