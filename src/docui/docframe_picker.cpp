@@ -498,8 +498,13 @@ void DocPickerDialog::btnAddClick()
         return;
     if (!goods.isEmpty() && openEditor)
         openEditor({ LineEditMode::StageAdd, goods, 0, target_.djh, target_.date, target_.warehouse, target_.party });
+    // The reopened tree stands on the node it stood on (its first node when
+    // that one has gone), so that 商品列表 goes on listing that category.
+    const QString node = DBTreeView->currentKey();
     DBTreeView->load(
         session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    if (!DBTreeView->selectKey(node))
+        DBTreeView->selectFirst();
     gridGoods->reload();
     gridClass->reload();
     reloadStaging();

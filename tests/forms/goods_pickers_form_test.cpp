@@ -1,4 +1,7 @@
 #include "docui/docframe_kit_picker.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/trade_doc_form.h"
+#include "masterdata/goods/forms/spxxgl_add.h"
 #include "posting/documents/doc_service.h"
 #include "purchase/cgth.h"
 #include "purchase/forms/cgd.h"
@@ -27,13 +30,18 @@
 #include <QDate>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
@@ -922,5 +930,142 @@ TEST_F(GoodsPickersFormTest, EveryOpeningListsTheGoodsInTheListsOwnOrderByWindow
             EXPECT_EQ(p->gridGoods->text(0, "g_sn"), "10010001") << name;
             EXPECT_EQ(p->gridGoods->view()->horizontalHeader()->sortIndicatorSection(), -1) << name;
         });
+    }
+}
+
+// After 添加新商品 the category tree stands on the node it stood on, and the
+// 商品列表 shows that category's goods, the new one among them: the list
+// stands on its first row without a click.
+TEST_F(GoodsPickersFormTest, ANewGoodsItemLeavesTheCategoryListOnItsNodeByWindow)
+{
+    acc.db().exec("insert into qmv_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_jm,gc_key) values "
+                  "(?,1,3,'1001','DNPJ',3),(?,3,4,'1001101','ZB',4),(?,3,5,'1001102','NC',5)",
+        { QString::fromUtf8("电脑配件"), QString::fromUtf8("主板"), QString::fromUtf8("内存") });
+    acc.db().exec("update qmv_goods set gc_sn='1001102' where g_sn='10010001'");
+    acc.db().exec("update qmv_goods set gc_sn='1001101' where g_sn='10010002'");
+    // Runs `step` on the next modal dialog that `is` takes, once one shows.
+    using Is = std::function<bool(QDialog*)>;
+    std::function<void(Is, std::function<void(QDialog*)>, int)> whenShown;
+    whenShown = [&whenShown](Is is, std::function<void(QDialog*)> step, int tries) {
+        QTimer::singleShot(10, [=, &whenShown] {
+            QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (d && is(d))
+                step(d);
+            else if (tries > 0)
+                whenShown(is, step, tries - 1);
+        });
+    };
+    int n = 0;
+    // The windows whose picker reopens its lists after the goods dialog.
+    for (const char* name : { "cgjh", "spxs", "kcdb" }) {
+        SCOPED_TRACE(name);
+        auto w = window(name);
+        const QString goods = QString::fromUtf8("内存条新品%1").arg(++n);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            ASSERT_TRUE(p->btnAdd->isVisible());
+            QTest::mouseClick(p->cxPage->tabBar(), Qt::LeftButton, {}, p->cxPage->tabBar()->tabRect(1).center());
+            ASSERT_EQ(p->cxPage->currentIndex(), 1);
+            kav::CategoryTree* tree = p->DBTreeView;
+            tree->expandAll();
+            QTreeWidgetItem* memory = tree->itemForKey("5");
+            ASSERT_NE(memory, nullptr);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(memory).center());
+            ASSERT_EQ(tree->currentKey(), "5");
+            QStringList listed;
+            for (int r = 0; r < p->gridClass->rowCount(); ++r)
+                listed << p->gridClass->text(r, "g_name");
+            ASSERT_TRUE(listed.contains(QString::fromUtf8("金士顿内存条8G")));
+
+            whenShown([](QDialog* d) { return dynamic_cast<kav::TF_Spxxgl_Add*>(d) != nullptr; },
+                [&](QDialog* d) {
+                    auto* add = static_cast<kav::TF_Spxxgl_Add*>(d);
+                    add->btnClassClick();
+                    ASSERT_TRUE(add->tvClass->selectText(QString::fromUtf8("内存")));
+                    add->btnClassOKClick();
+                    // Chinese comes through the input method.
+                    for (const auto& [box, text] : { std::pair<QWidget*, QString> { add->tname, goods },
+                             std::pair<QWidget*, QString> { add->comDw->lineEdit(), QString::fromUtf8("条") } }) {
+                        box->setFocus();
+                        QInputMethodEvent typed;
+                        typed.setCommitString(text);
+                        QApplication::sendEvent(box, &typed);
+                    }
+                    add->btnOK->click();
+                    if (add->isVisible())
+                        add->btnExit->click();
+                },
+                1000);
+            // The bill's goods dialog asks about the zero stock and the zero
+            // prices; the line editor the new goods item opens in is left
+            // without a line.
+            const bool editor = std::string(name) != "kcdb";
+            if (std::string(name) == "spxs")
+                prompt.answers.assign(2, kav::Prompt::Answer::Yes);
+            const auto edited = std::make_shared<bool>(false);
+            if (editor)
+                whenShown([](QDialog* d) { return dynamic_cast<kav::DocLineEditorDialog*>(d) != nullptr; },
+                    [edited](QDialog* d) {
+                        *edited = true;
+                        d->reject();
+                    },
+                    1000);
+            p->btnAdd->click();
+            EXPECT_EQ(*edited, editor);
+
+            EXPECT_EQ(tree->currentKey(), "5");
+            EXPECT_EQ(p->gridClass->currentRow(), 0);
+            QStringList names;
+            for (int r = 0; r < p->gridClass->rowCount(); ++r)
+                names << p->gridClass->text(r, "g_name");
+            listed << goods;
+            listed.sort();
+            names.sort();
+            EXPECT_EQ(names, listed);
+        });
+    }
+}
+
+// While a return has lines its party stays as it is: the party box is
+// disabled and its button hidden (purchase return) or disabled (sales
+// return); the last line deleted opens both again. A new draft that shows
+// lines left under its number keeps the purchase return's party locked; the
+// sales return's new draft opens it, lines or not.
+TEST_F(GoodsPickersFormTest, AReturnsLinesLockItsPartyByWindow)
+{
+    const struct {
+        const char* window;
+        bool buttonHides; // else the button is disabled
+        bool draftLocks;
+    } cases[] = { { "cgth", true, true }, { "xsth", false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto w = window(c.window);
+        auto* f = static_cast<kav::TradeDocForm*>(w.get());
+        const auto open
+            = [&] { return f->tparty->isEnabled() && f->btnSeleParty->isVisibleTo(f) && f->btnSeleParty->isEnabled(); };
+        const auto locked = [&] {
+            return !f->tparty->isEnabled()
+                && (c.buttonHides ? !f->btnSeleParty->isVisibleTo(f)
+                                  : f->btnSeleParty->isVisibleTo(f) && !f->btnSeleParty->isEnabled());
+        };
+        ASSERT_TRUE(open());
+        pickRow([&] { f->btnAddOld->click(); }, 0, QStringLiteral("1"));
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        EXPECT_TRUE(locked());
+
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnDel->click();
+        ASSERT_EQ(f->gridLines->rowCount(), 0);
+        EXPECT_TRUE(open());
+
+        pickRow([&] { f->btnAddOld->click(); }, 0, QStringLiteral("1"));
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        // Shown again: the new draft shows the line left under its number.
+        f->hide();
+        f->show();
+        QApplication::processEvents();
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        EXPECT_EQ(locked(), c.draftLocks);
+        EXPECT_EQ(open(), !c.draftLocks);
     }
 }
