@@ -9,6 +9,8 @@
 // serial numbers.
 #include "window_walk.h"
 
+#include "accounts/forms/account_doc_list.h"
+#include "accounts/forms/party_statement_form.h"
 #include "core/system_settings.h"
 #include "docui/ckxlh.h"
 #include "docui/docframe.h"
@@ -16,6 +18,7 @@
 #include "docui/trade_doc_form.h"
 #include "docui/djbz.h"
 #include "docui/modi_date_jh.h"
+#include "docui/party_panel.h"
 #include "docui/trade_query_form.h"
 #include "docui/user2.h"
 #include "masterdata/goods/forms/spxxgl_modi.h"
@@ -510,6 +513,21 @@ QString modifiedParty(QDialog* d, kav::DataGrid* g, const char* field)
     return shownBy(d, as<kav::DocSearchPartyPicker>(d)->btnModi, g->text(0, QString::fromUtf8(field)));
 }
 
+// The party list an account window shows below its party box (its button
+// beside the box pressed), and the party its 确定 takes into the box.
+template <class W> kav::DataGrid* partyListOf(QDialog* d)
+{
+    as<W>(d)->btnGhsSele->click();
+    QApplication::processEvents();
+    return as<W>(d)->picker->grid;
+}
+
+template <class W> QString partyTakenBy(QDialog* d, kav::DataGrid*)
+{
+    as<W>(d)->picker->btnOK->click();
+    return as<W>(d)->tParty->text();
+}
+
 kav::ScriptedPrompt* promptOfDialogs = nullptr;
 
 const DialogListCommand kDialogListCommands[] = {
@@ -571,6 +589,14 @@ const DialogListCommand kDialogListCommands[] = {
             as<kav::TF_ModiDateJh>(d)->btnGhsOK->click();
             return as<kav::TF_ModiDateJh>(d)->tghs->text();
         } },
+    { "TF_Yskdj", "picker", "确定(F5)", "kh_name", partyListOf<kav::AccountDocList>,
+        partyTakenBy<kav::AccountDocList> },
+    { "TF_Yfkdj", "picker", "确定(F5)", "ghs_name", partyListOf<kav::AccountDocList>,
+        partyTakenBy<kav::AccountDocList> },
+    { "TF_Yskgl", "picker", "确定(F5)", "kh_name", partyListOf<kav::PartyStatementForm>,
+        partyTakenBy<kav::PartyStatementForm> },
+    { "TF_Yfkgl", "picker", "确定(F5)", "ghs_name", partyListOf<kav::PartyStatementForm>,
+        partyTakenBy<kav::PartyStatementForm> },
     { "TF_Xsth_Search_KhSele", "grid", "确定(F5)", "kh_name", partyGrid, pickedParty },
     { "TF_Xsth_Search_KhSele", "grid", "F5", "kh_name", partyGrid, pickedPartyByF5 },
     { "TF_Xsth_Search_KhSele", "grid", "修改", "kh_name", partyGrid,
@@ -612,6 +638,10 @@ TEST_F(FocusedRowTest, TheDialogsListsStandOnTheFirstRowAndTheirCommandsActOnIt)
                 s().dlg.dateChgDjh = text("select gl_djh from qmv_jhd order by id desc limit 1");
                 return new kav::TF_ModiDateJh(s(), nullptr, &prompt);
             } },
+        { "TF_Yskdj", [&] { return kav::FormRegistry::instance().create("TF_Yskdj", s(), nullptr, &prompt); } },
+        { "TF_Yfkdj", [&] { return kav::FormRegistry::instance().create("TF_Yfkdj", s(), nullptr, &prompt); } },
+        { "TF_Yskgl", [&] { return kav::FormRegistry::instance().create("TF_Yskgl", s(), nullptr, &prompt); } },
+        { "TF_Yfkgl", [&] { return kav::FormRegistry::instance().create("TF_Yfkgl", s(), nullptr, &prompt); } },
         { "TF_Xsth_Search_KhSele", [&]() -> QDialog* { return new kav::TF_Xsth_Search_KhSele(s(), nullptr, &prompt); } },
         { "TF_Cgth_Zdth_Search_GhsSele",
             [&]() -> QDialog* { return new kav::TF_Cgth_Zdth_Search_GhsSele(s(), nullptr, &prompt); } },
@@ -639,6 +669,8 @@ TEST_F(FocusedRowTest, TheDialogsListsStandOnTheFirstRowAndTheirCommandsActOnIt)
         }
         notOnFirstRow(where, d.get(), off, trees);
         const QString first = g->text(0, QString::fromUtf8(c.field));
+        if (first.isEmpty())
+            wrong << where + QStringLiteral(": the first row shows no ") + QString::fromUtf8(c.field);
         const QString got = c.run(d.get(), g);
         QApplication::processEvents();
         if (got != first)
