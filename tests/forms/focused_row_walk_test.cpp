@@ -24,6 +24,7 @@
 #include "masterdata/goods/forms/spxxgl_modi.h"
 #include "purchase/forms/cgth_zdth_search.h"
 #include "sales/forms/xsth_search.h"
+#include "stock/forms/bmth.h"
 #include "report/report.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
@@ -528,6 +529,31 @@ template <class W> QString partyTakenBy(QDialog* d, kav::DataGrid*)
     return as<W>(d)->tParty->text();
 }
 
+kav::DataGrid* openLines(QDialog* d) { return as<kav::TF_Bmth_Add>(d)->cxGridView; }
+
+// The return picker's staged lines: each open line staged in turn, as a
+// double click on it does, from the last one up (the open lines then stand
+// on the first one again).
+kav::DataGrid* stagedLines(QDialog* d)
+{
+    auto* p = as<kav::TF_Bmth_Add>(d);
+    for (int r = p->cxGridView->rowCount() - 1; r >= 0; --r) {
+        p->cxGridView->setCurrentRow(r);
+        p->AutoSelect();
+    }
+    return p->cxGrid1View;
+}
+
+// The goods the return picker's 加入 took: the one its line editor shows, or
+// the one staged.
+QString addedReturnLine(QDialog* d, kav::DataGrid* g)
+{
+    auto* p = as<kav::TF_Bmth_Add>(d);
+    const QString want = g->text(0, QStringLiteral("g_name"));
+    const QString shown = shownBy(d, p->btnSele, want);
+    return shown == want || p->cxGrid1View->rowCount() == 0 ? shown : p->cxGrid1View->text(0, QStringLiteral("g_name"));
+}
+
 kav::ScriptedPrompt* promptOfDialogs = nullptr;
 
 const DialogListCommand kDialogListCommands[] = {
@@ -597,6 +623,15 @@ const DialogListCommand kDialogListCommands[] = {
         partyTakenBy<kav::PartyStatementForm> },
     { "TF_Yfkgl", "picker", "确定(F5)", "ghs_name", partyListOf<kav::PartyStatementForm>,
         partyTakenBy<kav::PartyStatementForm> },
+    { "TF_Bmth_Add", "cxGridView 商品清单", "加入所选商品", "g_name", openLines, addedReturnLine },
+    { "TF_Bmth_Add", "cxGrid1View 所选商品", "修改", "g_name", stagedLines,
+        [](QDialog* d, kav::DataGrid* g) {
+            return shownBy(d, as<kav::TF_Bmth_Add>(d)->btnModi, g->text(0, QStringLiteral("g_name")));
+        } },
+    { "TF_Bmth_Add", "cxGrid1View 所选商品", "删除", "g_name", stagedLines,
+        [](QDialog* d, kav::DataGrid* g) {
+            return removedBy(*promptOfDialogs, g, "g_name", [&] { as<kav::TF_Bmth_Add>(d)->btnDel->click(); });
+        } },
     { "TF_Xsth_Search_KhSele", "grid", "确定(F5)", "kh_name", partyGrid, pickedParty },
     { "TF_Xsth_Search_KhSele", "grid", "F5", "kh_name", partyGrid, pickedPartyByF5 },
     { "TF_Xsth_Search_KhSele", "grid", "修改", "kh_name", partyGrid,
@@ -627,6 +662,17 @@ TEST_F(FocusedRowTest, TheDialogsListsStandOnTheFirstRowAndTheirCommandsActOnIt)
               "('A','盒','6900006',6,20,25),('A','箱','6900007',12,40,50)");
     db().exec("insert into qmv_goodstm (g_sn,g_tmbz,g_sptm) values ('A','旧包装','6900098'),('A','新包装','6900099')");
     const qint64 goodsA = text("select id from qmv_goods where g_sn='A'").toLongLong();
+    // A second requisition of department 100001, of "P", so that two
+    // requisition lines are open for a return.
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    kav::ScriptedPrompt quiet;
+    kav::approveStockDocument(s(), quiet, "LY",
+        stockDoc("LY", today + " 09:00", { { "de_sn", "100001" }, { "ly_zje", 12 } },
+            { { { "g_sn", "P" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 1 }, { "ly_dj", 6 }, { "ly_zje", 12 } } }));
+    // Requisitions (not returns) both, as the requisition window saves them.
+    db().exec("update qmv_bmlyd set ly_flag=1 where gl_djh like 'LY%'");
+    db().exec("update qmv_bmlysp set ly_flag=1 where gl_djh like 'LY%'");
+    const QString requisitionWarehouse = text("select ck_sn from qmv_bmlyd order by id limit 1");
     const std::map<QString, std::function<QDialog*()>> openers {
         { "TF_User2", [&]() -> QDialog* { return new kav::TF_User2(s(), nullptr, &prompt); } },
         { "TF_Djbz", [&]() -> QDialog* { return new kav::TF_Djbz(s(), nullptr, &prompt); } },
@@ -637,6 +683,17 @@ TEST_F(FocusedRowTest, TheDialogsListsStandOnTheFirstRowAndTheirCommandsActOnIt)
                 s().dlg.dateChgMode = kav::date_change_opener::pending;
                 s().dlg.dateChgDjh = text("select gl_djh from qmv_jhd order by id desc limit 1");
                 return new kav::TF_ModiDateJh(s(), nullptr, &prompt);
+            } },
+        { "TF_Bmth_Add",
+            [&]() -> QDialog* {
+                // As the return window hands over its draft and department.
+                auto* p = new kav::TF_Bmth_Add(s(), nullptr, &prompt);
+                kav::PickerTarget t;
+                t.djh = QStringLiteral("LT") + QDate::currentDate().toString("yyMMdd") + QStringLiteral("10001");
+                t.date = today;
+                t.warehouse = requisitionWarehouse;
+                p->setTarget(t, t.djh, t.date, QStringLiteral("100001"));
+                return p;
             } },
         { "TF_Yskdj", [&] { return kav::FormRegistry::instance().create("TF_Yskdj", s(), nullptr, &prompt); } },
         { "TF_Yfkdj", [&] { return kav::FormRegistry::instance().create("TF_Yfkdj", s(), nullptr, &prompt); } },
