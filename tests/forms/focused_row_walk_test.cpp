@@ -6,7 +6,9 @@
 // add (button, F8, Enter in the list, the list's menu) opens the line editor
 // for it, also after a search that leaves one row; 查看单据 of the pending
 // tab and of each query view previews its document; 查看序列号 shows its
-// serial numbers.
+// serial numbers. The dialogs the walks do not reach (pickers of staff,
+// remarks, parties, return lines; the goods editor's units and barcodes)
+// are opened with rows and their row commands checked from one table.
 #include "window_walk.h"
 
 #include "accounts/forms/account_doc_list.h"
