@@ -57,23 +57,25 @@ bool companionExists(const QString& name, const QStringList& companions)
 
 } // namespace
 
-QString nthFreeName(const QString& wanted, int n)
+QString nthFreeName(const QString& wanted, int n, const QString& end)
 {
     if (n <= 1)
         return wanted;
     const QFileInfo fi(wanted);
     const QString name = fi.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot
+        = !end.isEmpty() && name.endsWith(end) ? name.size() - end.size() : name.lastIndexOf(QLatin1Char('.'));
     const QString number = QStringLiteral("(%1)").arg(n);
     const QString numbered = dot > 0 ? name.left(dot) + number + name.mid(dot) : name + number;
     return fi.dir().filePath(numbered);
 }
 
-QString claimFreeName(const QString& from, const QString& wanted, const QStringList& companions, QString* why)
+QString claimFreeName(
+    const QString& from, const QString& wanted, const QStringList& companions, QString* why, const QString& end)
 {
     const QByteArray source = QFile::encodeName(from);
     for (int n = 1; n <= kMostNames; ++n) {
-        const QString name = nthFreeName(wanted, n);
+        const QString name = nthFreeName(wanted, n, end);
         if (companionExists(name, companions))
             continue;
         const int e = moveUnlessTaken(source, QFile::encodeName(name));

@@ -15,11 +15,12 @@ namespace kav {
 // beside a name would be read as the new file's own).
 //
 // Answers the path taken, or "" when `from` could take no name; `why` then
-// says why.
+// says why. `end`, when the name ends with it, is the suffix the number goes
+// before ("…(2).损坏.DAT" for the end ".损坏.DAT").
 QString claimFreeName(const QString& from, const QString& wanted, const QStringList& companions = {},
-    QString* why = nullptr);
+    QString* why = nullptr, const QString& end = {});
 
 // The n-th name claimFreeName tries for `wanted` (n = 1 is `wanted` itself).
-QString nthFreeName(const QString& wanted, int n);
+QString nthFreeName(const QString& wanted, int n, const QString& end = {});
 
 } // namespace kav

@@ -156,8 +156,8 @@ void DocFrameForm::buildEntryTab()
     v->addWidget(btns);
 
     gridLines = new DataGrid(session_.db(), cxTab1);
-    // As every list of lines: after each load its first line is the current
-    // one, so 修改 and a double click always have a line to work on.
+    // As every list, the grid stands on its first line after each load, so
+    // 修改 and a double click always have a line to work on.
     // Whatever reads the lines again (a change, a sort), what the grid shows is
     // what a save is about.
     connect(gridLines->model(), &GridModel::reloaded, this, [this] {

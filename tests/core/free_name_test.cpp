@@ -38,6 +38,7 @@ TEST(FreeName, AnExistingNameIsNeverReplacedAndTheNextFreeOneIsTaken)
         QStringList existing; // each holds its own name as bytes
         QStringList companions;
         QString takes;
+        QString end = {}; // the suffix the number goes before
     };
     const QString dat = QString::fromUtf8("帐套一24_03_07_14_05_09.DAT");
     const QString dat2 = QString::fromUtf8("帐套一24_03_07_14_05_09(2).DAT");
@@ -51,6 +52,7 @@ TEST(FreeName, AnExistingNameIsNeverReplacedAndTheNextFreeOneIsTaken)
         { "a journal of another name only", dat, { dat2 + "-journal" }, { "-wal", "-shm", "-journal" }, dat },
         { "a name without a suffix", "copy", { "copy" }, {}, "copy(2)" },
         { "a name of several dots", "a.b.xlsx", { "a.b.xlsx" }, {}, "a.b(2).xlsx" },
+        { "a suffix of two dots kept whole", "s.损坏.DAT", { "s.损坏.DAT" }, {}, "s(2).损坏.DAT", ".损坏.DAT" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,7 +63,7 @@ TEST(FreeName, AnExistingNameIsNeverReplacedAndTheNextFreeOneIsTaken)
         const QString from = dir.filePath(".unfinished");
         writeFile(from, "the new copy");
         QString why;
-        const QString took = kav::claimFreeName(from, dir.filePath(c.wanted), c.companions, &why);
+        const QString took = kav::claimFreeName(from, dir.filePath(c.wanted), c.companions, &why, c.end);
         EXPECT_EQ(took, dir.filePath(c.takes)) << why.toStdString();
         EXPECT_EQ(readFile(took), "the new copy");
         EXPECT_FALSE(QFile::exists(from));

@@ -8,6 +8,7 @@
 #include "core/db/not_writable.h"
 #include "core/db/server_copy.h"
 #include "core/db/set_check.h"
+#include "core/free_name.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace kav {
@@ -25,6 +27,7 @@ namespace kav {
 namespace {
 
 constexpr int kRestoreTurnWaitMs = 60000;
+const QString kDamagedSuffix = QStringLiteral(".损坏.DAT");
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -80,7 +83,7 @@ QString BackupService::backupFileName(const QString& ztName, const QDateTime& at
 
 QString BackupService::damagedFileName(const QString& ztName, const QDateTime& at)
 {
-    return backupFileName(ztName, at).chopped(4) + QStringLiteral(".损坏.DAT");
+    return backupFileName(ztName, at).chopped(4) + kDamagedSuffix;
 }
 
 QString restoreDamagedArchiveText(const QString& archive, const QStringList& faults)
@@ -509,25 +512,40 @@ QString BackupService::keepDamagedFile(
 {
     const QString wal = live + QStringLiteral("-wal");
     const bool withLog = QFileInfo(wal).size() > 0;
-    // The first name that is free: no file of anyone's is replaced.
-    for (QDateTime at = now;; at = at.addSecs(1)) {
-        const QString target = QDir(folder).filePath(damagedFileName(ztName, at));
-        if (QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal")))
-            continue;
-        // Bytes as they are: SQLite would read a damaged file only as far as
-        // it holds together. What the set had committed into its write-ahead
-        // log goes beside the copy, where SQLite looks for it.
-        if (QFile::copy(live, target) && (!withLog || QFile::copy(wal, target + QStringLiteral("-wal"))))
-            return target;
-        QFile::remove(target);
-        const qint64 size = QFileInfo(live).size() + (withLog ? QFileInfo(wal).size() : 0);
-        if (lacksRoom(folder, size))
-            throw DbError(QStringLiteral("database or disk is full"));
-        if (!isFolderWritable(folder))
-            throw DbError(QStringLiteral("unable to open database file"));
-        throw DbError(QStringLiteral("已损坏的帐套文件%1无法另存为：%2")
-                          .arg(QDir::toNativeSeparators(live), QDir::toNativeSeparators(target)));
+    const QString wanted = QDir(folder).filePath(damagedFileName(ztName, now));
+    // Bytes as they are: SQLite would read a damaged file only as far as it
+    // holds together. They go to a name of this restore's own first; then the
+    // copy takes its name as every copy does (claimFreeName), so no file of
+    // anyone's is replaced. What the set had committed into its write-ahead
+    // log goes beside the copy, where SQLite looks for it.
+    const QString own = QDir(folder).filePath(QStringLiteral(".%1.%2.damaged")
+                                                  .arg(QFileInfo(wanted).fileName())
+                                                  .arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                      QLatin1Char('0')));
+    const QString ownLog = own + QStringLiteral("-wal");
+    QString claimed;
+    if (QFile::copy(live, own) && (!withLog || QFile::copy(wal, ownLog))) {
+        claimed = claimFreeName(own, wanted,
+            { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }, nullptr,
+            kDamagedSuffix);
+        // The log's name was free when the copy claimed its own; a rename
+        // never replaces a file.
+        if (!claimed.isEmpty() && withLog && !QFile::rename(ownLog, claimed + QStringLiteral("-wal"))) {
+            QFile::remove(claimed);
+            claimed.clear();
+        }
     }
+    QFile::remove(own);
+    QFile::remove(ownLog);
+    if (!claimed.isEmpty())
+        return claimed;
+    const qint64 size = QFileInfo(live).size() + (withLog ? QFileInfo(wal).size() : 0);
+    if (lacksRoom(folder, size))
+        throw DbError(QStringLiteral("database or disk is full"));
+    if (!isFolderWritable(folder))
+        throw DbError(QStringLiteral("unable to open database file"));
+    throw DbError(QStringLiteral("已损坏的帐套文件%1无法另存为：%2")
+                      .arg(QDir::toNativeSeparators(live), QDir::toNativeSeparators(wanted)));
 }
 
 QString restoreDoneText(const QString& safetyCopy, bool damaged)

@@ -100,8 +100,8 @@ private:
     // after it, what the upgrade could not do is told.
     bool upgradeRestored(const QString& set, bool replaced);
     // Keeps the damaged live file `live` byte for byte (its write-ahead log
-    // beside it) in `folder` under the first free damagedFileName from
-    // `now`; answers the file written. Throws DbError when it cannot.
+    // beside it) in `folder` as damagedFileName of `now`, or the next free
+    // name; answers the file written. Throws DbError when it cannot.
     QString keepDamagedFile(const QString& live, const QString& folder, const QString& ztName, const QDateTime& now);
     // back_path of the set at `live` (a file, or the server location of the
     // open set); "" when it has none or cannot be read.
