@@ -95,6 +95,35 @@ bool DocumentService::approvedMeanwhile(const QString& djh) const
                 .isEmpty();
 }
 
+bool DocumentService::stillShown(const QString& djh, Shown shown, Prompt* prompt, const QString& approvedText) const
+{
+    return stillShown(s_, k_, djh, shown, prompt, approvedText);
+}
+
+bool DocumentService::stillShown(
+    Session& session, const DocKind& kind, const QString& djh, Shown shown, Prompt* prompt, const QString& approvedText)
+{
+    // Read inside the caller's transaction, so the answer holds for its writes.
+    const QString status = djh.isEmpty()
+        ? QString()
+        : session.db().value(QStringLiteral("select case when %1=1 then '1' else '0' end from %2 where gl_djh=? limit 1")
+                                 .arg(kind.statusCol, kind.headerTable),
+            { djh });
+    const auto refuse = [prompt](const QString& text) {
+        if (prompt)
+            prompt->info(text);
+        return false;
+    };
+    if (status.isEmpty())
+        return refuse(kDocGone);
+    const bool approved = status == QLatin1String("1");
+    if (shown == Shown::Pending && approved)
+        return refuse(approvedText);
+    if (shown == Shown::Approved && !approved)
+        return refuse(kNoLongerApproved);
+    return true;
+}
+
 bool DocumentService::setPendingChange(
     const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
 {
