@@ -279,11 +279,9 @@ void TF_MainForm::Timer1Timer()
 
 void TF_MainForm::TimerBackUpTimer()
 {
-    // While 重新登录 stands on a set it refused, no set is open: there is
-    // nothing to copy, and the engine's "database not open" would be all
-    // the operator was told. The next firing backs up the set then open.
-    if (!session_.db().isOpen())
-        return;
+    // While 重新登录 stands on another set than the one logged into (or on
+    // none), the backup passes this firing over: the next one backs up the
+    // logged-in set again.
     BackupService(session_, &prompt_).backupDatabase();
 }
 

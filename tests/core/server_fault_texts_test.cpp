@@ -45,6 +45,8 @@ TEST(ServerFaultTexts, TheLibrarysReasonsAreSaidInChinese)
         // Another service on the port (a web server answering "HTTP/1.1 ...").
         { "received invalid response to SSL negotiation: H", kServerNotADatabase },
         { "expected authentication request from server, but received H", kServerNotADatabase },
+        // The location asks for SSL (sslmode=require) of a server without it.
+        { "server does not support SSL, but SSL was required", kServerNoSsl },
         // Every session taken: the role's limit, the server's, its reserve.
         { "FATAL:  53300: too many connections for role \"kav\"\nLOCATION:  InitializeSessionUserId, miscinit.c:757",
             kServerFull },

@@ -1,11 +1,15 @@
 #include "account_set.h"
+#include "test_server.h"
 #include "app/login_form.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
 #include "app/skin.h"
+#include "core/db/data_module.h"
 #include "core/prompt.h"
+#include "core/schema/schema_ops.h"
 #include "core/system_settings.h"
+#include "masterdata/sets/backup_service.h"
 #include "masterdata/sets/forms/xtcs.h"
 #include "widgets/form_registry.h"
 
@@ -15,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 class MainFormTest : public ::testing::Test {
@@ -35,7 +42,7 @@ protected:
     kav::ScriptedPrompt prompt;
     void loginAdmin()
     {
-        acc.session().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        acc.session().login = { "100001", "admin", "100001", acc.accountSetName(), QString::fromUtf8("默认帐套") };
         kav::loadSystemSettings(acc.session());
     }
 };
@@ -297,6 +304,173 @@ TEST_F(MainFormTest, TheAutomaticBackupPassesOverTheTimeNoSetIsOpen)
     acc.session().dm().connectDb("qmv.mdb");
     EXPECT_NO_THROW(main.TimerBackUpTimer());
     EXPECT_EQ(QDir(folder.path()).entryList({ "*.DAT" }, QDir::Files).size(), 1) << prompt.last().toStdString();
+}
+
+// A further account set registered as `sn` named `name`, on the engine of
+// the test (a file under data/, or a database of the test server), with
+// the goods item `marker`, its backups into `folder` kept 15 days, and one
+// backup of this program 40 days old there. Answers its location.
+QString furtherSet(kavtest::AccountSet& acc, const QString& sn, const QString& name, const QString& marker,
+    const QString& folder, QStringList& made)
+{
+    QString location;
+    if (kavtest::onServer()) {
+        location = kavtest::newServerAccountSet();
+        made << location;
+    } else {
+        location = QStringLiteral("qmv_%1.mdb").arg(sn);
+        const QString file = acc.path(QStringLiteral("data/") + location);
+        kav::makeAccountSetFile(file);
+        kav::DataModule dm(acc.dir());
+        dm.conn().open(file);
+        kav::upgradeDatabase(dm);
+    }
+    {
+        kav::Db set;
+        set.open(kavtest::onServer() ? location : acc.path(QStringLiteral("data/") + location));
+        set.exec("insert into qmv_goods (g_sn, g_name) values (?, ?)", { marker, name + QString::fromUtf8("的商品") });
+        set.exec("delete from qmv_backup");
+        set.exec("insert into qmv_backup (back_auto, back_sj, back_days, back_path, back_exit) values (0, 12, 15, ?, 1)",
+            { folder });
+    }
+    kav::Db zt;
+    zt.open(acc.path("data/codeinfo.dll"));
+    zt.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_dbname) values (?,?,1,0,?)",
+        { sn, name, location });
+    QFile old(QDir(folder).filePath(kav::BackupService::backupFileName(name, QDateTime(QDate(2024, 1, 2), QTime(9, 0, 0)))));
+    EXPECT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    old.open(QIODevice::ReadWrite);
+    old.setFileTime(QDateTime::currentDateTime().addDays(-40), QFileDevice::FileModificationTime);
+    return location;
+}
+
+// The automatic backup while 重新登录 stands on another set than the one
+// logged into: one chosen in its list and left, and one chosen and refused
+// at 确定 (a column renamed in it: damage). Its timer, shortened, fires
+// several times meanwhile: no copy goes into any set's backup folder, none
+// is aged, nothing is said. Once logged into the other set, the backup
+// copies that set under its own name into its own folder.
+TEST_F(MainFormTest, TheAutomaticBackupWaitsWhileTheLoginWindowStandsOnAnotherSet)
+{
+    QTemporaryDir folders;
+    const QString fa = folders.filePath("a"), fb = folders.filePath("b"), fc = folders.filePath("c");
+    for (const QString& f : { fa, fb, fc })
+        QDir().mkpath(f);
+    QStringList made;
+    struct Drop {
+        QStringList& made;
+        ~Drop()
+        {
+            for (const QString& l : made)
+                kavtest::dropServerDatabase(l);
+        }
+    } drop { made };
+    {
+        kav::Db zt;
+        zt.open(acc.path("data/codeinfo.dll"));
+        zt.exec("update qmv_xtzt set zt_dbname=? where zt_dbname='qmv.mdb'", { acc.accountSetName() });
+    }
+    const QString second = furtherSet(acc, "100002", QString::fromUtf8("第二帐套"), "B1", fb, made);
+    const QString damaged = furtherSet(acc, "100003", QString::fromUtf8("第三帐套"), "C1", fc, made);
+    {
+        kav::Db set;
+        set.open(kavtest::onServer() ? damaged : acc.path(QStringLiteral("data/") + damaged));
+        set.exec("alter table qmv_goods rename column g_name to g_namu");
+    }
+    loginAdmin();
+    acc.db().exec("delete from qmv_backup");
+    acc.db().exec("insert into qmv_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 1, 15, ?, 0)",
+        { fa });
+    QFile oldA(QDir(fa).filePath(kav::BackupService::backupFileName(QString::fromUtf8("默认帐套"),
+        QDateTime(QDate(2024, 1, 2), QTime(9, 0, 0)))));
+    ASSERT_TRUE(oldA.open(QIODevice::WriteOnly));
+    oldA.close();
+    oldA.open(QIODevice::ReadWrite);
+    oldA.setFileTime(QDateTime::currentDateTime().addDays(-40), QFileDevice::FileModificationTime);
+    oldA.close();
+    kav::loadSystemSettings(acc.session());
+
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    ASSERT_TRUE(main.TimerBackUp->isActive());
+    main.TimerBackUp->setInterval(20);
+    int firings = 0;
+    QObject::connect(main.TimerBackUp, &QTimer::timeout, [&firings] { ++firings; });
+    // Runs the event loop until the timer has fired `n` more times.
+    auto fire = [&](int n) {
+        QEventLoop loop;
+        const int until = firings + n;
+        const auto c = QObject::connect(main.TimerBackUp, &QTimer::timeout, [&] {
+            if (firings >= until)
+                loop.quit();
+        });
+        loop.exec();
+        QObject::disconnect(c);
+    };
+    auto files = [](const QString& f) { return QDir(f).entryList({ "*.DAT" }, QDir::Files, QDir::Name); };
+    const QStringList beforeA = files(fa), beforeB = files(fb), beforeC = files(fc);
+    ASSERT_EQ(beforeA.size(), 1);
+    ASSERT_EQ(beforeB.size(), 1);
+    ASSERT_EQ(beforeC.size(), 1);
+
+    // In the window: `chosen` picked in the list, then `then` (the window is
+    // left open by it, or closed).
+    auto relogin = [&](const QString& chosen, const std::function<void(kav::TF_Login&)>& then) {
+        QTimer::singleShot(0, [&] {
+            auto* login = main.findChild<kav::TF_Login*>();
+            ASSERT_NE(login, nullptr);
+            login->comZt->setCurrentIndex(login->comZt->findData(chosen));
+            ASSERT_EQ(login->comZt->currentData().toString(), chosen);
+            fire(3);
+            then(*login);
+            if (login->isVisible())
+                login->btnCancel->click();
+        });
+        main.btn_LoginClick();
+    };
+
+    prompt.log.clear();
+    // Chosen and left.
+    relogin(second, [](kav::TF_Login&) { });
+    // Chosen and refused at 确定 as damaged; the window stays.
+    QString refusal;
+    relogin(damaged, [&](kav::TF_Login& login) {
+        try {
+            login.btnOKClick();
+        } catch (const kav::DbError& e) {
+            refusal = e.message();
+        }
+        EXPECT_TRUE(login.isVisible());
+        fire(3);
+    });
+    EXPECT_TRUE(refusal.contains("qmv_goods")) << refusal.toStdString();
+    EXPECT_EQ(acc.session().login.zt_name, QString::fromUtf8("默认帐套"));
+    EXPECT_EQ(files(fa), beforeA);
+    EXPECT_EQ(files(fb), beforeB);
+    EXPECT_EQ(files(fc), beforeC);
+    EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+
+    // Logged into the second set: the backup copies it, under its name.
+    relogin(second, [](kav::TF_Login& login) { login.btnOKClick(); });
+    ASSERT_EQ(acc.session().login.zt_name, QString::fromUtf8("第二帐套"));
+    fire(1);
+    EXPECT_EQ(files(fa), beforeA);
+    EXPECT_EQ(files(fc), beforeC);
+    // Its own 40-day-old copy goes by its own 15 days.
+    const QStringList copies = files(fb);
+    ASSERT_EQ(copies.size(), 1) << copies.join(",").toStdString();
+    EXPECT_TRUE(copies[0].startsWith(QString::fromUtf8("第二帐套"))) << copies[0].toStdString();
+    EXPECT_NE(copies, beforeB);
+    const QString readable = kavtest::readableBackup(QDir(fb).filePath(copies[0]));
+    if (kavtest::onServer())
+        made << readable;
+    kav::Db copy;
+    copy.open(readable);
+    EXPECT_EQ(copy.value("select g_name from qmv_goods where g_sn='B1'"), QString::fromUtf8("第二帐套的商品"));
+    copy.close();
+    EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+    main.TimerBackUp->stop();
 }
 
 // The exit question as the operator sees it: "是否要退出系统？" captioned

@@ -50,13 +50,15 @@ protected:
     ScriptedPrompt prompt;
 };
 
-// A port out of range and an option the library does not know, typed into
+// A port out of range, an option the library does not know, and SSL
+// required of a server without it (the test server has none), typed into
 // the location: the operator is told which location and what is wrong in
 // it, in Chinese, when the account-set window registers it as when a set is
 // opened.
-TEST_F(ServerTexts, AMistypedPortOrAnUnknownOptionIsSaidInChineseWithTheLocation)
+TEST_F(ServerTexts, AMistypedPortAnUnknownOptionOrSslTheServerLacksIsSaidInChineseWithTheLocation)
 {
     const QString unknownOption = serverLocation(QStringLiteral("postgres")) + QStringLiteral("?sslmod=require");
+    const QString sslRequired = serverLocation(QStringLiteral("postgres")) + QStringLiteral("?sslmode=require");
     const struct {
         QString location;
         QString text;
@@ -65,6 +67,7 @@ TEST_F(ServerTexts, AMistypedPortOrAnUnknownOptionIsSaidInChineseWithTheLocation
             kServerBadPort.arg(QStringLiteral("postgresql://kav@127.0.0.1:99999/shop")) },
         { unknownOption,
             kServerUnknownOption.arg(serverLocation(QStringLiteral("postgres")), QStringLiteral("sslmod")) },
+        { sslRequired, kServerNoSsl.arg(serverLocation(QStringLiteral("postgres"))) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location.toStdString());

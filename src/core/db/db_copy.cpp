@@ -230,10 +230,11 @@ QString writeVerifiedCopy(Db& db, const QString& target)
     }
 }
 
-void restoreInto(const QString& livePath, const QString& sourcePath, const std::function<void()>& whileHeld)
+void restoreInto(
+    const QString& livePath, const QString& sourcePath, const std::function<void()>& whileHeld, Db* serverWriter)
 {
     if (Db::isServerLocation(livePath)) {
-        restoreServerDatabase(livePath, sourcePath, whileHeld);
+        restoreServerDatabase(livePath, sourcePath, whileHeld, serverWriter);
         return;
     }
     // A connection of its own, without the program's settings: it only

@@ -41,7 +41,11 @@ QString checkDatabaseFile(const QString& path);
 // is replaced: a connection that reads the live file then sees exactly what
 // the restore replaces. When it throws, nothing is replaced and the error
 // goes on to the caller.
-void restoreInto(const QString& livePath, const QString& sourcePath, const std::function<void()>& whileHeld);
+//
+// A server set is restored by restoreServerDatabase, with `serverWriter`
+// holding the write lock.
+void restoreInto(const QString& livePath, const QString& sourcePath, const std::function<void()>& whileHeld,
+    Db* serverWriter = nullptr);
 
 // Called with the path of every copy just written, before it is checked.
 // Tests damage a copy through it; the program leaves it empty.

@@ -65,6 +65,11 @@ inline const QString kServerNotADatabase = QStringLiteral(
 inline const QString kServerFull = QStringLiteral(
     "无法连接数据库服务器 %1：服务器的连接数已满，不能再连接。\r\n\r\n请关闭其他电脑上不用的本程序后重试，"
     "或请系统管理员提高连接数的上限。");
+// The location asks for an encrypted connection (sslmode=require and
+// stricter) from a server that offers none.
+inline const QString kServerNoSsl = QStringLiteral(
+    "无法连接数据库服务器 %1：帐套位置要求加密连接（sslmode），但服务器没有开启加密连接。\r\n\r\n"
+    "请在服务器上开启加密连接，或去掉帐套位置中的 sslmode 参数。");
 // A location the client library cannot read: a port out of range or not a
 // number, an option it does not know (%2), or another mistake in the way
 // the location is written.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace kav {
 
@@ -332,21 +333,23 @@ namespace {
 
 // What the session of a restore says on its error channel when a step is
 // done (its own errors come there as well).
-const QByteArray kLocked = "kav-locked";
+const QByteArray kBegun = "kav-begun";
 const QByteArray kRestored = "kav-restored";
 
 // The one server session of a restore: the server's interactive tool, fed
-// by the program. It takes the write lock, holds it while the safety copy is
-// written, runs the restore script and commits; the lock and every table
-// dropped and made anew belong to one transaction. A PC frozen at any point
-// of it keeps the others waiting no longer than the server's timeouts, and
-// the server then rolls all of it back: the others find the set as it was,
-// whole, and nothing they write afterwards is replaced by a restore that
-// goes on once the PC thaws. (Holding the lock in a session of its own while
-// the restore tool worked in another, with the idle timeout off, kept every
-// other PC waiting for as long as the PC stayed frozen; with the timeout on
-// the lock could end while the restore had not yet begun, and the others'
-// writes would then be wiped by it without being in the safety copy.)
+// by the program. It runs the restore script and commits; every table
+// dropped and made anew belongs to one transaction. The write lock is held
+// by the program's own connection to the set (the writer), from before the
+// safety copy until the writer commits what follows the restore (the
+// upgrade of a backup of an earlier build): no other PC writes into the
+// restored set before that. The statement before the session's commit checks
+// that the writer's session still holds the lock: once the server ended it
+// (its PC frozen past the idle timeout) another PC may have written, and
+// the restore then commits nothing. A PC frozen at any point of it keeps
+// the others waiting no longer than the server's timeouts, and the server
+// then rolls all of it back: the others find the set as it was, whole, and
+// nothing they write afterwards is replaced by a restore that goes on once
+// the PC thaws.
 class RestoreSession {
 public:
     explicit RestoreSession(const QString& location)
@@ -379,16 +382,16 @@ public:
     RestoreSession(const RestoreSession&) = delete;
     RestoreSession& operator=(const RestoreSession&) = delete;
 
-    // Waits for the write lock as every writing action does: refused as busy
-    // after the program's lock timeout. The tables' locks the restore needs
-    // then wait for other PCs' readers as long as the server lets a silent
-    // transaction live: a frozen reader (a backup's tool has no idle timeout
-    // of its own) fails the restore instead of holding every PC's writes.
-    void takeLock()
+    // Begins the restore's transaction (the writer holds the write lock).
+    // The tables' locks the restore needs wait for other PCs' readers as
+    // long as the server lets a silent transaction live: a frozen reader (a
+    // backup's tool has no idle timeout of its own) fails the restore
+    // instead of holding every PC's writes.
+    void begin()
     {
-        send("\\set ON_ERROR_STOP on\n\\set VERBOSITY verbose\nbegin;\nselect pg_advisory_xact_lock(7351);\nset lock_timeout = "
-            + QByteArray::number(1000 * dbTimeouts().idleInTransactionSeconds) + ";\n\\warn " + kLocked + "\n");
-        while (!said_.contains(kLocked + '\n')) {
+        send("\\set ON_ERROR_STOP on\n\\set VERBOSITY verbose\nbegin;\nset lock_timeout = "
+            + QByteArray::number(1000 * dbTimeouts().idleInTransactionSeconds) + ";\n\\warn " + kBegun + "\n");
+        while (!said_.contains(kBegun + '\n')) {
             if (psql_.state() == QProcess::NotRunning)
                 failed(false);
             heard(false);
@@ -431,10 +434,11 @@ public:
         lastSaid_ = std::chrono::steady_clock::now();
     }
 
-    // Commits and says so; throws when the restore did not commit.
-    void commit()
+    // Commits, once `guard` (a statement that fails when the commit must not
+    // be made) has passed, and says so; throws when the restore did not commit.
+    void commit(const QByteArray& guard)
     {
-        send("commit;\n\\warn " + kRestored + "\n");
+        send(guard + "\ncommit;\n\\warn " + kRestored + "\n");
         psql_.closeWriteChannel();
         // The server may still be running what the session was given.
         while (psql_.state() != QProcess::NotRunning)
@@ -608,12 +612,63 @@ private:
 
 } // namespace
 
-void restoreServerDatabase(const QString& location, const QString& source, const std::function<void()>& whileHeld)
+namespace {
+
+// The statement the restore's session runs before its commit: it fails, as
+// a session the server ended for its idle timeout, unless the writer's
+// session (by its process number and start) still holds the write lock.
+QByteArray writerStillHoldsTheLock(Db& writer)
 {
+    const Rows me = writer.rows(QStringLiteral(
+        "select pid, backend_start::text as started from pg_catalog.pg_stat_activity where pid = pg_backend_pid()"));
+    if (me.size() != 1)
+        throw DbError(kServerLostNotSaved.arg(shownLocation(writer.path())), kServerConnectionLost);
+    return "do $kav$ begin if not exists (select 1 from pg_catalog.pg_locks l join pg_catalog.pg_stat_activity a "
+           "on a.pid = l.pid where l.locktype = 'advisory' and l.classid = 0 and l.objid = 7351 and l.granted "
+           "and l.database = (select oid from pg_catalog.pg_database where datname = current_database()) "
+           "and l.pid = "
+        + me.text(0, "pid").toUtf8() + " and a.backend_start = '" + me.text(0, "started").toUtf8()
+        + "'::timestamptz) then raise exception 'the write lock of the restore ended' using errcode = '25P03'; "
+          "end if; end $kav$;";
+}
+
+} // namespace
+
+void restoreServerDatabase(
+    const QString& location, const QString& source, const std::function<void()>& whileHeld, Db* writer)
+{
+    // Without a writer of the caller's, the restore holds the lock in one of
+    // its own and commits it at the end.
+    Db own;
+    std::optional<Transaction> ownLock;
+    if (!writer) {
+        own.open(location);
+        ownLock.emplace(own);
+        writer = &own;
+    }
+    const QByteArray guard = writerStillHoldsTheLock(*writer);
     RestoreSession session(location);
-    session.takeLock();
+    session.begin();
+    // The writer is told now and then that the PC is still at work, as the
+    // session is: the server ends neither while the PC works.
+    const auto every = std::chrono::milliseconds(250 * dbTimeouts().idleInTransactionSeconds);
+    auto lastToldWriter = std::chrono::steady_clock::now();
+    auto writerAlive = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastToldWriter < every)
+            return;
+        lastToldWriter = now;
+        try {
+            writer->value(QStringLiteral("select 1"));
+        } catch (const DbError&) {
+            // Its session ended: the guard before the commit refuses it.
+        }
+    };
     {
-        std::function<void()> alive = [&session] { session.stillWorking(); };
+        std::function<void()> alive = [&session, &writerAlive] {
+            session.stillWorking();
+            writerAlive();
+        };
         whileToolRuns = &alive;
         struct Reset {
             ~Reset() { whileToolRuns = nullptr; }
@@ -649,6 +704,7 @@ void restoreServerDatabase(const QString& location, const QString& source, const
                 session.send(out);
                 out.clear();
             }
+            writerAlive();
             if (!more)
                 break;
         }
@@ -663,7 +719,11 @@ void restoreServerDatabase(const QString& location, const QString& source, const
         session.abandon();
         throw DbError(err.isEmpty() ? kServerToolFailed.arg(QStringLiteral("pg_restore")) : err, kServerRestoreRefused);
     }
-    session.commit();
+    // A writer whose session ended says so here, before anything is committed.
+    writer->value(QStringLiteral("select 1"));
+    session.commit(guard);
+    if (ownLock)
+        ownLock->commit();
 }
 
 } // namespace kav

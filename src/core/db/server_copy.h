@@ -9,6 +9,8 @@
 
 namespace kav {
 
+class Db;
+
 // Backups of a server account set with the server's own tools (pg_dump and
 // pg_restore of the package postgresql-client). The password is the one the
 // tools find themselves (PGPASSWORD or the password file).
@@ -32,12 +34,18 @@ void setServerReleasesFolder(const QString& folder);
 QHash<QString, QSet<QString>> serverDumpColumns(const QString& path);
 // Replaces every object of the database at `location` by those of the
 // archive `source`, in one server transaction. The write lock every writing
-// action of the program takes is held from before `whileHeld` runs to the
-// end, in that same transaction, so what `whileHeld` reads is exactly what
-// gets replaced. A PC that stops at any point of it (frozen) has its
-// transaction ended by the server's idle timeout, lock and all. Throws
-// DbError; nothing is replaced then (busy when the lock was not had in
-// time, a connection fault when the session was ended or lost).
-void restoreServerDatabase(const QString& location, const QString& source, const std::function<void()>& whileHeld);
+// action of the program takes is held by `writer`, an open connection of
+// the caller's to `location` inside its transaction (Transaction), from
+// before `whileHeld` runs until the caller commits: what `whileHeld` reads
+// is exactly what gets replaced, and what the caller does in that
+// transaction after the restore (an upgrade) is done before any other PC
+// writes. Without a writer the restore holds the lock in a connection of its
+// own until it ends. The restore commits only while the writer's session
+// still holds the lock. A PC that stops at any point of it (frozen) has its
+// sessions ended by the server's idle timeout, lock and all. Throws DbError;
+// nothing is replaced then (busy when the lock was not had in time, a
+// connection fault when a session was ended or lost).
+void restoreServerDatabase(
+    const QString& location, const QString& source, const std::function<void()>& whileHeld, Db* writer = nullptr);
 
 } // namespace kav

@@ -179,6 +179,8 @@ QString connectFaultText(const QString& why, const QString& shown)
         return kServerClosed.arg(shown);
     if (contains(why, "could not translate host name") || contains(why, "Name or service not known"))
         return kServerUnknownHost.arg(shown);
+    if (contains(why, "server does not support SSL, but SSL was required"))
+        return kServerNoSsl.arg(shown);
     // The library's words for an answer no database server gives: to its
     // request for encryption, or to its first message.
     if (contains(why, "received invalid response to SSL negotiation")

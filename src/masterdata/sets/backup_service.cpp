@@ -22,6 +22,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace kav {
 
 namespace {
@@ -64,6 +66,13 @@ QString restoreRefusedText(const QString& archive, const QString& why)
     return QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n备份文件中的数据无法写入帐套，该备份文件可能已损坏：\r\n\r\n%1")
                .arg(QDir::toNativeSeparators(QFileInfo(archive).absoluteFilePath()))
         + (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said);
+}
+
+QString restoredNotUpgradedText(const QString& why)
+{
+    return QStringLiteral("帐套已恢复为备份中的数据，但帐套数据库没有升级到本版本：\r\n\r\n%1\r\n\r\n"
+                          "请让各电脑重新登录本帐套，登录时将再次升级。")
+        .arg(firstLine(why).trimmed());
 }
 
 QString backupFailedText(const QString& target, const QString& why)
@@ -119,7 +128,7 @@ bool BackupService::refuseFaultyArchive(const QString& archive, const QString& s
     return true;
 }
 
-bool BackupService::upgradeRestored(const QString& set, bool replaced)
+bool BackupService::upgradeStaged(const QString& staged)
 {
     // The login's upgrade, at once: the copies of the program on the set
     // (this session among them) do not log in again before they write, and
@@ -127,23 +136,41 @@ bool BackupService::upgradeRestored(const QString& set, bool replaced)
     UpgradeResult upgrade;
     try {
         DataModule dm(session_.programDir());
-        dm.conn().open(set);
+        dm.conn().open(staged);
         upgrade = upgradeDatabase(dm);
         // A staged copy is written into the set page by page: a file of its
         // own, without a journal beside it.
-        if (!dm.conn().isServer())
-            dm.conn().exec(QStringLiteral("pragma journal_mode=delete"));
+        dm.conn().exec(QStringLiteral("pragma journal_mode=delete"));
     } catch (const DbError& e) {
-        if (!replaced) {
-            fail(QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + firstLine(e.message()));
-            return false;
-        }
-        // The backup's data stands; the next login upgrades the set.
-        upgrade.failures << firstLine(e.message());
+        fail(QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + firstLine(e.message()));
+        return false;
     }
     if (!upgrade.failures.isEmpty() && prompt_)
         prompt_->warn(upgrade.message());
     return true;
+}
+
+void BackupService::upgradeRestored(DataModule& writer, Transaction& held)
+{
+    // Still under the write lock the restore was made in: no other PC
+    // writes into the restored set before it has every table and column of
+    // this build. (Upgraded once the restore had let the lock go, another
+    // PC's write could take it first: the upgrade was refused as busy, and
+    // until the next login the set stayed without its new columns, every
+    // action on them failing, while the operator was told the rest of the
+    // upgrade was done.)
+    UpgradeResult upgrade;
+    try {
+        upgrade = upgradeDatabase(writer);
+        held.commit();
+    } catch (const DbError& e) {
+        // The backup's data stands without the upgrade: said as it is.
+        if (prompt_)
+            prompt_->warn(restoredNotUpgradedText(e.message()));
+        return;
+    }
+    if (!upgrade.failures.isEmpty() && prompt_)
+        prompt_->warn(upgrade.message());
 }
 
 QString BackupService::defaultFolder(const Session& session)
@@ -158,8 +185,28 @@ bool BackupService::onDefaults(const Session& session)
     return !b.autoBackup() && !b.backupOnExit();
 }
 
+bool BackupService::onLoggedInSet() const
+{
+    const Db& open = session_.db();
+    const QString& set = session_.login.zt_dbname;
+    if (!open.isOpen() || set.isEmpty())
+        return false;
+    if (Db::isServerLocation(set))
+        return open.isServer() && open.path() == set;
+    return !open.isServer() && isPlainFileName(set) && sameFile(open.path(), session_.dm().dataFile(set));
+}
+
 QString BackupService::backupDatabase(const QDateTime& now)
 {
+    // The copy is of the set the session is logged into, named after it.
+    // While 重新登录 stands on another set (chosen in its list, or refused at
+    // 确定) the connection is on that one: copied under the logged-in set's
+    // name into its folder, and that folder aged, it left a damaged set's
+    // sound backups aged out beside copies of its damage under another
+    // set's name. The backup waits for the session's own set; none is made
+    // while no set is open either.
+    if (!onLoggedInSet())
+        return {};
     Db& db = session_.db();
     if (onDefaults(session_)) {
         // Backups were never configured: the folder beside the program, unless
@@ -395,7 +442,7 @@ bool BackupService::restoreDatabase(
         fail(kRestoreNotAccountSet);
         return false;
     }
-    if (refuseFaultyArchive(staged, source) || !upgradeRestored(staged, false)) {
+    if (refuseFaultyArchive(staged, source) || !upgradeStaged(staged)) {
         removeDatabaseFile(staged);
         return false;
     }
@@ -425,11 +472,7 @@ bool BackupService::restoreServerSet(
         fail(kRestoreNotAccountSet);
         return false;
     }
-    if (refuseFaultyArchive(source, source) || !replaceLive(location, source, ztName, now))
-        return false;
-    // The restore script runs in a session of the server's tool: the
-    // upgrade follows its commit.
-    return upgradeRestored(location, true);
+    return !refuseFaultyArchive(source, source) && replaceLive(location, source, ztName, now);
 }
 
 bool BackupService::replaceLive(const QString& live, const QString& source, const QString& ztName, const QDateTime& now)
@@ -451,7 +494,15 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
     // hand, though the program itself tells the operator to restore it.
     QString kept;
     QString refusal;
+    // On a server this connection holds the write lock from before the
+    // safety copy until the restored set is upgraded (upgradeRestored).
+    DataModule writer(session_.programDir());
+    std::optional<Transaction> held;
     try {
+        if (!file) {
+            writer.conn().open(live);
+            held.emplace(writer.conn());
+        }
         restoreInto(live, source, [&] {
             // Found damaged in this process: nothing more is read from it
             // through the program's connections.
@@ -470,7 +521,7 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
                     throw;
                 kept = keepDamagedFile(live, folder, ztName, now);
             }
-        });
+        }, held ? &writer.conn() : nullptr);
     } catch (const CopyCheckFailed&) {
         refusal = kRestoreNoSafetyCopy;
     } catch (const DbError& e) {
@@ -489,6 +540,8 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
             : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + firstLine(e.message());
     }
     if (!refusal.isEmpty()) {
+        // The lock goes before the refusal is logged into the set.
+        held.reset();
         // The damaged file stays where it was: the copy kept of it this
         // moment is of no use.
         if (!kept.isEmpty())
@@ -500,6 +553,8 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
     // restore of another set leaves the logged-in one untouched.
     safetyCopy_ = kept.isEmpty() ? safety : kept;
     safetyCopyDamaged_ = !kept.isEmpty();
+    if (held)
+        upgradeRestored(writer, *held);
     // The set now holds the checked backup: the writes its damage stopped
     // are taken again.
     if (file)

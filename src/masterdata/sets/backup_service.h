@@ -6,8 +6,10 @@
 
 namespace kav {
 
+class DataModule;
 class Db;
 class Prompt;
+class Transaction;
 class Session;
 
 // Copies of account sets (consistent SQLite snapshots, named after the
@@ -21,9 +23,10 @@ public:
         , prompt_(prompt)
     { }
 
-    // Backs the open account set up into the stored backup folder; returns
-    // the file written, or "" when nothing was (folder refused, no folder
-    // set, copy failed).
+    // Backs the account set the session is logged into up into its stored
+    // backup folder; returns the file written, or "" when nothing was (the
+    // connection is not on that set, folder refused, no folder set, copy
+    // failed).
     QString backupDatabase(const QDateTime& now = QDateTime::currentDateTime());
     // Deletes this program's backup files (<name>yy_MM_dd_HH_mm_ss.DAT) of
     // `folder` older than back_days days (0 keeps all); other files stay.
@@ -85,6 +88,8 @@ public:
     static bool isAccountSetFile(const QString& path);
 
 private:
+    // Whether the connection is on the account set the session is logged into.
+    bool onLoggedInSet() const;
     bool snapshot(Db& db, const QString& target);
     bool restoreServerSet(const QString& location, const QString& ztName, const QString& source, const QDateTime& now);
     // Writes `source` into the live set `live` (a file or a server location)
@@ -94,11 +99,14 @@ private:
     // Refuses (tells, logs) the backup `archive` when its tables do not
     // match the definitions, naming `shown` (the file the operator chose).
     bool refuseFaultyArchive(const QString& archive, const QString& shown);
-    // Brings the restored set `set` (the staged copy of a file, or the server
-    // set after the restore) to the definitions as the login does. Before
-    // the set is `replaced`, a failure is told and refuses the restore (false);
-    // after it, what the upgrade could not do is told.
-    bool upgradeRestored(const QString& set, bool replaced);
+    // Brings the staged copy `staged` of a backup to the definitions as the
+    // login does, before it replaces the set; a failure is told and refuses
+    // the restore (false).
+    bool upgradeStaged(const QString& staged);
+    // The same for a server set just restored, in the transaction of
+    // `writer` that held the write lock through the restore, and commits it;
+    // what the upgrade could not do is told.
+    void upgradeRestored(DataModule& writer, Transaction& held);
     // Keeps the damaged live file `live` byte for byte (its write-ahead log
     // beside it) in `folder` as damagedFileName of `now`, or the next free
     // name; answers the file written. Throws DbError when it cannot.
@@ -122,6 +130,10 @@ QString restoreSafetyNotWritableText(const QString& folder);
 // A restore whose archive the server refused (its SQL text damaged):
 // nothing was replaced; the archive named, the server's first line after it.
 QString restoreRefusedText(const QString& archive, const QString& why);
+// A server set restored whose upgrade as a whole could not be made (the
+// connection lost after the restore's commit): the backup's data stands as
+// it was backed up; the next login upgrades it. `why` is the engine's text.
+QString restoredNotUpgradedText(const QString& why);
 // Any other backup that failed: the copy it meant to write, with the
 // engine's or the tool's first line after it for the administrator.
 QString backupFailedText(const QString& target, const QString& why);
