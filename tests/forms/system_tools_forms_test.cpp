@@ -9,6 +9,7 @@
 #include "masterdata/sets/forms/xtwh.h"
 #include "masterdata/sets/forms/ztgl.h"
 #include "qt_print.h"
+#include "screenshots.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -317,6 +320,77 @@ TEST_F(SystemToolsFormsTest, MaintenancePanelTipAndNotepad)
 }
 
 // "结算完成！" is shown over the list that already holds the new settlement.
+// The share of a picture's pixels that are painted (not transparent).
+double paintedShare(const QImage& image)
+{
+    const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    qsizetype painted = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            painted += qAlpha(img.pixel(x, y)) > 0 ? 1 : 0;
+    return img.isNull() ? 0 : double(painted) / double(img.width() * img.height());
+}
+
+// The panel's five buttons each show a picture of their own above their
+// caption, and the tip window its picture beside the tip.
+TEST_F(SystemToolsFormsTest, TheMaintenanceButtonsAndTheTipShowTheirPictures)
+{
+    kav::TF_Xtwh panel(set.session(), nullptr, &prompt);
+    panel.show();
+    ASSERT_EQ(panel.buttons.size(), 5);
+    QList<QImage> pictures;
+    for (const QString name : { "btn_Menu6_Btn9", "btn_Menu6_BtnB", "btn_Menu6_BtnG", "btn_Menu6_BtnD",
+             "btn_Menu6_BtnF" }) {
+        SCOPED_TRACE(name.toStdString());
+        QToolButton* b = panel.buttons.value(name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->iconSize(), QSize(32, 32));
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        const QImage picture = b->icon().pixmap(b->iconSize()).toImage();
+        EXPECT_EQ(picture.size(), QSize(32, 32));
+        EXPECT_GT(paintedShare(picture), 0.25);
+        EXPECT_FALSE(pictures.contains(picture)) << "the same picture as another button";
+        pictures << picture;
+        // The picture and the caption both fit in the button as laid out.
+        EXPECT_GE(b->width(), b->sizeHint().width());
+        EXPECT_GE(b->height(), b->sizeHint().height());
+    }
+
+    kav::TF_Mryt tip(set.session(), nullptr, &prompt);
+    tip.show();
+    const auto* picture = tip.findChild<QLabel*>("picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->size(), QSize(64, 64));
+    EXPECT_EQ(picture->pixmap().size(), QSize(64, 64));
+    EXPECT_GT(paintedShare(picture->pixmap().toImage()), 0.25);
+    // Beside the tip, inside the window.
+    const auto* group = tip.findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_LE(picture->geometry().right(), group->geometry().left());
+    EXPECT_TRUE(tip.rect().contains(picture->geometry()));
+    EXPECT_FALSE(tip.lMsg->text().isEmpty());
+    tip.btnExit->click();
+}
+
+#ifdef KAV_SCREENSHOTS
+// The maintenance panel and the tip window with their pictures, skinned.
+TEST_F(SystemToolsFormsTest, MaintenancePicturesScreenshots)
+{
+    const QString dir = kavtest::screenshotDir();
+    kavtest::SkinApplied skin;
+    kav::TF_Xtwh panel(set.session(), nullptr, &prompt);
+    panel.show();
+    QApplication::processEvents();
+    panel.grab().save(dir + "/xtwh.png");
+    kav::TF_Mryt tip(set.session(), nullptr, &prompt);
+    tip.show();
+    QApplication::processEvents();
+    tip.grab().save(dir + "/mryt.png");
+}
+#endif
+
 TEST_F(SystemToolsFormsTest, TheYearEndListShowsTheSettlementUnderItsMessage)
 {
     set.db().exec("insert into qmv_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS24123110001','2024-12-31 18:00',1)");

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/sets/maintenance_panel.h"
+#include "masterdata/sets/forms/maintenance_pictures.h"
 #include "widgets/form_registry.h"
 
 #include <QCheckBox>
@@ -34,6 +35,9 @@ TF_Xtwh::TF_Xtwh(Session& session, QWidget* parent, Prompt* prompt)
         auto* b = new QToolButton(this);
         b->setObjectName(m.button);
         b->setText(m.caption);
+        b->setIcon(maintenanceIcon(m.button));
+        b->setIconSize(kMaintenanceIconSize);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setMinimumSize(120, 72);
         buttons.insert(m.button, b);
         const QString name = m.button;
@@ -85,10 +89,17 @@ TF_Mryt::TF_Mryt(Session& session, QWidget* parent, Prompt* prompt)
     bottom->addWidget(btnPrev);
     bottom->addWidget(btnNext);
     bottom->addWidget(btnExit);
+    picture = new QLabel;
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setPixmap(tipPicture());
+    picture->setFixedSize(kTipPictureSize);
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addWidget(group, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group, 1);
+    layout->addLayout(top, 1);
     layout->addLayout(bottom);
-    resize(360, 240);
+    resize(440, 240);
 }
 
 // Runs when the window is shown, not again when it comes back from another

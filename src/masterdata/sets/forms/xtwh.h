@@ -31,6 +31,7 @@ class TF_Mryt : public ModalDialog {
 public:
     TF_Mryt(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
+    QLabel* picture = nullptr;
     QLabel* lMsg = nullptr;
     QCheckBox* chkDisp = nullptr;
     QPushButton* btnPrev = nullptr;
