@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "posting/approval/approve_payments.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/kinds/trade_kinds.h"
 #include "posting/ledger/ledger_number.h"
 #include "posting/ledger/running_balances.h"
@@ -193,6 +194,22 @@ Rows AccountDocs::document(const QString& number) const
         { number, k_.code });
 }
 
+namespace {
+
+// Where a receivable, payable, receipt or payment keeps its state.
+const DocStateRow& registrationRow()
+{
+    static const DocStateRow row { QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("k_check") };
+    return row;
+}
+
+} // namespace
+
+bool AccountDocs::stillShown(const QString& number, DocShown shown, Prompt* prompt, const QString& approvedText) const
+{
+    return docStillShown(s_, registrationRow(), number, shown, prompt, approvedText);
+}
+
 bool AccountDocs::isApproved(const QString& number) const
 {
     const Rows r = document(number);
@@ -230,16 +247,15 @@ std::optional<QString> AccountDocs::save(const Input& in)
                 note, in.handler, s_.login.a_name, in.party });
         saveLog(s_, k_.addLog + in.partyName + kAmount + amount);
     } else {
+        // Read again at the save, not only when the editor opened: another
+        // copy may have approved the document meanwhile, and changed then it
+        // would no longer match the account row its approval posted; or
+        // deleted it, and the change would be reported as saved.
+        if (!stillShown(number, DocShown::Pending, &prompt_))
+            return std::nullopt;
         const Rows old = document(number);
         if (old.empty())
             return std::nullopt;
-        // Read again at the save, not only when the editor opened: another
-        // copy may have approved the document meanwhile, and changed then it
-        // would no longer match the account row its approval posted.
-        if (isTrueValue(old.text(0, QStringLiteral("k_check")))) {
-            prompt_.info(QStringLiteral("该单据已审核，不能修改！"));
-            return std::nullopt;
-        }
         const QDate day = canChangeDate()
             ? in.day
             : QDate::fromString(old.text(0, QStringLiteral("k_rq")).left(10), QStringLiteral("yyyy-MM-dd"));
@@ -323,11 +339,19 @@ bool AccountDocs::unapprove(const QString& number)
         return false;
     if (!prompt_.ask(k_.askUnapprove))
         return false;
+    Transaction tx(s_.db());
+    // Taken back (or deleted) by another copy while the question was open:
+    // told, where it went by without a word before.
+    if (!stillShown(number, DocShown::Approved, &prompt_))
+        return false;
     const PartyTable p = partyTable(k_.party);
     const QString name = s_.db().value(
         QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code), { doc.text(0, "k_ghskh") });
-    return unCheckYsyfkDj(s_, number, k_.unapproveLog(number, name, doc.text(0, k_.amountColumn())))
-        == UnapproveResult::Done;
+    if (unCheckYsyfkDj(s_, number, k_.unapproveLog(number, name, doc.text(0, k_.amountColumn())))
+        != UnapproveResult::Done)
+        return false;
+    tx.commit();
+    return true;
 }
 
 bool AccountDocs::canModify(const QString& number)
@@ -353,6 +377,10 @@ bool AccountDocs::remove(const QString& number)
     Transaction tx(db);
     // What the deletion takes back is read under the lock: another copy may
     // have changed the amount while the question was open.
+    // Approved or deleted by another copy while the question was open: told,
+    // and nothing is deleted.
+    if (!stillShown(number, DocShown::Pending, &prompt_, QStringLiteral("该单据已审核，不能删除！")))
+        return false;
     const Rows now = document(number);
     if (now.empty() || now.raw(0, "id") != doc.raw(0, "id"))
         return false;

@@ -4,6 +4,7 @@
 #include "core/db/db.h"
 #include "core/lookups.h"
 #include "posting/kinds/doc_kind.h"
+#include "posting/kinds/doc_state.h"
 
 #include <QDate>
 #include <QString>
@@ -123,6 +124,10 @@ public:
     bool canModify(const QString& number);
 
     bool isApproved(const QString& number) const;
+    // Inside the caller's transaction: the document is still in the state the
+    // window showed; otherwise `prompt` (when given) is told why.
+    bool stillShown(const QString& number, DocShown shown, Prompt* prompt = nullptr,
+        const QString& approvedText = kDocApprovedNoChange) const;
     Rows document(const QString& number) const;
 
     // The one-document print: its row (data set ysyfkd) and the variables.

@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/ledger/running_balances.h"
 
 namespace kav {
@@ -76,13 +77,22 @@ std::optional<QString> CashEntries::addPayment(const Payment& p)
     return number;
 }
 
+bool CashEntries::stillPending(qint64 id, Prompt* prompt) const
+{
+    static const DocStateRow row { QStringLiteral("qmv_xjyh"), QStringLiteral("xj_chk"), QStringLiteral("id") };
+    return docStillShown(session_, row, QString::number(id), DocShown::Pending, prompt);
+}
+
 bool CashEntries::modifyPayment(qint64 id, const Payment& p)
 {
     Db& db = session_.db();
     Transaction tx(db);
     if (!checkPayment(p))
         return false;
-    // Only a pending row changes: an entry approved meanwhile keeps its figures.
+    // Only a pending row changes: an entry approved meanwhile keeps its
+    // figures, one deleted meanwhile is not reported as changed; both are told.
+    if (!stillPending(id, &prompt_))
+        return false;
     db.exec(
         QStringLiteral("update qmv_xjyh set xj_rq=?,u_name=?,xj_je=?,xj_kmmc=?,xj_note=? where id=? and xj_chk='0'"),
         { when(p.date), p.handler, signedAmount(p.direction, p.amount), p.account, toSafeName(p.note.trimmed()), id });

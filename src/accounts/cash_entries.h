@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posting/kinds/doc_state.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -33,6 +35,9 @@ public:
     // Changes the pending payment row `id` in place (number, kind and
     // operator stay); false when refused.
     bool modifyPayment(qint64 id, const Payment& p);
+    // The entry row `id` is still pending (approved or deleted meanwhile by
+    // another copy otherwise; `prompt`, when given, is told why).
+    bool stillPending(qint64 id, Prompt* prompt = nullptr) const;
 
     struct Transfer {
         QString from;

@@ -4,6 +4,7 @@
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/session.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/ledger/running_balances.h"
 
 #include <cmath>
@@ -112,6 +113,10 @@ bool CashJournal::unapprove(const QString& number)
     // One transaction: step by step, a failure part way would leave the entry
     // pending while its accounts' later balances still count it.
     Transaction tx(db);
+    // Taken back or deleted by another copy while the question was open:
+    // told, where it was reported as taken back before.
+    if (!stillShown(number, DocShown::Approved, &prompt_))
+        return false;
     db.exec(QStringLiteral("update qmv_xjyh set xj_chk='0' where gl_djh=?"), { number });
     const Rows rows
         = db.rows(QStringLiteral("select xj_kmmc,xj_rq from qmv_xjyh where gl_djh=? order by id"), { number });
@@ -128,10 +133,19 @@ bool CashJournal::remove(const QString& number)
     Db& db = session_.db();
     Transaction tx(db);
     // Only pending rows: an entry approved meanwhile stays in its balances,
-    // which would otherwise keep an amount whose row is gone.
+    // which would otherwise keep an amount whose row is gone. Approved or
+    // deleted meanwhile is told, where it was reported as deleted before.
+    if (!stillShown(number, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
+        return false;
     db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_chk='0'"), { number });
     tx.commit();
     return true;
+}
+
+bool CashJournal::stillShown(const QString& number, DocShown shown, Prompt* prompt, const QString& approvedText) const
+{
+    static const DocStateRow row { QStringLiteral("qmv_xjyh"), QStringLiteral("xj_chk") };
+    return docStillShown(session_, row, number, shown, prompt, approvedText);
 }
 
 bool CashJournal::mayModify(const QString& number)

@@ -2,6 +2,7 @@
 
 #include "accounts/voucher.h"
 #include "core/lookups.h"
+#include "posting/kinds/doc_state.h"
 
 #include <QDate>
 #include <QString>
@@ -42,6 +43,10 @@ public:
     bool unapprove(const QString& number);
     // "删除" of a pending entry (both rows of a transfer).
     bool remove(const QString& number);
+    // Inside the caller's transaction: the entry is still in the state the
+    // window showed; otherwise `prompt` (when given) is told why.
+    bool stillShown(const QString& number, DocShown shown, Prompt* prompt = nullptr,
+        const QString& approvedText = kDocApprovedNoChange) const;
     // May the entry be modified (payments out and in only)? Tells why not.
     bool mayModify(const QString& number);
     // "重新计算": every account (or the one named) replayed from `from`.

@@ -6,6 +6,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/ledger/running_balances.h"
 
 namespace kav {
@@ -88,12 +89,23 @@ std::optional<QString> Expenses::add(const Entry& e)
     return number;
 }
 
+bool Expenses::stillShown(const QString& number, DocShown shown, Prompt* prompt, const QString& approvedText) const
+{
+    static const DocStateRow row { QStringLiteral("qmv_yyfy"), QStringLiteral("fy_chk") };
+    return docStillShown(session_, row, number, shown, prompt, approvedText);
+}
+
 bool Expenses::modify(const QString& number, const Entry& e)
 {
     if (!check(e))
         return false;
     Db& db = session_.db();
     Transaction tx(db);
+    // Approved by another copy meanwhile, its cash row holds the amount it
+    // had; deleted, nothing is left to change: either way it is told, where
+    // the change was reported as saved before.
+    if (!stillShown(number, DocShown::Pending, &prompt_))
+        return false;
     db.exec(QStringLiteral("update qmv_yyfy set fy_rq=?,fy_lx=?,u_sn=?,de_sn=?,fy_kmmc=?,fy_je=?,fy_note=? "
                            "where gl_djh=? and fy_chk='0'"),
         { when(e.date), e.type, e.handlerSn, e.deptSn, e.account, signedAmount(e), toSafeText(e.note.trimmed()),
@@ -155,6 +167,10 @@ bool Expenses::unapprove(const QString& number)
     Db& db = session_.db();
     const QString approvedSql
         = QStringLiteral("select fy_flag,fy_kmmc,fy_rq from qmv_yyfy where gl_djh=? and fy_chk='1'");
+    // The approved list showed it: one another copy took back or deleted
+    // since is told.
+    if (!stillShown(number, DocShown::Approved, &prompt_))
+        return false;
     const Rows r = db.rows(approvedSql, { number });
     if (r.empty())
         return false;
@@ -170,6 +186,8 @@ bool Expenses::unapprove(const QString& number)
     Transaction tx(db);
     // Read again under the lock: another copy may have taken it back, changed
     // its account and approved it again while the question was open.
+    if (!stillShown(number, DocShown::Approved, &prompt_))
+        return false;
     const Rows now = db.rows(approvedSql, { number });
     if (now.empty())
         return false;
@@ -190,6 +208,10 @@ bool Expenses::remove(const QString& number)
         return false;
     Db& db = session_.db();
     Transaction tx(db);
+    // Approved or deleted by another copy while the question was open: told,
+    // where it was reported as deleted before.
+    if (!stillShown(number, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
+        return false;
     db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=? and fy_chk='0'"), { number });
     tx.commit();
     return true;

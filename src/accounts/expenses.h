@@ -2,6 +2,7 @@
 
 #include "accounts/voucher.h"
 #include "core/lookups.h"
+#include "posting/kinds/doc_state.h"
 
 #include <QDate>
 #include <QString>
@@ -50,6 +51,10 @@ public:
     bool unapprove(const QString& number);
     // "删除" of a pending entry.
     bool remove(const QString& number);
+    // Inside the caller's transaction: the entry is still in the state the
+    // window showed; otherwise `prompt` (when given) is told why.
+    bool stillShown(const QString& number, DocShown shown, Prompt* prompt = nullptr,
+        const QString& approvedText = kDocApprovedNoChange) const;
 
     struct Filter {
         QDate from;

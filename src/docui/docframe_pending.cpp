@@ -399,8 +399,13 @@ void DocFrameForm::btn_DateClick()
     // as they were.
     const QString moved = session_.dlg.dateChgDjh;
     session_.dlg.dateChgDjh.clear();
-    if (moved.isEmpty())
+    if (moved.isEmpty()) {
+        // Refused because another PC approved or deleted the document
+        // meanwhile: the list is read again so it no longer offers it.
+        if (!serviceOf(doc).stillShown(doc, DocumentService::Shown::Pending, nullptr))
+            btnSearch2Click();
         return;
+    }
     btnSearch2Click();
     if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
         setShspList();
@@ -482,9 +487,7 @@ void DocFrameForm::changeStockDocumentDate(const QString& number, const QString&
     session_.dlg.dlgFlag.clear();
     d.exec();
     if (session_.dlg.dlgFlag == QLatin1String("1")) {
-        session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note());
-        if (session_.dlg.dateChgDjh.isEmpty())
-            prompt_->info(kApprovedMeanwhile);
+        session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note(), prompt_);
     }
     session_.dlg.dlgFlag.clear();
 }

@@ -438,8 +438,10 @@ void DocFrameForm::btn_UnChkClick()
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    if (queryService().unapprove(*prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh")))
-        == UnapproveResult::Done)
+    // Taken back (or deleted) by another PC first: told, and the list is read
+    // again so it no longer shows the document as approved.
+    const UnapproveResult r = queryService().unapprove(*prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh")));
+    if (r == UnapproveResult::Done || r == UnapproveResult::NotApproved)
         btnSearch1Click();
 }
 

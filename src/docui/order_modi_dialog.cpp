@@ -110,8 +110,11 @@ void OrderModiDialog::btnSaveClick()
     in.yfje = h.yfje;
     in.sfje = numberBoxText(tsfje) == shownPaid_ ? h.sfje : numberBoxValue(tsfje);
     saved_ = logic_.save(in);
-    if (saved_.isEmpty())
+    if (saved_.isEmpty()) {
+        if (logic_.gone())
+            reject(); // the opener reads its list again
         return;
+    }
     gldjh->setText(saved_);
     accept();
 }

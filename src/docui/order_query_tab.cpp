@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "docui/docframe.h"
+#include "posting/documents/doc_service.h"
 #include "posting/documents/order_docs.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -63,7 +64,11 @@ void OrderQueryTab::toggleVoid(Prompt& prompt)
 {
     if (form_.view() != DocFrameForm::View::Documents || form_.cxGrid31View->rowCount() == 0)
         return;
-    if (orders::toggleVoid(form_.session(), prompt, tables_, form_.cxGrid31View->currentText(QStringLiteral("gl_djh"))))
+    const QString djh = form_.cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    // Refused because another PC took the order back or deleted it: the list
+    // is read again so it no longer shows it as approved.
+    if (orders::toggleVoid(form_.session(), prompt, tables_, djh)
+        || !DocumentService::stillShown(form_.session(), *tables_.order, djh, DocumentService::Shown::Approved, nullptr))
         form_.btnSearch1Click();
 }
 

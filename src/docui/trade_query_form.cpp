@@ -11,6 +11,7 @@
 #include "docui/docframe_search.h"
 #include "docui/document_print.h"
 #include "docui/modi_date_jh.h"
+#include "posting/documents/doc_service.h"
 #include "posting/print/print_binding.h"
 #include "report/report.h"
 #include "report/report_template.h"
@@ -564,7 +565,8 @@ void TradeQueryForm::unapproveOne()
     }
     if (gridDocs->rowCount() == 0)
         return;
-    if (query_.unapprove(*prompt_, gridDocs->currentText(QStringLiteral("djh"))) == UnapproveResult::Done)
+    const UnapproveResult r = query_.unapprove(*prompt_, gridDocs->currentText(QStringLiteral("djh")));
+    if (r == UnapproveResult::Done || r == UnapproveResult::NotApproved)
         reloadDocuments();
 }
 
@@ -630,7 +632,10 @@ void TradeQueryForm::payDocument()
     session_.dlg.dlgResultText.clear();
     openDialog(config_.dialogs.pay);
     session_.dlg.seleSn.clear();
-    if (!session_.dlg.dlgResultText.isEmpty())
+    // Paid, or refused because another PC took the document back or deleted
+    // it meanwhile: the list shows it as it is now.
+    if (!session_.dlg.dlgResultText.isEmpty()
+        || !DocumentService::numberStillShown(session_, n, DocumentService::Shown::Approved, nullptr))
         reloadDocuments(n);
 }
 
@@ -645,8 +650,12 @@ void TradeQueryForm::returnWhole()
         return;
     }
     const QString n = currentNumber();
-    if (!query_.takeForReturn(*prompt_, n))
+    if (!query_.takeForReturn(*prompt_, n)) {
+        // Taken back or deleted by another PC meanwhile: the list shows it as it is.
+        if (!n.isEmpty() && !DocumentService::numberStillShown(session_, n, DocumentService::Shown::Approved, nullptr))
+            reloadDocuments();
         return;
+    }
     // The return window that opened this one builds the return from it.
     session_.dlg.zdthRequested = n;
     accept();

@@ -132,8 +132,11 @@ void TF_Yfkgl_Fk::btnSaveClick()
     in.day = dateFk->date().toString(QStringLiteral("yyyy-MM-dd"));
     in.remark = tnote->text();
     const DocPayment::Result r = logic_->save(in);
-    if (!r.saved)
+    if (!r.saved) {
+        if (r.gone)
+            reject(); // the opener reads its list again
         return;
+    }
     session_.dlg.dlgResultText = r.amountText;
     accept();
 }

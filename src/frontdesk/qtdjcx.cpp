@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "frontdesk/qt_sale.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/ledger/ledger_number.h"
 
 namespace kav {
@@ -14,6 +15,15 @@ namespace {
 const QString kSubmittedNoRecall = QStringLiteral("已审核的单据不能取单！");
 const QString kSubmittedNoDelete = QStringLiteral("已审核的单据不能删除，\r\n\r\n可以在销售退货查询中取消审核！");
 const QString kSubmittedNoSubmit = QStringLiteral("已审核的单据不能提交");
+
+// Inside the caller's transaction: the sheet is still saved and not submitted;
+// otherwise `prompt` (when given) is told (`submitted` for one submitted meanwhile).
+bool stillSaved(Session& s, Prompt* prompt, const QString& djh, const QString& submitted = {})
+{
+    static const DocStateRow row { QStringLiteral("qmv_pzzc"), QStringLiteral("pz_flag"), QStringLiteral("gl_djh"),
+        QStringLiteral("0") };
+    return docStillShown(s, row, djh, DocShown::Pending, prompt, submitted);
+}
 
 } // namespace
 
@@ -44,23 +54,21 @@ SqlQuery SavedSheets::linesQuery(const QString& djh)
         { djh } };
 }
 
-int SavedSheets::flag(const QString& djh)
+bool SavedSheets::isSaved(const QString& djh) const
 {
-    const Rows r = db_.rows(QStringLiteral("select pz_flag from qmv_pzzc where gl_djh=? order by id limit 1"), { djh });
-    return r.empty() ? -1 : int(r.integer(0, "pz_flag"));
+    return stillSaved(s_, nullptr, djh);
 }
 
 bool SavedSheets::recall(const QString& djh, Recalled& out)
 {
-    if (flag(djh) == 1) {
-        p_.info(kSubmittedNoRecall);
-        return false;
-    }
-    if (flag(djh) != 0 || !p_.ask(QStringLiteral("取单操作将覆盖当前正在编辑的单据，确认吗？")))
+    if (!stillSaved(s_, &p_, djh, kSubmittedNoRecall) || !p_.ask(QStringLiteral("取单操作将覆盖当前正在编辑的单据，确认吗？")))
         return false;
     // One transaction: a failure part way would leave the sheet being edited
     // cleared without the recalled sheet's lines in its place.
     Transaction tx(db_);
+    // Recalled, deleted or submitted by another operator meanwhile: told.
+    if (!stillSaved(s_, &p_, djh, kSubmittedNoRecall))
+        return false;
     const Rows h = db_.rows(QStringLiteral("select a.gl_djh,a.kh_sn,a.pz_flag,b.kh_name,c.ck_name,d.u_name from "
                                            "qmv_pzzc a left join qmv_khxx b on b.kh_sn=a.kh_sn left join qmv_ckxx c "
                                            "on c.ck_sn=a.ck_sn left join qmv_user d on d.u_sn=a.u_sn "
@@ -88,21 +96,17 @@ bool SavedSheets::recall(const QString& djh, Recalled& out)
 
 bool SavedSheets::remove(const QString& djh)
 {
-    if (flag(djh) == 1) {
-        p_.info(kSubmittedNoDelete);
-        return false;
-    }
-    if (flag(djh) != 0 || !p_.ask(QStringLiteral("您确定要删除该模板信息吗！")))
+    if (!stillSaved(s_, &p_, djh, kSubmittedNoDelete) || !p_.ask(QStringLiteral("您确定要删除该模板信息吗！")))
         return false;
     // One transaction: a failure after the header would leave the sheet's
     // lines behind without their sheet.
     Transaction tx(db_);
-    db_.exec(QStringLiteral("delete from qmv_pzzc where gl_djh=? and pz_flag=0"), { djh });
-    if (db_.changes() == 0) {
-        if (flag(djh) == 1)
-            p_.info(kSubmittedNoDelete);
+    // Submitted, recalled or deleted by another operator meanwhile: told.
+    if (!stillSaved(s_, &p_, djh, kSubmittedNoDelete))
         return false;
-    }
+    db_.exec(QStringLiteral("delete from qmv_pzzc where gl_djh=? and pz_flag=0"), { djh });
+    if (db_.changes() == 0)
+        return false;
     db_.exec(QStringLiteral("delete from qmv_pzzcnr where gl_djh=?"), { djh });
     tx.commit();
     return true;
@@ -110,22 +114,18 @@ bool SavedSheets::remove(const QString& djh)
 
 bool SavedSheets::submit(const QString& djh, const std::function<void()>& reopen)
 {
-    if (flag(djh) == 1) {
-        p_.info(kSubmittedNoSubmit);
-        return false;
-    }
-    if (flag(djh) != 0 || !p_.ask(QStringLiteral("您确定要提交该单据吗？")))
+    if (!stillSaved(s_, &p_, djh, kSubmittedNoSubmit) || !p_.ask(QStringLiteral("您确定要提交该单据吗？")))
         return false;
     // One transaction: a failure part way would leave the sheet marked
     // submitted without its sale posted.
     Transaction tx(db_);
-    // Only one operator turns the sheet to submitted; a second one is refused.
-    db_.exec(QStringLiteral("update qmv_pzzc set pz_flag=1 where gl_djh=? and pz_flag=0"), { djh });
-    if (db_.changes() != 1) {
-        if (flag(djh) == 1)
-            p_.info(kSubmittedNoSubmit);
+    // Only one operator turns the sheet to submitted; a second one is
+    // refused, as is one recalled or deleted meanwhile: told.
+    if (!stillSaved(s_, &p_, djh, kSubmittedNoSubmit))
         return false;
-    }
+    db_.exec(QStringLiteral("update qmv_pzzc set pz_flag=1 where gl_djh=? and pz_flag=0"), { djh });
+    if (db_.changes() != 1)
+        return false;
     if (sheet_sale::post(s_, p_, djh, sheet_sale::Route::SavedSheet) != ApproveResult::Posted)
         return false;
     tx.commit();

@@ -39,6 +39,9 @@ public:
     // refused, declined or no longer there.
     bool recall(const QString& djh, Recalled& out);
     bool remove(const QString& djh);
+    // The sheet is still saved and not submitted (another operator may have
+    // recalled, deleted or submitted it since the list was read).
+    bool isSaved(const QString& djh) const;
     // Submits the saved sheet as an approved sales bill with the amounts the
     // sheet was stored with (settled in full, its discount kept on the bill);
     // then `reopen` (the window's list and lines) and "提交成功".
@@ -48,9 +51,6 @@ public:
     Rows printRows(const QString& djh);
 
 private:
-    // The sheet's state: -1 when it is gone.
-    int flag(const QString& djh);
-
     Session& s_;
     Prompt& p_;
     Db& db_;

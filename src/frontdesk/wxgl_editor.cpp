@@ -245,6 +245,12 @@ RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
     if (!p_.ask(t::askCancel))
         return Result::SavedOpen;
     Transaction archive(db);
+    // Picked up or deleted on another PC while the question was open: a
+    // picked-up order turned cancelled would keep its posted payment and parts
+    // sale under an order that says nothing was done. Told, nothing more
+    // written; the changes saved above stay and the dialog closes.
+    if (!RepairOrders(s_, p_).stillShown(f.number, DocShown::Pending, &p_))
+        return Result::Saved;
     db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_zt=?,wx_status=2,wx_chkrq=?,wx_checker=? where id=?"),
         { t::settleNone, t::stateCancelled, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
             s_.login.a_name, f.id });

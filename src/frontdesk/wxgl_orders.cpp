@@ -223,6 +223,13 @@ bool RepairOrders::isOpen(const QString& number) const
         == QLatin1String("0");
 }
 
+bool RepairOrders::stillShown(const QString& number, DocShown shown, Prompt* prompt) const
+{
+    static const DocStateRow row { QStringLiteral("qmv_wxd"), QStringLiteral("wx_status"), QStringLiteral("gl_djh"),
+        QStringLiteral("0") };
+    return docStillShown(s_, row, number, shown, prompt, t::notOpen, t::gone);
+}
+
 bool RepairOrders::deleteOrder(const QString& number)
 {
     if (!p_.ask(t::askDelete))
@@ -295,9 +302,13 @@ RepairOrders::Outcome RepairOrders::saveState(
     // One transaction: a failure part way would leave the order picked up
     // without its payment or parts sale posted, or the other way round.
     Transaction tx(db);
+    // Picked up, cancelled or deleted on another PC while the question was
+    // open: told, nothing written.
+    if (!stillShown(number, DocShown::Pending, &p_))
+        return Outcome::Refused;
     order = orderRow(db, number);
-    if (order.empty() || order.integer(0, "wx_status") != 0)
-        return Outcome::Refused; // picked up or deleted meanwhile: nothing written
+    if (order.empty())
+        return Outcome::Refused;
     db.exec(QStringLiteral("update qmv_wxd set wx_zt=?,wx_qz=?,wx_jszt=?,wx_jsrq=? where gl_djh=?"),
         { zt, t::pickupOpen, st.jszt.trimmed(), st.jsrq.trimmed(), number });
     if (done)
@@ -442,9 +453,12 @@ bool RepairOrders::withdraw(const QString& number)
     // One transaction: a failure part way would leave the parts sale taken
     // back while the order still counts as picked up, or its payment booked.
     Transaction tx(db);
+    // Withdrawn or deleted on another PC while the question was open: told.
+    if (!stillShown(number, DocShown::Approved, &p_))
+        return false;
     const Rows order = orderRow(db, number);
-    if (order.empty() || order.integer(0, "wx_status") == 0)
-        return false; // withdrawn or deleted meanwhile
+    if (order.empty())
+        return false;
     // The parts sale first: when its un-approval is refused nothing else moves.
     // The order keeps the number of a sale taken back, and a later pickup
     // without parts leaves it there, while the number may since have gone to

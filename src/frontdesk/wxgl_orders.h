@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lookups.h"
+#include "posting/kinds/doc_state.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -82,6 +83,10 @@ public:
 
     // Is the order open (on the first tab)?
     bool isOpen(const QString& number) const;
+    // Inside the caller's transaction: the order is still open (Pending) or
+    // archived (Approved) as the window showed it; otherwise `prompt` (when
+    // given) is told why.
+    bool stillShown(const QString& number, DocShown shown, Prompt* prompt = nullptr) const;
 
     enum class Outcome {
         Saved, // the state is written; the order stays open

@@ -188,8 +188,11 @@ bool writeOff(Session& session, Prompt& prompt, const QString& source)
     if (!prompt.ask(kAskWriteOff))
         return false;
     Transaction tx(db);
-    if (!isValueExists(session, QStringLiteral("qmv_bmlyd"), QStringLiteral("gl_djh"), source))
-        return false; // the requisition is gone meanwhile
+    // The requisition as the list showed it, approved. Taken back or deleted
+    // by another PC while the question was open, nothing is written off; it
+    // was reported as written off before. Told, and the list is read again.
+    if (!DocumentService::stillShown(session, requisitionKind(), source, DocumentService::Shown::Approved, &prompt))
+        return false;
     db.exec(QStringLiteral("update qmv_bmlysp set ly_qxsl=numeric8(ly_sl-ly_hhsl) where ly_sl>ly_hhsl+ly_qxsl and "
                            "gl_djh=? and ly_flag=1 and exists (select 1 from qmv_bmlyd y where y.gl_djh=? and "
                            "y.ly_flag=1 and y.ly_status=1)"),

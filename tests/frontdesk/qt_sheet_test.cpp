@@ -11,6 +11,7 @@
 #include "masterdata/partners/partner_kind.h"
 #include "posting/approval/unapprove.h"
 #include "posting/documents/lines_gone.h"
+#include "posting/kinds/doc_state.h"
 
 #include <functional>
 
@@ -374,6 +375,64 @@ TEST_F(QtSheetTest, ASubmissionOrDeletionThatFailsPartWayWritesNothing)
     {
         SCOPED_TRACE("deletion");
         unchanged([&] { list.remove(djh); }, "before delete on qmv_pzzcnr");
+    }
+}
+
+// Another operator recalls, deletes or submits a saved sheet after the list
+// showed it or while a question is open: 取单, 删除 and 直接提交 re-check it
+// inside their transaction and tell why nothing happened (a sheet gone
+// meanwhile used to end without a word).
+TEST_F(QtSheetTest, ASavedSheetChangedByAnotherOperatorIsTold)
+{
+    const QString submitted = QStringLiteral("已审核的单据不能删除，\r\n\r\n可以在销售退货查询中取消审核！");
+    struct Case {
+        const char* name;
+        bool submittedElsewhere; // otherwise deleted
+        std::function<bool(SavedSheets&, const QString&)> action;
+        QString told;
+    };
+    const Case cases[] = {
+        { "delete, deleted meanwhile", false, [](SavedSheets& l, const QString& n) { return l.remove(n); },
+            kDocGone },
+        { "delete, submitted meanwhile", true, [](SavedSheets& l, const QString& n) { return l.remove(n); },
+            submitted },
+        { "submit, deleted meanwhile", false, [](SavedSheets& l, const QString& n) { return l.submit(n, {}); },
+            kDocGone },
+        { "recall, deleted meanwhile", false,
+            [](SavedSheets& l, const QString& n) {
+                SavedSheets::Recalled r;
+                return l.recall(n, r);
+            },
+            kDocGone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtSheet sheet(s(), prompt);
+        sheet.start(true);
+        assemble(s(), sheet);
+        const QString djh = submit(sheet, 5108, 0, true).djh;
+        ASSERT_FALSE(djh.isEmpty());
+        auto other = otherOperator(QStringLiteral("admin"));
+        const auto elsewhere = [&] {
+            if (c.submittedElsewhere) {
+                ScriptedPrompt quiet;
+                ASSERT_TRUE(SavedSheets(*other, quiet).submit(djh, {}));
+                return;
+            }
+            other->db().exec("delete from qmv_pzzcnr where gl_djh=?", { djh });
+            other->db().exec("delete from qmv_pzzc where gl_djh=?", { djh });
+        };
+        MeanwhilePrompt p;
+        Snapshot before;
+        p.meanwhile = [&] {
+            elsewhere();
+            before = snapshotOf(db());
+        };
+        SavedSheets list(s(), p);
+        EXPECT_FALSE(c.action(list, djh));
+        EXPECT_EQ(p.last(), c.told);
+        EXPECT_EQ(snapshotDifference(before, snapshotOf(db())), "");
+        EXPECT_FALSE(list.isSaved(djh));
     }
 }
 

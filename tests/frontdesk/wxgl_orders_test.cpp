@@ -1,9 +1,11 @@
 #include "approval_fixture.h"
+#include "interrupting_prompt.h"
 
 #include "frontdesk/wxgl_editor.h"
 #include "frontdesk/wxgl_lines.h"
 #include "frontdesk/wxgl_orders.h"
 #include "posting/approval/approve_trade.h"
+#include "posting/kinds/doc_state.h"
 
 #include <gtest/gtest.h>
 
@@ -707,6 +709,88 @@ TEST_F(RepairOrdersTest, AnOrderArchivedOrDeletedMeanwhileIsRefusedAtSave)
         EXPECT_EQ(prompt.texts(), QStringList { m == Meanwhile::Deleted ? texts::gone : texts::notOpen });
         EXPECT_EQ(fields(columns, { n }), before);
         EXPECT_EQ(text("select count(*) from qmv_wxd where gl_djh=?", { n }), m == Meanwhile::Deleted ? "0" : "1");
+    }
+}
+
+// Another PC picks up, withdraws or deletes the order while a question of
+// this one is open: the cancellation of the state dialog and of the editor,
+// and the withdrawal, re-check the order inside their transaction. The
+// editor's cancellation used to turn an order picked up meanwhile into a
+// cancelled one over its posted payment and parts sale; the other two ended
+// without a word.
+TEST_F(RepairOrdersTest, AnOrderChangedElsewhereWhileAQuestionIsOpenIsTold)
+{
+    enum class Act { PickUp, Withdraw, Delete };
+    const auto elsewhere = [&](Act act, const QString& n) {
+        auto other = kavtest::otherCopy(prog.dir(), s());
+        kav::ScriptedPrompt quiet;
+        RepairOrders theirs(*other, quiet);
+        if (act == Act::PickUp) {
+            ASSERT_EQ(theirs.saveState(n, pickup(), true), Outcome::PickedUp);
+            return;
+        }
+        // An archived order is withdrawn before it can go.
+        if (act == Act::Withdraw || other->db().value("select wx_status from qmv_wxd where gl_djh=?", { n }) != "0") {
+            ASSERT_TRUE(theirs.withdraw(n));
+        }
+        if (act == Act::Delete) {
+            other->db().exec("delete from qmv_wxsp where gl_djh=?", { n });
+            other->db().exec("delete from qmv_wxd where gl_djh=?", { n });
+        }
+    };
+    const QString columns = "select wx_status,wx_zt,wx_qz,wx_jszt,wx_checker from qmv_wxd where gl_djh=?";
+    const RepairState cancel { texts::stateCancelled, texts::pickupOpen, texts::unsettled, "",
+        QDateTime::currentDateTime() };
+
+    // The state dialog's cancellation of an open order.
+    for (const Act act : { Act::PickUp, Act::Delete }) {
+        SCOPED_TRACE(act == Act::PickUp ? "state dialog, picked up" : "state dialog, deleted");
+        const QString n = order(20, 0, {});
+        kavtest::InterruptingPrompt p;
+        QString before;
+        p.meanwhile = [&] {
+            elsewhere(act, n);
+            before = fields(columns, { n });
+        };
+        EXPECT_EQ(RepairOrders(s(), p).saveState(n, cancel, false), Outcome::Refused);
+        EXPECT_EQ(p.last(), act == Act::Delete ? texts::gone : texts::notOpen);
+        EXPECT_EQ(fields(columns, { n }), before);
+    }
+
+    // The editor's cancellation after the order's fields are saved.
+    {
+        SCOPED_TRACE("editor, picked up");
+        const QString n = order(20, 0, {});
+        RepairOrderEditor editor(s(), prompt);
+        RepairOrderFields f = editor.load(n);
+        f.zt = texts::stateCancelled;
+        kavtest::InterruptingPrompt p;
+        QString before;
+        p.meanwhile = [&] {
+            elsewhere(Act::PickUp, n);
+            before = fields(columns, { n });
+        };
+        RepairOrderEditor mine(s(), p);
+        mine.save(f);
+        EXPECT_EQ(p.last(), texts::notOpen);
+        EXPECT_EQ(fields(columns, { n }), before);
+        EXPECT_EQ(text("select wx_status from qmv_wxd where gl_djh=?", { n }), "1");
+    }
+
+    // The withdrawal of an archived order.
+    for (const Act act : { Act::Withdraw, Act::Delete }) {
+        SCOPED_TRACE(act == Act::Withdraw ? "withdrawal, withdrawn" : "withdrawal, deleted");
+        const QString n = order(20, 0, {});
+        ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(), true), Outcome::PickedUp);
+        kavtest::InterruptingPrompt p;
+        QString before;
+        p.meanwhile = [&] {
+            elsewhere(act, n);
+            before = fields(columns, { n });
+        };
+        EXPECT_FALSE(RepairOrders(s(), p).withdraw(n));
+        EXPECT_EQ(p.last(), act == Act::Delete ? texts::gone : kav::kDocNoLongerApproved);
+        EXPECT_EQ(fields(columns, { n }), before);
     }
 }
 

@@ -1,6 +1,8 @@
+#include "interrupting_prompt.h"
 #include "receipt_fixture.h"
 
 #include "core/number_text.h"
+#include "posting/approval/unapprove.h"
 #include "posting/documents/doc_payment.h"
 #include "purchase/cgth.h"
 #include "purchase/jthcx.h"
@@ -292,6 +294,51 @@ TEST_F(JthcxTest, AWholeReceiptReturnFromTheQueryIsRefusedTheSecondTime)
     // The document list marks it (the type cell turns red).
     const kav::Rows r = list(query_->documents(period("cj")));
     EXPECT_EQ(r.text(0, "j_th"), "1");
+}
+
+// A whole receipt return whose receipt another PC took back (or took back and
+// deleted) after the query window offered it: 整单退货 is told so and the
+// list is read again; a return already built from it is refused at its save.
+// Saved, it would take back stock movements that are no longer there and
+// mark a pending receipt as returned.
+TEST_F(JthcxTest, AWholeReturnOfAReceiptTakenBackElsewhereIsRefused)
+{
+    for (const bool deleted : { false, true }) {
+        SCOPED_TRACE(deleted ? "deleted" : "un-approved");
+        const QString receipt = receive(3, 12, 0);
+        auto other = otherCopy(prog.dir(), s());
+        const auto takeBack = [&] {
+            kav::ScriptedPrompt quiet;
+            kav::UnapproveOptions batch;
+            batch.batch = true;
+            ASSERT_EQ(kav::unCheckCgjh(*other, quiet, receipt, batch), kav::UnapproveResult::Done);
+            if (deleted) {
+                other->db().exec("delete from qmv_jhsp where gl_djh=?", { receipt });
+                other->db().exec("delete from qmv_jhd where gl_djh=?", { receipt });
+            }
+        };
+        const QString& told = deleted ? DocumentService::kDocGone : DocumentService::kNoLongerApproved;
+
+        // Offered by the list, taken back before 整单退货 is pressed.
+        ASSERT_TRUE(query_->takeForReturn(prompt, receipt));
+        const QString n = kav::cgth::copyReceipt(s(), receipt, today);
+        takeBack();
+        prompt.clear();
+        EXPECT_FALSE(query_->takeForReturn(prompt, receipt));
+        EXPECT_EQ(prompt.last(), told);
+
+        // The return built from it is saved afterwards.
+        kav::DocHeaderInput in = input(n, 0);
+        in.extra.insert(kav::cgth_keys::zdth, receipt);
+        const int headers = text("select count(*) from qmv_thd").toInt();
+        prompt.clear();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        EXPECT_FALSE(returns_->save(prompt, in).saved);
+        EXPECT_EQ(prompt.last(), told);
+        EXPECT_EQ(text("select count(*) from qmv_thd").toInt(), headers);
+        EXPECT_EQ(text("select count(*) from qmv_jhd where gl_djh=? and j_th=1", { receipt }), "0");
+        returns_->discardDraft(n);
+    }
 }
 
 TEST_F(JthcxTest, APendingReceiptIsNotReturnedWhole)

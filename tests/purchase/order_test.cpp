@@ -1,4 +1,5 @@
 #include "hostile_texts.h"
+#include "interrupting_prompt.h"
 #include "receipt_fixture.h"
 
 #include "core/operation_log.h"
@@ -567,6 +568,84 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
         EXPECT_TRUE(m.save(none).isEmpty());
         EXPECT_EQ(prompt.last(), "请选择经办人！");
         EXPECT_EQ(text("select j_note from qmv_cgd"), "加急");
+    }
+}
+
+// Another PC approves, takes back or deletes an order while the operator of
+// this one reads a question or has the header dialog open: 单据作废 /
+// 取消作废 and 取消审核 of the query tab act on an approved order, 修改开单日期
+// on a pending one. Each is refused with the reason and writes nothing; the
+// void flag and the un-approval used to report success without a change.
+TEST_F(OrderTest, AnOrderChangedElsewhereMeanwhileIsRefused)
+{
+    enum class Act { Approve, Unapprove, Delete };
+    const auto elsewhere = [&](Act act, const QString& n) {
+        auto other = otherCopy(prog.dir(), s());
+        kav::ScriptedPrompt quiet;
+        kav::UnapproveOptions batch;
+        batch.batch = true;
+        if (act == Act::Approve) {
+            kav::DocumentService theirs(*other, kav::purchaseOrderKind());
+            ASSERT_EQ(theirs.approve(quiet, n), ApproveResult::Posted);
+            return;
+        }
+        kav::cgd::unCheckDj(*other, quiet, n, batch);
+        if (act == Act::Delete) {
+            other->db().exec("delete from qmv_cgsp where gl_djh=?", { n });
+            other->db().exec("delete from qmv_cgd where gl_djh=?", { n });
+        }
+    };
+    const QString& gone = kav::DocumentService::kDocGone;
+    const QString& takenBack = kav::DocumentService::kNoLongerApproved;
+    struct Case {
+        const char* name;
+        Act act;
+        std::function<bool(Prompt&, const QString&)> action; // true: reported done
+    };
+    const Case onApproved[] = {
+        { "void, taken back", Act::Unapprove,
+            [&](Prompt& p, const QString& n) { return kav::cgd::toggleVoid(s(), p, n); } },
+        { "void, deleted", Act::Delete,
+            [&](Prompt& p, const QString& n) { return kav::cgd::toggleVoid(s(), p, n); } },
+        { "un-approval, taken back", Act::Unapprove,
+            [&](Prompt& p, const QString& n) { return order().unapprove(p, n) == UnapproveResult::Done; } },
+        { "un-approval, deleted", Act::Delete,
+            [&](Prompt& p, const QString& n) { return order().unapprove(p, n) == UnapproveResult::Done; } },
+    };
+    for (const Case& c : onApproved) {
+        SCOPED_TRACE(c.name);
+        const QString n = approvedOrder();
+        InterruptingPrompt p;
+        QString before;
+        p.meanwhile = [&] {
+            elsewhere(c.act, n);
+            before = row("select j_status,j_qk,j_checker from qmv_cgd where gl_djh=?", { n });
+        };
+        EXPECT_FALSE(c.action(p, n));
+        EXPECT_EQ(p.last(), c.act == Act::Delete ? gone : takenBack);
+        EXPECT_EQ(row("select j_status,j_qk,j_checker from qmv_cgd where gl_djh=?", { n }),
+            before);
+    }
+
+    for (const Act act : { Act::Approve, Act::Delete }) {
+        SCOPED_TRACE(act == Act::Approve ? "header change, approved" : "header change, deleted");
+        const QString n = order().newNumber(today);
+        orderLine(n, "A", 2, 12);
+        const QString saved = saveOrder(n, 24);
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderTables(), saved);
+        ASSERT_TRUE(m.found());
+        ASSERT_TRUE(m.dateStep().dateChanged(QDate::currentDate().addDays(-2).toString("yyyy-MM-dd")));
+        kav::OrderModi::Input in;
+        in.warehouse = in.party = in.handler = "100001";
+        in.note = "改了";
+        elsewhere(act, saved);
+        const QString before = row("select gl_djh,j_jhrq,j_note from qmv_cgd where gl_djh=?", { saved });
+        prompt.clear();
+        EXPECT_TRUE(m.save(in).isEmpty());
+        EXPECT_TRUE(m.gone());
+        EXPECT_EQ(prompt.last(), act == Act::Delete ? gone : kav::DocumentService::kApprovedNoChange);
+        EXPECT_EQ(row("select gl_djh,j_jhrq,j_note from qmv_cgd where gl_djh=?", { saved }), before);
+        EXPECT_EQ(text("select count(*) from qmv_cgd where j_note='改了'"), "0");
     }
 }
 

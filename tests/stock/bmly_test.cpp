@@ -1,3 +1,4 @@
+#include "interrupting_prompt.h"
 #include "kcdb_fixture.h"
 
 #include "core/db/db.h"
@@ -277,6 +278,36 @@ TEST_F(BmlyTest, WriteOffClosesTheRestEvenWhileAReturnIsPending)
     EXPECT_EQ(e.qty, 4);
     EXPECT_EQ(lt().approve(p.yes(), pending), ApproveResult::Posted) << p.last().toStdString();
     EXPECT_EQ(lineValue(line, "ly_hhsl"), 6);
+}
+
+// Another PC takes the requisition back (or takes it back and deletes it)
+// while the write-off question is open: nothing is written off and the
+// operator is told why; it used to be reported as written off.
+TEST_F(BmlyTest, AWriteOffOfARequisitionTakenBackMeanwhileIsRefused)
+{
+    for (const bool deleted : { false, true }) {
+        SCOPED_TRACE(deleted ? "deleted" : "taken back");
+        const QString req = requisition(10);
+        const qint64 line = firstLine(req);
+        kavtest::InterruptingPrompt p;
+        p.meanwhile = [&] {
+            auto other = kavtest::otherCopy(prog.dir(), s());
+            kav::ScriptedPrompt quiet;
+            kav::UnapproveOptions batch;
+            batch.batch = true;
+            ASSERT_EQ(kav::unCheckBmly(*other, quiet, req, batch), kav::UnapproveResult::Done);
+            if (deleted) {
+                other->db().exec("delete from qmv_bmlysp where gl_djh=?", { req });
+                other->db().exec("delete from qmv_bmlyd where gl_djh=?", { req });
+            }
+        };
+        EXPECT_FALSE(kav::bmth::writeOff(s(), p, req));
+        EXPECT_EQ(p.last(), deleted ? kav::DocumentService::kDocGone : kav::DocumentService::kNoLongerApproved);
+        EXPECT_EQ(text("select count(*) from qmv_bmlysp where ly_qxsl<>0"), "0");
+        if (!deleted) {
+            EXPECT_EQ(lineValue(line, "ly_qxsl"), 0);
+        }
+    }
 }
 
 TEST_F(BmlyTest, LimitsCountUnapprovedReturnsButNotTheWriteOff)

@@ -142,8 +142,13 @@ void AccountDocEditor::btnOKClick()
     in.account = comYhzh ? comYhzh->currentText() : QString();
     in.note = tnote->text();
     const std::optional<QString> saved = logic_.save(in);
-    if (!saved)
+    if (!saved) {
+        // Approved or deleted by another copy meanwhile: nothing left to
+        // change here; the list reads itself again.
+        if (!number_.isEmpty() && !logic_.stillShown(number_, DocShown::Pending))
+            reject();
         return;
+    }
     if (number_.isEmpty())
         session_.dlg.openMode = *saved;
     accept();

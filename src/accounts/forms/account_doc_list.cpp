@@ -229,7 +229,9 @@ void AccountDocList::btn_ModiClick()
 void AccountDocList::btn_DeleClick()
 {
     const QString number = current();
-    if (!number.isEmpty() && logic_.remove(number))
+    // Deleted, or refused because another copy approved or deleted it
+    // meanwhile: the list shows it as it is now.
+    if (!number.isEmpty() && (logic_.remove(number) || !logic_.stillShown(number, DocShown::Pending)))
         btnSearch1Click();
 }
 

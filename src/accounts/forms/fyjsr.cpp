@@ -179,7 +179,10 @@ void TF_Fyjsr::btn_DeleClick()
 {
     if (!hasRow(gridPending) || gridPending->currentText(QStringLiteral("fy_flag")).isEmpty())
         return;
-    if (logic_.remove(gridPending->currentText(QStringLiteral("gl_djh"))))
+    // Deleted, or refused because another copy approved or deleted it
+    // meanwhile: the list shows it as it is now.
+    const QString number = gridPending->currentText(QStringLiteral("gl_djh"));
+    if (logic_.remove(number) || !logic_.stillShown(number, DocShown::Pending))
         btnSearch1Click();
 }
 
@@ -202,7 +205,8 @@ void TF_Fyjsr::btn_UnChkClick()
 {
     if (!detailShown() || !hasRow(gridDetail))
         return;
-    if (logic_.unapprove(gridDetail->currentText(QStringLiteral("gl_djh"))))
+    const QString number = gridDetail->currentText(QStringLiteral("gl_djh"));
+    if (logic_.unapprove(number) || !logic_.stillShown(number, DocShown::Approved))
         btnSearch2Click();
 }
 

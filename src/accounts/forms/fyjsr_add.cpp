@@ -159,8 +159,13 @@ bool ExpenseEditor::save()
     const Expenses::Entry e { kind_, comFy->currentIndex() >= 0 ? comFy->currentText() : QString(), numberBoxValue(tfyje),
         currentComSn(comUser), currentComSn(comDept), comYhzh->currentText(), tnote->text(), dateCg->date() };
     if (session_.dlg.openMode == QLatin1String("fy_modi")) {
-        if (!logic_.modify(number_, e))
+        if (!logic_.modify(number_, e)) {
+            // Approved or deleted by another copy meanwhile: nothing left to
+            // change here; the list reads itself again.
+            if (!logic_.stillShown(number_, DocShown::Pending))
+                reject();
             return false;
+        }
     } else {
         const auto number = logic_.add(e);
         if (!number)

@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "docui/document_print.h"
 #include "docui/party_panel.h"
+#include "posting/documents/doc_service.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -333,7 +334,11 @@ void PartyStatementForm::btn_FukuanClick()
         d->exec();
     d.reset();
     session_.dlg.seleSn.clear();
-    if (!session_.dlg.dlgResultText.isEmpty())
+    // Paid, or refused because another PC took the document back or deleted
+    // it meanwhile: the list shows it as it is now.
+    if (!session_.dlg.dlgResultText.isEmpty()
+        || (!number.isEmpty()
+            && !DocumentService::numberStillShown(session_, number, DocumentService::Shown::Approved, nullptr)))
         gridDoc->reload();
 }
 

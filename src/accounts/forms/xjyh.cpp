@@ -240,7 +240,9 @@ void TF_Xjyh::btn_ModiClick()
 void TF_Xjyh::btn_DeleClick()
 {
     const QString number = selectedPending(QStringLiteral("gl_djh"));
-    if (!number.isEmpty() && logic_.remove(number))
+    // Deleted, or refused because another copy approved or deleted it
+    // meanwhile: the list shows it as it is now.
+    if (!number.isEmpty() && (logic_.remove(number) || !logic_.stillShown(number, DocShown::Pending)))
         reloadPending();
 }
 
@@ -262,7 +264,8 @@ void TF_Xjyh::btn_UnChkClick()
 {
     if (!detailShown() || !hasRow(cxGrid3View))
         return;
-    if (logic_.unapprove(cxGrid3View->currentText(QStringLiteral("gl_djh"))))
+    const QString number = cxGrid3View->currentText(QStringLiteral("gl_djh"));
+    if (logic_.unapprove(number) || !logic_.stillShown(number, DocShown::Approved))
         reloadStats();
 }
 

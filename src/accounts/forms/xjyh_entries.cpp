@@ -121,8 +121,13 @@ CashEntries::Payment CashPaymentEditor::typed() const
 void CashPaymentEditor::btnOKClick()
 {
     if (session_.dlg.openMode == QLatin1String("modi")) {
-        if (!logic_.modifyPayment(rowId_, typed()))
+        if (!logic_.modifyPayment(rowId_, typed())) {
+            // Approved or deleted by another copy meanwhile: nothing left to
+            // change here; the list reads itself again.
+            if (!logic_.stillPending(rowId_))
+                reject();
             return;
+        }
         session_.dlg.openMode.clear();
     } else {
         const auto number = logic_.addPayment(typed());

@@ -84,9 +84,16 @@ void TF_Qtdjcx::btnQudanClick()
 {
     const QString djh = currentNumber();
     SavedSheets::Recalled r;
-    // A refusal or a No leaves the list and its current sheet as they are.
-    if (djh.isEmpty() || !logic_.recall(djh, r))
+    // A refusal or a No leaves the list and its current sheet as they are,
+    // unless another operator recalled, deleted or submitted the sheet
+    // meanwhile: then the list shows it as it is now.
+    if (djh.isEmpty())
         return;
+    if (!logic_.recall(djh, r)) {
+        if (!logic_.isSaved(djh))
+            reopen();
+        return;
+    }
     if (desk_)
         desk_->takeRecalledSheet(r);
     accept();
@@ -95,7 +102,7 @@ void TF_Qtdjcx::btnQudanClick()
 void TF_Qtdjcx::btn_DeleClick()
 {
     const QString djh = currentNumber();
-    if (!djh.isEmpty() && logic_.remove(djh))
+    if (!djh.isEmpty() && (logic_.remove(djh) || !logic_.isSaved(djh)))
         reopen();
 }
 
@@ -104,8 +111,8 @@ void TF_Qtdjcx::btn_ZjtjClick()
     const QString djh = currentNumber();
     // The list and the lines are shown again before "提交成功"; a refusal or
     // a No leaves them as they are.
-    if (!djh.isEmpty())
-        logic_.submit(djh, [this] { reopen(); });
+    if (!djh.isEmpty() && !logic_.submit(djh, [this] { reopen(); }) && !logic_.isSaved(djh))
+        reopen(); // submitted, recalled or deleted by another operator meanwhile
 }
 
 void TF_Qtdjcx::btn_YulanClick()

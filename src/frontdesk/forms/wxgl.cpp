@@ -676,7 +676,9 @@ void TF_Wxgl::btn_UnChkClick()
         return;
     }
     const QString n = currentArchived();
-    if (!n.isEmpty() && logic_.withdraw(n))
+    // Withdrawn, or refused because another PC withdrew or deleted it
+    // meanwhile: the list shows it as it is now.
+    if (!n.isEmpty() && (logic_.withdraw(n) || !logic_.stillShown(n, DocShown::Approved)))
         btnSearch2Click();
 }
 

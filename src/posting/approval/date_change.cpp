@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/kinds/posting_kind.h"
 #include "posting/ledger/stock_checks.h"
 
@@ -30,17 +31,16 @@ const PostingKind* movable(const QString& number, DateChange how)
 
 // Renames header and lines of a pending document, taking a newer number of
 // the day when another operator holds the proposed one. Returns the number
-// used; empty (nothing written) when the document is no longer pending
-// (another copy approved it while the dialog was open: its posting stays
-// under its number).
-QString renameDocument(Session& s, const PostingKind& k, const QString& oldNumber, QString newNumber,
+// used; empty (nothing written, `prompt` told why) when the document is no
+// longer pending: another copy approved it while the dialog was open (its
+// posting stays under its number) or deleted it (its number would be given
+// to the lines of nobody).
+QString renameDocument(Session& s, Prompt* prompt, const PostingKind& k, const QString& oldNumber, QString newNumber,
     const QString& dateText, bool renumberWhenTaken, const QString& setClause, const Params& setParams)
 {
     Db& db = s.db();
     const QString& lines = k.lineTable;
-    if (!db.value(QStringLiteral("select 1 from %1 where gl_djh=? and %2<>0 limit 1").arg(k.headerTable, k.statusCol),
-               { oldNumber })
-             .isEmpty())
+    if (!docStillShown(s, { k.headerTable, k.statusCol }, oldNumber, DocShown::Pending, prompt))
         return QString();
     if (renumberWhenTaken && isDjhUsedByOther(s, lines, QStringLiteral("gl_djh"), newNumber))
         newNumber = getNewDjhByDate(s, lines, QStringLiteral("gl_djh"), k.code, dateText);
@@ -99,8 +99,8 @@ bool DocumentDateStep::dateChanged(const QString& day, const QString& today)
     return true;
 }
 
-QString moveStockDocument(
-    Session& session, const QString& oldNumber, const QString& newNumber, const QString& day, const QString& note)
+QString moveStockDocument(Session& session, const QString& oldNumber, const QString& newNumber, const QString& day,
+    const QString& note, Prompt* prompt)
 {
     const PostingKind* k = movable(oldNumber, DateChange::Plain);
     if (!k)
@@ -110,7 +110,7 @@ QString moveStockDocument(
     // the header under its new number or date and its lines or ledger rows
     // under the old ones.
     Transaction tx(session.db());
-    const QString moved = renameDocument(session, *k, oldNumber, newNumber, dateText, true,
+    const QString moved = renameDocument(session, prompt, *k, oldNumber, newNumber, dateText, true,
         QStringLiteral("%1=?,%2=?").arg(k->dateCol, k->noteCol), { dateText, toSafeName(note.trimmed()).left(200) });
     if (moved.isEmpty())
         return QString();
@@ -231,13 +231,11 @@ ModiDateLy::Result ModiDateLy::save(
     // One transaction (see moveStockDocument): a header and its lines or
     // ledger rows must not end under different numbers or dates.
     Transaction tx(s_.db());
-    const QString number = renameDocument(s_, *k, head_.number, step_.number(), dateText, moved,
+    const QString number = renameDocument(s_, &prompt_, *k, head_.number, step_.number(), dateText, moved,
         QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?").arg(k->dateCol, k->noteCol),
         { warehouse, department, handler, dateText, toSafeText(note.trimmed()).left(kNoteLength) });
-    if (number.isEmpty()) {
-        prompt_.info(kApprovedMeanwhile);
-        return { true, QString() };
-    }
+    if (number.isEmpty())
+        return { true, QString() }; // told why by renameDocument
     tx.commit();
     return { true, number };
 }

@@ -58,10 +58,11 @@ private:
 // another operator took the proposed one, then the header gets the number, the
 // day with the current time and the cleaned note, and the lines the number,
 // all in one transaction. Returns the number the document has now; empty
-// when it is no longer pending (approved by another copy meanwhile: nothing
-// is written). Throws std::invalid_argument for another kind of number.
-QString moveStockDocument(
-    Session& session, const QString& oldNumber, const QString& newNumber, const QString& day, const QString& note);
+// when it is no longer pending (approved or deleted by another copy
+// meanwhile: nothing is written and `prompt`, when given, is told why).
+// Throws std::invalid_argument for another kind of number.
+QString moveStockDocument(Session& session, const QString& oldNumber, const QString& newNumber, const QString& day,
+    const QString& note, Prompt* prompt = nullptr);
 // What a date change of a pending document says when another copy approved
 // it while the dialog was open.
 inline const QString kApprovedMeanwhile = QStringLiteral("该单据已审核，不能修改！");

@@ -9,6 +9,7 @@
 #include "core/shared_routines.h"
 #include "posting/approval/approval_frame.h"
 #include "posting/approval/unapprove_frame.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/kinds/posting_kind.h"
 #include "posting/ledger/stock_ledger.h"
 
@@ -34,6 +35,16 @@ Doc makeDoc(const Kind& k, const QString& djh, const Rows& head)
 Step check(const Check& c, Session& s, Prompt& p, const Doc& doc)
 {
     return c ? c(s, p, doc) : Step::Go;
+}
+
+// The document is no longer the approved one the window showed: another PC
+// took it back (or deleted it) first. One operator's own un-approval is told
+// why nothing happened; a batch counts it among those not taken back.
+UnapproveResult notApproved(Session& s, Prompt& p, const Kind& k, const QString& djh, const UnapproveOptions& o)
+{
+    if (!o.batch)
+        docStillShown(s, { k.header, k.status }, djh, DocShown::Approved, &p);
+    return UnapproveResult::NotApproved;
 }
 
 UnapproveResult stopped(Step s)
@@ -106,7 +117,7 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     // delete the document itself, leaving its lines without a header, and
     // the log would record a cancellation that never happened.
     if (head.empty())
-        return UnapproveResult::NotApproved;
+        return notApproved(s, p, k, djh, o);
     doc = makeDoc(k, djh, head);
     if (keep && !postingPresent(db, djh))
         return UnapproveResult::NotApproved;
@@ -136,12 +147,16 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     Transaction tx(db);
     const Rows now = approvedHeader(db, k, djh);
     if (now.empty() || (keep && !postingPresent(db, djh)))
-        return UnapproveResult::NotApproved; // un-approved meanwhile; the transaction writes nothing
+        return notApproved(s, p, k, djh, o); // un-approved meanwhile; the transaction writes nothing
     const Doc current = makeDoc(k, djh, now);
     // Un-approved and approved again meanwhile: the checks above were made on
-    // another approval (its approver decides who may take it back).
-    if (now.integer(0, "id") != head.integer(0, "id") || current.approver != doc.approver)
+    // another approval (its approver decides who may take it back). The
+    // approval the operator was asked about is gone.
+    if (now.integer(0, "id") != head.integer(0, "id") || current.approver != doc.approver) {
+        if (!o.batch)
+            p.info(kDocNoLongerApproved);
         return UnapproveResult::NotApproved;
+    }
     // The log row and the removal of a pending duplicate come with the
     // reversal, after every question: written before a stock question that is
     // then refused or answered No, the log would record the cancellation of a

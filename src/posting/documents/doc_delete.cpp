@@ -15,6 +15,7 @@
 #include "core/text_helpers.h"
 #include "posting/approval/approval_frame.h"
 #include "posting/documents/lines_gone.h"
+#include "posting/kinds/posting_kind.h"
 #include "posting/ledger/serial_stock.h"
 #include "posting/ledger/stock_checks.h"
 
@@ -103,25 +104,16 @@ bool DocumentService::stillShown(const QString& djh, Shown shown, Prompt* prompt
 bool DocumentService::stillShown(
     Session& session, const DocKind& kind, const QString& djh, Shown shown, Prompt* prompt, const QString& approvedText)
 {
-    // Read inside the caller's transaction, so the answer holds for its writes.
-    const QString status = djh.isEmpty()
-        ? QString()
-        : session.db().value(QStringLiteral("select case when %1=1 then '1' else '0' end from %2 where gl_djh=? limit 1")
-                                 .arg(kind.statusCol, kind.headerTable),
-            { djh });
-    const auto refuse = [prompt](const QString& text) {
-        if (prompt)
-            prompt->info(text);
-        return false;
-    };
-    if (status.isEmpty())
-        return refuse(kDocGone);
-    const bool approved = status == QLatin1String("1");
-    if (shown == Shown::Pending && approved)
-        return refuse(approvedText);
-    if (shown == Shown::Approved && !approved)
-        return refuse(kNoLongerApproved);
-    return true;
+    return docStillShown(session, { kind.headerTable, kind.statusCol }, djh, shown, prompt, approvedText);
+}
+
+bool DocumentService::numberStillShown(
+    Session& session, const QString& djh, Shown shown, Prompt* prompt, const QString& approvedText)
+{
+    const PostingKind* k = postingKindOfNumber(djh);
+    if (!k)
+        return docStillShown(session, {}, QString(), shown, prompt, approvedText);
+    return docStillShown(session, { k->headerTable, k->statusCol }, djh, shown, prompt, approvedText);
 }
 
 bool DocumentService::setPendingChange(

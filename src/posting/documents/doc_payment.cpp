@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "posting/approval/approve_payments.h"
+#include "posting/documents/doc_service.h"
 #include "posting/kinds/trade_kinds.h"
 #include "posting/ledger/running_balances.h"
 
@@ -145,8 +146,14 @@ DocPayment::Result DocPayment::save(const Input& in)
     // remark read before would write over the other payment's note.
     if (!read()) {
         prompt_.info(kDocumentGone.arg(doc_.number, w.word));
-        return {};
+        return { false, {}, {}, true };
     }
+    // Paid later is the money of an approved document: one another PC took
+    // back meanwhile would count a payment its re-approval never sees (the
+    // un-approval that clears later payments has already run), so the party
+    // would be paid for the document twice.
+    if (!DocumentService::numberStillShown(s_, doc_.number, DocumentService::Shown::Approved, &prompt_))
+        return { false, {}, {}, true };
     const QString number
         = getNewDjhByDate(s_, QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("gl_djh"), w.prefix, time);
     db.exec(QStringLiteral("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yfje,k_yhje,"

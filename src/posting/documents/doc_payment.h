@@ -61,6 +61,7 @@ public:
         bool saved = false;
         QString number; // the FK / SK number
         QString amountText; // what the opener finds in dlgResultText
+        bool gone = false; // the document is no longer the approved one shown: the dialog closes
     };
     // The amount is stored as storedFigure() gives it. An amount of 0 there
     // and a missing handler are refused with a message and write nothing;

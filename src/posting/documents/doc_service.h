@@ -1,6 +1,7 @@
 #pragma once
 
 #include "posting/kinds/doc_kind.h"
+#include "posting/kinds/doc_state.h"
 
 #include <QStringList>
 
@@ -146,13 +147,13 @@ public:
     // "删除商品" of the pending tab: the last line takes the document with it.
     // A document approved meanwhile keeps its lines.
     LineDeleted deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId);
-    inline static const QString kApprovedNoDelete = QStringLiteral("该单据已审核，不能删除！");
-    inline static const QString kApprovedNoChange = QStringLiteral("该单据已审核，不能修改！");
+    inline static const QString& kApprovedNoDelete = kDocApprovedNoDelete;
+    inline static const QString& kApprovedNoChange = kDocApprovedNoChange;
     // What a window showed of an existing document. Every write into an
     // existing document re-checks it inside its own transaction with
     // stillShown: another PC may have approved, un-approved or deleted the
     // document since the window read it.
-    enum class Shown { Pending, Approved };
+    using Shown = DocShown;
     // Inside the caller's transaction: `djh` is still a document of this kind
     // in the state `shown`. Otherwise `prompt` (when given) is told why and
     // false is returned, and the caller writes nothing: a pending document
@@ -162,8 +163,11 @@ public:
         const QString& approvedText = kApprovedNoChange) const;
     static bool stillShown(Session& session, const DocKind& kind, const QString& djh, Shown shown, Prompt* prompt,
         const QString& approvedText = kApprovedNoChange);
-    inline static const QString kDocGone = QStringLiteral("该单据已经不存在！");
-    inline static const QString kNoLongerApproved = QStringLiteral("该单据已被取消审核！");
+    // The same for the document of any kind `djh` names (by its prefix).
+    static bool numberStillShown(Session& session, const QString& djh, Shown shown, Prompt* prompt,
+        const QString& approvedText = kApprovedNoChange);
+    inline static const QString& kDocGone = kav::kDocGone;
+    inline static const QString& kNoLongerApproved = kDocNoLongerApproved;
     // The pending document's amounts after its lines changed.
     void pendingTotals(const QString& djh);
     // Grid editing of a pending document's line, then its amounts. A document

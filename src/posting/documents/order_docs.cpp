@@ -10,6 +10,7 @@
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
+#include "posting/documents/doc_service.h"
 #include "posting/ledger/ledger_number.h"
 #include "posting/print/print_binding.h"
 
@@ -203,15 +204,20 @@ UnapproveResult unapprove(
     const DocKind& k = order(o);
     if (!hasRight(s, k.rightModule, k.rightUnapprove))
         return UnapproveResult::Refused;
-    Db& db = s.db();
-    if (db.value(QStringLiteral("select id from %1 where gl_djh=? and %2=1").arg(k.headerTable, k.statusCol), { djh })
-            .isEmpty())
+    // An order another PC took back (or deleted) first is told, not asked
+    // about; a batch counts it among those not taken back.
+    Prompt* told = options.batch ? nullptr : &prompt;
+    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, told))
         return UnapproveResult::NotApproved;
     if (!options.batch && !prompt.ask(askUnapprove))
         return UnapproveResult::Declined;
-    Transaction tx(db);
-    db.exec(QStringLiteral("update %1 set %2=0,%3='',%4='' where gl_djh=? and %2=1")
-                .arg(k.headerTable, k.statusCol, k.chkDateCol, k.checkerCol),
+    Transaction tx(s.db());
+    // Taken back meanwhile, while the question was open: reported as done,
+    // the operator would believe he had taken back an order he never touched.
+    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, told))
+        return UnapproveResult::NotApproved;
+    s.db().exec(QStringLiteral("update %1 set %2=0,%3='',%4='' where gl_djh=? and %2=1")
+                    .arg(k.headerTable, k.statusCol, k.chkDateCol, k.checkerCol),
         { djh });
     tx.commit();
     return UnapproveResult::Done;
@@ -233,6 +239,12 @@ bool toggleVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString&
         return false;
     const DocKind& k = order(o);
     Transaction tx(s.db());
+    // Only an approved order carries the flag. One taken back or deleted by
+    // another PC while the question was open is refused: flagged as pending,
+    // it would be approved again already void and never offered for import,
+    // and the change was reported as made although no row took it.
+    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, &prompt))
+        return false;
     s.db().exec(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=1").arg(k.headerTable, o.voidCol, k.statusCol),
         { wasVoid ? 0 : 1, djh });
     tx.commit();

@@ -6,6 +6,7 @@
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "posting/approval/date_change.h"
+#include "posting/documents/doc_service.h"
 #include "posting/documents/order_docs.h"
 
 #include <QTime>
@@ -101,6 +102,12 @@ QString OrderModi::save(const Input& in)
         }
     }
     Transaction tx(db);
+    // Approved meanwhile (by another operator): its lines are counted for
+    // delivery under this number, which must not change under them. Deleted
+    // meanwhile: there is nothing left to change.
+    gone_ = !DocumentService::stillShown(s_, k, head_.number, DocumentService::Shown::Pending, &prompt_);
+    if (gone_)
+        return {};
     QString n = step_.number();
     const QString day = step_.day();
     const bool moved = step_.dayChanged();
@@ -115,15 +122,8 @@ QString OrderModi::save(const Input& in)
             + k.statusCol + QStringLiteral("=0"),
         { n, in.party, in.warehouse, in.handler, dateTime, toSafeName(in.note.trimmed()).left(kNoteLength), in.yfje,
             in.sfje, in.jsfs, in.account, in.sourceNo.trimmed().left(kSourceLength), head_.number });
-    if (db.changes() == 0) {
-        // Approved meanwhile (by another operator): its lines are counted for
-        // delivery under this number, which must not change under them.
-        if (db.value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable),
-                  { head_.number })
-            == QLatin1String("1"))
-            prompt_.info(kApprovedMeanwhile);
+    if (db.changes() == 0)
         return {};
-    }
     db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lineTable), { n, head_.number });
     tx.commit();
     return n;

@@ -44,9 +44,12 @@ public:
     // Saves with the number and day of the date step, all in one transaction.
     // Returns the order's number afterwards; empty when refused (a handler
     // must be chosen; every goods of the order needs a stock row in the
-    // warehouse when the kind checks it; an order approved meanwhile is left
-    // alone).
+    // warehouse when the kind checks it; an order approved or deleted
+    // meanwhile is left alone, and gone() tells it).
     QString save(const Input& in);
+    // The last save found the order no longer pending (another PC approved or
+    // deleted it): the dialog has nothing left to change and closes.
+    bool gone() const { return gone_; }
 
     static constexpr int kNoteLength = 200;
     static constexpr int kSourceLength = 16;
@@ -57,6 +60,7 @@ public:
 private:
     Session& s_;
     Prompt& prompt_;
+    bool gone_ = false;
     const OrderTables& tables_;
     Header head_;
     bool found_ = false;

@@ -344,6 +344,10 @@ bool TradeDocQuery::takeForReturn(Prompt& prompt, const QString& number) const
         prompt.warn(refusal);
         return false;
     }
+    // Taken back or deleted by another PC since the list was read: told, and
+    // the opener reads its list again.
+    if (!DocumentService::numberStillShown(s_, number, DocumentService::Shown::Approved, &prompt))
+        return false;
     return whole.header(number).has_value();
 }
 

@@ -9,6 +9,7 @@
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "posting/approval/approve_trade.h"
+#include "posting/documents/doc_service.h"
 #include "posting/kinds/posting_kind.h"
 #include "posting/kinds/trade_kinds.h"
 #include "posting/ledger/discount_balance.h"
@@ -300,6 +301,14 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& typed)
     // the header under its new number, date or party with its lines, ledger
     // rows or party balance under the old ones.
     Transaction tx(db);
+    // The document as the dialog showed it, pending or approved: one another
+    // PC approved meanwhile would be renamed apart from its posting, one it
+    // took back would be reposted as if approved, one it deleted would leave
+    // its number to lines of nobody. Refused with the reason; the opener
+    // reads its list again.
+    if (!DocumentService::numberStillShown(s_, head_.number,
+            approved_ ? DocumentService::Shown::Approved : DocumentService::Shown::Pending, &prompt_))
+        return { true, QString() };
     if (approved_) {
         // Later payments or collections were made to the party: it cannot change
         // under them (read under the lock, as another copy may register one).

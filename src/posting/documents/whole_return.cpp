@@ -140,11 +140,16 @@ QString WholeReturn::copyLines(const QString& number, const QString& draft, cons
 StepResult WholeReturn::mark(const QString& returnNo, const QString& number) const
 {
     Db& db = s_.db();
+    // The source as the query window showed it, approved: one another PC took
+    // back meanwhile has no stock movements left for the copied lines to take
+    // back (the return would post goods and money never booked), one it
+    // deleted leaves the return of nothing.
+    const QString changed = docStateRefusal(s_, { src_.headerTable, src_.statusCol }, number, DocShown::Approved);
+    if (!changed.isEmpty())
+        return StepResult::refuse(changed);
     const Rows r = db.rows(
         QStringLiteral("select %1,%2 from %3 where gl_djh=?").arg(src_.returnedCol, src_.returnNoCol, src_.headerTable),
         { number });
-    if (r.empty())
-        return StepResult::go();
     const QString other = r.text(0, src_.returnNoCol);
     // Another return saved from the same document meanwhile (two operators,
     // or two copies, built it at once): marking it again would return its

@@ -110,7 +110,8 @@ void TF_Qmvmx::btn_UnChkClick()
 {
     if (grid->rowCount() == 0)
         return;
-    if (unCheckByNumber(session_, prompt(), grid->currentText(QStringLiteral("gl_djh"))) == UnapproveResult::Done)
+    const UnapproveResult r = unCheckByNumber(session_, prompt(), grid->currentText(QStringLiteral("gl_djh")));
+    if (r == UnapproveResult::Done || r == UnapproveResult::NotApproved)
         grid->setQuery(last_.sql, last_.params);
 }
 

@@ -257,7 +257,9 @@ void TF_Bmth::btn_QxckClick()
 {
     if (cxGrid41->rowCount() == 0)
         return;
-    if (bmth::writeOff(session_, *prompt_, cxGrid41->currentText(QStringLiteral("gl_djh"))))
+    const QString source = cxGrid41->currentText(QStringLiteral("gl_djh"));
+    if (bmth::writeOff(session_, *prompt_, source)
+        || !DocumentService::stillShown(session_, requisitionKind(), source, DocumentService::Shown::Approved, nullptr))
         btnSearch4Click();
 }
 
