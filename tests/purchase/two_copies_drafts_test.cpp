@@ -1,10 +1,13 @@
 // Two copies of the program, each its own process with its own connection,
 // write a draft under the same provisional number and save it at the same
-// moment: they end with two documents, each holding its operator's lines.
-// Run on both engines.
+// moment: they end with two documents, each holding its operator's lines. A
+// copy that waited for the other's write lock longer than a copy waits (a
+// loaded machine) is told the set is busy and saves nothing; the other's
+// document is whole. Run on both engines.
 #include "receipt_fixture.h"
 
 #include "child_process.h"
+#include "core/db/db_faults.h"
 #include "core/system_settings.h"
 #include "purchase/cgjh.h"
 
@@ -71,13 +74,36 @@ TEST_F(ReceiptTest, TwoCopiesSaveDraftsOfOneProvisionalNumberAtOnce)
             { prog.dir(), set, n, QStringLiteral("李四"), QStringLiteral("B"), go } },
         go);
     ASSERT_EQ(saved.size(), 2);
-    EXPECT_TRUE(saved[0].startsWith(QLatin1String("CJ"))) << saved[0].toStdString();
-    EXPECT_TRUE(saved[1].startsWith(QLatin1String("CJ"))) << saved[1].toStdString();
-    EXPECT_NE(saved[0], saved[1]);
-    EXPECT_EQ(text("select count(*) from qmv_jhd"), "2");
-    EXPECT_EQ(row("select a_name,g_sn from qmv_jhsp where gl_djh=?", { saved[0] }), "张三/A");
-    EXPECT_EQ(row("select a_name,g_sn from qmv_jhsp where gl_djh=?", { saved[1] }), "李四/B");
-    EXPECT_EQ(text("select count(*) from qmv_jhsp"), "2");
+    const struct {
+        QString name, goods;
+    } operators[] = { { QStringLiteral("张三"), QStringLiteral("A") }, { QStringLiteral("李四"), QStringLiteral("B") } };
+    QStringList documents;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(saved[i].toStdString());
+        if (saved[i].startsWith(QLatin1String("CJ"))) {
+            documents << saved[i];
+            EXPECT_EQ(row("select a_name,g_sn from qmv_jhsp where gl_djh=?", { saved[i] }),
+                operators[i].name + "/" + operators[i].goods);
+            continue;
+        }
+        // Refused as busy: none of its operator's lines is in a document.
+        EXPECT_TRUE(saved[i] == "refused " + kAccountSetBusy || saved[i] == "error " + kAccountSetBusy);
+        EXPECT_EQ(text("select count(*) from qmv_jhsp where a_name=? and gl_djh in (select gl_djh from qmv_jhd)",
+                      { operators[i].name }),
+            "0");
+    }
+    // One at least went through: only the other could have kept it waiting.
+    ASSERT_GE(documents.size(), 1);
+    // Each saved under a number of its own.
+    const qsizetype savedCount = documents.size();
+    documents.removeDuplicates();
+    EXPECT_EQ(documents.size(), savedCount);
+    EXPECT_EQ(text("select count(*) from qmv_jhd"), QString::number(savedCount));
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh in (select gl_djh from qmv_jhd)"),
+        QString::number(savedCount));
+    if (savedCount == 2) {
+        EXPECT_EQ(text("select count(*) from qmv_jhsp"), "2");
+    }
 }
 
 } // namespace

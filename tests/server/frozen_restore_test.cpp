@@ -32,9 +32,10 @@ namespace kavtest {
 namespace {
 
 // A copy restoring the account set from a backup. args: program folder,
-// account set, backup file, and "copy" to linger a moment once the safety
-// copy is written (the test freezes it there). Says "copied" there, then
-// "restored" or "refused" with the message the operator got.
+// account set, backup file, and "copy" to stay once the safety copy is
+// written (the test freezes it there) until the file "go-on" appears in the
+// program folder. Says "copied" there, then "restored" or "refused" with the
+// message the operator got.
 int restoreSet(const QStringList& args)
 {
     Session s(args.value(0));
@@ -42,10 +43,11 @@ int restoreSet(const QStringList& args)
     s.login.a_sn = QStringLiteral("100001");
     s.login.a_name = QStringLiteral("admin");
     QTextStream out(stdout);
+    const QString goOn = QDir(args.value(0)).filePath(QStringLiteral("go-on"));
     if (args.value(3) == QLatin1String("copy"))
-        setCopyWrittenHook([&out](const QString&) {
+        setCopyWrittenHook([&out, goOn](const QString&) {
             out << "copied" << Qt::endl;
-            QThread::msleep(3000);
+            waitForFile(goOn);
         });
     ScriptedPrompt prompt;
     const bool done = BackupService(s, &prompt)
@@ -135,6 +137,7 @@ TEST_F(FrozenRestore, OthersWaitNoLongerThanTheServersTimeoutAndNothingIsLost)
             db, QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('AFTER','后')"), 150000);
         const qint64 wait = w.waitedMs;
         frozen->thaw();
+        QFile(prog.path(QStringLiteral("go-on"))).open(QIODevice::WriteOnly);
         seen << finishChild(*child, 120000);
         EXPECT_TRUE(w.written) << w.lastError.toStdString();
         if (!w.written)

@@ -17,6 +17,8 @@
 #include "posting/ledger/stock_ledger.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
@@ -513,10 +515,14 @@ TEST_F(FrozenCopy, AFrozenCopysWriteLockIsReleasedByTheServer)
 }
 
 
-// Says "computing" at its first step and lingers a moment there, so that the
-// test can freeze the copy in the middle of the work.
+// Says "computing" at its first step and stays there until the file `goOn`
+// appears, so that the test can freeze the copy in the middle of the work.
 class TellingProgress : public Progress {
 public:
+    explicit TellingProgress(QString goOn)
+        : goOn_(std::move(goOn))
+    {
+    }
     void begin(const QString&, int) override { }
     void advance(int) override
     {
@@ -524,11 +530,12 @@ public:
             return;
         told_ = true;
         QTextStream(stdout) << "computing" << Qt::endl;
-        QThread::msleep(3000);
+        waitForFile(goOn_);
     }
     void end() override { }
 
 private:
+    QString goOn_;
     bool told_ = false;
 };
 
@@ -540,7 +547,7 @@ int recomputeAll(const QStringList& args)
     s.dm().connectDb(args.value(1));
     ApprovalTest::useTestSettings(s);
     QTextStream out(stdout);
-    TellingProgress progress;
+    TellingProgress progress(QDir(args.value(0)).filePath(QStringLiteral("go-on")));
     try {
         replayStockCardsFrom(s, QStringLiteral("2000-01-01"), QString(), &progress);
         out << "done" << Qt::endl;
@@ -595,6 +602,7 @@ TEST_F(ServerFaults, FrozenRecomputation)
             QStringLiteral("insert into qmv_log (log_time,a_name,log_note) values ('2026-03-02 10:00:00','admin','x')"),
             150000);
         frozen.thaw();
+        QFile(prog.path(QStringLiteral("go-on"))).open(QIODevice::WriteOnly);
         seen << finishChild(*child, 120000);
         ASSERT_TRUE(w.written) << w.lastError.toStdString();
         std::printf("%s: the write waited %.1f s behind the frozen recomputation\n", c.phase, double(w.waitedMs) / 1000);

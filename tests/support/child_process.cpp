@@ -43,7 +43,8 @@ std::unique_ptr<QProcess> startChild(const QString& name, const QStringList& arg
     return p;
 }
 
-QStringList runAtOnce(const QString& name, const QList<QStringList>& args, const QString& go)
+QStringList runAtOnce(
+    const QString& name, const QList<QStringList>& args, const QString& go, const std::function<void()>& beforeGo)
 {
     std::vector<std::unique_ptr<QProcess>> procs;
     for (const QStringList& a : args)
@@ -64,6 +65,8 @@ QStringList runAtOnce(const QString& name, const QList<QStringList>& args, const
                 ready[i] = true; // failed before getting ready: its output tells
         }
     }
+    if (beforeGo)
+        beforeGo();
     QFile f(go);
     f.open(QIODevice::WriteOnly);
     f.close();
@@ -78,8 +81,13 @@ bool readyAndWait(const QString& go)
 {
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    QDeadlineTimer deadline(60000);
-    while (!QFileInfo::exists(go)) {
+    return waitForFile(go, 60000);
+}
+
+bool waitForFile(const QString& path, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!QFileInfo::exists(path)) {
         if (deadline.hasExpired())
             return false;
         QThread::usleep(200);

@@ -27,10 +27,16 @@ std::unique_ptr<QProcess> startChild(const QString& name, const QStringList& arg
 // go file is the last argument of its list), and the file appears when all
 // of them are ready. Answers each child's standard output after "ready",
 // trimmed, in the order of the lists ("" for a child that failed to run).
-QStringList runAtOnce(const QString& name, const QList<QStringList>& args, const QString& go);
+// `beforeGo` runs once all are ready, before the go file is made.
+QStringList runAtOnce(const QString& name, const QList<QStringList>& args, const QString& go,
+    const std::function<void()>& beforeGo = {});
 // In a child of runAtOnce: says it is ready and waits for the go file (up to
 // 60 s); false when it never came.
 bool readyAndWait(const QString& go);
+// In a child: waits for the file `path`, which the test makes when the child
+// may go on (up to `timeoutMs`, only so that a test gone wrong ends); false
+// when it never came.
+bool waitForFile(const QString& path, int timeoutMs = 600000);
 
 // Reads the child's standard output line by line until a line equal to
 // `line` (trimmed) comes, the child ends, or `timeoutMs` pass. The lines read

@@ -94,7 +94,7 @@ BackupRestore::BackupResult BackupRestore::backup(const BackupOptions& o, const 
     return res;
 }
 
-bool BackupRestore::restore(const QString& file)
+bool BackupRestore::restore(const QString& file, const QDateTime& now)
 {
     if (file.trimmed().isEmpty()) {
         prompt_.warn(kRestorePathRequired);
@@ -104,7 +104,7 @@ bool BackupRestore::restore(const QString& file)
     if (dbName.isEmpty())
         dbName = session_.db().isServer() ? session_.db().path() : QFileInfo(session_.db().path()).fileName();
     BackupService service(session_, &prompt_);
-    if (!service.restoreDatabase(dbName, session_.login.zt_name, file.trimmed()))
+    if (!service.restoreDatabase(dbName, session_.login.zt_name, file.trimmed(), now))
         return false;
     safetyCopy_ = service.safetyCopy();
     prompt_.info(restoreDoneText(safetyCopy_, service.safetyCopyDamaged()));

@@ -43,8 +43,9 @@ public:
     // 确定 on 备份数据.
     BackupResult backup(const BackupOptions& o, const QDateTime& now = QDateTime::currentDateTime());
     // 确定 on 恢复数据: replaces the logged-in set's data by the backup file,
-    // after saving the data it replaces as a backup of its own (safetyCopy()).
-    bool restore(const QString& file);
+    // after saving the data it replaces as a backup of its own (safetyCopy()),
+    // named after the moment `now`.
+    bool restore(const QString& file, const QDateTime& now = QDateTime::currentDateTime());
     const QString& safetyCopy() const { return safetyCopy_; }
 
 private:

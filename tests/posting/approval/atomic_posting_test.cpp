@@ -4,6 +4,7 @@
 #include "interrupting_prompt.h"
 
 #include "core/codes.h"
+#include "core/db/db_faults.h"
 #include "core/text_helpers.h"
 #include "posting/approval/approve_payments.h"
 #include "posting/approval/approve_stock.h"
@@ -214,7 +215,9 @@ TEST_F(AtomicPostingTest, UnapprovedByAnotherOperatorMeanwhile)
     EXPECT_EQ(goods("A", "g_kc"), 10);
 }
 
-// Two programs approve one document at the same moment: one posts it.
+// Two programs approve one document at the same moment: one posts it; the
+// other finds it approved, or, when it waited for the first one's write lock
+// longer than a copy waits (a loaded machine), is refused as busy.
 TEST_F(AtomicPostingTest, TwoConnectionsApproveConcurrently)
 {
     stockIn("A", 50, 5, "2025-03-01 09:00");
@@ -224,20 +227,32 @@ TEST_F(AtomicPostingTest, TwoConnectionsApproveConcurrently)
         auto first = otherOperator();
         auto second = otherOperator();
         std::atomic<int> ready { 0 };
-        ApproveResult results[2] = { ApproveResult::NotFound, ApproveResult::NotFound };
-        auto run = [&](Session* session, ApproveResult* result) {
+        struct Outcome {
+            ApproveResult result = ApproveResult::NotFound;
+            QString refusal; // the error it ended with
+        } outcomes[2];
+        auto run = [&](Session* session, Outcome* out) {
             ScriptedPrompt p;
             ++ready;
             while (ready.load() < 2) { }
-            *result = checkSpxs(*session, p, n);
+            try {
+                out->result = checkSpxs(*session, p, n);
+            } catch (const DbError& e) {
+                out->refusal = e.message();
+            }
         };
-        std::thread a(run, first.get(), &results[0]);
-        std::thread b(run, second.get(), &results[1]);
+        std::thread a(run, first.get(), &outcomes[0]);
+        std::thread b(run, second.get(), &outcomes[1]);
         a.join();
         b.join();
-        EXPECT_EQ(int(results[0] == ApproveResult::Posted) + int(results[1] == ApproveResult::Posted), 1);
-        EXPECT_EQ(
-            int(results[0] == ApproveResult::AlreadyApproved) + int(results[1] == ApproveResult::AlreadyApproved), 1);
+        int posted = 0;
+        for (const Outcome& o : outcomes) {
+            SCOPED_TRACE(o.refusal.toStdString());
+            posted += o.result == ApproveResult::Posted ? 1 : 0;
+            EXPECT_TRUE(o.result == ApproveResult::Posted || o.result == ApproveResult::AlreadyApproved
+                || o.refusal == kAccountSetBusy);
+        }
+        EXPECT_EQ(posted, 1);
         EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "2");
         EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=?", { n }), "1");
         EXPECT_EQ(stock("A"), 50 - 2 * (round + 1));

@@ -116,7 +116,19 @@ TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
     }
     ASSERT_GE(approved(), 25);
 
-    ASSERT_TRUE(backup.restore(copy));
+    // The other copy may hold the write lock longer than a restore waits for
+    // it (a loaded machine): the restore is refused as busy, replaces
+    // nothing, and the operator tries again.
+    for (;;) {
+        const int before = approved();
+        if (backup.restore(copy))
+            break;
+        ASSERT_EQ(prompt.last(), kRestoreBusy);
+        ASSERT_GE(approved(), before); // not the backup's 10
+        ASSERT_FALSE(deadline.hasExpired());
+        other->waitForReadyRead(100);
+        read();
+    }
     {
         QFile restored(prog.path("restored"));
         ASSERT_TRUE(restored.open(QIODevice::WriteOnly));

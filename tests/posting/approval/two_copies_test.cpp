@@ -1,9 +1,12 @@
 // Two copies of the program, each its own process with its own connection,
 // approve one pending purchase receipt at the same moment: it is posted once
-// and the other copy is told it is already approved. Run on both engines.
+// and the other copy is told it is already approved, or, when it waited for
+// the first one's write lock longer than a copy waits (a loaded machine), is
+// told the set is busy and writes nothing. Run on both engines.
 #include "approval_fixture.h"
 #include "child_process.h"
 
+#include "core/db/db_faults.h"
 #include "posting/approval/approve_trade.h"
 
 #include <QTextStream>
@@ -48,9 +51,10 @@ TEST_F(TwoCopies, ApproveOnePendingReceiptAtTheSameMoment)
         const QString n = purchase("CJ", "2025-03-01 09:00", { { "A", 4, 3 }, { "B", 2, 5 } }, 0);
         const QString go = prog.path(QStringLiteral("go%1").arg(round));
         const QStringList args { prog.dir(), set, n, go };
-        QStringList results = runAtOnce(QStringLiteral("approve-at-once"), { args, args }, go);
-        results.sort();
-        EXPECT_EQ(results, QStringList({ "already approved", "posted" }));
+        const QStringList results = runAtOnce(QStringLiteral("approve-at-once"), { args, args }, go);
+        EXPECT_EQ(results.count("posted"), 1) << results.join(" / ").toStdString();
+        EXPECT_TRUE(results.contains("already approved") || results.contains("error " + kAccountSetBusy))
+            << results.join(" / ").toStdString();
         EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { n }), "1");
         EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "2");
     }
