@@ -265,8 +265,12 @@ TEST_P(DeletedPaymentTest, GivesTheAmountBackToItsDocument)
 {
     const Settled c = GetParam();
     const QString partyCol = c.customer ? "kh_sn" : "ghs_sn";
-    db().exec(QStringLiteral("insert into %1 (gl_djh,%2,u_sn,%3) values (?,'100001','100001',?)")
-                  .arg(QLatin1String(c.table), partyCol, QLatin1String(c.column)),
+    // Approved documents: the payment dialog pays approved documents only.
+    const QString table = QLatin1String(c.table);
+    const QString statusCol
+        = table == "qmv_jhd" ? "j_status" : table == "qmv_lsxsd" ? "ls_status" : QStringLiteral("th_status");
+    db().exec(QStringLiteral("insert into %1 (gl_djh,%2,u_sn,%3,%4) values (?,'100001','100001',?,1)")
+                  .arg(table, partyCol, QLatin1String(c.column), statusCol),
         { c.number, c.hkje });
     kav::DocPayment pay(session(), prompt, c.number);
     ASSERT_TRUE(pay.found());
@@ -299,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, DeletedPaymentTest, ::testing::ValuesIn(kSet
 
 TEST_F(AccountDocsTest, DeletingNeverTakesTheLaterPaidTotalPastZero)
 {
-    db().exec("insert into qmv_jhd (gl_djh,ghs_sn,u_sn,j_hkje) values ('CJ24030110009','100001','100001',0)");
+    // An approved receipt: the payment dialog pays approved documents only.
+    db().exec("insert into qmv_jhd (gl_djh,ghs_sn,u_sn,j_hkje,j_status) values ('CJ24030110009','100001','100001',0,1)");
     kav::DocPayment pay(session(), prompt, "CJ24030110009");
     const kav::DocPayment::Result r = pay.save({ 30, kHandler, "现金", {}, {} });
     db().exec("update qmv_jhd set j_hkje=20");

@@ -266,6 +266,7 @@ TEST_F(CashTest, ApprovalAndUnapprovalChainsRestoreBalances)
 // An entry approved by another operator between listing and deleting or
 // modifying it stays as approved: its rows and amount are part of the
 // balances, which neither a deletion nor a change in place would replay.
+// Both are refused with the reason, not reported as done.
 TEST_F(CashTest, AnEntryApprovedMeanwhileIsNeitherDeletedNorModified)
 {
     const QString out = payOut("现金", 100, "2024-03-01");
@@ -273,10 +274,12 @@ TEST_F(CashTest, AnEntryApprovedMeanwhileIsNeitherDeletedNorModified)
     journal.checkDj(out);
     const QStringList approvedChain = chain("现金");
     prompt.yes();
-    EXPECT_TRUE(journal.remove(out));
+    EXPECT_FALSE(journal.remove(out));
+    EXPECT_EQ(prompt.last(), "该单据已审核，不能删除！");
     EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=? and xj_chk='1'", { out }), "1");
-    EXPECT_TRUE(
+    EXPECT_FALSE(
         entries.modifyPayment(id, { kav::CashEntries::Direction::Out, "微信", 70, "王五", day("2024-03-09"), "改" }));
+    EXPECT_EQ(prompt.last(), "该单据已审核，不能修改！");
     EXPECT_EQ(value("select xj_kmmc from qmv_xjyh where id=?", { id }), "现金");
     EXPECT_EQ(value("select xj_je from qmv_xjyh where id=?", { id }), "-100");
     EXPECT_EQ(chain("现金"), approvedChain);

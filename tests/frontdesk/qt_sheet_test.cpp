@@ -1,6 +1,7 @@
 // The front desk's sheet: start, lines, submission and its posting, with the
 // figures worked out by hand.
 #include "frontdesk_fixture.h"
+#include "interrupting_prompt.h"
 
 #include "core/codes.h"
 #include "db_faults.h"
@@ -412,7 +413,7 @@ TEST_F(QtSheetTest, ASavedSheetChangedByAnotherOperatorIsTold)
         assemble(s(), sheet);
         const QString djh = submit(sheet, 5108, 0, true).djh;
         ASSERT_FALSE(djh.isEmpty());
-        auto other = otherOperator(QStringLiteral("admin"));
+        auto other = otherCopy(prog.dir(), s());
         const auto elsewhere = [&] {
             if (c.submittedElsewhere) {
                 ScriptedPrompt quiet;

@@ -7,6 +7,7 @@
 #include "posting/kinds/posting_kind.h"
 #include "posting/ledger/stock_ledger.h"
 #include "posting/approval/unapprove.h"
+#include "posting/documents/doc_service.h"
 
 #include <functional>
 
@@ -445,14 +446,14 @@ TEST_F(UnapproveTest, RefusalsAndNoWriteNothing)
     EXPECT_EQ(lastLog(), "取消审核采购进货单" + n);
     EXPECT_EQ(stock("A"), -50);
     // Taken back a second time: the document, pending now, keeps its header
-    // and lines, and nothing is logged or asked.
+    // and lines, nothing is logged or asked, and the operator is told why.
     prompt.clear();
     const QString logsAfter = text("select count(*) from qmv_log");
     EXPECT_EQ(unCheckCgjh(s(), prompt, n), UnapproveResult::NotApproved);
     EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { n }), "0");
     EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { n }), "1");
     EXPECT_EQ(text("select count(*) from qmv_log"), logsAfter);
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(prompt.texts(), QStringList { kav::DocumentService::kNoLongerApproved });
 }
 
 // The log row and the removal of a pending header saved under the number wait
