@@ -133,8 +133,13 @@ void chooseReportFiles(SystemSettings& st)
     const QString sales = !st.canSeeXsj ? QStringLiteral("4") : st.cs_lsj() ? QStringLiteral("2") : QString();
     f.spxs = QStringLiteral("spxs%1.fr3").arg(sales);
     f.xsth = QStringLiteral("xsth%1.fr3").arg(sales);
+    // Valued at cost or at the preset purchase price, a transfer's price and
+    // amount are costs: an operator without the cost-price right prints the
+    // layout without them ("3"), as for every other document that shows
+    // costs (the plain layout told that operator what goods cost).
     f.kcdb = st.text(QStringLiteral("cs_dbdj")) == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3")
-                                                                      : QStringLiteral("kcdbd.fr3");
+        : st.canSeeCbj                                                 ? QStringLiteral("kcdbd.fr3")
+                                                                       : QStringLiteral("kcdbd3.fr3");
     // Documents that show costs: "2" is the layout without them.
     const QString cost = st.canSeeCbj ? QString() : QStringLiteral("2");
     const std::pair<QString ReportFiles::*, const char*> costKinds[] = {

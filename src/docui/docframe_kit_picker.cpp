@@ -116,7 +116,10 @@ void TF_Spxs_Clsele::FormActivate()
     gridMaterials->clearSort();
     tsl->setText(QStringLiteral("1.00"));
     gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !atCost || session_.settings.canSeeXsj);
-    gridProducts->setColumnAllowed(QStringLiteral("g_jj"), atCost || session_.settings.canSeeCbj);
+    // The purchase price needs the cost-price right also where the kit is
+    // priced at cost (requisitions, purchase receipts): shown there to
+    // everyone, it told an operator without that right what goods cost.
+    gridProducts->setColumnAllowed(QStringLiteral("g_jj"), session_.settings.canSeeCbj);
     const SqlQuery q = kit_materials::productsQuery();
     gridProducts->setQuery(q.sql, q.params);
     if (gridProducts->rowCount() > 0)

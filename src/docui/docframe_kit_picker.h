@@ -31,8 +31,8 @@ public:
     QLineEdit* tsl = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
-    // The purchase price is shown to everyone, the sale price by right
-    // (else the reverse).
+    // Priced at cost: the sale price is shown to everyone (else by right);
+    // the purchase price always needs the cost-price right.
     bool atCost = false;
 
     void FormActivate() override;

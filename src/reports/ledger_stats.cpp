@@ -53,20 +53,28 @@ std::vector<LedgerStatsKind> makeKinds()
         { { "所有单据(&V)", "" }, { "销售出库单(&W)", "xs" }, { "顾客退货单(&X)", "xt" }, { "部门领用单(&Y)", "ly" },
             { "部门退回单(&Z)", "lt" } },
         true,
+        // Department and production documents preview on the layouts the
+        // settings chose for the operator: the fixed layouts with costs told
+        // an operator without the cost-price right what goods cost.
         { { "XS", "spxs", "XS", nullptr, &ReportFiles::spxs }, { "XT", "xsth", "XT", nullptr, &ReportFiles::xsth },
-            { "LY", "LY", "LY", "bmlyd.fr3" }, { "LT", "LY", "LY", "bmthd.fr3" } },
+            { "LY", "LY", "LY", nullptr, &ReportFiles::bmly }, { "LT", "LY", "LY", nullptr, &ReportFiles::bmth } },
+        // A requisition's or department return's price and total are its
+        // cost: with the sale-price right alone they told an operator without
+        // the cost right what goods cost, so they need both rights.
         { { { "gl_djh", "单据号" }, { "gl_kdrq", "出库日期" }, { "ghs_name", "相关单位" }, { "g_sn", "商品编号" },
-              { "g_name", "商品名称" }, { "gc_name", "类别名称" }, { "gl_dj", "单价", F::Amount, R::Xsj },
+              { "g_name", "商品名称" }, { "gc_name", "类别名称" }, { "gl_dj", "单价", F::Amount, R::Both },
               { "gl_cbj", "成本价", F::Amount, R::Both }, { "gl_sl", "数量", F::Quantity, R::Always, true },
-              { "gl_zje", "总金额", F::Amount, R::Xsj, true, true }, { "zje", "总成本", F::Amount, R::Both, true },
+              { "gl_zje", "总金额", F::Amount, R::Both, true, true }, { "zje", "总成本", F::Amount, R::Both, true },
               { "dw_name", "单位" }, { "gg_name", "规格型号" }, { "color_name", "颜色", F::Text, R::Colour },
               { "ck_name", "仓库名称" }, { "gl_bz", "备注" } },
             "fhcbdjb.fr3", "fhcbdjb", false },
         StatsView { { { "ghs_name", "相关单位" }, { "g_sn", "商品编号" }, { "g_name", "商品名称" },
                         { "gc_name", "类别名称" }, { "dw_name", "单位" }, { "gg_name", "规格型号" },
                         { "color_name", "颜色", F::Text, R::Colour }, { "zsl", "数量", F::Quantity, R::Always, true },
-                        // The summary's cost is never hidden.
-                        { "zje", "成本", F::Amount, R::Always, true } },
+                        // The summary's cost needs the cost right: shown to
+                        // everyone, it told an operator without that right
+                        // what the goods sent cost.
+                        { "zje", "成本", F::Amount, R::Cbj, true } },
             "fhcbhzb.fr3", "fhcbhzb", true },
         R::Both, StatsPrintParty::Title, true, false };
     v.push_back(fhcb);
@@ -82,7 +90,9 @@ std::vector<LedgerStatsKind> makeKinds()
               { "gc_name", "商品类别" }, { "gl_sl", "数量", F::Quantity, R::Always, true },
               { "gl_dj", "销售价", F::Amount, R::Xsj }, { "gl_zje", "销售额", F::Amount, R::Xsj, true },
               { "gl_cbj", "成本价", F::Amount, R::Cbj }, { "glcbj", "成本额", F::Amount, R::Cbj, true },
-              { "xslr", "毛利", F::Amount, R::Both, true }, { "lrl", "毛利率", F::Rate, R::Always },
+              // The margin rate with the sale amount gives the cost: it needs
+              // both rights, as the profit does, not none.
+              { "xslr", "毛利", F::Amount, R::Both, true }, { "lrl", "毛利率", F::Rate, R::Both },
               { "gl_kdrq", "销售日期" }, { "dw_name", "单位" }, { "gg_name", "规格型号" },
               { "color_name", "颜色", F::Text, R::Colour }, { "ck_name", "仓库名称" }, { "kh_address", "客户地址" },
               { "kh_tele", "客户电话" }, { "gl_bz", "备注" } },
@@ -90,9 +100,13 @@ std::vector<LedgerStatsKind> makeKinds()
         StatsView {
             { { "kh_name", "客户名称" }, { "g_sn", "商品编号" }, { "g_name", "商品名称" }, { "gc_name", "商品类别" },
                 { "dw_name", "单位" }, { "gg_name", "规格型号" }, { "color_name", "颜色", F::Text, R::Colour },
-                { "zsl", "销售数量", F::Quantity, R::Always, true }, { "zje", "销售额", F::Amount, R::Always, true },
-                { "glzcb", "销售成本", F::Amount, R::Always, true }, { "zlr", "毛利", F::Amount, R::Always, true },
-                { "lrl", "毛利率", F::Rate, R::Always }, { "kh_address", "客户地址" } },
+                // The summary's figures follow the rights of the same figures
+                // in the document table: shown to everyone, its cost, profit
+                // and margin told an operator without the cost right what
+                // goods cost.
+                { "zsl", "销售数量", F::Quantity, R::Always, true }, { "zje", "销售额", F::Amount, R::Xsj, true },
+                { "glzcb", "销售成本", F::Amount, R::Cbj, true }, { "zlr", "毛利", F::Amount, R::Both, true },
+                { "lrl", "毛利率", F::Rate, R::Both }, { "kh_address", "客户地址" } },
             "xsmlhzb.fr3", "xsmlhzb", true },
         R::Both, StatsPrintParty::None, true, false };
     xsml.marksTreeNodes = true;
@@ -104,8 +118,11 @@ std::vector<LedgerStatsKind> makeKinds()
         { { "所有单据(&V)", "" }, { "销售出库单(&W)", "xs" }, { "顾客退货单(&X)", "xt" }, { "部门领用单(&Y)", "ly" },
             { "部门退回单(&Z)", "lt" } },
         true,
+        // Department and production documents preview on the layouts the
+        // settings chose for the operator: the fixed layouts with costs told
+        // an operator without the cost-price right what goods cost.
         { { "XS", "spxs", "XS", nullptr, &ReportFiles::spxs }, { "XT", "xsth", "XT", nullptr, &ReportFiles::xsth },
-            { "LY", "LY", "LY", "bmlyd.fr3" }, { "LT", "LY", "LY", "bmthd.fr3" } },
+            { "LY", "LY", "LY", nullptr, &ReportFiles::bmly }, { "LT", "LY", "LY", nullptr, &ReportFiles::bmth } },
         { statementColumns(R::Both, R::TaxSales, R::DiscountSales), "fhdzd.fr3", "fhdzd", false }, std::nullopt,
         R::Both, StatsPrintParty::Customer, false, false };
     v.push_back(fhdzd);
@@ -116,8 +133,11 @@ std::vector<LedgerStatsKind> makeKinds()
         { { "所有单据(&V)", "" }, { "采购入库单(&W)", "cj" }, { "采购退货单(&X)", "ct" }, { "生产入库单(&Y)", "sc" },
             { "次品返工单(&Z)", "st" } },
         true,
+        // Department and production documents preview on the layouts the
+        // settings chose for the operator: the fixed layouts with costs told
+        // an operator without the cost-price right what goods cost.
         { { "CJ", "cgjh", "CJ", nullptr, &ReportFiles::cgjh }, { "CT", "cgth", "CT", nullptr, &ReportFiles::cgth },
-            { "SC", "SC", "SC", "scrkd.fr3" }, { "ST", "SC", "SC", "sctkd.fr3" } },
+            { "SC", "SC", "SC", nullptr, &ReportFiles::scrk }, { "ST", "SC", "SC", nullptr, &ReportFiles::sctk } },
         { statementColumns(R::Cbj, R::TaxPurchase, R::DiscountPurchase), "shdzd.fr3", "shdzd", false }, std::nullopt,
         R::Cbj, StatsPrintParty::Supplier, false, false };
     v.push_back(shdzd);

@@ -651,7 +651,7 @@ PostingKind departmentPosting(const QString& code, bool ret)
     k.stock.cost = stockapproval::CostEntry::HeaderTotal;
     k.stock.costDepartment = true;
     // A requisition and a department return share the header.
-    k.printing = departmentPrinting(k, QStringLiteral("LY"),
+    k.printing = departmentPrinting(k, QStringLiteral("LY"), true,
         QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name from qmv_bmlysp a,"
                        "qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order "
                        "by a.id"),

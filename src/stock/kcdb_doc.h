@@ -50,7 +50,9 @@ struct PriceColumns {
 };
 PriceColumns priceColumns(const Session& session);
 
-// The document template: kcdbd2.fr3 when transfers are valued at the sale price.
+// The document template: kcdbd2.fr3 when transfers are valued at the sale
+// price, else kcdbd.fr3, or kcdbd3.fr3 (without prices) for an operator
+// without the cost-price right.
 QString documentTemplate(const Session& session);
 
 inline const QString kSameWarehouse = QStringLiteral("调出仓库与调入仓库不能相同！");

@@ -444,12 +444,13 @@ PostingKind productionPosting(const QString& code, bool ret)
     k.stock.lineMarks = QStringLiteral("idck=id");
     k.stock.goods = stockapproval::GoodsMove::AddWithAverage;
     k.stock.lateHooks = true;
-    // A stored production document prints the whole company, its contact
-    // and note too. A return's form prints its lines under the return's own
+    // A stored production document names the company, its telephone and
+    // address, not its contact and note (the entry tab's print of a document
+    // not yet saved sets all five from the form). A return's form prints its lines under the return's own
     // key, so its print is logged as a return's ("打印生产退回单"): printed
     // under the receipt's key, the log would record a production receipt
     // printed when a return was.
-    k.printing = departmentPrinting(k, QStringLiteral("SC"),
+    k.printing = departmentPrinting(k, QStringLiteral("SC"), false,
         QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,"
                        "c.gc_name from qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and "
                        "b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id"),

@@ -138,8 +138,11 @@ TEST_F(SystemSettingsTest, ReportFilesBySettingsAndRights)
         { "100001", 1, 1, "spxs2.fr3", "xsth2.fr3", "kcdbd2.fr3", "cgjh.fr3" },
         { "100001", 0, 2, "spxs.fr3", "xsth.fr3", "kcdbd.fr3",
             "cgjh.fr3" }, // preset purchase price keeps the plain one
-        { "200002", 1, 0, "spxs2.fr3", "xsth2.fr3", "kcdbd.fr3", "cgjh2.fr3" },
-        { "200001", 1, 0, "spxs4.fr3", "xsth4.fr3", "kcdbd.fr3", "cgjh2.fr3" }, // no sale-price right wins
+        // Without the cost-price right a transfer at cost prints without its
+        // prices and amounts.
+        { "200002", 1, 0, "spxs2.fr3", "xsth2.fr3", "kcdbd3.fr3", "cgjh2.fr3" },
+        { "200002", 0, 2, "spxs.fr3", "xsth.fr3", "kcdbd3.fr3", "cgjh2.fr3" },
+        { "200001", 1, 0, "spxs4.fr3", "xsth4.fr3", "kcdbd3.fr3", "cgjh2.fr3" }, // no sale-price right wins
         { "200001", 0, 1, "spxs4.fr3", "xsth4.fr3", "kcdbd2.fr3", "cgjh2.fr3" },
     };
     for (const Case& c : cases) {

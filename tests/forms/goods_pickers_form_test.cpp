@@ -702,8 +702,8 @@ TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
 }
 
 // The kit picker opened from the purchase receipt or the sales bill shows the
-// preset sale price to everyone and the purchase price by the cost right (from
-// the requisition the other way round); a click on a product chooses it, the arrow keys only move
+// preset sale price to everyone, from the requisition by the sale right; the
+// purchase price always by the cost right; a click on a product chooses it, the arrow keys only move
 // the current row; the search box takes every character and Enter confirms nothing.
 TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
 {
@@ -714,7 +714,7 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
     const struct {
         const char* window;
         bool purchasePrice, salePrice;
-    } cases[] = { { "cgjh", false, true }, { "spxs", false, true }, { "bmly", true, false } };
+    } cases[] = { { "cgjh", false, true }, { "spxs", false, true }, { "bmly", false, false } };
     for (const auto& c : cases) {
         std::unique_ptr<kav::DocFrameForm> w;
         if (QString::fromUtf8(c.window) == "spxs")

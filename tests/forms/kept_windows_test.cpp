@@ -1068,14 +1068,15 @@ TEST_F(KeptWindowsTest, TheTransferListsTheColourWithoutTheColourSetting)
     f.hide();
 }
 
-// The department-return picker lists the staged cost price and total to an
-// operator without the cost right too.
-TEST_F(KeptWindowsTest, TheDepartmentReturnPickerListsTheStagedCostToEveryOperator)
+// The department-return picker lists the staged cost price and total only
+// to an operator with the cost right.
+TEST_F(KeptWindowsTest, TheDepartmentReturnPickerListsTheStagedCostOnlyWithTheCostRight)
 {
     changeOperatorAndSettings();
+    ASSERT_FALSE(s().settings.canSeeCbj);
     kav::TF_Bmth_Add p(s(), nullptr, &prompt);
-    EXPECT_TRUE(shows(p.cxGrid1View, "ts_dj"));
-    EXPECT_TRUE(shows(p.cxGrid1View, "ts_zje"));
+    EXPECT_FALSE(shows(p.cxGrid1View, "ts_dj"));
+    EXPECT_FALSE(shows(p.cxGrid1View, "ts_zje"));
 }
 
 // The gift picker's staged side is 509 pixels wide in a window up to 1300

@@ -50,10 +50,7 @@ protected:
     {
         FormsTest::SetUp();
         kav::registerForms();
-        QDir().mkpath(set.path("report"));
-        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
-        for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
-            QFile::copy(shipped.filePath(f), set.path("report/" + f));
+        set.copyShippedTemplates();
         kav::Db& db = set.db();
         db.exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,gc_sn) values ('G1','商品一','SPY','个','1000')");
         db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid) values ('K1','客户一',0)");
@@ -196,11 +193,13 @@ TEST_F(ReportFormsTest, StatisticsColumnsFollowThePriceRights)
     EXPECT_FALSE(f.grid->isColumnShown("glcbj"));
     EXPECT_FALSE(f.grid->isColumnShown("xslr"));
     EXPECT_TRUE(f.grid->isColumnShown("gl_zje"));
-    // The margin rate and the whole summary table stay visible.
-    EXPECT_TRUE(f.grid->isColumnShown("lrl"));
+    // The margin rate and the summary's cost, profit and margin need the
+    // cost right too; its sales amount shows.
+    EXPECT_FALSE(f.grid->isColumnShown("lrl"));
     f.rHzb->click();
-    for (const char* c : { "glzcb", "zlr", "zje", "lrl" })
-        EXPECT_TRUE(f.summaryGrid->isColumnShown(c)) << c;
+    for (const char* c : { "glzcb", "zlr", "lrl" })
+        EXPECT_FALSE(f.summaryGrid->isColumnShown(c)) << c;
+    EXPECT_TRUE(f.summaryGrid->isColumnShown("zje"));
     EXPECT_FALSE(f.btn_Prin->isEnabled());
     // The kind filter compares without letter case.
     set.db().exec("update qmv_goodslist set gl_flag='XT' where gl_flag='xt'");
@@ -209,21 +208,20 @@ TEST_F(ReportFormsTest, StatisticsColumnsFollowThePriceRights)
     EXPECT_EQ(f.grid->rowCount(), 1);
     f.hide();
 
-    // Without the sale-price right neither: sales amount and margin rate of
-    // the summary stay, as do the summary cost of the issued goods.
+    // Without the sale-price right either, no figure of the summaries shows.
     set.session().settings.canSeeXsj = false;
     kav::LedgerStatsForm g(set.session(), *kav::findLedgerStatsKind("TF_Xsmltj"), nullptr, &prompt);
     g.show();
     EXPECT_FALSE(g.grid->isColumnShown("gl_zje"));
-    EXPECT_TRUE(g.grid->isColumnShown("lrl"));
+    EXPECT_FALSE(g.grid->isColumnShown("lrl"));
     g.rHzb->click();
     for (const char* c : { "glzcb", "zlr", "zje", "lrl" })
-        EXPECT_TRUE(g.summaryGrid->isColumnShown(c)) << c;
+        EXPECT_FALSE(g.summaryGrid->isColumnShown(c)) << c;
     g.hide();
     kav::LedgerStatsForm h(set.session(), *kav::findLedgerStatsKind("TF_Fhcb"), nullptr, &prompt);
     h.show();
     h.rHzb->click();
-    EXPECT_TRUE(h.summaryGrid->isColumnShown("zje"));
+    EXPECT_FALSE(h.summaryGrid->isColumnShown("zje"));
     h.hide();
 }
 

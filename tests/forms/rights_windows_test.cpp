@@ -1,7 +1,8 @@
 // Every window, opened by an operator whose role holds every right but the
 // right to see cost prices (显示商品成本价) and the rights to approve,
 // un-approve and delete documents (xsgl 16 included: un-approving a goods
-// exchange asks for it): no cost price, purchase price or profit shows, and
+// exchange asks for it): no cost price, purchase price, stock value, sale or
+// transfer at cost or profit shows, on any page or view, and
 // no button that approves, un-approves or deletes a document is offered
 // where a right governs it.
 #include "window_walk.h"
@@ -9,6 +10,7 @@
 #include "core/system_settings.h"
 #include "reports/forms/qmvmx.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_model.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -28,15 +30,15 @@ const QStringList kCostCaptions { "成本价", "成本", "总成本", "成本额
     "参考进价", "预设进价", "上次进价", "最近进价", "采购单价", "采购价", "基本单位成本价", "毛利", "毛利率",
     "销售毛利", "利润" };
 
-// Figures these windows show every operator, whatever the rights: the margin
-// rate and the whole summary table of the gross-profit statistics, the
-// summary of the cost of goods sent, the salesperson summary's profit, and
-// the production cost of the summary and detail views of production
-// receipts and returns.
-const QList<std::pair<QString, QString>> kShownToAll { { "TF_Xsmltj", "毛利率" }, { "TF_Xsmltj/汇总表", "毛利" },
-    { "TF_Xsmltj/汇总表", "毛利率" }, { "TF_Fhcb/汇总表", "成本" }, { "TF_Ywyxstj/业务员业绩统计", "销售毛利" },
-    { "TF_Scrk/生产入库查询/汇总表", "总成本" }, { "TF_Scrk/生产入库查询/明细表", "总成本" },
-    { "TF_Sctk/次品返工查询/汇总表", "总成本" }, { "TF_Sctk/次品返工查询/明细表", "总成本" } };
+// Figures valued at cost under a caption that does not say so, by window:
+// the stock movement detail's outgoing price and amount (a sale or transfer
+// at cost), the summary's outgoing amount (transfers at cost), the goods-sent
+// statistics' price and total (a requisition at cost), and fields that hold
+// a cost, a stock value or a profit wherever they show.
+const QList<std::pair<QString, QStringList>> kCostFieldsOf { { "TF_Qmvmx", { "ckdj", "ckje" } },
+    { "TF_Qmvhz", { "ckzje" } }, { "TF_Fhcb", { "gl_dj", "gl_zje" } },
+    { QString(), { "gl_cbj", "gl_zcb", "ls_cbj", "ls_zcb", "kc_cbj", "g_jj", "g_pjjj", "gl_pjjj", "gl_kczje",
+                     "gl_sqje", "gl_lr", "glcbj", "glzcb", "xslr", "zlr", "lrl" } } };
 
 // Buttons that approve or un-approve documents.
 const QStringList kApproveCaptions { "审核", "审核全部", "全部审核", "单据审核", "审核单据", "取消审核", "全部取消",
@@ -89,8 +91,20 @@ protected:
                 if (v->isColumnHidden(c) || v->horizontalHeader()->isSectionHidden(c))
                     continue;
                 const QString caption = bare(v->model()->headerData(c, Qt::Horizontal).toString());
-                if (kCostCaptions.contains(caption) && !kShownToAll.contains({ where, caption }))
+                if (kCostCaptions.contains(caption))
                     failures << QStringLiteral("%1: column %2").arg(where, caption);
+            }
+        }
+        const QString name = where.section(QLatin1Char('/'), 0, 0);
+        for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>()) {
+            if (!g->isVisibleTo(d))
+                continue;
+            for (const kav::GridColumn& col : g->model()->columns()) {
+                if (!g->isColumnShown(col.field))
+                    continue;
+                for (const auto& [window, fields] : kCostFieldsOf)
+                    if ((window.isEmpty() || window == name) && fields.contains(col.field))
+                        failures << QStringLiteral("%1: column %2 (%3)").arg(where, col.caption, col.field);
             }
         }
         for (QLabel* l : page->findChildren<QLabel*>())

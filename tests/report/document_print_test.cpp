@@ -170,4 +170,44 @@ TEST_F(DocumentPrintTest, ListReportShowsRowsAndTotals)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
+// A stored production receipt names the company, its telephone and address;
+// a template that also prints the contact and the note prints them empty,
+// and a department requisition prints all five.
+TEST_F(DocumentPrintTest, ProductionSlipPrintsNoCompanyContactOrNote)
+{
+    db().exec("update qmv_company set c_lxr='赵经理',c_note='开户行某某'");
+    kav::loadSystemSettings(s());
+    db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq) values ('SC24050610001','100001','100001',"
+              "'100001','2024-05-06')");
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq) values ('LY24050610001','100001','100001',"
+              "'100001','2024-05-06')");
+    const QString design = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kavreport version=\"1\" title=\"t\">\n"
+        "  <band type=\"reportTitle\" name=\"ReportTitle1\" height=\"10\">\n"
+        "    <text x=\"0\" y=\"0\" width=\"190\" height=\"6\">单位:[comName];联系人:[comLxr];备注:[comNote];"
+        "电话:[comTele]</text>\n  </band>\n</kavreport>\n");
+    struct Case {
+        const char* number;
+        const char* head;
+        const char* lines;
+        const char* printed;
+    } const cases[] = {
+        { "SC24050610001", "SC", "SC", "单位:杭州示例商贸有限公司;联系人:;备注:;电话:0571-88886666" },
+        { "LY24050610001", "LY", "LY", "单位:杭州示例商贸有限公司;联系人:赵经理;备注:开户行某某;电话:0571-88886666" },
+    };
+    for (const Case& c : cases) {
+        QFile f(prog.path(QStringLiteral("report/company.fr3")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(design.toUtf8());
+        f.close();
+        Report rep;
+        kav::bindStoredDocument(rep, s(),
+            { QString::fromUtf8(c.number), QString::fromUtf8(c.head), QString::fromUtf8(c.lines),
+                QStringLiteral("company.fr3") });
+        rep.prepare();
+        EXPECT_TRUE(rep.pageTexts(0).contains(QString::fromUtf8(c.printed)))
+            << c.number << ": " << rep.pageTexts(0).join('|').toStdString();
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "temp_program.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kavtest {
 
@@ -16,6 +17,14 @@ void TempProgram::openEmptyAccountSet(const QString& name)
     probe.open(session_->dm().dataFile(name), false);
     probe.close();
     session_->dm().connectDb(name);
+}
+
+void TempProgram::copyShippedTemplates() const
+{
+    QDir().mkpath(path(QStringLiteral("report")));
+    const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+    for (const QString& f : shipped.entryList({ QStringLiteral("*.fr3") }, QDir::Files))
+        QFile::copy(shipped.filePath(f), path(QStringLiteral("report/") + f));
 }
 
 }  // namespace kavtest

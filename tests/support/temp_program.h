@@ -21,6 +21,9 @@ public:
     // Creates data/<name> as an empty SQLite file and opens it as the account set.
     void openEmptyAccountSet(const QString& name = QStringLiteral("qmv.mdb"));
 
+    // Copies the shipped report templates into the folder's report/.
+    void copyShippedTemplates() const;
+
 private:
     QTemporaryDir tmp_;
     std::unique_ptr<kav::Session> session_;

@@ -7,6 +7,7 @@
 #include "report/report.h"
 #include "report/report_template.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_model.h"
 
 #include <QFileInfo>
 
@@ -24,6 +25,27 @@ void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const 
 Rows shownRows(const DataGrid& grid)
 {
     return grid.model()->allRows();
+}
+
+Rows withoutFields(Rows rows, const QStringList& fields)
+{
+    for (const QString& f : fields) {
+        const int c = rows.columnIndex(f);
+        if (c < 0)
+            continue;
+        for (auto& row : rows.data_)
+            row[size_t(c)] = QVariant();
+    }
+    return rows;
+}
+
+QStringList heldBackFields(const DataGrid& grid)
+{
+    QStringList out;
+    for (const GridColumn& c : grid.model()->columns())
+        if (!c.allowed)
+            out << c.field;
+    return out;
 }
 
 void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,

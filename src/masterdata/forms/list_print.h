@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -29,6 +30,16 @@ void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const 
 // The rows a list grid shows, in its order and with every filter it applies
 // (a find, the filter row), for a print of exactly what the operator sees.
 Rows shownRows(const DataGrid& grid);
+
+// `rows` with the values of `fields` emptied: a print binds the rows a list
+// shows, and its template may print a field the window holds back from the
+// operator (a cost without the cost-price right); emptied, it prints nothing.
+Rows withoutFields(Rows rows, const QStringList& fields);
+
+// The fields of the columns `grid` holds back by the rights or settings
+// (GridColumn::allowed), which a print of its rows leaves empty as the grid
+// and its export do.
+QStringList heldBackFields(const DataGrid& grid);
 
 // Previews a list template over the rows the grid shows (see shownRows) under
 // `dataSet`; nothing is printed for an empty grid.

@@ -189,13 +189,13 @@ PostingKind::Printing slipPrinting(
     return p;
 }
 
-PostingKind::Printing departmentPrinting(
-    const PostingKind& kind, const QString& headKey, const QString& linesSql, const QString& log)
+PostingKind::Printing departmentPrinting(const PostingKind& kind, const QString& headKey, bool fullCompany,
+    const QString& linesSql, const QString& log)
 {
     return slipPrinting(
         headKey,
-        [t = kind.headerTable, p = kind.prefix, d = kind.dateCol](PrintHead& h) {
-            h.company(true);
+        [fullCompany, t = kind.headerTable, p = kind.prefix, d = kind.dateCol](PrintHead& h) {
+            h.company(fullCompany);
             h.departmentHeader(t, p, d);
         },
         linesSql, log);

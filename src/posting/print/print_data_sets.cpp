@@ -70,6 +70,7 @@ const std::vector<TemplateDataSets>& table()
         { "kccx.fr3", { "frxDBDataset1" } },
         { "kcdbd.fr3", { "frxDBDataset1" } },
         { "kcdbd2.fr3", { "frxDBDataset1" } },
+        { "kcdbd3.fr3", { "frxDBDataset1" } },
         { "kcdbdjb.fr3", { "frxDBDataset1" } },
         { "kcdbdsh.fr3", { "frxDBDataset1" } },
         { "kcdbhzb.fr3", { "frxDBDataset1" } },

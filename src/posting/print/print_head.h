@@ -107,11 +107,11 @@ PostingKind::Printing slipPrinting(
     const QString& headKey, const std::function<void(PrintHead&)>& head, const QString& linesSql, const QString& log);
 
 // The printing of a document a department takes goods with or brings back:
-// the company with its contact and note, the kind's header row
-// (PrintHead::departmentHeader), its lines and the text of the print's log
-// row.
-PostingKind::Printing departmentPrinting(
-    const PostingKind& kind, const QString& headKey, const QString& linesSql, const QString& log);
+// the company (`fullCompany` false: without its contact and note), the
+// kind's header row (PrintHead::departmentHeader), its lines and the text of
+// the print's log row.
+PostingKind::Printing departmentPrinting(const PostingKind& kind, const QString& headKey, bool fullCompany,
+    const QString& linesSql, const QString& log);
 
 // The printing of a trading document or order: its header key, the header
 // of `slip` (PrintHead::tradeHeader) followed by the kind's own steps `rest`

@@ -43,7 +43,12 @@ void TF_Qmvhz::setColumns(bool costMode)
         qty("rksl", QStringLiteral("本期入库")),
         amount("rkzje", QStringLiteral("金额"), QStringLiteral("本期入库"), st.canSeeCbj),
         qty("cksl", QStringLiteral("本期出库")),
-        amount("ckzje", QStringLiteral("金额"), QStringLiteral("本期出库"), st.canSeeXsj),
+        // In price mode only sales are valued at their document amount; every
+        // other outgoing kind (transfers, losses, requisitions, purchase
+        // returns) adds its cost or purchase value. Shown with the sale-price
+        // right alone the column told an operator without the cost right what
+        // goods cost, so it needs both rights.
+        amount("ckzje", QStringLiteral("金额"), QStringLiteral("本期出库"), st.canSeeXsj && st.canSeeCbj),
         qty("glkc", QStringLiteral("期末存量")),
         amount("glkczje", QStringLiteral("成本额"), QStringLiteral("期末存量"), st.canSeeCbj),
     };

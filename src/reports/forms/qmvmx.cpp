@@ -45,7 +45,13 @@ void TF_Qmvmx::resetOptions(bool handedGoods)
         setWindowTitle(QStringLiteral("进销存明细"));
     const SystemSettings& st = session_.settings;
     const bool cost = st.canSeeCbj;
-    const bool sale = st.canSeeXsj;
+    // The outgoing price and amount are sale-price columns, but every row
+    // values them at cost or purchase price: a sale and a sales return at
+    // their cost, a transfer, a loss or a requisition at the moving-average
+    // cost, a purchase return at its purchase price. Shown with the sale-price
+    // right alone they told an operator without the cost right what goods
+    // cost, so they need both rights.
+    const bool sale = st.canSeeXsj && st.canSeeCbj;
     btnChakan2->setEnabled(cost && sale);
     btn_Prin->setEnabled(cost && sale);
     const QString goods = QStringLiteral("商品信息");

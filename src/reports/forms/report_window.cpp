@@ -227,7 +227,10 @@ void ReportWindow::previewList(const QString& file, const DataGrid& grid, const 
             all.set(name, value);
         report.applyVariables(all);
         const GridQuery& q = grid.model()->query();
-        bindPrintRows(report, dataSet ? session_.db().rows(q.sql(), q.sqlParams()) : shownRows(grid));
+        // A figure the grid holds back (a cost without the cost-price right)
+        // prints empty: the template would print it from the bound rows.
+        bindPrintRows(report,
+            withoutFields(dataSet ? session_.db().rows(q.sql(), q.sqlParams()) : shownRows(grid), heldBackFields(grid)));
         previewReport(report, this);
     } catch (const ReportError& e) {
         prompt().info(e.message());

@@ -394,6 +394,11 @@ void TF_Ywyxstj::applyRights()
     cxGrid2View->setColumnAllowed(QStringLiteral("taxje"), tax);
     cxGrid2View->setColumnAllowed(QStringLiteral("color_name"), colour);
     cxGrid41View->setColumnAllowed(QStringLiteral("gl_lr"), cost);
+    // The commission summary's sales profit and profit to commission are
+    // profits, as the detail's 提成毛利 is: shown to everyone they told an
+    // operator without the cost right what goods cost, so they need it too.
+    cxGrid4View->setColumnAllowed(QStringLiteral("hz_rksl"), cost);
+    cxGrid4View->setColumnAllowed(QStringLiteral("hz_rkzje"), cost);
     btn_Prin->setEnabled(cost && sale);
 }
 

@@ -395,18 +395,22 @@ void TF_Bmth_Add::layOutColumns()
                 GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
                 GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) });
     // Staged prices and amounts in the amount format, quantities in the
-    // quantity format; the footer sums in their own formats. The staged cost
-    // price and total are listed whatever the rights: the staged rows are
-    // the requisition's own lines given back at their cost.
+    // quantity format; the footer sums in their own formats. The staged rows
+    // are the requisition's own lines given back at their cost: their cost
+    // price and total need the cost-price right (listed to everyone they told
+    // an operator without that right what goods cost).
     const CellFormat amountFormat = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70);
     qty.formatted(qtyFormat).sum().footerFormat = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
     GridColumn total(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 90);
-    total.formatted(amountFormat).sum().footerFormat
+    total.formatted(amountFormat).sum().allow(session_.settings.canSeeCbj).footerFormat
         = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
     cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat), qty, total,
+        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80)
+            .formatted(amountFormat)
+            .allow(session_.settings.canSeeCbj),
+        qty, total,
         GridColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120) });
 }
 

@@ -233,12 +233,18 @@ std::vector<GridColumn> TF_Scrk::summaryColumns() const
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(isReturn() || colourVisible()),
-        qtySum("zsl", isReturn() ? "返工数量" : "生产数量"), amountSum("zje", "总成本", true) };
+        // The summary's total cost needs the cost right as every other cost
+        // of the window does: shown to everyone, it told an operator without
+        // that right what the goods produced cost.
+        qtySum("zsl", isReturn() ? "返工数量" : "生产数量"), amountSum("zje", "总成本", session_.settings.canSeeCbj) };
 }
 
 std::vector<GridColumn> TF_Scrk::detailColumns() const
 {
-    std::vector<GridColumn> c = ledgerRowColumns(QStringLiteral("开单日期"), word("生产部门", "返工部门"), true);
+    // The detail's price and total cost need the cost right, as those of the
+    // document lines do (shown to everyone they told what goods cost).
+    std::vector<GridColumn> c
+        = ledgerRowColumns(QStringLiteral("开单日期"), word("生产部门", "返工部门"), session_.settings.canSeeCbj);
     // The colour follows the setting on the receipt form; the return shows it always.
     for (GridColumn& g : c)
         if (g.field == QLatin1String("color_name"))

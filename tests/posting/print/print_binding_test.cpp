@@ -209,8 +209,16 @@ TEST_F(PrintBindingTest, StockKindsAddToTheTemplatesVariables)
         "insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq) values ('SC1','100001','100001','100001','2024-03-01')");
     v = kav::setPrinDjHead(s(), QStringLiteral("SC1"), QStringLiteral("SC"));
     EXPECT_EQ(v.value("deName"), QStringLiteral("默认部门"));
-    // A production document names the whole company, its contact and note too.
+    // A production document names the company, its telephone and address,
+    // not its contact and note; a department slip names all five.
+    EXPECT_EQ(v.value("comName"), QStringLiteral("示例商贸"));
     EXPECT_TRUE(v.contains("comTele"));
+    EXPECT_TRUE(v.contains("comAddress"));
+    EXPECT_FALSE(v.contains("comLxr"));
+    EXPECT_FALSE(v.contains("comNote"));
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq) values ('LY1','100001','100001','100001',"
+              "'2024-03-01')");
+    v = kav::setPrinDjHead(s(), QStringLiteral("LY1"), QStringLiteral("LY"));
     EXPECT_EQ(v.value("comLxr"), QStringLiteral("王五"));
     EXPECT_EQ(v.value("comNote"), QStringLiteral("备注"));
 }

@@ -666,9 +666,17 @@ void TF_Spxxgl::printGoods()
 {
     // The rows as the grid shows them, its filter included; an empty list
     // previews an empty report.
+    // The preset purchase and sale prices print only for an operator who may
+    // see them, as the list shows them (printed for everyone, the purchase
+    // price told an operator without the cost-price right what goods cost).
     const GridQuery& q = grid->model()->query();
+    QStringList prices;
+    if (!session_.settings.canSeeCbj)
+        prices << QStringLiteral("g_jj");
+    if (!session_.settings.canSeeXsj)
+        prices << QStringLiteral("g_sj");
     previewListReport(session_, *prompt_, this, QStringLiteral("spxxgl.fr3"),
-        session_.db().rows(q.statement(), q.statementParams()),
+        withoutFields(session_.db().rows(q.statement(), q.statementParams()), prices),
         { { QStringLiteral("goodsclass"), currentClassName() } });
 }
 
