@@ -515,6 +515,10 @@ void DocLineEditorDialog::btnOKClick()
         accept();
         return;
     }
+    if (logic_->documentGone()) {
+        reject();
+        return;
+    }
     // The check took repeated serial numbers out of the box before it
     // refused: the box shows what is left, and the quantity and total follow.
     if (logic_->figures().serials != serials) {

@@ -190,8 +190,15 @@ void DocFrameForm::buildPendingTab()
     cxGrid3View->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
         const QString doc = pendingDjh();
-        if (!serviceOf(doc).setPendingChange(doc, id, editKind(kindOf(doc).line, field), text, prompt_)) {
+        const DocumentService::PendingEdit r
+            = serviceOf(doc).setPendingChange(doc, id, editKind(kindOf(doc).line, field), text, prompt_);
+        if (r == DocumentService::PendingEdit::Invalid) {
             prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
+            return false;
+        }
+        if (r == DocumentService::PendingEdit::Refused) {
+            // Approved or deleted by another PC: the list shows what is pending now.
+            btnSearch2Click();
             return false;
         }
         cxGrid2View->reload();
@@ -442,10 +449,16 @@ void DocFrameForm::btnTab2ModiClick()
     session_.dlg.openMode = kindOf(doc).context + QStringLiteral("_modish");
     session_.dlg.djContext = kindOf(doc).pendingContext();
     session_.dlg.seleSn = t.goods;
-    openLineEditor(t);
+    const bool changed = openLineEditor(t);
     session_.dlg.djContext = kind_->context;
     session_.dlg.openMode.clear();
     session_.dlg.seleSn.clear();
+    if (!changed && !DocumentService::stillShown(session_, kindOf(doc), doc, DocumentService::Shown::Pending, nullptr)) {
+        // The editor was refused (and said so): another PC approved or
+        // deleted the document meanwhile; the list shows what is pending now.
+        btnSearch2Click();
+        return;
+    }
     if (captions_.pendingModifyReopensList) {
         cxGrid2View->reload();
         cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
@@ -463,7 +476,7 @@ void DocFrameForm::btnDeleClick()
         = serviceOf(doc).deletePendingLine(*prompt_, doc, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
     if (r == DocumentService::LineDeleted::No)
         return;
-    if (r == DocumentService::LineDeleted::Document) {
+    if (r == DocumentService::LineDeleted::Document || r == DocumentService::LineDeleted::Refused) {
         btnSearch2Click();
         return;
     }

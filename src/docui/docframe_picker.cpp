@@ -541,7 +541,7 @@ void DocPickerDialog::btnOKClick()
 {
     if (kind_.picker.confirmNeedsStaged && logic_.stagedCount() == 0)
         return;
-    confirmed_ = logic_.confirm(target_);
+    confirmed_ = logic_.confirm(target_, prompt_);
     reloadStaging();
     closing_ = true;
     accept();
@@ -553,7 +553,7 @@ bool DocPickerDialog::closeQuestion()
         return true;
     switch (prompt_->askYesNoCancel(kind_.picker.closeQuestion)) {
     case Prompt::Answer::Yes:
-        confirmed_ = logic_.confirm(target_);
+        confirmed_ = logic_.confirm(target_, prompt_);
         return true;
     case Prompt::Answer::No:
         logic_.clearStaging();

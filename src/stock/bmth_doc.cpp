@@ -393,6 +393,17 @@ bool ReturnLineEditor::confirm(Prompt& prompt)
         break;
     case Mode::Draft:
     case Mode::PendingModi: {
+        if (mode_ == Mode::PendingModi) {
+            // The return line of a document another PC approved meanwhile
+            // would disagree with what was posted; one deleted meanwhile has
+            // no line left to change.
+            const QString djh = db.value(QStringLiteral("select gl_djh from qmv_bmlysp where id=?"), { row_ });
+            if (!DocumentService::stillShown(
+                    s_, departmentReturnKind(), djh, DocumentService::Shown::Pending, &prompt)) {
+                documentGone_ = true;
+                return false;
+            }
+        }
         QString sql = QStringLiteral("update qmv_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,"
                                      "dw_name=?,g_sptm=?,ids='0',g_xlh=?");
         Params params { qty, price, amount, text, qty * f, f, source.unit, source.barcode, list };

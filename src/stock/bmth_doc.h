@@ -123,6 +123,9 @@ public:
     SqlQuery serialChoices() const;
     // "确定": checks, then writes by mode. False when refused.
     bool confirm(Prompt& prompt);
+    // The last confirm was refused because the pending return is no longer
+    // pending (approved or deleted by another PC): the editor closes.
+    bool documentGone() const { return documentGone_; }
 
 private:
     Session& s_;
@@ -130,6 +133,7 @@ private:
     qint64 row_;
     QString warehouse_, date_;
     bool found_ = false;
+    bool documentGone_ = false;
 };
 
 } // namespace kav

@@ -1,4 +1,5 @@
 #include "forms_test.h"
+#include "interrupting_prompt.h"
 
 #include "docui/docframe.h"
 #include "docui/docframe_picker.h"
@@ -411,6 +412,54 @@ TEST_P(PendingTabsTest, ADraftKeepsItsPartyAfterGoodsAreAddedToAPendingDocument)
     const QString party = kav::partyTable(k.party).code;
     EXPECT_EQ(set.db().value(QStringLiteral("select %1 from %2 where gl_djh<>?").arg(party, k.headerTable), { number }),
         "100002");
+}
+
+// Another PC approves the pending document while the operator picks goods
+// for it on the pending tab: 确定 says "该单据已审核，不能修改！", copies no
+// line into the approved document, and the pending list is read again (the
+// document is no longer listed).
+TEST_P(PendingTabsTest, ThePickerAddsNothingToADocumentApprovedMeanwhile)
+{
+    const kav::DocKind& k = GetParam().kind();
+    w->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    const QString lines = QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.lineTable);
+    const QString linesBefore = set.db().value(lines, { number });
+    const QString ledger = QStringLiteral("select count(*) from qmv_goodslist where gl_djh=?");
+    QString posted;
+    bool shown = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        shown = true;
+        // The line editor a single goods item opens stages it as typed there.
+        kav::Session& s = set.session();
+        p->openEditor = [&s, &k](const kav::LineEditorTarget& t) {
+            s.db().exec(QStringLiteral("insert into %1 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl) values (?,?,12,3,36,1)")
+                            .arg(k.stagingTable),
+                { t.goods, s.login.a_name });
+            return true;
+        };
+        ASSERT_GT(p->gridGoods->rowCount(), 0);
+        p->gridGoods->setCurrentRow(0);
+        p->btnSele->click();
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 1);
+        // Meanwhile another PC approves the document.
+        auto other = kavtest::otherCopy(set.dir(), set.session());
+        kav::ScriptedPrompt there;
+        ASSERT_EQ(kav::DocumentService(*other, k).approve(there, number), kav::ApproveResult::Posted)
+            << there.texts().join('|').toStdString();
+        posted = set.db().value(ledger, { number });
+        prompt.log.clear();
+        p->btnOK->click();
+    });
+    w->btnAdd->click();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(prompt.texts().contains(kav::DocumentService::kApprovedNoChange)) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(set.db().value(lines, { number }), linesBefore);
+    EXPECT_EQ(set.db().value(ledger, { number }), posted);
+    // The list read again: the approved document is gone from it, and no
+    // lines are shown under it.
+    EXPECT_EQ(w->cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(w->cxGrid3View->rowCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PendingTabsTest, ::testing::ValuesIn(kPendingWindows),

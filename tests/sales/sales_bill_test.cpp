@@ -776,10 +776,10 @@ TEST_F(SalesBillTest, PendingLineEditsUpdateTheAmounts)
     const QString n = line(bill->newNumber(today), "A", 1, 20);
     ASSERT_EQ(saveBill(header(n, 5, 1)), n);
     const qint64 id = number("select id from qmv_lsxssp where gl_djh=?", { n });
-    ASSERT_TRUE(bill->setPendingChange(n, id, "sl", "3"));
+    ASSERT_EQ(bill->setPendingChange(n, id, "sl", "3"), kav::DocumentService::PendingEdit::Changed);
     EXPECT_EQ(row("select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "60/5");
     setting("cs_xsje", "0");
-    ASSERT_TRUE(bill->setPendingChange(n, id, "sl", "2"));
+    ASSERT_EQ(bill->setPendingChange(n, id, "sl", "2"), kav::DocumentService::PendingEdit::Changed);
     EXPECT_EQ(row("select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "40/40");
 }
 

@@ -113,11 +113,11 @@ TEST_F(SalesReturnTest, PendingLineEditsUpdateTheHeader)
     const QString n = addLine(service().newNumber(today), "A", 1, 20);
     ASSERT_EQ(save(input(n, 5)), n);
     const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
-    ASSERT_TRUE(service().setPendingChange(n, line, "sl", "3"));
+    ASSERT_EQ(service().setPendingChange(n, line, "sl", "3"), kav::DocumentService::PendingEdit::Changed);
     // Paid stays as saved while the paid amount does not follow the amount due.
     EXPECT_EQ(row("select th_yfje,th_sfje from qmv_xsthd where gl_djh=?", { n }), "-60/-5");
     setting("cs_xsje", "0");
-    ASSERT_TRUE(service().setPendingChange(n, line, "sl", "2"));
+    ASSERT_EQ(service().setPendingChange(n, line, "sl", "2"), kav::DocumentService::PendingEdit::Changed);
     EXPECT_EQ(row("select th_yfje,th_sfje from qmv_xsthd where gl_djh=?", { n }), "-40/-40");
 }
 

@@ -30,12 +30,16 @@ bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
         return false;
     Db& db = s_.db();
     Transaction tx(db);
+    // Only a pending document goes; one approved meanwhile stays with its
+    // lines and postings, and the operator is told rather than left to think
+    // it was deleted.
+    if (!stillShown(djh, Shown::Pending, &prompt, kApprovedNoDelete))
+        return false;
     const QString contract = k_.contractCol.isEmpty()
         ? QString()
         : db.value(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0")
                        .arg(k_.contractCol, k_.headerTable, k_.statusCol),
             { djh });
-    // Only a pending document goes; one approved meanwhile stays with its lines.
     db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
     if (db.changes() == 0)
         return false;
@@ -56,10 +60,10 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
         return LineDeleted::No;
     Db& db = s_.db();
     Transaction tx(db);
-    if (approvedMeanwhile(djh)) {
-        prompt.info(kApprovedNoDelete);
-        return LineDeleted::No;
-    }
+    // A document deleted meanwhile is not "deleted with its last line" again:
+    // its after-delete step would undo marks another document now holds.
+    if (!stillShown(djh, Shown::Pending, &prompt, kApprovedNoDelete))
+        return LineDeleted::Refused;
     db.exec(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(k_.lineTable), { lineId, djh });
     const int left
         = db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lineTable), { djh }).toInt();
@@ -87,15 +91,6 @@ void DocumentService::pendingTotals(const QString& djh)
         k_.save.pendingTotals(s_, djh);
 }
 
-bool DocumentService::approvedMeanwhile(const QString& djh) const
-{
-    return !s_.db()
-                .value(QStringLiteral("select 1 from %1 where gl_djh=? and %2=1 limit 1")
-                           .arg(k_.headerTable, k_.statusCol),
-                    { djh })
-                .isEmpty();
-}
-
 bool DocumentService::stillShown(const QString& djh, Shown shown, Prompt* prompt, const QString& approvedText) const
 {
     return stillShown(s_, k_, djh, shown, prompt, approvedText);
@@ -116,20 +111,17 @@ bool DocumentService::numberStillShown(
     return docStillShown(session, { k->headerTable, k->statusCol }, djh, shown, prompt, approvedText);
 }
 
-bool DocumentService::setPendingChange(
+DocumentService::PendingEdit DocumentService::setPendingChange(
     const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
 {
     Transaction tx(s_.db());
-    if (approvedMeanwhile(djh)) {
-        if (prompt)
-            prompt->info(kApprovedNoChange);
-        return true;
-    }
+    if (!stillShown(djh, Shown::Pending, prompt))
+        return PendingEdit::Refused;
     if (!setChange(lineId, field, value, prompt))
-        return false;
+        return PendingEdit::Invalid;
     pendingTotals(djh);
     tx.commit();
-    return true;
+    return PendingEdit::Changed;
 }
 
 } // namespace kav

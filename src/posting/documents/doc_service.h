@@ -141,9 +141,12 @@ public:
         const std::function<const DocKind&(const QString&)>& kindOf);
     // The "审核全部" question of the kind.
     static QString askApproveAllOf(const DocKind& kind);
-    // "删除单据": asks, then deletes header and lines and logs. True when deleted.
+    // "删除单据": asks, then deletes header and lines and logs. True when
+    // deleted; a document approved or deleted meanwhile is refused and told.
     bool deletePending(Prompt& prompt, const QString& djh);
-    enum class LineDeleted { No, Line, Document };
+    // Refused: the document was approved or deleted meanwhile (told); the
+    // window re-reads its list.
+    enum class LineDeleted { No, Line, Document, Refused };
     // "删除商品" of the pending tab: the last line takes the document with it.
     // A document approved meanwhile keeps its lines.
     LineDeleted deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId);
@@ -170,10 +173,12 @@ public:
     inline static const QString& kNoLongerApproved = kDocNoLongerApproved;
     // The pending document's amounts after its lines changed.
     void pendingTotals(const QString& djh);
-    // Grid editing of a pending document's line, then its amounts. A document
-    // approved meanwhile keeps its lines (nothing changes; the refusal goes to
-    // `prompt` when given).
-    bool setPendingChange(
+    // Grid editing of a pending document's line, then its amounts. Invalid:
+    // the text was refused as setChange refuses it. Refused: the document was
+    // approved or deleted meanwhile; nothing changes, the refusal goes to
+    // `prompt` when given, and the window re-reads its list.
+    enum class PendingEdit { Changed, Invalid, Refused };
+    PendingEdit setPendingChange(
         const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
 
     // Query tab ---------------------------------------------------------------
@@ -208,8 +213,6 @@ public:
 
 private:
     QString op() const;
-    // Inside the caller's transaction: an approved header holds the number.
-    bool approvedMeanwhile(const QString& djh) const;
     // A header of `djh` saved by this operator.
     bool savedByOperator(const QString& djh) const;
     // The kit lines of `djh` after id `after` priced for the party and costed at the place.

@@ -410,10 +410,16 @@ bool GoodsPicker::deleteAllStaged(Prompt& prompt)
     return true;
 }
 
-QString GoodsPicker::confirm(const PickerTarget& t)
+QString GoodsPicker::confirm(const PickerTarget& t, Prompt* prompt)
 {
     Db& db = s_.db();
     Transaction tx(db);
+    // Lines copied into a document another PC approved meanwhile would never
+    // be posted, and its un-approval would take back only what was: the
+    // document's lines would disagree with its postings. A pending target is
+    // still pending here, or nothing is written.
+    if (t.pending && !DocumentService::stillShown(s_, k_, t.djh, DocumentService::Shown::Pending, prompt))
+        return {};
     if (!k_.stagedCopyKeepsAll)
         db.exec(QStringLiteral("delete from %1 where a_name=? and (g_sn is null or g_sn='')").arg(k_.stagingTable),
             { op() });

@@ -82,8 +82,9 @@ public:
     // "确定": copies the staged rows into the target in one statement (a draft
     // first moves to a fresh number when another operator uses it), clears
     // the staging rows; returns the number the lines went to. A pending
-    // document's amounts are recomputed.
-    QString confirm(const PickerTarget& t);
+    // document's amounts are recomputed. A pending document approved or
+    // deleted meanwhile takes nothing: `prompt` is told and "" returned.
+    QString confirm(const PickerTarget& t, Prompt* prompt = nullptr);
 
     // The kind's staging table as line columns (without unit, barcode and
     // base quantity in a staging table that has none).

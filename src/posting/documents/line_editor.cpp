@@ -519,6 +519,13 @@ bool LineEditor::confirm(Prompt& prompt)
     DocumentService service(s_, k_);
     Db& db = s_.db();
     Transaction tx(db);
+    // The line of a document another PC approved meanwhile would disagree
+    // with what was posted, and one deleted meanwhile has no line to change.
+    if (target_.mode == LineEditMode::PendingModi
+        && !service.stillShown(target_.djh, DocumentService::Shown::Pending, &prompt)) {
+        documentGone_ = true;
+        return false;
+    }
     auto update = [&](const QString& table, const DocLineColumns& c, bool stamp) {
         const QList<QPair<QString, QVariant>> cols { { c.price, v.price }, { c.taxPrice, v.taxPrice }, { c.tax, v.tax },
             { c.discount, v.discount }, { c.qty, v.qty }, { c.baseQty, v.baseQty }, { c.amount, v.amount },

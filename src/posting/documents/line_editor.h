@@ -93,6 +93,10 @@ public:
 
     // "确定": checks, rounds and writes the line by mode. False when refused.
     bool confirm(Prompt& prompt);
+    // The last confirm was refused because the pending document is no longer
+    // pending (approved or deleted by another PC): the editor has nothing
+    // left to change and closes.
+    bool documentGone() const { return documentGone_; }
 
     static const QString kQtyRefused;
 
@@ -121,6 +125,7 @@ private:
     // The price with tax is kept as computed (DocKind::exactTaxPriceAfterUnit).
     bool exactTaxPrice_ = false;
     bool costShown_ = false;
+    bool documentGone_ = false;
 };
 
 // The mode of an openMode text for a kind context ("cgjh_add" -> StageAdd).

@@ -563,7 +563,7 @@ void TF_Bmth_Add::btnOKClick()
 {
     // Also with nothing staged: the entry number still moves off a number
     // another operator's drafts use.
-    confirmed_ = logic_.confirm(target_);
+    confirmed_ = logic_.confirm(target_, prompt_);
     reloadStaged();
     accept();
 }
@@ -705,6 +705,8 @@ void TF_Bmth_Sele::btnOKClick()
     l.serials = txlh->toPlainText();
     if (l.confirm(*prompt_))
         accept();
+    else if (l.documentGone())
+        reject();
 }
 
 } // namespace kav
