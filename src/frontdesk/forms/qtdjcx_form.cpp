@@ -67,6 +67,11 @@ SqlQuery TF_Qtdjcx::listQuery(const QDate& from, const QDate& to, const QString&
     return logic_.listQuery(from, to, key);
 }
 
+bool TF_Qtdjcx::currentShownSaved() const
+{
+    return cxGrid11View->rowCount() > 0 && cxGrid11View->currentText(QStringLiteral("pz_flag")) == QLatin1String("0");
+}
+
 QString TF_Qtdjcx::currentNumber() const
 {
     return cxGrid11View->rowCount() == 0 ? QString() : cxGrid11View->currentText(QStringLiteral("gl_djh"));
@@ -89,8 +94,9 @@ void TF_Qtdjcx::btnQudanClick()
     // meanwhile: then the list shows it as it is now.
     if (djh.isEmpty())
         return;
+    const bool shownSaved = currentShownSaved();
     if (!logic_.recall(djh, r)) {
-        if (!logic_.isSaved(djh))
+        if (shownSaved && !logic_.isSaved(djh))
             reopen();
         return;
     }
@@ -102,17 +108,20 @@ void TF_Qtdjcx::btnQudanClick()
 void TF_Qtdjcx::btn_DeleClick()
 {
     const QString djh = currentNumber();
-    if (!djh.isEmpty() && (logic_.remove(djh) || !logic_.isSaved(djh)))
+    const bool shownSaved = currentShownSaved();
+    if (!djh.isEmpty() && (logic_.remove(djh) || (shownSaved && !logic_.isSaved(djh))))
         reopen();
 }
 
 void TF_Qtdjcx::btn_ZjtjClick()
 {
     const QString djh = currentNumber();
+    const bool shownSaved = currentShownSaved();
     // The list and the lines are shown again before "提交成功"; a refusal or
-    // a No leaves them as they are.
-    if (!djh.isEmpty() && !logic_.submit(djh, [this] { reopen(); }) && !logic_.isSaved(djh))
-        reopen(); // submitted, recalled or deleted by another operator meanwhile
+    // a No leaves them as they are, unless the sheet shown as saved was
+    // submitted, recalled or deleted by another operator meanwhile.
+    if (!djh.isEmpty() && !logic_.submit(djh, [this] { reopen(); }) && shownSaved && !logic_.isSaved(djh))
+        reopen();
 }
 
 void TF_Qtdjcx::btn_YulanClick()

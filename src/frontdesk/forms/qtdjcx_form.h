@@ -27,6 +27,8 @@ protected:
 private:
     void setPzccnr();
     QString currentNumber() const;
+    // The current row shows a sheet saved and not submitted.
+    bool currentShownSaved() const;
 
     SavedSheets logic_;
     TF_QtMainForm* desk_;
