@@ -128,6 +128,20 @@ Rows GridQuery::page(qint64 offset, int limit) const
     return db_.rows(statement() + QLatin1String(" limit ? offset ?"), p);
 }
 
+qint64 GridQuery::rowsBefore(const QVariant& v) const
+{
+    if (sortField_.isEmpty() || !v.isValid() || v.isNull())
+        return 0;
+    Params p = params_;
+    const QString w = where(p);
+    p.push_back(v);
+    const QString s = QLatin1String("select count(*) from (") + sql_ + QLatin1String(") where_q") + w
+        + (w.isEmpty() ? QLatin1String(" where ") : QLatin1String(" and ")) + quoted(sortField_)
+        + (sortDesc_ ? QLatin1String(" > ?") : QLatin1String(" < ?"));
+    const Rows r = db_.rows(s, p);
+    return r.empty() ? 0 : r.raw(0, 0).toLongLong();
+}
+
 Rows GridQuery::all() const
 {
     return db_.rows(statement(), statementParams());

@@ -72,6 +72,11 @@ public:
     // Row count and column sums over the filtered rows, in one pass.
     Totals totals(const QStringList& sumFields) const;
     Rows page(qint64 offset, int limit) const;
+    // Of the filtered rows, how many come before every row whose sort field
+    // holds `v` in the chosen sort (the rows that compare below it ascending,
+    // above it descending; an empty value counts none): where a row of that
+    // value can be looked for first.
+    qint64 rowsBefore(const QVariant& v) const;
     Rows all() const;
     // The result columns of the base statement.
     QStringList columns() const;

@@ -101,11 +101,6 @@ public:
         // A search of the detail view leaves the focus on its list (false:
         // where it was; the document and summary views always take it).
         bool detailSearchFocusesList = true;
-        // The lines below a summary row follow a click on it (and each
-        // search); false: every move of the current row.
-        bool summaryLinesOnClick = false;
-        // The same for the lines below a document of the document view.
-        bool docLinesOnClick = false;
         // Entering the pending tab empties its party and key boxes before it
         // searches (false: the boxes keep their text).
         bool pendingEntryClearsBoxes = true;

@@ -84,8 +84,12 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     buttons->addWidget(btnCancel);
     lay->addLayout(buttons);
 
-    // A click chooses the product; the keys only move the current row.
-    connect(gridProducts->view(), &QAbstractItemView::clicked, this, &TF_Spxs_Clsele::productClick);
+    // The product chosen is the one the list stands on, however it came
+    // there (a click, a key, a sort, the search): its code, name and
+    // materials show below and 确定 takes it. Following a click alone, the
+    // keys or a sort left the highlighted row another product than the one
+    // shown and taken.
+    connect(gridProducts, &DataGrid::currentRowChanged, this, &TF_Spxs_Clsele::productClick);
     // A double click confirms; Enter does nothing here (the keys are F5 and Esc).
     gridProducts->setEnterActivates(false);
     setEnterMovesFocus(false);

@@ -164,14 +164,10 @@ void DocFrameForm::buildQueryTab()
     connect(rHzb, &QRadioButton::clicked, this, [this] { setQueryView(View::Summary); });
     connect(rMxb, &QRadioButton::clicked, this, [this] { setQueryView(View::Detail); });
     connect(rBmb, &QRadioButton::clicked, this, [this] { setQueryView(View::Parties); });
-    if (captions_.docLinesOnClick)
-        connect(cxGrid31View->view(), &QAbstractItemView::clicked, this, [this] { setDjDetailList(); });
-    else
-        connect(cxGrid31View, &DataGrid::currentRowChanged, this, [this] { setDjDetailList(); });
-    if (captions_.summaryLinesOnClick)
-        connect(cxGrid33View->view(), &QAbstractItemView::clicked, this, [this] { setGoodsList(); });
-    else
-        connect(cxGrid33View, &DataGrid::currentRowChanged, this, [this] { setGoodsList(); });
+    // The lines below a document or a summary row are those of the row the
+    // list stands on, however it came there: the commands act on that row.
+    connect(cxGrid31View, &DataGrid::currentRowChanged, this, [this] { setDjDetailList(); });
+    connect(cxGrid33View, &DataGrid::currentRowChanged, this, [this] { setGoodsList(); });
     for (DataGrid* g : { cxGrid31View, cxGrid5View, cxGrid34View })
         g->setEnterActivates(captions_.enterActsOnRows);
     connect(cxGrid31View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);

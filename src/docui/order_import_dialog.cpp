@@ -198,9 +198,11 @@ OrderImportDialog::OrderImportDialog(
 
     connect(rDjb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
     connect(rMxb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
-    // The lines follow a click on an order (and each search), not a move of
-    // the current row by the keys.
-    connect(gridOrders->view(), &QAbstractItemView::clicked, this, &OrderImportDialog::setOrderLines);
+    // The caption and the lines below are those of the order the list stands
+    // on, however it came there (a click, a key, a sort, a search): 确定
+    // imports that order. Following a click alone, a sort or a key left the
+    // lines of one order shown while 确定 imported another.
+    connect(gridOrders, &DataGrid::currentRowChanged, this, &OrderImportDialog::setOrderLines);
     // A double click on an order imports it; Enter does nothing here (the
     // keys are F2 and Esc).
     gridOrders->setEnterActivates(false);

@@ -100,7 +100,10 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncFooter(); });
     connect(header, &QHeaderView::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
 
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rowBeforeFill_ = currentRow(); });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        rowBeforeFill_ = currentRow();
+        recordBeforeSort_ = model_->resorting() ? model_->record(rowBeforeFill_) : std::vector<QVariant>();
+    });
     connect(model_, &GridModel::reloaded, this, [this] {
         selectionOrder_.clear();
         applyColumns();
@@ -250,8 +253,20 @@ void DataGrid::reload()
 void DataGrid::standOnRow()
 {
     const bool keep = std::exchange(fillKeepsRow_, false) || model_->rereadingAfterEdit();
-    if (currentRow() >= 0 || rowCount() == 0)
+    const std::vector<QVariant> sorted = std::exchange(recordBeforeSort_, {});
+    if (currentRow() >= 0)
         return;
+    if (rowCount() == 0) {
+        // The fill emptied the list: what showed the row it stood on empties too.
+        if (rowBeforeFill_ >= 0)
+            emit currentRowChanged(-1);
+        return;
+    }
+    // A sort moves the record the operator stood on; it stays current.
+    if (const int moved = model_->rowOfRecord(sorted); moved >= 0) {
+        setCurrentRow(moved);
+        return;
+    }
     if (keep && rowBeforeFill_ >= 0 && rowBeforeFill_ < rowCount()) {
         setCurrentRow(rowBeforeFill_);
         return;

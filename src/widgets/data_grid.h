@@ -22,12 +22,17 @@ namespace kav {
 // in-place editing, column visibility and saved layouts, and export.
 //
 // A list stands on a row as a data set does: every fill that leaves no row
-// current (a statement set, a search or filter, a sort read again, a refill)
-// makes its first row current, so a key or command on "the focused row"
-// acts without a click; a fill that leaves it empty leaves no row. reload()
-// and the re-read after an in-place edit keep the row the operator stood on;
-// a window that puts the operator back on a row after another refill
-// locates it afterwards.
+// current (a statement set, a search or filter, a refill) makes its first row
+// current, so a key or command on "the focused row" acts without a click; a
+// fill that leaves it empty leaves no row. reload() and the re-read after an
+// in-place edit keep the row the operator stood on; a sort keeps the record
+// (it moves to its new place); a window that puts the operator back on a row
+// after another refill locates it afterwards.
+//
+// currentRowChanged tells every change of the record the list stands on,
+// however it came (a click, a key, a fill, a sort, a fill that leaves the
+// list empty: -1), so whatever a window shows of the current row (the lines
+// below it, a caption, figures) follows it and never a click alone.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -144,6 +149,8 @@ private:
     QList<QPersistentModelIndex> selectionOrder_;
     // The current row before the last fill, and whether the fill keeps it.
     int rowBeforeFill_ = -1;
+    // The record stood on before a sort read the list again in another order.
+    std::vector<QVariant> recordBeforeSort_;
     bool fillKeepsRow_ = false;
     bool autoWidths_ = false;
     bool enterActivates_ = true;

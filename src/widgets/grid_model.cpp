@@ -312,6 +312,42 @@ QVariant GridModel::value(int row, const QString& field) const
     return b ? b->raw(r, field) : QVariant();
 }
 
+std::vector<QVariant> GridModel::record(int row) const
+{
+    int r = 0;
+    const Rows* b = block(row, r);
+    return b ? b->data_[size_t(r)] : std::vector<QVariant>();
+}
+
+int GridModel::rowOfRecord(const std::vector<QVariant>& record) const
+{
+    if (record.empty())
+        return -1;
+    // In a column's order the row stands among those of its value: the
+    // search starts there and goes round the whole list.
+    qint64 start = 0;
+    if (sortMode_ == SortMode::Statement && !query_.sortField().isEmpty() && count_ > 0) {
+        int r = 0;
+        const Rows* any = block(0, r);
+        const int c = any ? any->columnIndex(query_.sortField()) : -1;
+        if (c >= 0 && size_t(c) < record.size()) {
+            try {
+                start = std::clamp<qint64>(query_.rowsBefore(record[size_t(c)]), 0, count_ - 1);
+            } catch (...) {
+                start = 0; // an engine that will not compare the value: the search starts at the top
+            }
+        }
+    }
+    for (qint64 i = 0; i < count_; ++i) {
+        const int row = int((start + i) % count_);
+        int r = 0;
+        const Rows* b = block(row, r);
+        if (b && b->data_[size_t(r)] == record)
+            return row;
+    }
+    return -1;
+}
+
 QString GridModel::text(int row, const QString& field) const
 {
     int r = 0;
@@ -496,6 +532,8 @@ void GridModel::sort(int column, Qt::SortOrder order)
         query_.clearSort();
     else
         query_.setSort(columns_[size_t(column)].field, order == Qt::DescendingOrder);
+    resorting_ = true;
+    const auto done = qScopeGuard([this] { resorting_ = false; });
     reload();
 }
 

@@ -66,6 +66,15 @@ public:
     // True while the list is read again after an edit of one of its cells
     // (the row edited is still the one the operator stands on).
     bool rereadingAfterEdit() const { return rereading_; }
+    // True while the list is read again in another column's order (its rows
+    // are those it held, in other places).
+    bool resorting() const { return resorting_; }
+    // The stored values of a row, every field the statement gives; empty
+    // past the last row.
+    std::vector<QVariant> record(int row) const;
+    // Where a row holding the same values as `record` (of this statement)
+    // now stands; -1 when none does.
+    int rowOfRecord(const std::vector<QVariant>& record) const;
 
     qint64 totalRows() const { return count_; }
     double sum(const QString& field) const { return sums_.value(field); }
@@ -110,6 +119,7 @@ private:
     std::vector<GridColumn> columns_;
     bool autoColumns_ = true;
     bool rereading_ = false;
+    bool resorting_ = false;
     qint64 count_ = 0;
     QHash<QString, double> sums_;
     QHash<int, QString> customFooters_;

@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,10 +230,12 @@ TEST_F(CgdFormTest, ThePendingTabHasTheSupplierListAndTheQueryNoSerialLink)
     }
 }
 
-// The query tab's order list: the lines below it follow a search and a click
-// on an order (not a key move) under "单据的详细信息：" and the supplier's
-// name; ticking "显示作废单据" waits for the next query.
-TEST_F(CgdFormTest, TheApprovedOrdersLinesFollowClicksAndTheVoidTickWaitsForTheQuery)
+// The query tab's order list: the lines below it (under "单据的详细信息："
+// and the supplier's name) are those of the order the list stands on,
+// however it came there (the search, a sort by a header, a key, a click),
+// and 查看单据, 作废 and 取消审核 act on that order; ticking "显示作废单据"
+// waits for the next query.
+TEST_F(CgdFormTest, TheApprovedOrdersLinesFollowTheCurrentRowAndItsCommandsActOnIt)
 {
     const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
     const struct {
@@ -250,25 +253,68 @@ TEST_F(CgdFormTest, TheApprovedOrdersLinesFollowClicksAndTheVoidTickWaitsForTheQ
                           "a_name,id2,id3) values (?,'10010001',1,0,0,10,1,10,10,'个','admin',0,0)",
                 { QString::fromUtf8(o.djh) });
     }
+    QDir().mkpath(acc.path("report"));
     kav::TF_Cgd f(acc.session(), nullptr, &prompt);
     f.show();
     f.cxPage->setCurrentIndex(2);
     ASSERT_EQ(f.cxGrid31View->rowCount(), 2); // newest first, the void one hidden
-    EXPECT_EQ(f.cxGrid31View->currentText("gl_djh"), "CD0002");
+    // The order stood on, the orders whose lines show below, and the one 查看单据 previews.
+    const auto current = [&] { return f.cxGrid31View->currentText("gl_djh"); };
+    const auto linesOf = [&] {
+        QStringList docs;
+        for (int r = 0; r < f.cxGrid32View->rowCount(); ++r)
+            docs << f.cxGrid32View->text(r, "gl_djh");
+        docs.removeDuplicates();
+        return docs.join(QLatin1Char(','));
+    };
+    const auto previewed = [&] {
+        QString shown;
+        f.previewHook = [&](kav::Report& r) { shown = r.exportName(); };
+        f.btn_Chakan3->click();
+        f.previewHook = nullptr;
+        return shown;
+    };
+    EXPECT_EQ(current(), "CD0002");
     EXPECT_EQ(f.khmsg->text(), QString::fromUtf8("单据的详细信息：华联电子批发"));
+    EXPECT_EQ(linesOf(), "CD0002");
     EXPECT_EQ(f.cxGrid32View->rowCount(), 2);
+    // A sort by the number moves the order stood on; it stays current.
+    QHeaderView* header = f.cxGrid31View->view()->horizontalHeader();
+    const int col = f.cxGrid31View->model()->columnOf("gl_djh");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
+    ASSERT_EQ(f.cxGrid31View->text(0, "gl_djh"), "CD0001");
+    EXPECT_EQ(current(), "CD0002");
+    EXPECT_EQ(linesOf(), "CD0002");
+    EXPECT_EQ(previewed(), "CD0002");
+    // A key, no click.
     QAbstractItemView* list = f.cxGrid31View->view();
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(f.cxGrid31View->currentText("gl_djh"), "CD0001");
-    EXPECT_EQ(f.cxGrid32View->rowCount(), 2); // still CD0002's lines
-    const QModelIndex first = list->model()->index(1, 0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(current(), "CD0001");
+    EXPECT_EQ(linesOf(), "CD0001");
     EXPECT_EQ(f.cxGrid32View->rowCount(), 1);
+    EXPECT_EQ(previewed(), "CD0001");
+    // 作废 voids the order shown; the list read again stands on the other.
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.voidClick();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("单据作废后不能继续导入到采购进货，确认吗？"));
+    EXPECT_EQ(acc.db().value("select group_concat(gl_djh) from (select gl_djh from qmv_cgd where j_qk=1 order by gl_djh)"),
+        "CD0001,CD0003");
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+    EXPECT_EQ(current(), "CD0002");
+    EXPECT_EQ(linesOf(), "CD0002");
+    // 取消审核 takes back the approval of the order shown.
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btn_UnChkClick();
+    EXPECT_EQ(acc.db().value("select group_concat(gl_djh) from qmv_cgd where j_status=0"), "CD0002");
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
+    EXPECT_EQ(f.cxGrid32View->rowCount(), 0);
+    EXPECT_EQ(f.khmsg->text(), "");
     f.chkZf->setChecked(true);
-    EXPECT_EQ(f.cxGrid31View->rowCount(), 2);
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
     f.btnSearch1->click();
-    EXPECT_EQ(f.cxGrid31View->rowCount(), 3);
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 2);
 }
 
 TEST_F(CgdFormTest, ThePickerListsTheStagedColumnsInTheOrdersOrder)

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,6 +138,23 @@ protected:
             { taken, done });
         acc.db().exec("update qmv_cgsp set id2=id");
         acc.db().exec("update qmv_xssp set id2=id");
+    }
+
+    // The sales bill or the purchase receipt, shown, with its order import shown over it.
+    std::pair<std::unique_ptr<kav::TradeDocForm>, std::unique_ptr<kav::OrderImportDialog>> shownOrderImport(bool sales)
+    {
+        std::unique_ptr<kav::TradeDocForm> f;
+        std::unique_ptr<kav::OrderImportDialog> d;
+        if (sales) {
+            f.reset(new kav::TF_Spxs(acc.session(), nullptr, &prompt));
+            d.reset(new kav::TF_Spxs_ImportDD(acc.session(), f.get(), &prompt));
+        } else {
+            f.reset(new kav::TF_Cgjh(acc.session(), nullptr, &prompt));
+            d.reset(new kav::TF_Cgjh_ImportDD(acc.session(), f.get(), &prompt));
+        }
+        f->show();
+        d->show();
+        return { std::move(f), std::move(d) };
     }
 
     kavtest::AccountSet acc;
@@ -546,6 +564,82 @@ TEST_F(CgjhFormTest, TheOrderImportsByKind)
     }
 }
 
+// The order import of each kind: the caption and the lines below the order
+// list are those of the order the list stands on, however it came there (a
+// sort by a header moves it, a key moves off it, no click), and 确定 takes
+// that order into the bill.
+TEST_F(CgjhFormTest, TheOrderImportTakesTheOrderWhoseLinesItShows)
+{
+    acc.session().settings.values.insert("cs_cs007", "1");
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    const std::vector<std::vector<const char*>> orders { { "10010001" }, { "10010002", "10010003" } };
+    for (size_t n = 0; n < orders.size(); ++n) {
+        const QString cd = QStringLiteral("CD240101000%1").arg(n + 1), xd = QStringLiteral("XD240101000%1").arg(n + 1);
+        acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,j_note,a_name,"
+                      "j_jsfs,j_kmmc,gl_djh2) values (?,'100002','100001','100001',?,10,0,1,0,'','admin',1,'','')",
+            { cd, day + " 09:00" });
+        acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,"
+                      "ls_qk,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,ls_hkje,ls_th,ls_dhbz) values (?,"
+                      "'100001','100001',?,10,0,'100001','','admin',1,0,'admin',?,0,'','',0,0,0,0)",
+            { xd, day + " 09:00", day });
+        for (const char* g : orders[n]) {
+            acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,"
+                          "jh_je,jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values (?,?,5,2,2,0,0,1,0,5,10,10,0,'个','',"
+                          "'admin',0)",
+                { cd, QString::fromUtf8(g) });
+            acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,"
+                          "ls_cksl,dw_name,a_name,id2,ls_dhbz) values (?,?,5,2,10,0,5,0,10,1,0,'个','admin',0,0)",
+                { xd, QString::fromUtf8(g) });
+        }
+    }
+    acc.db().exec("update qmv_cgsp set id2=id");
+    acc.db().exec("update qmv_xssp set id2=id");
+    const auto goodsOf = [](kav::DataGrid* g) {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->text(r, "g_sn");
+        out.sort();
+        return out.join(QLatin1Char(','));
+    };
+    const struct {
+        const char* how;
+        std::function<void(kav::OrderImportDialog*)> move;
+        const char* order; // the number's last digit the list then stands on
+    } ways[] = {
+        { "a sort by the number",
+            [](kav::OrderImportDialog* d) {
+                QHeaderView* h = d->gridOrders->view()->horizontalHeader();
+                const int c = d->gridOrders->model()->columnOf("gl_djh");
+                QTest::mouseClick(
+                    h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
+                ASSERT_TRUE(d->gridOrders->text(0, "gl_djh").endsWith("1"));
+            },
+            "2" },
+        { "the key Down",
+            [](kav::OrderImportDialog* d) { QTest::keyClick(d->gridOrders->view(), Qt::Key_Down); }, "1" },
+    };
+    for (const bool sales : { false, true }) {
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(sales ? "sales, " : "purchase, ") + w.how);
+            acc.db().exec("delete from qmv_jhsp");
+            acc.db().exec("delete from qmv_lsxssp");
+            auto [f, d] = shownOrderImport(sales);
+            ASSERT_EQ(d->gridOrders->rowCount(), 2);
+            ASSERT_TRUE(d->gridOrders->currentText("gl_djh").endsWith("2"));
+            w.move(d.get());
+            const QString number = d->gridOrders->currentText("gl_djh");
+            EXPECT_TRUE(number.endsWith(QString::fromUtf8(w.order))) << number.toStdString();
+            EXPECT_TRUE(d->lOrder->text().startsWith(number + " ")) << d->lOrder->text().toStdString();
+            const QString shown = goodsOf(d->gridOrderLines);
+            EXPECT_EQ(shown, number.endsWith("1") ? "10010001" : "10010002,10010003");
+            d->btnOKClick();
+            EXPECT_EQ(goodsOf(f->gridLines), shown);
+            prompt.answers.push_back(kav::Prompt::Answer::No);
+            f->reject();
+        }
+    }
+}
+
 TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftToTake)
 {
     acc.session().settings.values.insert("cs_cs007", "1");
@@ -596,17 +690,7 @@ TEST_F(CgjhFormTest, TheButtonsAfterAnOrderImportByKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         acc.session().settings.values.insert("cs_bcqdy", c.noPrintBeforeSave);
-        std::unique_ptr<kav::TradeDocForm> f;
-        std::unique_ptr<kav::OrderImportDialog> d;
-        if (c.sales) {
-            f.reset(new kav::TF_Spxs(acc.session(), nullptr, &prompt));
-            d.reset(new kav::TF_Spxs_ImportDD(acc.session(), f.get(), &prompt));
-        } else {
-            f.reset(new kav::TF_Cgjh(acc.session(), nullptr, &prompt));
-            d.reset(new kav::TF_Cgjh_ImportDD(acc.session(), f.get(), &prompt));
-        }
-        f->show();
-        d->show();
+        auto [f, d] = shownOrderImport(c.sales);
         d->chkDone->setChecked(true);
         if (c.lineView)
             d->rMxb->setChecked(true);

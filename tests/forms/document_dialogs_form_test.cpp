@@ -11,6 +11,7 @@
 #include "docui/prin_sele.h"
 #include "docui/user2.h"
 #include "masterdata/staff/forms/staff_dialogs.h"
+#include "masterdata/staff/forms/user.h"
 #include "posting/approval/date_change.h"
 #include "stock/bsby_doc.h"
 #include "widgets/data_grid.h"
@@ -19,6 +20,10 @@
 #include "qt_print.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -174,6 +180,41 @@ TEST_F(DocumentDialogsFormTest, StaffAddAndRenameCarryThrough)
     EXPECT_EQ(modi.result(), QDialog::Accepted);
     EXPECT_EQ(value("select u_name from qmv_goodslist where gl_djh='XS1'"), QStringLiteral("张小三"));
     EXPECT_EQ(value("select kh_uname from qmv_khxx"), QStringLiteral("张小三,默认员工,"));
+}
+
+// The staff list after 修改 is not opened anew: it stays on the member
+// modified (reached by the keys, no click), so the 禁用 and 删除 that follow
+// act on that member and not on the built-in 默认员工 of the first row.
+TEST_F(DocumentDialogsFormTest, TheStaffListStaysOnTheMemberModified)
+{
+    db().exec("insert into qmv_user (u_sn,u_name,u_cg,u_xs,u_kc,u_jy,ck_sn) values "
+              "('100002','张三',1,1,1,0,'-1'),('100003','李四',1,1,1,0,'-1')");
+    kav::TF_User list(s(), nullptr, &prompt);
+    list.show();
+    QApplication::processEvents();
+    ASSERT_EQ(list.grid->rowCount(), 3);
+    QTest::keyClick(list.grid->view(), Qt::Key_Down);
+    QTest::keyClick(list.grid->view(), Qt::Key_Down);
+    ASSERT_EQ(list.grid->currentText("u_name"), QStringLiteral("李四"));
+    QTimer::singleShot(0, [] {
+        auto* modi = qobject_cast<kav::TF_User_Modi*>(QApplication::activeModalWidget());
+        ASSERT_NE(modi, nullptr);
+        QTest::keyClicks(modi->tduty, QStringLiteral("cg"));
+        modi->btnOKClick();
+    });
+    list.btn_Modi->click();
+    EXPECT_EQ(value("select u_duty from qmv_user where u_sn='100003'"), QStringLiteral("cg"));
+    EXPECT_EQ(list.grid->currentText("u_name"), QStringLiteral("李四"));
+    EXPECT_EQ(list.grid->currentText("u_duty"), QStringLiteral("cg"));
+    list.actForbid->setChecked(true);
+    list.actForbidClick();
+    EXPECT_EQ(value("select group_concat(u_sn) from qmv_user where u_jy=1"), QStringLiteral("100003"));
+    prompt.clear();
+    prompt.yes();
+    list.btn_Dele->click();
+    EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除当前员工吗！"));
+    EXPECT_EQ(value("select group_concat(u_sn) from (select u_sn from qmv_user order by u_sn)"),
+        QStringLiteral("100001,100002"));
 }
 
 TEST_F(DocumentDialogsFormTest, BuiltInStaffKeepsItsWarehouseScope)

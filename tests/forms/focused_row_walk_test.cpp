@@ -55,14 +55,6 @@ namespace kavtest {
 
 namespace {
 
-// The name of a list: its own, else that of the nearest named parent.
-QString nameOf(const QWidget* w)
-{
-    for (; w; w = w->parentWidget())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            return w->objectName();
-    return QStringLiteral("list");
-}
 
 // Every list shown in `d` that holds rows and stands on another row than the
 // first, as "<where>: <list> (<rows> rows) on row <n>"; trees of categories

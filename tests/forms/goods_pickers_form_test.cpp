@@ -703,8 +703,9 @@ TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
 
 // The kit picker opened from the purchase receipt or the sales bill shows the
 // preset sale price to everyone, from the requisition by the sale right; the
-// purchase price always by the cost right; a click on a product chooses it, the arrow keys only move
-// the current row; the search box takes every character and Enter confirms nothing.
+// purchase price always by the cost right; the product chosen is the one the
+// list stands on, moved there by the arrow keys or a click; the search box
+// takes every character and Enter confirms nothing.
 TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
 {
     acc.db().exec(
@@ -734,10 +735,10 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
             view->setFocus();
             QTest::keyClick(view, Qt::Key_Down);
             EXPECT_EQ(d->gridProducts->currentRow(), 1);
-            EXPECT_EQ(d->gsn->text(), "10010001") << c.window;
-            QTest::mouseClick(
-                view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
             EXPECT_EQ(d->gsn->text(), "10010002") << c.window;
+            QTest::mouseClick(
+                view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+            EXPECT_EQ(d->gsn->text(), "10010001") << c.window;
             // Enter on a product confirms nothing: a double click does.
             view->setFocus();
             QTest::keyClick(view, Qt::Key_Return);
@@ -751,8 +752,9 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
 }
 
 // The receipt's order import: the lower grid shows the lines of the order
-// clicked, not of the one the arrow keys move to; Enter on an order does nothing.
-TEST_F(GoodsPickersFormTest, TheOrderImportsLinesFollowAClick)
+// the list stands on, moved there by the arrow keys or a click; Enter on an
+// order does nothing.
+TEST_F(GoodsPickersFormTest, TheOrderImportsLinesFollowTheCurrentOrder)
 {
     const QString day = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
     for (const char* goods : { "10010001", "10010002" }) {
@@ -779,10 +781,10 @@ TEST_F(GoodsPickersFormTest, TheOrderImportsLinesFollowAClick)
         QTest::keyClick(view, Qt::Key_Down);
         const int second = d->gridOrders->currentRow();
         EXPECT_NE(d->gridOrders->currentText("gl_djh"), first);
-        EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), first);
-        QTest::mouseClick(
-            view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(second, 1)).center());
         EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), d->gridOrders->text(second, "gl_djh"));
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+        EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), first);
         // Enter on an order imports nothing and moves no focus: a double
         // click or 确定 imports.
         view->setFocus();

@@ -188,13 +188,13 @@ TEST_F(MasterdataWindowsTest, StaffListFromTheMainWindow)
         list->btn_AddClick();
         EXPECT_EQ(list->grid->rowCount(), 2);
         EXPECT_EQ(list->grid->currentText("u_name"), "张三"); // the added member is current
-        // A change reads the list anew: the first row is current.
+        // A change does not open the list anew: the member modified stays current.
         onModal<kav::TF_User_Modi>([](kav::TF_User_Modi* modi) {
             modi->tduty->setText("采购");
             modi->btnOKClick();
         });
         list->btn_ModiClick();
-        EXPECT_EQ(list->grid->currentRow(), 0);
+        EXPECT_EQ(list->grid->currentRow(), 1);
         EXPECT_EQ(list->grid->text(1, "u_duty"), "采购");
         onModal<kav::TF_User_Search>([](kav::TF_User_Search* s) {
             s->ttele->setText("138");

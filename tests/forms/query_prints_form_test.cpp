@@ -281,17 +281,16 @@ TEST_P(QueryPrintsTest, ADoubleClickPreviewsEnterDoesNot)
     EXPECT_EQ(previews, 1);
 }
 
-// The lines below a summary row follow a click on it; in the department
-// windows the arrow keys only move the current row.
+// The lines below a summary row are those of the row the list stands on,
+// moved there by the arrow keys or a click, in the department windows too.
 TEST_F(QueryTabsFormTest, TheSummaryLinesFollowAClickOrTheKeys)
 {
     const struct {
         const char* name;
         std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
         const kav::DocKind& (*kind)();
-        bool keysMove;
-    } cases[] = { { "TF_Bmly", opener<kav::TF_Bmly>(), kav::requisitionKind, false },
-        { "TF_Bsby", opener<kav::TF_Bsby>(), kav::lossKind, true } };
+    } cases[] = { { "TF_Bmly", opener<kav::TF_Bmly>(), kav::requisitionKind },
+        { "TF_Bsby", opener<kav::TF_Bsby>(), kav::lossKind } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         document(c.kind(), QStringLiteral("A"), 2);
@@ -309,7 +308,7 @@ TEST_F(QueryTabsFormTest, TheSummaryLinesFollowAClickOrTheKeys)
         QTest::keyClick(view, Qt::Key_Down);
         const QString second = f->cxGrid33View->currentText("g_sn");
         ASSERT_NE(second, first);
-        EXPECT_EQ(f->cxGrid34View->text(0, "g_sn"), c.keysMove ? second : first);
+        EXPECT_EQ(f->cxGrid34View->text(0, "g_sn"), second);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex()).center());
         EXPECT_EQ(f->cxGrid34View->text(0, "g_sn"), second);
     }

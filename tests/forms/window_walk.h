@@ -36,6 +36,15 @@ namespace kavtest {
 // `where` names the window, its page and view ("TF_Cgjh/查询/汇总表").
 using WindowVisitor = std::function<void(const QString& where, QDialog* window, QWidget* page)>;
 
+// The name of a widget: its own, else that of the nearest named parent.
+inline QString nameOf(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    return QStringLiteral("list");
+}
+
 inline bool walkedOver(const QString& name)
 {
     return name == QLatin1String("TF_Cgd_Sele") || name == QLatin1String("TF_User_Modi")

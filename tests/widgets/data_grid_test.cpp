@@ -199,7 +199,8 @@ TEST_F(DataGridTest, RedRowsMultiSelectionAndLocate)
 
 // A list stands on a row as a data set does: each fill that leaves none
 // current stands on the first row, a fill that leaves it empty on none, a
-// refill and the re-read after a cell edit on the row the operator stood on;
+// refill and the re-read after a cell edit on the row the operator stood on,
+// a sort on the record the operator stood on wherever it moves;
 // the first row is current without being chosen in a multi-selection list.
 TEST_F(DataGridTest, EveryFillStandsOnTheFirstRowAndARefillKeepsTheOperatorsRow)
 {
@@ -217,7 +218,8 @@ TEST_F(DataGridTest, EveryFillStandsOnTheFirstRowAndARefillKeepsTheOperatorsRow)
         { "a search that finds nothing",
             [](DataGrid& g) { g.setFilter(kav::FilterGroup::search({ "g_sn", "g_name" }, "zz")); }, -1 },
         { "a search cleared", [](DataGrid& g) { g.clearFilter(); }, 0 },
-        { "a header click that reads again", [](DataGrid& g) { g.sortBy("g_name"); }, 0 },
+        // The record stood on moves with the sort and stays current (-2: wherever it went).
+        { "a header click that reads again", [](DataGrid& g) { g.sortBy("g_kc"); }, -2 },
         { "a refill", [](DataGrid& g) { g.reload(); }, 2 },
         { "columns laid out anew", [this](DataGrid& g) { g.setColumns(columns()); }, 2 },
     };
@@ -225,8 +227,14 @@ TEST_F(DataGridTest, EveryFillStandsOnTheFirstRowAndARefillKeepsTheOperatorsRow)
         grid->clearFilter();
         grid->clearSort();
         grid->setCurrentRow(2);
+        const QString stoodOn = grid->currentText("g_sn");
         f.run(*grid);
-        EXPECT_EQ(grid->currentRow(), f.row) << f.fill;
+        if (f.row == -2) {
+            EXPECT_NE(grid->currentRow(), 2) << f.fill << ": the record did not move";
+            EXPECT_EQ(grid->currentText("g_sn"), stoodOn) << f.fill;
+            EXPECT_NE(grid->currentRow(), 0) << f.fill << ": the record went to the top";
+        } else
+            EXPECT_EQ(grid->currentRow(), f.row) << f.fill;
     }
     // An edited cell is read again with its row still current.
     grid->model()->column(grid->model()->columnOf("g_kc")).edit();
@@ -240,6 +248,64 @@ TEST_F(DataGridTest, EveryFillStandsOnTheFirstRowAndARefillKeepsTheOperatorsRow)
     grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setQuery("select * from g");
     EXPECT_EQ(grid->view()->selectionModel()->selectedRows().size(), 1);
+}
+
+// The list tells every change of the record it stands on, however it came
+// (what a window shows below the list follows that): a key, a sort by a
+// header click (the record moves and stays current, also far down a long
+// list read in blocks), a search, a search that empties the list (-1), and a
+// refill.
+TEST_F(DataGridTest, ASortKeepsTheRecordAndEveryChangeOfTheCurrentRowIsTold)
+{
+    auto grid = openGrid();
+    std::vector<QString> told;
+    QObject::connect(grid.get(), &DataGrid::currentRowChanged, [&](int row) {
+        told.push_back(row < 0 ? QStringLiteral("-") : grid->text(row, "g_sn"));
+    });
+    const auto lastTold = [&] { return told.empty() ? QStringLiteral("(none)") : told.back(); };
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    ASSERT_EQ(grid->currentText("g_sn"), "A02");
+    EXPECT_EQ(lastTold(), "A02");
+    QHeaderView* header = grid->view()->horizontalHeader();
+    const int col = grid->model()->columnOf("g_kc");
+    const QPoint at(header->sectionViewportPosition(col) + 5, header->height() / 2);
+    const struct {
+        const char* order;
+        QStringList rows;
+        int row;
+    } sorts[] = { { "ascending", { "C20", "A02", "A01", "B10" }, 1 }, { "descending", { "B10", "A01", "A02", "C20" }, 2 } };
+    for (const auto& sort : sorts) {
+        told.clear();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(codes(*grid), sort.rows) << sort.order;
+        EXPECT_EQ(grid->currentRow(), sort.row) << sort.order;
+        EXPECT_EQ(grid->currentText("g_sn"), "A02") << sort.order;
+        EXPECT_EQ(lastTold(), "A02") << sort.order;
+    }
+    grid->setFilter(kav::FilterGroup::search({ "g_sn" }, "B"));
+    EXPECT_EQ(lastTold(), "B10");
+    grid->setFilter(kav::FilterGroup::search({ "g_sn" }, "zz"));
+    EXPECT_EQ(grid->currentRow(), -1);
+    EXPECT_EQ(lastTold(), "-");
+    grid->clearFilter();
+    EXPECT_EQ(lastTold(), "B10");
+    told.clear();
+    grid->reload();
+    EXPECT_EQ(lastTold(), "B10");
+
+    // A long list read in blocks: the record far down is found where the sort put it.
+    for (int i = 0; i < 700; ++i)
+        db().exec("insert into g (g_sn, g_name, g_kc, g_zdkc, g_jj) values (?, 'x', ?, 0, 0)",
+            { QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')), 700 - i });
+    grid->model()->setBlockSize(16);
+    grid->clearSort();
+    grid->setQuery("select * from g order by g_sn");
+    ASSERT_TRUE(grid->locate("g_sn", "X650"));
+    grid->sortBy("g_kc", true);
+    EXPECT_EQ(grid->currentText("g_sn"), "X650");
+    EXPECT_EQ(grid->currentRow(), 650);
+    EXPECT_EQ(lastTold(), "X650");
 }
 
 TEST_F(DataGridTest, LongListsLoadInBlocks)

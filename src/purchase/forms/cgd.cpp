@@ -45,7 +45,6 @@ DocFrameForm::Captions captions()
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
     // Over the focused order's lines: its supplier.
     c.docLinesLabel = QStringLiteral("单据的详细信息：");
-    c.docLinesOnClick = true;
     // The order list's menu holds the void item alone: viewing and
     // un-approval are the tab's buttons.
     c.docListMenuOwn = true;

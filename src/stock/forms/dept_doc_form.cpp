@@ -60,8 +60,6 @@ DocFrameForm::Captions DeptDocForm::departmentCaptions(const QString& window, co
     c.dateButton = QStringLiteral("更改");
     // The query previews from the document table and the detail list.
     c.summaryLinesOpen = false;
-    // The lines below a summary row follow a click on it.
-    c.summaryLinesOnClick = true;
     // Enter moves no focus and acts on no row (a double click does): the
     // window's keys are its function keys and Esc.
     c.enterActsOnRows = false;

@@ -143,12 +143,13 @@ void TF_User::btn_ModiClick()
 {
     if (!hasCurrentRow())
         return;
-    TF_User_Modi dlg(session_, this, prompt_, currentId());
-    // The change reads the staff rows again, as a list opened anew: the first
-    // row is the current one.
+    const qint64 id = currentId();
+    TF_User_Modi dlg(session_, this, prompt_, id);
+    // The list is not opened anew: it shows the change and stays on the
+    // member modified, so a following 删除 or 禁用 acts on that member.
     if (dlg.exec() == QDialog::Accepted) {
         grid->reload();
-        grid->setCurrentRow(0);
+        grid->locate(QStringLiteral("id"), id);
     }
 }
 
