@@ -229,7 +229,7 @@ DocSearchPartyPicker::DocSearchPartyPicker(
     connect(panel, &PartyPanel::modifyRequested, this, [this](const QString& code) {
         if (PartyPanel::openDialog(session_, config_.partyModiForm, code, this, prompt_)
             && config_.reloadsAfterChange)
-            panel->reload();
+            panel->reloadOn(code);
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     resize(780, 420);

@@ -142,6 +142,12 @@ void PartyPanel::reload()
     grid->setQuery(q.sql, q.params);
 }
 
+void PartyPanel::reloadOn(const QString& code)
+{
+    reload();
+    grid->locate(partyTable(options_.kind).code, code);
+}
+
 void PartyPanel::showBelow(QWidget* anchor, const QString& filter)
 {
     const QString t = filter.trimmed();

@@ -78,6 +78,8 @@ public:
 
     // Reloads the list (newest first when the combo says so).
     void reload();
+    // Reloads it after the party `code` was modified, staying on that party.
+    void reloadOn(const QString& code);
     // Filters by `filter` and shows the panel below `anchor` (nullptr: where
     // it was), kept inside its parent; a press anywhere else in the window
     // than on the panel or its anchor closes it again.

@@ -614,7 +614,7 @@ void TradeDocForm::modifyPartyClick()
         return;
     const QString code = partyPanel->grid->currentText(partyTable(kind_->party).code);
     if (PartyPanel::openDialog(session_, options_.partyModiForm, code, this, prompt_))
-        partyPanel->reload();
+        partyPanel->reloadOn(code);
 }
 
 // ------------------------------------------------------- dialogs and print

@@ -131,11 +131,13 @@ SqlQuery TF_Fyjsr::summaryQuery() const
     return logic_.summaryQuery(filter2());
 }
 
-void TF_Fyjsr::afterEditor(qint64 printId)
+void TF_Fyjsr::afterEditor(qint64 printId, const QString& modified)
 {
     session_.dlg.openMode.clear();
     session_.dlg.callerMode.clear();
     btnSearch1Click();
+    if (!modified.isEmpty())
+        gridPending->locate(QStringLiteral("gl_djh"), modified);
     if (printId > 0)
         previewVoucher(session_, *prompt_, this, QStringLiteral("fyd.fr3"), logic_.voucher(printId));
 }
@@ -169,10 +171,11 @@ void TF_Fyjsr::btn_ModiClick()
     if (flag != QLatin1String("1") && flag != QLatin1String("2"))
         return;
     session_.dlg.openMode = QStringLiteral("fy_modi");
-    ExpenseEditor editor(session_, flag == QLatin1String("1") ? Expenses::Kind::Expense : Expenses::Kind::Income,
-        gridPending->currentText(QStringLiteral("gl_djh")), this, prompt_);
+    const QString number = gridPending->currentText(QStringLiteral("gl_djh"));
+    ExpenseEditor editor(
+        session_, flag == QLatin1String("1") ? Expenses::Kind::Expense : Expenses::Kind::Income, number, this, prompt_);
     editor.exec();
-    afterEditor(editor.printId());
+    afterEditor(editor.printId(), number);
 }
 
 void TF_Fyjsr::btn_DeleClick()

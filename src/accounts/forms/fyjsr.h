@@ -71,7 +71,9 @@ protected:
 
 private:
     void addEntry(Expenses::Kind kind);
-    void afterEditor(qint64 printId);
+    // After the entry editor: the list searched again (standing on the entry
+    // `modified` when the editor changed one), then the voucher it asked to print.
+    void afterEditor(qint64 printId, const QString& modified = QString());
     Expenses::Filter filter2() const;
 
     Expenses logic_;

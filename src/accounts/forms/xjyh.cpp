@@ -230,11 +230,13 @@ void TF_Xjyh::btn_ModiClick()
         return;
     const bool out = number.left(2).toUpper() == QLatin1String("XC");
     session_.dlg.openMode = QStringLiteral("modi");
-    CashPaymentEditor editor(session_, out ? CashEntries::Direction::Out : CashEntries::Direction::In,
-        selectedPending(QStringLiteral("id")).toLongLong(), this, prompt_);
+    const qint64 id = selectedPending(QStringLiteral("id")).toLongLong();
+    CashPaymentEditor editor(session_, out ? CashEntries::Direction::Out : CashEntries::Direction::In, id, this, prompt_);
     editor.exec();
     session_.dlg.openMode.clear();
+    // The list read again stays on the entry modified.
     reloadPending();
+    cxGrid2View->locate(QStringLiteral("id"), id);
 }
 
 void TF_Xjyh::btn_DeleClick()

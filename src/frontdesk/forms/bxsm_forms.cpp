@@ -56,9 +56,12 @@ void TF_Bxsm::btnModiClick()
 {
     if (grid->rowCount() == 0)
         return;
-    TF_Bxsm_Edit d(session_, grid->currentValue(QStringLiteral("id")).toLongLong(), this, prompt_);
+    const qint64 id = grid->currentValue(QStringLiteral("id")).toLongLong();
+    TF_Bxsm_Edit d(session_, id, this, prompt_);
     d.exec();
+    // The notes read again stay on the note modified, which 确定 then takes.
     reload();
+    grid->locate(QStringLiteral("id"), id);
 }
 
 void TF_Bxsm::btnDeleClick()

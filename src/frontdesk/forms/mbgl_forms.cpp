@@ -153,9 +153,12 @@ void TF_Mbgl::btnModiClick()
 {
     if (cxGrid11View->rowCount() == 0)
         return;
-    TF_Mbgl_Modi d(session_, current("gl_djh"), this, prompt_);
+    const QString number = current("gl_djh");
+    TF_Mbgl_Modi d(session_, number, this, prompt_);
     d.exec();
+    // The list read again stays on the template modified (its lines below).
     btnSearchClick();
+    cxGrid11View->locate(QStringLiteral("gl_djh"), number);
 }
 
 void TF_Mbgl::btnDeleClick()

@@ -99,7 +99,7 @@ TF_QtMainForm::TF_QtMainForm(Session& session, QWidget* parent, Prompt* prompt)
     connect(RzPanelKh, &PartyPanel::modifyRequested, this, [this](const QString& code) {
         TF_Khgl_Modi d(session_, code, this, prompt_);
         d.exec();
-        RzPanelKh->reload();
+        RzPanelKh->reloadOn(code);
     });
     connect(RzPanelKh, &PartyPanel::deleteRequested, this, &TF_QtMainForm::deleteCustomer);
     resize(1100, 680);
