@@ -16,6 +16,9 @@
 #include "frontdesk/forms/bxsm_forms.h"
 #include "frontdesk/forms/mbgl_forms.h"
 #include "frontdesk/forms/qt_main_form.h"
+#include "frontdesk/forms/wxgl_add.h"
+#include "frontdesk/forms/wxgl_sele.h"
+#include "frontdesk/wxgl_editor.h"
 #include "masterdata/partners/forms/khgl_add.h"
 #include "masterdata/partners/forms/partner_dialog.h"
 #include "purchase/forms/cgd.h"
@@ -266,6 +269,48 @@ const RereadAfterModifyTest::Case kCases[] = {
             auto* f = static_cast<TF_Cgd*>(o.window.get());
             ASSERT_TRUE(f->partyPanel->choose());
             EXPECT_EQ(f->partyCode(), key);
+        } },
+    { "TF_Wxgl_Add", "id",
+        [](RereadAfterModifyTest& t) {
+            t.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,g_jj,g_kc,g_jy,gc_sn,g_sptm,g_sj,g_xspl,g_pjjj) "
+                        "values ('A','内存条','NCT','条',10,5,0,'1000','690A',30,0,12)");
+            t.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) "
+                        "values ('A','100001',5,5,0,12,60)");
+            RepairOrderEditor editor(t.set.session(), t.prompt);
+            RepairOrderFields f = editor.newOrder();
+            f.spmc = QStringLiteral("笔记本电脑");
+            f.clerk = QStringLiteral("100001");
+            EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
+            // The picker starts without collected lines: three are collected
+            // as the operator does, each with its own note.
+            auto w = std::make_unique<TF_Wxgl_Add>(t.set.session(), nullptr, &t.prompt, f.number);
+            w->show();
+            QApplication::processEvents();
+            for (const char* note : { "N1", "N2", "N3" }) {
+                t.onModal<TF_Wxgl_Sele>([note](TF_Wxgl_Sele* e) {
+                    QTest::keyClicks(e->tbz, QString::fromLatin1(note));
+                    e->btnOK->click();
+                });
+                w->btnSele->click();
+            }
+            DataGrid* g = w->cxGrid1View;
+            return RereadAfterModifyTest::Opened { std::move(w), g };
+        },
+        [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o) {
+            const QString note = o.grid->currentText("ts_note");
+            t.onModal<TF_Wxgl_Sele>([](TF_Wxgl_Sele* e) {
+                e->tbz->end(false);
+                QTest::keyClicks(e->tbz, QStringLiteral("2"));
+                e->btnOK->click();
+            });
+            static_cast<TF_Wxgl_Add*>(o.window.get())->btnModi->click();
+            return std::pair { QStringLiteral("ts_note"), note + QStringLiteral("2") };
+        },
+        [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o, const QString& key) {
+            t.prompt.yes();
+            static_cast<TF_Wxgl_Add*>(o.window.get())->btnDel->click();
+            EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf where id=?", { key }), "0");
+            EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf"), "2");
         } },
 };
 

@@ -188,11 +188,14 @@ void TF_Wxgl_Add::btnModiClick()
 {
     if (cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0)
         return;
-    TF_Wxgl_Sele dlg(session_, this, prompt_, TF_Wxgl_Sele::Target::Staged,
-        cxGrid1View->currentText(QStringLiteral("g_sn")), number_,
-        cxGrid1View->currentText(QStringLiteral("id")).toLongLong());
-    if (dlg.exec() == QDialog::Accepted)
+    const qint64 id = cxGrid1View->currentText(QStringLiteral("id")).toLongLong();
+    TF_Wxgl_Sele dlg(
+        session_, this, prompt_, TF_Wxgl_Sele::Target::Staged, cxGrid1View->currentText(QStringLiteral("g_sn")), number_, id);
+    // The collected lines read again stay on the line modified.
+    if (dlg.exec() == QDialog::Accepted) {
         reloadStaging();
+        cxGrid1View->locate(QStringLiteral("id"), id);
+    }
 }
 
 void TF_Wxgl_Add::btnDelClick()
