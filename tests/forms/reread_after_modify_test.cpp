@@ -23,6 +23,7 @@
 #include "masterdata/partners/forms/partner_dialog.h"
 #include "purchase/forms/cgd.h"
 #include "sales/forms/xsth_search.h"
+#include "stock/forms/bmth.h"
 #include "widgets/data_grid.h"
 
 #include <QDate>
@@ -311,6 +312,54 @@ const RereadAfterModifyTest::Case kCases[] = {
             static_cast<TF_Wxgl_Add*>(o.window.get())->btnDel->click();
             EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf where id=?", { key }), "0");
             EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf"), "2");
+        } },
+    { "TF_Bmth_Add", "id",
+        [](RereadAfterModifyTest& t) {
+            const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+            t.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_kc,g_cgpl,g_jy,dw_name,"
+                        "g_sptm,gc_sn) values ('A','内存条','NCT',150,150,150,180,20,0,0,'个','690A','')");
+            t.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) "
+                        "values ('A','100001',20,20,0,150,3000)");
+            t.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,"
+                        "ly_checker,ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,900,"
+                        "'',1,'admin',?,1)",
+                { today + QStringLiteral(" 10:00"), today });
+            for (int i = 0; i < 3; ++i)
+                t.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,"
+                            "ly_zsl,a_name,dw_name) values ('LY2612010001','A',2,150,300,1,0,0,1,2,'admin','个')");
+            // As the return window hands over its draft and department.
+            auto w = std::make_unique<TF_Bmth_Add>(t.set.session(), nullptr, &t.prompt);
+            PickerTarget target;
+            target.djh = QStringLiteral("LT") + QDate::currentDate().toString("yyMMdd") + QStringLiteral("10001");
+            target.date = today;
+            target.warehouse = QStringLiteral("100001");
+            w->setTarget(target, target.djh, target.date, QStringLiteral("100001"));
+            // The picker starts without staged lines: each open line is
+            // staged as a double click on it does.
+            w->show();
+            QApplication::processEvents();
+            for (int r = 0; r < w->cxGridView->rowCount(); ++r) {
+                w->cxGridView->setCurrentRow(r);
+                w->AutoSelect();
+            }
+            DataGrid* g = w->cxGrid1View;
+            return RereadAfterModifyTest::Opened { std::move(w), g };
+        },
+        [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o) {
+            const QString note = o.grid->currentText("t_ph");
+            t.onModal<TF_Bmth_Sele>([](TF_Bmth_Sele* e) {
+                e->tnote->end(false);
+                QTest::keyClicks(e->tnote, QStringLiteral("2"));
+                e->btnOK->click();
+            });
+            static_cast<TF_Bmth_Add*>(o.window.get())->btnModi->click();
+            return std::pair { QStringLiteral("t_ph"), note + QStringLiteral("2") };
+        },
+        [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o, const QString& key) {
+            t.prompt.yes();
+            static_cast<TF_Bmth_Add*>(o.window.get())->btnDel->click();
+            EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf2 where id=?", { key }), "0");
+            EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf2"), "2");
         } },
 };
 

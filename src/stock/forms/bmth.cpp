@@ -544,10 +544,12 @@ void TF_Bmth_Add::btnModiClick()
 {
     if (cxGrid1View->rowCount() == 0)
         return;
-    TF_Bmth_Sele d(session_, ReturnLineEditor::Mode::StageModi,
-        cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), target_.warehouse, target_.date, this, prompt_);
+    const qint64 id = cxGrid1View->currentValue(QStringLiteral("id")).toLongLong();
+    TF_Bmth_Sele d(session_, ReturnLineEditor::Mode::StageModi, id, target_.warehouse, target_.date, this, prompt_);
     d.exec();
+    // The staged lines read again stay on the line modified.
     reloadStaged();
+    cxGrid1View->locate(QStringLiteral("id"), id);
     tkey->setFocus();
 }
 
