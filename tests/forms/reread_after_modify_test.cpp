@@ -92,6 +92,29 @@ public:
         EXPECT_EQ(db().value(count + QStringLiteral(" where gl_djh=?"), { number }), "0");
         EXPECT_EQ(db().value(count + QStringLiteral(" where ") + QLatin1String(pending)), "2");
     }
+    // A staged line's editor `E` of picker `W`: a character added to its
+    // note box, 确定; returns the note's field and the value it now holds.
+    template <class W, class E>
+    std::pair<QString, QString> noteStaged(Opened& o, QLineEdit* E::*box, const QString& field)
+    {
+        const QString note = o.grid->currentText(field);
+        onModal<E>([box](E* e) {
+            (e->*box)->end(false);
+            QTest::keyClicks(e->*box, QStringLiteral("2"));
+            e->btnOK->click();
+        });
+        static_cast<W*>(o.window.get())->btnModi->click();
+        return { field, note + QStringLiteral("2") };
+    }
+    // 删除 of picker `W`'s current staged line, answered Yes: the line `key`
+    // is gone from `table`, the two others stay.
+    template <class W> void deletesStaged(Opened& o, const QString& key, const QString& table)
+    {
+        prompt.yes();
+        static_cast<W*>(o.window.get())->btnDel->click();
+        EXPECT_EQ(db().value(QStringLiteral("select count(*) from %1 where id=?").arg(table), { key }), "0");
+        EXPECT_EQ(db().value(QStringLiteral("select count(*) from %1").arg(table)), "2");
+    }
     // The party's change dialog: a character added to the name, 确定.
     void renameParty()
     {
@@ -298,20 +321,10 @@ const RereadAfterModifyTest::Case kCases[] = {
             return RereadAfterModifyTest::Opened { std::move(w), g };
         },
         [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o) {
-            const QString note = o.grid->currentText("ts_note");
-            t.onModal<TF_Wxgl_Sele>([](TF_Wxgl_Sele* e) {
-                e->tbz->end(false);
-                QTest::keyClicks(e->tbz, QStringLiteral("2"));
-                e->btnOK->click();
-            });
-            static_cast<TF_Wxgl_Add*>(o.window.get())->btnModi->click();
-            return std::pair { QStringLiteral("ts_note"), note + QStringLiteral("2") };
+            return t.noteStaged<TF_Wxgl_Add>(o, &TF_Wxgl_Sele::tbz, QStringLiteral("ts_note"));
         },
         [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o, const QString& key) {
-            t.prompt.yes();
-            static_cast<TF_Wxgl_Add*>(o.window.get())->btnDel->click();
-            EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf where id=?", { key }), "0");
-            EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf"), "2");
+            t.deletesStaged<TF_Wxgl_Add>(o, key, QStringLiteral("qmv_tempspxf"));
         } },
     { "TF_Bmth_Add", "id",
         [](RereadAfterModifyTest& t) {
@@ -346,20 +359,10 @@ const RereadAfterModifyTest::Case kCases[] = {
             return RereadAfterModifyTest::Opened { std::move(w), g };
         },
         [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o) {
-            const QString note = o.grid->currentText("t_ph");
-            t.onModal<TF_Bmth_Sele>([](TF_Bmth_Sele* e) {
-                e->tnote->end(false);
-                QTest::keyClicks(e->tnote, QStringLiteral("2"));
-                e->btnOK->click();
-            });
-            static_cast<TF_Bmth_Add*>(o.window.get())->btnModi->click();
-            return std::pair { QStringLiteral("t_ph"), note + QStringLiteral("2") };
+            return t.noteStaged<TF_Bmth_Add>(o, &TF_Bmth_Sele::tnote, QStringLiteral("t_ph"));
         },
         [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o, const QString& key) {
-            t.prompt.yes();
-            static_cast<TF_Bmth_Add*>(o.window.get())->btnDel->click();
-            EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf2 where id=?", { key }), "0");
-            EXPECT_EQ(t.db().value("select count(*) from qmv_tempspxf2"), "2");
+            t.deletesStaged<TF_Bmth_Add>(o, key, QStringLiteral("qmv_tempspxf2"));
         } },
 };
 
