@@ -287,6 +287,47 @@ TEST_F(GoodsFormsTest, AClickOnAGoodsCellShowsItsPhoto)
     }
 }
 
+// The photo shown is that of the goods the list stands on: moved there by a
+// key, the box shows that goods item's photo, or goes away when it has none.
+TEST_F(GoodsFormsTest, ThePhotoShownFollowsTheCurrentGoods)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,g_jy,dw_name,gc_sn,gc_cid) "
+                  "values ('P1','红图',' ',1,0,'个','1000',1),('P2','蓝图',' ',1,0,'个','1000',1),"
+                  "('P3','无图',' ',1,0,'个','1000',1)");
+    kav::GoodsPhotos photos(set.session());
+    const auto save = [&photos](const char* code, Qt::GlobalColor colour) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(photos.photoPath(code)).path()));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(photos.photoPath(code), "PNG"));
+    };
+    save("P1", Qt::red);
+    save("P2", Qt::blue);
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    list.grid->sortBy("g_sn", false);
+    ASSERT_EQ(list.grid->rowCount(), 3);
+    QTest::mouseClick(list.cbShowPic, Qt::LeftButton);
+    QTableView* view = list.grid->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    ASSERT_EQ(list.grid->currentText("g_sn"), "P1");
+    ASSERT_TRUE(list.imgPhoto->isVisible());
+    const auto shownColour = [&list] {
+        const QPixmap p = list.imgPhoto->pixmap();
+        return p.isNull() ? QColor() : p.toImage().pixelColor(p.width() / 2, p.height() / 2);
+    };
+    EXPECT_GT(shownColour().red(), 200);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(list.grid->currentText("g_sn"), "P2");
+    EXPECT_TRUE(list.imgPhoto->isVisible());
+    EXPECT_GT(shownColour().blue(), 200);
+    EXPECT_LT(shownColour().red(), 60);
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(list.grid->currentText("g_sn"), "P3");
+    EXPECT_FALSE(list.imgPhoto->isVisible());
+}
+
 // On a list that shows no goods (goods exist, the search finds none) the
 // commands that act on the focused or the selected goods item do nothing:
 // no dialog, no question, no message, no statement, no filter, nothing

@@ -245,6 +245,13 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
         if (cbShowPic->isChecked())
             showPhotoBox();
     });
+    // A photo shown is that of the goods the list stands on: moved by a key,
+    // a sort or a search the box shows the new row's photo (or goes away
+    // when it has none), never another goods item's beside the current row.
+    connect(grid, &DataGrid::currentRowChanged, this, [this] {
+        if (!imgPhoto->isHidden())
+            showPhotoBox();
+    });
     resize(1100, 680);
 }
 
