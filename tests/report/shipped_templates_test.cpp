@@ -49,9 +49,10 @@ TEST_F(ShippedTemplatesTest, EveryTemplateTheProgramNamesIsShipped)
     for (int i = 0; i < r.size(); ++i)
         names << r.text(i, 0);
     ASSERT_EQ(names.size(), 123);
-    // Further templates the forms print with.
+    // Further templates the forms print with (kcdbd3: the transfer slip
+    // without prices, for a role without the cost right).
     names << QStringList { "bmbfd.fr3", "bmbfd2.fr3", "cfd.fr3", "cfd2.fr3", "jthcxdjb.fr3", "jthcxhzb.fr3",
-        "jthmxb.fr3", "kbd.fr3", "kbd2.fr3", "khjh.fr3", "pzmb.fr3", "sjtxkc.fr3", "txm.fr3", "xshh.fr3",
+        "jthmxb.fr3", "kbd.fr3", "kbd2.fr3", "kcdbd3.fr3", "khjh.fr3", "pzmb.fr3", "sjtxkc.fr3", "txm.fr3", "xshh.fr3",
         "xsdjcxdjb.fr3", "xsdjcxhzb.fr3" };
     const QStringList shipped = shippedFiles();
     for (const QString& n : names)
