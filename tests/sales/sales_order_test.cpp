@@ -1,4 +1,5 @@
 #include "hostile_texts.h"
+#include "interrupting_prompt.h"
 #include "sales_return_fixture.h"
 
 #include "core/db/db.h"
@@ -572,6 +573,54 @@ TEST_F(SalesOrderTest, AHeaderChangeOfAnOrderApprovedMeanwhileIsRefused)
     EXPECT_EQ(m.save(in), "");
     EXPECT_EQ(prompt.last(), "该单据已审核，不能修改！");
     EXPECT_EQ(text("select ls_note from qmv_xsd where gl_djh=?", { n }), "");
+}
+
+// Another PC takes back or deletes an approved sales order while this one's
+// operator reads the question of 单据作废 / 取消作废 or 取消审核: refused
+// with the reason, nothing written (the purchase order shares the code; this
+// drives the sales order's own tables).
+TEST_F(SalesOrderTest, AVoidOrUnapprovalOfAnOrderChangedElsewhereIsRefused)
+{
+    const auto elsewhere = [&](bool deleted, const QString& n) {
+        auto other = otherCopy(prog.dir(), s());
+        kav::ScriptedPrompt quiet;
+        kav::UnapproveOptions batch;
+        batch.batch = true;
+        ASSERT_EQ(kav::orders::unapprove(*other, quiet, kav::salesOrderTables(), n, batch), UnapproveResult::Done);
+        if (deleted) {
+            other->db().exec("delete from qmv_xssp where gl_djh=?", { n });
+            other->db().exec("delete from qmv_xsd where gl_djh=?", { n });
+        }
+    };
+    struct Case {
+        const char* name;
+        bool deleted;
+        std::function<bool(kav::Prompt&, const QString&)> action; // true: reported done
+    };
+    const Case cases[] = {
+        { "void, taken back", false,
+            [&](kav::Prompt& p, const QString& n) { return kav::orders::toggleVoid(s(), p, kav::salesOrderTables(), n); } },
+        { "void, deleted", true,
+            [&](kav::Prompt& p, const QString& n) { return kav::orders::toggleVoid(s(), p, kav::salesOrderTables(), n); } },
+        { "un-approval, taken back", false,
+            [&](kav::Prompt& p, const QString& n) { return orders->unapprove(p, n) == UnapproveResult::Done; } },
+        { "un-approval, deleted", true,
+            [&](kav::Prompt& p, const QString& n) { return orders->unapprove(p, n) == UnapproveResult::Done; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString n = approvedOrder();
+        InterruptingPrompt p;
+        QString before;
+        p.meanwhile = [&] {
+            elsewhere(c.deleted, n);
+            before = row("select ls_status,ls_qk,ls_checker from qmv_xsd where gl_djh=?", { n });
+        };
+        EXPECT_FALSE(c.action(p, n));
+        EXPECT_EQ(p.last(), c.deleted ? DocumentService::kDocGone : DocumentService::kNoLongerApproved);
+        EXPECT_EQ(row("select ls_status,ls_qk,ls_checker from qmv_xsd where gl_djh=?", { n }),
+            before);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "interrupting_prompt.h"
 #include "sales_return_fixture.h"
 
+#include "posting/approval/unapprove.h"
 #include "posting/documents/doc_payment.h"
 #include "sales/xsdjcx.h"
 #include "sales/xsth.h"
@@ -208,6 +210,49 @@ TEST_F(XsdjcxTest, AWholeBillReturnIsRefusedTheSecondTimeOnEitherPath)
     EXPECT_EQ(prompt.last(), kav::xsth::kAlreadyReturned);
     EXPECT_EQ(text("select ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), first);
     EXPECT_EQ(text("select count(*) from qmv_xsthd"), "1");
+}
+
+// A whole bill return whose bill another PC took back (or took back and
+// deleted) after the query window offered it: 整单退货 is told so, and a
+// return already built from the bill is refused at its save (the receipt's
+// return shares the code; this drives the sales bill's own tables).
+TEST_F(XsdjcxTest, AWholeReturnOfABillTakenBackElsewhereIsRefused)
+{
+    receive("A", 20, 10);
+    for (const bool deleted : { false, true }) {
+        SCOPED_TRACE(deleted ? "deleted" : "un-approved");
+        const QString sale = sell({ { "A", 2, 20, 10 } }, 40);
+        auto other = otherCopy(prog.dir(), s());
+        const auto takeBack = [&] {
+            kav::ScriptedPrompt quiet;
+            kav::UnapproveOptions batch;
+            batch.batch = true;
+            ASSERT_EQ(kav::unCheckSpxs(*other, quiet, sale, batch), kav::UnapproveResult::Done);
+            if (deleted) {
+                other->db().exec("delete from qmv_lsxssp where gl_djh=?", { sale });
+                other->db().exec("delete from qmv_lsxsd where gl_djh=?", { sale });
+            }
+        };
+        const QString& told = deleted ? kav::DocumentService::kDocGone : kav::DocumentService::kNoLongerApproved;
+
+        ASSERT_TRUE(query_->takeForReturn(prompt, sale));
+        const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+        takeBack();
+        prompt.clear();
+        EXPECT_FALSE(query_->takeForReturn(prompt, sale));
+        EXPECT_EQ(prompt.last(), told);
+
+        const int headers = text("select count(*) from qmv_xsthd").toInt();
+        const double onHand = stock("A");
+        prompt.clear();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        EXPECT_FALSE(service().save(prompt, input(n, 40, sale)).saved);
+        EXPECT_EQ(prompt.last(), told);
+        EXPECT_EQ(text("select count(*) from qmv_xsthd").toInt(), headers);
+        EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh=? and ls_th=1", { sale }), "0");
+        EXPECT_DOUBLE_EQ(stock("A"), onHand);
+        service().discardDraft(n);
+    }
 }
 
 } // namespace
