@@ -445,6 +445,50 @@ TEST_P(ListPrintTest, PrintsTheRowsItsGridShows)
 INSTANTIATE_TEST_SUITE_P(Windows, ListPrintTest, ::testing::ValuesIn(kPrints),
     [](const ::testing::TestParamInfo<ListPrint>& i) { return "p" + std::to_string(i.index); });
 
+// The commission tables hold back what goods cost from an operator without
+// the cost-price right: the summary's 进货数量/进货金额 and the detail's
+// 提成毛利. Their prints bind the same rows, so the held-back figures must
+// print empty while the rest of each row still prints.
+TEST_F(ListPrintsTest, TheCommissionPrintsLeaveOutWhatTheGridHoldsBack)
+{
+    // G2 gives its salesperson a share of its profit.
+    set.db().exec("update qmv_goods set g_tclb=3 where g_sn='G2'");
+    for (const bool summary : { true, false }) {
+        SCOPED_TRACE(summary ? "提成汇总表" : "提成明细表");
+        const QStringList held = summary ? QStringList { "hz_rksl", "hz_rkzje" } : QStringList { "gl_lr" };
+        const auto print = [&](bool cost, QStringList* heldTexts) {
+            set.session().settings.canSeeCbj = cost;
+            kav::TF_Ywyxstj w(set.session(), nullptr, &prompt);
+            w.show();
+            w.cxPage->setCurrentIndex(1);
+            (summary ? w.rBg : w.rLr)->click();
+            kav::DataGrid* g = summary ? w.cxGrid4View : w.cxGrid41View;
+            EXPECT_GE(g->rowCount(), 1);
+            const kav::Rows rows = g->model()->allRows();
+            for (int i = 0; heldTexts && i < rows.size(); ++i)
+                for (const QString& f : held)
+                    if (rows.text(i, f).toDouble() != 0)
+                        *heldTexts << rows.text(i, f);
+            return printed([&] { w.btn_PrinClick(); }).join('|');
+        };
+        QStringList figures;
+        const QString withRight = print(true, &figures);
+        ASSERT_FALSE(figures.isEmpty()) << "the day gives no figure to hold back";
+        const QString without = print(false, nullptr);
+        set.session().settings.canSeeCbj = true;
+        EXPECT_TRUE(without.split('|').contains("100001")) << without.toStdString();
+        bool shownWithRight = false;
+        for (const QString& f : figures) {
+            const double v = f.toDouble();
+            for (const QString& t : { QString::number(v), QString::number(v, 'f', 2), kav::numberText(v) }) {
+                shownWithRight = shownWithRight || withRight.split('|').contains(t);
+                EXPECT_FALSE(without.split('|').contains(t)) << t.toStdString() << " in " << without.toStdString();
+            }
+        }
+        EXPECT_TRUE(shownWithRight) << withRight.toStdString();
+    }
+}
+
 TEST_F(ListPrintsTest, TheStockPrintAfterAFindListsTheGoodsFound)
 {
     kav::TF_Kccx w(set.session(), nullptr, &prompt);
