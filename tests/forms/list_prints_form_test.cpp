@@ -446,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ListPrintTest, ::testing::ValuesIn(kPrints),
     [](const ::testing::TestParamInfo<ListPrint>& i) { return "p" + std::to_string(i.index); });
 
 // The commission tables hold back what goods cost from an operator without
-// the cost-price right: the summary's 进货数量/进货金额 and the detail's
+// the cost-price right: the summary's 销售毛利/可提成毛利 and the detail's
 // 提成毛利. Their prints bind the same rows, so the held-back figures must
 // print empty while the rest of each row still prints.
 TEST_F(ListPrintsTest, TheCommissionPrintsLeaveOutWhatTheGridHoldsBack)
