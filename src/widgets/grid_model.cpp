@@ -333,7 +333,7 @@ int GridModel::rowOfRecord(const std::vector<QVariant>& record) const
         if (c >= 0 && size_t(c) < record.size()) {
             try {
                 start = std::clamp<qint64>(query_.rowsBefore(record[size_t(c)]), 0, count_ - 1);
-            } catch (...) {
+            } catch (const DbError&) {
                 start = 0; // an engine that will not compare the value: the search starts at the top
             }
         }

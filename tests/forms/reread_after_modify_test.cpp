@@ -289,7 +289,7 @@ const RereadAfterModifyTest::Case kCases[] = {
             static_cast<TF_Cgd*>(o.window.get())->partyPanel->btnModi->click();
             return std::pair { QStringLiteral("ghs_name"), name + QStringLiteral("2") };
         },
-        [](RereadAfterModifyTest& t, RereadAfterModifyTest::Opened& o, const QString& key) {
+        [](RereadAfterModifyTest&, RereadAfterModifyTest::Opened& o, const QString& key) {
             auto* f = static_cast<TF_Cgd*>(o.window.get());
             ASSERT_TRUE(f->partyPanel->choose());
             EXPECT_EQ(f->partyCode(), key);

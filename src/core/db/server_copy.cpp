@@ -620,15 +620,21 @@ namespace {
 QByteArray writerStillHoldsTheLock(Db& writer)
 {
     const Rows me = writer.rows(QStringLiteral(
-        "select pid, backend_start::text as started from pg_catalog.pg_stat_activity where pid = pg_backend_pid()"));
-    if (me.size() != 1)
+        "select pid, to_char(backend_start at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US') as started "
+        "from pg_catalog.pg_stat_activity where pid = pg_backend_pid()"));
+    // psql's script takes no bound parameters: the two values go in as a
+    // number and as a time in a fixed form whose characters are checked.
+    static const QRegularExpression timeText(QStringLiteral("^[0-9 :.-]+$"));
+    const QString started = me.size() == 1 ? me.text(0, "started") : QString();
+    if (me.size() != 1 || !timeText.match(started).hasMatch())
         throw DbError(kServerLostNotSaved.arg(shownLocation(writer.path())), kServerConnectionLost);
     return "do $kav$ begin if not exists (select 1 from pg_catalog.pg_locks l join pg_catalog.pg_stat_activity a "
            "on a.pid = l.pid where l.locktype = 'advisory' and l.classid = 0 and l.objid = 7351 and l.granted "
            "and l.database = (select oid from pg_catalog.pg_database where datname = current_database()) "
            "and l.pid = "
-        + me.text(0, "pid").toUtf8() + " and a.backend_start = '" + me.text(0, "started").toUtf8()
-        + "'::timestamptz) then raise exception 'the write lock of the restore ended' using errcode = '25P03'; "
+        + QByteArray::number(me.integer(0, "pid"))
+        + " and to_char(a.backend_start at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US') = '" + started.toUtf8()
+        + "') then raise exception 'the write lock of the restore ended' using errcode = '25P03'; "
           "end if; end $kav$;";
 }
 

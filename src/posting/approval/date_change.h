@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "posting/kinds/doc_state.h"
 
 #include <QString>
 
@@ -65,7 +66,7 @@ QString moveStockDocument(Session& session, const QString& oldNumber, const QStr
     const QString& note, Prompt* prompt = nullptr);
 // What a date change of a pending document says when another copy approved
 // it while the dialog was open.
-inline const QString kApprovedMeanwhile = QStringLiteral("该单据已审核，不能修改！");
+inline const QString& kApprovedMeanwhile = kDocApprovedNoChange;
 
 // The date-change dialog of requisitions (LY), department returns (LT),
 // production receipts (SC) and production returns (ST), which also changes the

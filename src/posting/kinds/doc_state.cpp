@@ -29,12 +29,10 @@ State stateOf(Session& session, const DocStateRow& where, const QString& key, Do
     return approved == (shown == DocShown::Approved) ? State::AsShown : State::Other;
 }
 
-} // namespace
-
-QString docStateRefusal(Session& session, const DocStateRow& where, const QString& key, DocShown shown,
-    const QString& approvedText, const QString& goneText)
+// The text for a document found in `state`: empty while it is as shown.
+QString refusalOf(State state, DocShown shown, const QString& approvedText, const QString& goneText)
 {
-    switch (stateOf(session, where, key, shown)) {
+    switch (state) {
     case State::AsShown:
         return QString();
     case State::Gone:
@@ -45,14 +43,21 @@ QString docStateRefusal(Session& session, const DocStateRow& where, const QStrin
     return shown == DocShown::Pending ? approvedText : kDocNoLongerApproved;
 }
 
+} // namespace
+
+QString docStateRefusal(Session& session, const DocStateRow& where, const QString& key, DocShown shown,
+    const QString& approvedText, const QString& goneText)
+{
+    return refusalOf(stateOf(session, where, key, shown), shown, approvedText, goneText);
+}
+
 bool docStillShown(Session& session, const DocStateRow& where, const QString& key, DocShown shown, Prompt* prompt,
     const QString& approvedText, const QString& goneText)
 {
+    // Decided by the state, not by the text: a caller may pass an empty text.
     const State state = stateOf(session, where, key, shown);
     if (state != State::AsShown && prompt)
-        prompt->info(state == State::Gone ? goneText
-                : shown == DocShown::Pending ? approvedText
-                                             : kDocNoLongerApproved);
+        prompt->info(refusalOf(state, shown, approvedText, goneText));
     return state == State::AsShown;
 }
 

@@ -26,7 +26,7 @@ struct DocStateRow {
     QString table;
     QString statusCol;
     QString keyCol = QStringLiteral("gl_djh");
-    QString openValue;
+    QString openValue = QString();
 };
 
 // Inside the caller's transaction: `key` is still a row of `where` in the
