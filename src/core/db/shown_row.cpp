@@ -1,0 +1,163 @@
+#include "core/db/shown_row.h"
+
+#include "core/prompt.h"
+
+namespace kav {
+
+namespace {
+
+// Identifiers are the code's own (table and column names it chooses), never
+// typed text; everything else is bound.
+QString selectOf(const QString& table, const QStringList& cols, const QString& keyCol)
+{
+    QStringList quoted;
+    quoted.reserve(cols.size() + 1);
+    quoted << QStringLiteral("[%1]").arg(keyCol);
+    for (const QString& c : cols)
+        quoted << QStringLiteral("[%1]").arg(c);
+    return QStringLiteral("select %1 from [%2] where [%3]=?").arg(quoted.join(QLatin1Char(',')), table, keyCol);
+}
+
+bool isBitText(const QString& t)
+{
+    return t == QLatin1String("True") || t == QLatin1String("False");
+}
+
+} // namespace
+
+QString ShownRow::value(const QString& col) const
+{
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols.at(i).compare(col, Qt::CaseInsensitive) == 0)
+            return values.value(i);
+    return QString();
+}
+
+ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStringList& cols, const QString& keyCol)
+{
+    const Rows r = db.rows(selectOf(table, cols, keyCol), { key });
+    ShownRow s;
+    s.table = table;
+    s.keyCol = keyCol;
+    s.cols = cols;
+    if (r.empty())
+        return s;
+    s.key = r.raw(0, 0);
+    for (int i = 0; i < cols.size(); ++i)
+        s.values << r.text(0, i + 1);
+    return s;
+}
+
+ShownRow shownOf(const Rows& r, int row, const QString& table, const QStringList& cols, const QString& keyCol)
+{
+    ShownRow s;
+    s.table = table;
+    s.keyCol = keyCol;
+    s.cols = cols;
+    if (row < 0 || row >= r.size())
+        return s;
+    s.key = r.raw(row, keyCol);
+    for (const QString& c : cols)
+        s.values << r.text(row, c);
+    return s;
+}
+
+QStringList changedColumns(Db& db, const ShownRow& shown)
+{
+    QStringList out;
+    if (shown.isNull())
+        return out;
+    const Rows r = db.rows(selectOf(shown.table, shown.cols, shown.keyCol), { shown.key });
+    if (r.empty())
+        return out;
+    for (int i = 0; i < shown.cols.size(); ++i)
+        if (r.text(0, i + 1) != shown.values.value(i))
+            out << shown.cols.at(i);
+    return out;
+}
+
+RowState rowState(Db& db, const ShownRow& shown)
+{
+    if (shown.isNull())
+        return RowState::Gone;
+    const Rows r = db.rows(selectOf(shown.table, shown.cols, shown.keyCol), { shown.key });
+    if (r.empty())
+        return RowState::Gone;
+    for (int i = 0; i < shown.cols.size(); ++i)
+        if (r.text(0, i + 1) != shown.values.value(i))
+            return RowState::Changed;
+    return RowState::AsShown;
+}
+
+QString rowRefusal(RowState state, const QString& goneText, const QString& changedText)
+{
+    switch (state) {
+    case RowState::AsShown:
+        return QString();
+    case RowState::Gone:
+        return goneText;
+    case RowState::Changed:
+        break;
+    }
+    return changedText;
+}
+
+bool rowStillShown(Db& db, const ShownRow& shown, Prompt* prompt, const QString& goneText, const QString& changedText)
+{
+    const RowState state = rowState(db, shown);
+    if (state != RowState::AsShown && prompt)
+        prompt->info(rowRefusal(state, goneText, changedText));
+    return state == RowState::AsShown;
+}
+
+bool sameAsShown(const QVariant& value, const QString& shown)
+{
+    if (!value.isValid() || value.isNull())
+        return shown.isEmpty();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return isBitText(shown) ? (shown == QLatin1String("True")) == value.toBool()
+                                : shown == (value.toBool() ? QLatin1String("1") : QLatin1String("0"));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        if (isBitText(shown))
+            return (shown == QLatin1String("True")) == (value.toDouble() != 0);
+        bool ok = false;
+        const double read = shown.toDouble(&ok);
+        return ok && read == value.toDouble();
+    }
+    default:
+        break;
+    }
+    return value.toString() == shown;
+}
+
+int updateChanged(Db& db, const ShownRow& shown, const ColumnValues& values)
+{
+    QStringList sets;
+    Params params;
+    for (const auto& [col, v] : values) {
+        const int at = [&] {
+            for (int i = 0; i < shown.cols.size(); ++i)
+                if (shown.cols.at(i).compare(col, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        }();
+        if (at >= 0 && sameAsShown(v, shown.values.value(at)))
+            continue;
+        sets << QStringLiteral("[%1]=?").arg(col);
+        params.push_back(v);
+    }
+    if (sets.isEmpty())
+        return 0;
+    params.push_back(shown.key);
+    db.exec(QStringLiteral("update [%1] set %2 where [%3]=?").arg(shown.table, sets.join(QLatin1Char(',')), shown.keyCol),
+        params);
+    return int(sets.size());
+}
+
+} // namespace kav

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/db/db.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace kav {
+
+class Prompt;
+
+// Several PCs share an account set. A window decides its write on what it
+// read when it opened; by the time the operator confirms, another PC may have
+// deleted the row, put a newer row under the same number, or changed what the
+// window shows. So every write to an existing row keeps what the window read
+// (a ShownRow), and inside the write's transaction reads the row again by its
+// identity: the write goes on only while the row is the same and still as
+// read. No extra column marks a version: the row itself is compared.
+
+inline const QString kRowGone = QStringLiteral("该记录已被其他操作员删除，本次操作没有保存！");
+inline const QString kRowChanged = QStringLiteral("该记录已被其他操作员修改，本次操作没有保存，请重新打开后再操作！");
+
+// What a window read of one existing row.
+struct ShownRow {
+    QString table;
+    // The row's identity: its `id` (a counter no later row takes again) or,
+    // for a table without one, the key column.
+    QString keyCol = QStringLiteral("id");
+    QVariant key;
+    // The columns the window showed, or that its write depends on, and their
+    // values as read (as text, the program's one rendering of stored values).
+    QStringList cols;
+    QStringList values;
+
+    bool isNull() const { return table.isEmpty() || !key.isValid() || key.isNull(); }
+    // The value read of `col` ("" when it was not read).
+    QString value(const QString& col) const;
+};
+
+// Reads `cols` of the row of `table` whose `keyCol` is `key`. A ShownRow
+// without a key (isNull) when there is no such row.
+ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStringList& cols,
+    const QString& keyCol = QStringLiteral("id"));
+
+// The same from a row the window already read (a list's row): `r` must hold
+// `keyCol` and every column of `cols`.
+ShownRow shownOf(const Rows& r, int row, const QString& table, const QStringList& cols,
+    const QString& keyCol = QStringLiteral("id"));
+
+enum class RowState {
+    AsShown, // the same row, every column as read
+    Gone, // no row has the identity any more
+    Changed, // the row is there, some column differs from what was read
+};
+
+// Reads the row again by identity, inside the caller's transaction so the
+// answer holds for its writes, and compares the columns read.
+RowState rowState(Db& db, const ShownRow& shown);
+
+// The columns of `shown` whose stored value now differs from the one read
+// (empty when the row is gone or unchanged).
+QStringList changedColumns(Db& db, const ShownRow& shown);
+
+// rowState, telling `prompt` (when given) why the write cannot go on.
+bool rowStillShown(Db& db, const ShownRow& shown, Prompt* prompt, const QString& goneText = kRowGone,
+    const QString& changedText = kRowChanged);
+
+// The text for `state` (empty while AsShown).
+QString rowRefusal(RowState state, const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
+
+using ColumnValues = QList<QPair<QString, QVariant>>;
+
+// Writes into the row of `shown` only the columns of `values` whose value
+// differs from what the window read (a column the window did not read is
+// always written), so a column another PC changed and this operator did not
+// touch keeps the other PC's value. Returns the number of columns written.
+int updateChanged(Db& db, const ShownRow& shown, const ColumnValues& values);
+
+// Would `value` be stored as the text `shown` holds? (Numbers compare as
+// numbers, so 12.5 typed equals "12.5" read; texts exactly.)
+bool sameAsShown(const QVariant& value, const QString& shown);
+
+} // namespace kav

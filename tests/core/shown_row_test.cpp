@@ -1,0 +1,89 @@
+// A write to an existing row re-reads it by identity inside its transaction
+// and goes on only while it is the same row, still as the window read it; it
+// writes only the columns the operator changed.
+#include "core/db/shown_row.h"
+#include "core/prompt.h"
+#include "interrupting_prompt.h"
+#include "services_fixture.h"
+
+using namespace kav;
+
+namespace kavtest {
+namespace {
+
+class ShownRowTest : public ServicesTest {
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_note) values ('9','北库','旧')");
+        id = db().value("select id from qmv_ckxx where ck_sn='9'").toLongLong();
+    }
+    ShownRow read() { return readShown(db(), "qmv_ckxx", id, { "ck_sn", "ck_name", "ck_note" }); }
+    qint64 id = 0;
+};
+
+// Another copy of the program changes, deletes, or deletes and re-creates
+// under the same code what the window read: each is told, and the key a new
+// row takes is another row.
+TEST_F(ShownRowTest, TheRowIsComparedByIdentityAndContent)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;
+        RowState state;
+    };
+    const Case cases[] = {
+        { "untouched", "", RowState::AsShown },
+        { "changed", "update qmv_ckxx set ck_name='南库' where ck_sn='9'", RowState::Changed },
+        { "deleted", "delete from qmv_ckxx where ck_sn='9'", RowState::Gone },
+        { "re-created under the same code",
+            "delete from qmv_ckxx where ck_sn='9'; insert into qmv_ckxx (ck_sn,ck_name,ck_note) values ('9','北库','旧')",
+            RowState::Gone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("delete from qmv_ckxx where ck_sn='9'");
+        db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_note) values ('9','北库','旧')");
+        id = db().value("select id from qmv_ckxx where ck_sn='9'").toLongLong();
+        const ShownRow shown = read();
+        ASSERT_FALSE(shown.isNull());
+        auto other = otherCopy(prog.dir(), s());
+        for (const QString& sql : QString::fromUtf8(c.elsewhere).split(';', Qt::SkipEmptyParts))
+            other->db().exec(sql.trimmed());
+        Transaction tx(db());
+        EXPECT_EQ(rowState(db(), shown), c.state);
+        ScriptedPrompt p;
+        EXPECT_EQ(rowStillShown(db(), shown, &p), c.state == RowState::AsShown);
+        EXPECT_EQ(p.texts().join('|'), rowRefusal(c.state));
+    }
+}
+
+// Only what the operator changed is written: a column another PC changed
+// and this window left as it showed it keeps the other PC's value.
+TEST_F(ShownRowTest, OnlyTheChangedColumnsAreWritten)
+{
+    const ShownRow shown = read();
+    db().exec("update qmv_ckxx set ck_note='别处改的' where id=?", { id });
+    Transaction tx(db());
+    EXPECT_EQ(changedColumns(db(), shown), QStringList { "ck_note" });
+    EXPECT_EQ(updateChanged(db(), shown, { { "ck_sn", "9" }, { "ck_name", "总库" }, { "ck_note", "旧" } }), 1);
+    tx.commit();
+    EXPECT_EQ(rowsText("select ck_sn,ck_name,ck_note from qmv_ckxx where id=?", { id }), "9/总库/别处改的");
+}
+
+TEST_F(ShownRowTest, TypedValuesCompareWithWhatWasRead)
+{
+    EXPECT_TRUE(sameAsShown(12.5, "12.5"));
+    EXPECT_TRUE(sameAsShown(10, "10"));
+    EXPECT_TRUE(sameAsShown(true, "True"));
+    EXPECT_TRUE(sameAsShown(0, "False"));
+    EXPECT_TRUE(sameAsShown(QVariant(), ""));
+    EXPECT_TRUE(sameAsShown(QStringLiteral("北库"), "北库"));
+    EXPECT_FALSE(sameAsShown(12.51, "12.5"));
+    EXPECT_FALSE(sameAsShown(QStringLiteral("北库 "), "北库"));
+    EXPECT_FALSE(sameAsShown(1, "False"));
+}
+
+} // namespace
+} // namespace kavtest
