@@ -79,6 +79,26 @@ using ColumnValues = QList<QPair<QString, QVariant>>;
 // touch keeps the other PC's value. Returns the number of columns written.
 int updateChanged(Db& db, const ShownRow& shown, const ColumnValues& values);
 
+// What a window read of the rows that belong to one record (a template's
+// lines, say): every row under `parentCol` = `parent`, each by its identity
+// with the columns read, in identity order.
+struct ShownRows {
+    QString table;
+    QString parentCol;
+    QVariant parent;
+    QStringList cols;
+    QString keyCol = QStringLiteral("id");
+    QList<ShownRow> rows;
+};
+
+ShownRows readShownRows(Db& db, const QString& table, const QString& parentCol, const QVariant& parent,
+    const QStringList& cols, const QString& keyCol = QStringLiteral("id"));
+
+// AsShown while the record still has exactly the rows read, each as read;
+// Changed when one went, one came or one differs (a set that changed as a
+// whole, replaced by rows of new identities, is Changed too).
+RowState rowsState(Db& db, const ShownRows& shown);
+
 // Would `value` be stored as the text `shown` holds? (Numbers compare as
 // numbers, so 12.5 typed equals "12.5" read; texts exactly.)
 bool sameAsShown(const QVariant& value, const QString& shown);
