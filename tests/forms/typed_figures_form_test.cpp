@@ -25,6 +25,7 @@
 #include "frontdesk/forms/wxgl_selefw.h"
 #include "frontdesk/pjxz.h"
 #include "frontdesk/wxgl_editor.h"
+#include "frontdesk/wxgl_orders.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
 #include "sales/forms/spxs.h"
@@ -410,7 +411,7 @@ void TypedFiguresTest::repairService(TypedFiguresTest& t, Typist& k)
     f.spmc = QStringLiteral("打印机");
     f.clerk = QStringLiteral("100001");
     ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
-    kav::TF_Wxgl_SeleFw d(t.set.session(), nullptr, &t.prompt, f.number, 0);
+    kav::TF_Wxgl_SeleFw d(t.set.session(), nullptr, &t.prompt, kav::RepairOrders(t.set.session(), t.prompt).shown(f.number), 0);
     activate(&d);
     d.txmmc->setText(QStringLiteral("清洁"));
     focus(d.tgsj);
