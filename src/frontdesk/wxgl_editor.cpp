@@ -11,6 +11,7 @@
 #include "core/text_clean.h"
 #include "frontdesk/wxgl_orders.h"
 #include "posting/approval/approval_frame.h"
+#include "posting/ledger/ledger_number.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -373,15 +374,16 @@ RepairOrderEditor::Result RepairOrderEditor::change(RepairOrderFields& f)
     const QString sum = QStringLiteral("select coalesce(sum(wx_zje),0) from qmv_wxsp where wx_pj=? and gl_djh=?");
     const double parts = num(db.value(sum, { 0, number }));
     const double labour = num(db.value(sum, { 1, number }));
-    db.exec(QStringLiteral("update qmv_wxd set wx_pjfy=?,wx_gsje=?,wx_hjfy=coalesce(wx_wxfy,0)+?+?+coalesce(wx_clje,0) "
-                           "where id=?"),
-        { parts, labour, parts, labour, f.id });
+    const Rows entered = db.rows(QStringLiteral("select wx_wxfy,wx_clje from qmv_wxd where id=?"), { f.id });
+    const double total
+        = generalNumber(entered.number(0, "wx_wxfy") + parts + labour + entered.number(0, "wx_clje"));
     // The amount received follows a total that moved, unless it was typed here.
     const bool receivedTyped = !sameAsShown(f.sfje, read.value(QStringLiteral("wx_sfje")));
-    if (!receivedTyped
-        && db.value(QStringLiteral("select wx_hjfy from qmv_wxd where id=?"), { f.id })
-            != now.value(QStringLiteral("wx_hjfy")))
-        db.exec(QStringLiteral("update qmv_wxd set wx_sfje=wx_hjfy where id=?"), { f.id });
+    const bool totalMoved = !sameAsShown(total, now.value(QStringLiteral("wx_hjfy")));
+    db.exec(QStringLiteral("update qmv_wxd set wx_pjfy=?,wx_gsje=?,wx_hjfy=? where id=?"),
+        { parts, labour, total, f.id });
+    if (!receivedTyped && totalMoved)
+        db.exec(QStringLiteral("update qmv_wxd set wx_sfje=? where id=?"), { total, f.id });
 
     const RepairOrderFields stored = loadId(f.id);
     f.shown = stored.shown;

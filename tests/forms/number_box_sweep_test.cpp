@@ -567,7 +567,11 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                     QTest::keyClicks(e->tname, QStringLiteral("sweep"));
                 }) },
         { "添加配料",
-            [this, goods] { return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods); },
+            [this, goods] {
+                // Opened by the editor on a product: here the goods item is its own.
+                s().db().exec("update qmv_goods set g_tssp=1 where g_sn=?", { goods });
+                return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods, 0, goods);
+            },
             readBack(lastRow("qmv_plxx"), {}, { { QStringLiteral("配料数量："), QStringLiteral("pl_sl") } }) },
         { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); },
             // An expense is stored negative.

@@ -314,6 +314,7 @@ TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
         "123456.78|123456.78");
 
     // The editor shows and saves back the fees the lines gave the order.
+    set.db().exec("update qmv_wxsp set wx_dj=1234567.125,wx_zje=1234567.125 where id=?", { part });
     set.db().exec("update qmv_wxd set wx_pjfy=1234567.125,wx_gsje=123456.78,wx_hjfy=1358023.905,wx_sfje=1358023.905 "
                   "where gl_djh=?",
         { f.number });

@@ -409,8 +409,8 @@ void TF_QtMainForm::deleteCustomer(const QString& code)
     ShownRow shown = currentShown(*RzPanelKh->grid, QStringLiteral("qmv_khxx"), QtSheet::kCustomerColumns);
     if (shown.value(QStringLiteral("kh_sn")) != code)
         shown = logic_.customerRow(code);
-    logic_.deleteCustomer(shown);
-    RzPanelKh->reload();
+    if (logic_.deleteCustomer(shown) || rowState(session_.db(), shown) != RowState::AsShown)
+        RzPanelKh->reload();
 }
 
 void TF_QtMainForm::dateCgChange()
