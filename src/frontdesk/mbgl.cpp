@@ -25,11 +25,7 @@ const QStringList kLineColumns = { QStringLiteral("gc_sn"), QStringLiteral("g_sn
 
 ShownRow TemplateManager::headerRow(Session& session, const QString& djh)
 {
-    const QString id
-        = session.db().value(QStringLiteral("select id from qmv_pzmb where gl_djh=? order by id limit 1"), { djh });
-    if (id.isEmpty())
-        return ShownRow { QStringLiteral("qmv_pzmb"), QStringLiteral("id"), {}, kColumns, {} };
-    return readShown(session.db(), QStringLiteral("qmv_pzmb"), id.toLongLong(), kColumns);
+    return readShownWhere(session.db(), QStringLiteral("qmv_pzmb"), QStringLiteral("gl_djh"), djh, kColumns);
 }
 
 bool TemplateManager::stillShown(const ShownRow& shown)
@@ -189,28 +185,28 @@ QString TemplateManager::paste(const ShownRow& copied)
 
 bool TemplateManager::togglePublic(const ShownRow& shown)
 {
+    return toggle(shown, QStringLiteral("mb_gy"));
+}
+
+bool TemplateManager::toggleDefault(const ShownRow& shown)
+{
+    if (shown.value(QStringLiteral("gl_djh")) == kBuiltIn) {
+        stale_ = false;
+        return false; // its flag has no effect
+    }
+    return toggle(shown, QStringLiteral("mb_mr"));
+}
+
+bool TemplateManager::toggle(const ShownRow& shown, const QString& flag)
+{
     stale_ = false;
     Transaction tx(db_);
     // The flag the menu item offered to turn: set by another PC meanwhile,
     // the item would turn it back.
     if (!stillShown(shown))
         return false;
-    db_.exec(QStringLiteral("update qmv_pzmb set mb_gy=? where id=?"),
-        { isTrueValue(shown.value(QStringLiteral("mb_gy"))) ? 0 : 1, shown.key });
-    tx.commit();
-    return true;
-}
-
-bool TemplateManager::toggleDefault(const ShownRow& shown)
-{
-    stale_ = false;
-    if (shown.value(QStringLiteral("gl_djh")) == kBuiltIn)
-        return false; // its flag has no effect
-    Transaction tx(db_);
-    if (!stillShown(shown))
-        return false;
-    db_.exec(QStringLiteral("update qmv_pzmb set mb_mr=? where id=?"),
-        { isTrueValue(shown.value(QStringLiteral("mb_mr"))) ? 0 : 1, shown.key });
+    db_.exec(QStringLiteral("update qmv_pzmb set %1=? where id=?").arg(flag),
+        { isTrueValue(shown.value(flag)) ? 0 : 1, shown.key });
     tx.commit();
     return true;
 }

@@ -86,6 +86,8 @@ public:
 
 private:
     bool headerRefused(const TemplateHeader& h);
+    // The yes/no column `flag` turned from what the manager showed.
+    bool toggle(const ShownRow& shown, const QString& flag);
     // rowStillShown, noting a refusal as stale.
     bool stillShown(const ShownRow& shown);
 

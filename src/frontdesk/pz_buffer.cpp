@@ -82,11 +82,11 @@ bool ConfigBuffer::setQuantity(qint64 id, double quantity)
 
 bool ConfigBuffer::choosePart(qint64 id, const QString& goods)
 {
-    const QString key = db_.value(QStringLiteral("select id from qmv_goods where g_sn=? order by id limit 1"), { goods });
-    if (key.isEmpty())
+    const ShownRow row = readShownWhere(db_, QStringLiteral("qmv_goods"), QStringLiteral("g_sn"), goods,
+        { QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_sj") });
+    if (row.isNull())
         return false;
-    return choosePart(id, readShown(db_, QStringLiteral("qmv_goods"), key.toLongLong(),
-                              { QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_sj") }));
+    return choosePart(id, row);
 }
 
 bool ConfigBuffer::choosePart(qint64 id, const ShownRow& goods)

@@ -169,10 +169,7 @@ const QStringList QtSheet::kCustomerColumns = { QStringLiteral("kh_sn"), QString
 
 ShownRow QtSheet::customerRow(const QString& code)
 {
-    const QString id = db_.value(QStringLiteral("select id from qmv_khxx where kh_sn=? order by id limit 1"), { code });
-    if (id.isEmpty())
-        return ShownRow { QStringLiteral("qmv_khxx"), QStringLiteral("id"), {}, kCustomerColumns, {} };
-    return readShown(db_, QStringLiteral("qmv_khxx"), id.toLongLong(), kCustomerColumns);
+    return readShownWhere(db_, QStringLiteral("qmv_khxx"), QStringLiteral("kh_sn"), code, kCustomerColumns);
 }
 
 bool QtSheet::deleteCustomer(const ShownRow& customer)

@@ -73,10 +73,7 @@ const QStringList SavedSheets::kColumns = { QStringLiteral("gl_djh"), QStringLit
 
 ShownRow SavedSheets::sheetRow(const QString& djh) const
 {
-    const QString id = db_.value(QStringLiteral("select id from qmv_pzzc where gl_djh=? order by id limit 1"), { djh });
-    if (id.isEmpty())
-        return ShownRow { QStringLiteral("qmv_pzzc"), QStringLiteral("id"), {}, kColumns, {} };
-    return readShown(db_, QStringLiteral("qmv_pzzc"), id.toLongLong(), kColumns);
+    return readShownWhere(db_, QStringLiteral("qmv_pzzc"), QStringLiteral("gl_djh"), djh, kColumns);
 }
 
 bool SavedSheets::isSaved(const QString& djh) const

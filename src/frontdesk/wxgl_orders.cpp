@@ -234,11 +234,7 @@ const QStringList RepairOrders::kShownColumns = { QStringLiteral("gl_djh"), QStr
 
 ShownRow RepairOrders::shown(const QString& number) const
 {
-    const QString id
-        = s_.db().value(QStringLiteral("select id from qmv_wxd where gl_djh=? order by id limit 1"), { number });
-    if (id.isEmpty())
-        return ShownRow { QStringLiteral("qmv_wxd"), QStringLiteral("id"), {}, kShownColumns, {} };
-    return readShown(s_.db(), QStringLiteral("qmv_wxd"), id.toLongLong(), kShownColumns);
+    return readShownWhere(s_.db(), QStringLiteral("qmv_wxd"), QStringLiteral("gl_djh"), number, kShownColumns);
 }
 
 bool RepairOrders::stillShown(const ShownRow& order, bool open, bool whole, Prompt* prompt) const

@@ -19,7 +19,7 @@ protected:
         db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_note) values ('9','北库','旧')");
         id = db().value("select id from qmv_ckxx where ck_sn='9'").toLongLong();
     }
-    ShownRow read() { return readShown(db(), "qmv_ckxx", id, { "ck_sn", "ck_name", "ck_note" }); }
+    ShownRow read() { return readShownWhere(db(), "qmv_ckxx", "ck_sn", "9", { "ck_sn", "ck_name", "ck_note" }); }
     qint64 id = 0;
 };
 

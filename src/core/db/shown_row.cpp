@@ -48,6 +48,17 @@ ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStr
     return s;
 }
 
+ShownRow readShownWhere(Db& db, const QString& table, const QString& column, const QVariant& value,
+    const QStringList& cols, const QString& keyCol)
+{
+    const Rows r = db.rows(QStringLiteral("select [%1] from [%2] where [%3]=? order by [%1] limit 1")
+                               .arg(keyCol, table, column),
+        { value });
+    if (r.empty())
+        return ShownRow { table, keyCol, {}, cols, {} };
+    return readShown(db, table, r.raw(0, 0), cols, keyCol);
+}
+
 ShownRow shownOf(const Rows& r, int row, const QString& table, const QStringList& cols, const QString& keyCol)
 {
     ShownRow s;

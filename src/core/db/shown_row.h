@@ -45,6 +45,11 @@ struct ShownRow {
 ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStringList& cols,
     const QString& keyCol = QStringLiteral("id"));
 
+// The first row (by `keyCol`) whose `column` holds `value`, read as above:
+// what a window that looks a record up by its number or code shows of it.
+ShownRow readShownWhere(Db& db, const QString& table, const QString& column, const QVariant& value,
+    const QStringList& cols, const QString& keyCol = QStringLiteral("id"));
+
 // The same from a row the window already read (a list's row): `r` must hold
 // `keyCol` and every column of `cols`.
 ShownRow shownOf(const Rows& r, int row, const QString& table, const QStringList& cols,

@@ -25,11 +25,7 @@ const QStringList BomList::kComponentColumns = { QStringLiteral("g_sn"), QString
 
 ShownRow BomList::productRow(Session& session, const QString& code)
 {
-    const QString id
-        = session.db().value(QStringLiteral("select id from qmv_goods where g_sn=? order by id limit 1"), { code });
-    if (id.isEmpty())
-        return ShownRow { QStringLiteral("qmv_goods"), QStringLiteral("id"), {}, kProductColumns, {} };
-    return readShown(session.db(), QStringLiteral("qmv_goods"), id.toLongLong(), kProductColumns);
+    return readShownWhere(session.db(), QStringLiteral("qmv_goods"), QStringLiteral("g_sn"), code, kProductColumns);
 }
 
 ShownRow BomList::componentRow(Session& session, qint64 id)
