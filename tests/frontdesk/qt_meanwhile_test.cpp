@@ -131,8 +131,11 @@ TEST_F(FrontDeskMeanwhileTest, EveryWriteOnARecordReadBeforeAnotherPcActed)
     };
     const auto theTemplate = [this] {
         db().exec("delete from qmv_pzmb where gl_djh='MB9'");
+        db().exec("delete from qmv_pzmbnr where gl_djh='MB9'");
         db().exec("insert into qmv_pzmb (gl_djh,mb_name,mb_note,mb_gy,mb_mr,mb_rq,a_name,mb_hjje,mb_xsje) values "
-                  "('MB9','游戏','n9',1,0,'2025-01-01','admin',0,0)");
+                  "('MB9','游戏','n9',1,0,'2025-01-01','admin',2999,2999)");
+        db().exec("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) values "
+                  "('MB9','1001100','CPU1',2999,1,2999,0,'')");
         return QStringLiteral("MB9");
     };
     const auto templateElsewhere = std::array<std::function<void(Session&, const QString&)>, 4> {
@@ -221,6 +224,35 @@ TEST_F(FrontDeskMeanwhileTest, EveryWriteOnARecordReadBeforeAnotherPcActed)
                 return TemplateManager(s(), p).modify(t, { "游戏机", "n9", true, false });
             }),
             { templateElsewhere[0], templateElsewhere[1], templateElsewhere[2], templateElsewhere[3] },
+            { kRowChanged, kRowGone, kRowGone, "" } },
+        { "模板修改 保存", theTemplate,
+            [this](const QString& key) {
+                // The line editor opened, then its header dialog; the two
+                // tell the operator through one prompt, as their windows do.
+                auto told = std::make_shared<ScriptedPrompt>();
+                auto editor = std::make_shared<TemplateEditor>(s(), *told, key);
+                editor->open();
+                const ShownRow shown = TemplateManager::headerRow(s(), key);
+                return std::function<bool(Prompt&)>([this, told, editor, shown](Prompt& p) {
+                    told->clear();
+                    const bool saved = TemplateManager(s(), *told).modify(
+                        shown, { "游戏", "n9", true, false }, [editor](const QString&) { return editor->save(); });
+                    for (const auto& e : told->log)
+                        p.info(e.text);
+                    return saved;
+                });
+            },
+            { [](Session& other, const QString& key) {
+                 // Another operator's editor saves the template's lines.
+                 ScriptedPrompt quiet;
+                 Session& o = other;
+                 o.login.a_name = QStringLiteral("li");
+                 TemplateEditor theirs(o, quiet, key);
+                 ASSERT_TRUE(theirs.open());
+                 ASSERT_TRUE(TemplateManager(o, quiet).modify(
+                     key, { "游戏", "n9", true, false }, [&](const QString&) { return theirs.save(); }));
+             },
+                templateElsewhere[1], templateElsewhere[2], templateElsewhere[3] },
             { kRowChanged, kRowGone, kRowGone, "" } },
         { "导入模板", theTemplate,
             [this](const QString& key) {
