@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 
 #include <QString>
@@ -21,17 +22,26 @@ public:
     // Every row by id, the drop-down item included: the lines grids' list.
     static SqlQuery dropDownQuery();
 
-    // A new note or a changed one; marked as default it is the only default.
-    // False when the text is empty.
+    // The columns of a note the list shows.
+    static const QStringList kColumns;
+    // The note as a list that reads it now shows it.
+    ShownRow shown(qint64 id) const;
+
+    // A new note or a changed one (as the list showed it); marked as default
+    // it is the only default. False when the text is empty, or (told) when
+    // another PC changed or deleted the note meanwhile.
     bool add(const QString& text, bool isDefault);
-    bool modify(qint64 id, const QString& text, bool isDefault);
+    bool modify(const ShownRow& note, const QString& text, bool isDefault);
+    bool modify(qint64 id, const QString& text, bool isDefault) { return modify(shown(id), text, isDefault); }
     // Asks first.
-    bool remove(qint64 id);
-    // The note goes into the buffer line.
-    void choose(qint64 line, qint64 note);
+    bool remove(const ShownRow& note);
+    bool remove(qint64 id) { return remove(shown(id)); }
+    // The note (as the list showed it) goes into the buffer line.
+    bool choose(qint64 line, const ShownRow& note);
+    bool choose(qint64 line, qint64 note) { return choose(line, shown(note)); }
 
 private:
-    bool save(qint64 id, const QString& text, bool isDefault);
+    bool save(const ShownRow* note, const QString& text, bool isDefault);
 
     Session& s_;
     Prompt& p_;

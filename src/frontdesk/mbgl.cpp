@@ -6,10 +6,33 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
+#include "core/text_helpers.h"
 
 namespace kav {
 
 const QString TemplateManager::kBuiltIn = QStringLiteral("xt0001");
+const QStringList TemplateManager::kColumns = { QStringLiteral("gl_djh"), QStringLiteral("mb_rq"),
+    QStringLiteral("mb_name"), QStringLiteral("mb_hjje"), QStringLiteral("mb_gy"), QStringLiteral("mb_mr"),
+    QStringLiteral("a_name"), QStringLiteral("mb_note") };
+
+namespace {
+
+// What the line editor compares of the template's lines.
+const QStringList kLineColumns = { QStringLiteral("gc_sn"), QStringLiteral("g_sn"), QStringLiteral("mb_dj"),
+    QStringLiteral("mb_sl"), QStringLiteral("mb_zje"), QStringLiteral("mb_order"), QStringLiteral("bx_mc") };
+
+} // namespace
+
+ShownRow TemplateManager::headerRow(Session& session, const QString& djh)
+{
+    return readShownWhere(session.db(), QStringLiteral("qmv_pzmb"), QStringLiteral("gl_djh"), djh, kColumns);
+}
+
+bool TemplateManager::stillShown(const ShownRow& shown)
+{
+    stale_ = !rowStillShown(db_, shown, &p_);
+    return !stale_;
+}
 
 TemplateManager::TemplateManager(Session& session, Prompt& prompt)
     : s_(session)
@@ -68,8 +91,8 @@ QString TemplateManager::add(const TemplateHeader& h, const LinesStep& lines)
                             "values (?,?,?,?,?,?,?,0,0)"),
         { djh, toSafeName(h.name.trimmed()), toSafeName(h.note.trimmed()),
             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), h.gy ? 1 : 0, h.mr ? 1 : 0, s_.login.a_name });
-    if (lines)
-        lines(djh);
+    if (lines && !lines(djh))
+        return {};
     tx.commit();
     p_.info(QStringLiteral("模板创建成功！"));
     return djh;
@@ -83,24 +106,34 @@ TemplateHeader TemplateManager::header(const QString& djh)
     return { r.text(0, "mb_name"), r.text(0, "mb_note"), r.integer(0, "mb_gy") != 0, r.integer(0, "mb_mr") != 0 };
 }
 
-bool TemplateManager::modify(const QString& djh, const TemplateHeader& h, const LinesStep& lines)
+bool TemplateManager::modify(const ShownRow& shown, const TemplateHeader& h, const LinesStep& lines)
 {
+    stale_ = false;
     if (headerRefused(h))
         return false;
     // One transaction: a failure after the header would leave the template
     // renamed over its old lines, the editor's lines lost.
     Transaction tx(db_);
-    db_.exec(QStringLiteral("update qmv_pzmb set mb_name=?,mb_note=?,mb_gy=?,mb_mr=? where gl_djh=?"),
-        { toSafeName(h.name.trimmed()), toSafeName(h.note.trimmed()), h.gy ? 1 : 0, h.mr ? 1 : 0, djh });
-    if (lines)
-        lines(djh);
+    // The header as the dialog read it: renamed or deleted on another PC
+    // meanwhile, it is told and nothing written.
+    if (!stillShown(shown))
+        return false;
+    updateChanged(db_, shown,
+        { { QStringLiteral("mb_name"), toSafeName(h.name.trimmed()) },
+            { QStringLiteral("mb_note"), toSafeName(h.note.trimmed()) }, { QStringLiteral("mb_gy"), h.gy ? 1 : 0 },
+            { QStringLiteral("mb_mr"), h.mr ? 1 : 0 } });
+    if (lines && !lines(shown.value(QStringLiteral("gl_djh")))) {
+        stale_ = true;
+        return false;
+    }
     tx.commit();
     return true;
 }
 
-bool TemplateManager::remove(const QString& djh)
+bool TemplateManager::remove(const ShownRow& shown)
 {
-    if (djh == kBuiltIn) {
+    stale_ = false;
+    if (shown.value(QStringLiteral("gl_djh")) == kBuiltIn) {
         p_.info(QStringLiteral("系统默认模板不能删除！"));
         return false;
     }
@@ -109,41 +142,73 @@ bool TemplateManager::remove(const QString& djh)
     // One transaction: a failure after the header would leave its lines
     // behind without a template.
     Transaction tx(db_);
-    db_.exec(QStringLiteral("delete from qmv_pzmb where gl_djh=?"), { djh });
-    db_.exec(QStringLiteral("delete from qmv_pzmbnr where gl_djh=?"), { djh });
+    // The template the manager showed, as it showed it: one changed there
+    // is not deleted unseen, a newer one under its number not at all.
+    if (!stillShown(shown))
+        return false;
+    db_.exec(QStringLiteral("delete from qmv_pzmb where id=?"), { shown.key });
+    db_.exec(QStringLiteral("delete from qmv_pzmbnr where gl_djh=?"), { shown.value(QStringLiteral("gl_djh")) });
     tx.commit();
     return true;
 }
 
 QString TemplateManager::paste(const QString& copied, const QString& copiedName)
 {
+    ShownRow shown = headerRow(s_, copied);
+    if (!shown.isNull())
+        shown.values[shown.cols.indexOf(QStringLiteral("mb_name"))] = copiedName;
+    return paste(shown);
+}
+
+QString TemplateManager::paste(const ShownRow& copied)
+{
+    stale_ = false;
     // One transaction: a failure after the header would leave a pasted
     // template without its lines.
     Transaction tx(db_);
+    // The template as it was copied: deleted or changed on another PC since,
+    // the copy would not be what the operator copied.
+    if (!stillShown(copied))
+        return {};
+    const QString source = copied.value(QStringLiteral("gl_djh"));
     const QString djh = getNewDjh(s_, QStringLiteral("qmv_pzmb"), QStringLiteral("gl_djh"), QStringLiteral("MB"));
     db_.exec(QStringLiteral("insert into qmv_pzmb (gl_djh,mb_name,mb_hjje,mb_xsje,mb_note,mb_gy,mb_mr,mb_rq,a_name) "
-                            "select ?,?,mb_hjje,mb_xsje,mb_note,mb_gy,mb_mr,mb_rq,a_name from qmv_pzmb where gl_djh=?"),
-        { djh, copiedName + QStringLiteral(" 粘贴"), copied });
-    if (db_.changes() == 0)
-        return {}; // deleted since it was copied
+                            "select ?,?,mb_hjje,mb_xsje,mb_note,mb_gy,mb_mr,mb_rq,a_name from qmv_pzmb where id=?"),
+        { djh, copied.value(QStringLiteral("mb_name")) + QStringLiteral(" 粘贴"), copied.key });
     db_.exec(QStringLiteral("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) "
                             "select ?,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc from qmv_pzmbnr where gl_djh=? "
                             "order by id"),
-        { djh, copied });
+        { djh, source });
     tx.commit();
     return djh;
 }
 
-void TemplateManager::togglePublic(const QString& djh)
+bool TemplateManager::togglePublic(const ShownRow& shown)
 {
-    db_.exec(QStringLiteral("update qmv_pzmb set mb_gy=case when mb_gy<>0 then 0 else 1 end where gl_djh=?"), { djh });
+    return toggle(shown, QStringLiteral("mb_gy"));
 }
 
-void TemplateManager::toggleDefault(const QString& djh)
+bool TemplateManager::toggleDefault(const ShownRow& shown)
 {
-    if (djh == kBuiltIn)
-        return; // its flag has no effect
-    db_.exec(QStringLiteral("update qmv_pzmb set mb_mr=case when mb_mr<>0 then 0 else 1 end where gl_djh=?"), { djh });
+    if (shown.value(QStringLiteral("gl_djh")) == kBuiltIn) {
+        stale_ = false;
+        return false; // its flag has no effect
+    }
+    return toggle(shown, QStringLiteral("mb_mr"));
+}
+
+bool TemplateManager::toggle(const ShownRow& shown, const QString& flag)
+{
+    stale_ = false;
+    Transaction tx(db_);
+    // The flag the menu item offered to turn: set by another PC meanwhile,
+    // the item would turn it back.
+    if (!stillShown(shown))
+        return false;
+    db_.exec(QStringLiteral("update qmv_pzmb set %1=? where id=?").arg(flag),
+        { isTrueValue(shown.value(flag)) ? 0 : 1, shown.key });
+    tx.commit();
+    return true;
 }
 
 std::vector<std::pair<QString, QString>> TemplateManager::printVariables(const QString& djh, const QString& khSn)
@@ -172,7 +237,7 @@ TemplateEditor::TemplateEditor(Session& session, Prompt& prompt, const QString& 
     : s_(session)
     , p_(prompt)
     , db_(session.db())
-    , buffer_(session)
+    , buffer_(session, &prompt)
     , djh_(djh)
 { }
 
@@ -186,19 +251,30 @@ QString TemplateEditor::storedTotal()
     return db_.value(QStringLiteral("select mb_hjje from qmv_pzmb where gl_djh=?"), { djh_ });
 }
 
-void TemplateEditor::open()
+bool TemplateEditor::open()
 {
     Transaction tx(db_);
+    header_ = TemplateManager::headerRow(s_, djh_);
+    lines_ = readShownRows(db_, QStringLiteral("qmv_pzmbnr"), QStringLiteral("gl_djh"), djh_, kLineColumns);
     deletePzzcTmp(s_, djh_);
+    if (header_.isNull()) {
+        tx.commit();
+        p_.info(kRowGone);
+        return false;
+    }
     buffer_.loadTemplate(djh_, djh_, true);
     tx.commit();
+    return true;
 }
 
 SqlQuery TemplateEditor::gridQuery() const
 {
+    // Only this operator's rows: another operator editing the template has
+    // rows of the same number, which used to show here and be saved with
+    // these, doubling the template's lines and its total.
     return { QStringLiteral("select a.*,b.gc_name from qmv_pzzctmp a,qmv_goodsclass b where a.gc_sn=b.gc_sn "
-                            "and a.gl_djh=? order by a.pz_order,a.id"),
-        { djh_ } };
+                            "and a.gl_djh=? and a.a_name=? order by a.pz_order,a.id"),
+        { djh_, s_.login.a_name } };
 }
 
 int TemplateEditor::lineCount()
@@ -211,13 +287,29 @@ bool TemplateEditor::deleteLine(qint64 id)
 {
     if (!p_.ask(QStringLiteral("您确定要删除该信息吗！")))
         return false;
-    buffer_.removeSlot(id);
-    return true;
+    return buffer_.removeSlot(id);
 }
 
-void TemplateEditor::save()
+bool TemplateEditor::save()
 {
+    // Inside the header dialog's transaction: the template is still the one
+    // opened, and its lines are still those it opened on. Another editor's
+    // save replaced them meanwhile (with rows of new ids), or another PC
+    // deleted the template: told, nothing written, and the editor reads the
+    // template again.
+    stale_ = readShown(db_, header_.table, header_.key, { QStringLiteral("gl_djh") }).isNull();
+    if (stale_) {
+        p_.info(kRowGone);
+        return false;
+    }
+    stale_ = rowsState(db_, lines_) != RowState::AsShown;
+    if (stale_) {
+        p_.info(kRowChanged);
+        return false;
+    }
     buffer_.copyToTemplate(djh_, djh_);
+    lines_ = readShownRows(db_, QStringLiteral("qmv_pzmbnr"), QStringLiteral("gl_djh"), djh_, kLineColumns);
+    return true;
 }
 
 Rows TemplateEditor::printRows()

@@ -1,13 +1,17 @@
 #include "frontdesk/pjxz.h"
 
 #include "core/codes.h"
+#include "core/prompt.h"
 #include "core/session.h"
 
 namespace kav {
 
-PartPicker::PartPicker(Session& session)
+const QStringList PartPicker::kGoodsColumns = { QStringLiteral("g_sn"), QStringLiteral("g_name"),
+    QStringLiteral("g_sj") };
+
+PartPicker::PartPicker(Session& session, Prompt* prompt)
     : s_(session)
-    , buffer_(session)
+    , buffer_(session, prompt)
 { }
 
 Rows PartPicker::classes()
@@ -54,17 +58,23 @@ bool PartPicker::choose(qint64 line, const QString& goods)
     return buffer_.choosePart(line, goods);
 }
 
-SlotEditor::SlotEditor(Session& session, const QString& number)
+bool PartPicker::choose(qint64 line, const ShownRow& goods)
+{
+    return buffer_.choosePart(line, goods);
+}
+
+SlotEditor::SlotEditor(Session& session, const QString& number, Prompt* prompt)
     : s_(session)
-    , buffer_(session)
+    , p_(prompt)
+    , buffer_(session, prompt)
     , number_(number)
 { }
 
 SqlQuery SlotEditor::slotsQuery() const
 {
     return { QStringLiteral("select a.*,b.gc_name from qmv_pzzctmp a,qmv_goodsclass b where a.gc_sn=b.gc_sn "
-                            "and a.gl_djh=? order by a.pz_order,a.id"),
-        { number_ } };
+                            "and a.gl_djh=? and a.a_name=? order by a.pz_order,a.id"),
+        { number_, s_.login.a_name } };
 }
 
 bool SlotEditor::isLeaf(const QString& gcSn)
@@ -81,12 +91,25 @@ qint64 SlotEditor::add(const QString& gcSn)
 {
     if (!isLeaf(gcSn))
         return 0;
-    return buffer_.addSlot(number_, gcSn);
+    Transaction tx(s_.db());
+    // The category clicked in the tree, made again now: deleted on another
+    // PC meanwhile, a slot of it would show nowhere; given a sub-category
+    // there, it makes no slot.
+    if (s_.db().value(QStringLiteral("select id from qmv_goodsclass where gc_sn=? limit 1"), { gcSn }).isEmpty()) {
+        if (p_)
+            p_->info(kRowGone);
+        return 0;
+    }
+    if (!isLeaf(gcSn))
+        return 0;
+    const qint64 id = buffer_.addSlot(number_, gcSn);
+    tx.commit();
+    return id;
 }
 
-void SlotEditor::remove(qint64 id)
+bool SlotEditor::remove(qint64 id)
 {
-    buffer_.removeSlot(id);
+    return buffer_.removeSlot(id);
 }
 
 } // namespace kav

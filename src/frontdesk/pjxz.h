@@ -9,6 +9,7 @@
 
 namespace kav {
 
+class Prompt;
 class Session;
 
 // The part picker: goods by category for one slot of a configuration (the
@@ -16,7 +17,10 @@ class Session;
 // item into the slot's buffer row.
 class PartPicker {
 public:
-    explicit PartPicker(Session& session);
+    explicit PartPicker(Session& session, Prompt* prompt = nullptr);
+
+    // The columns of a goods row the choice writes into the slot.
+    static const QStringList kGoodsColumns;
 
     // The goods categories for the tree.
     Rows classes();
@@ -29,8 +33,11 @@ public:
     // The category code and name of the slot being filled.
     QString slotClass(qint64 line);
     QString slotClassName(qint64 line);
-    // The goods item goes into the slot with its sale price, quantity 1 and
-    // the default warranty note.
+    // The goods item (as the list showed it) goes into the slot with its sale
+    // price, quantity 1 and the default warranty note; false (told) when
+    // another PC deleted the goods or changed its name or price meanwhile, or
+    // the slot is gone.
+    bool choose(qint64 line, const ShownRow& goods);
     bool choose(qint64 line, const QString& goods);
 
 private:
@@ -39,21 +46,25 @@ private:
 };
 
 // The slot editor: empty part slots by goods category are added to, or
-// removed from, the buffer rows of a sheet or template number at once.
+// removed from, the operator's buffer rows of a sheet or template number at
+// once.
 class SlotEditor {
 public:
-    SlotEditor(Session& session, const QString& number);
+    SlotEditor(Session& session, const QString& number, Prompt* prompt = nullptr);
 
-    // The slots of the number, whatever their operator, with the category name.
+    // The operator's slots of the number, with the category name.
     SqlQuery slotsQuery() const;
     // Only a category without sub-categories makes a slot.
     bool isLeaf(const QString& gcSn);
-    // A new empty slot of the category; 0 when the category has sub-categories.
+    // A new empty slot of the category; 0 when the category has
+    // sub-categories, or when another PC deleted it or gave it one meanwhile
+    // (told).
     qint64 add(const QString& gcSn);
-    void remove(qint64 id);
+    bool remove(qint64 id);
 
 private:
     Session& s_;
+    Prompt* p_;
     ConfigBuffer buffer_;
     QString number_;
 };

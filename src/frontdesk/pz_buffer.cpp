@@ -1,5 +1,6 @@
 #include "frontdesk/pz_buffer.h"
 
+#include "core/prompt.h"
 #include "core/session.h"
 
 #include <cmath>
@@ -7,11 +8,32 @@
 namespace kav {
 
 const QString ConfigBuffer::kAddNoteItem = QStringLiteral("新增保修说明...");
+const QString ConfigBuffer::kSlotRows = QStringLiteral("gc_sn is not null");
 
-ConfigBuffer::ConfigBuffer(Session& session)
+ConfigBuffer::ConfigBuffer(Session& session, Prompt* prompt)
     : s_(session)
     , db_(session.db())
+    , prompt_(prompt)
 { }
+
+bool ConfigBuffer::changed()
+{
+    if (db_.changes() > 0)
+        return true;
+    if (prompt_)
+        prompt_->info(kRowGone);
+    return false;
+}
+
+void ConfigBuffer::reserve(const QString& number)
+{
+    // No category at all (not even the empty code of the tree's root, which
+    // a list joining the categories would find).
+    db_.exec(QStringLiteral("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,"
+                            "a_name) select ?,null,'','',0,0,0,-1,'',? where not exists (select 1 from qmv_pzzctmp "
+                            "where gl_djh=? and a_name=? and gc_sn is null)"),
+        { number, s_.login.a_name, number, s_.login.a_name });
+}
 
 QString ConfigBuffer::defaultNote()
 {
@@ -43,38 +65,60 @@ Rows ConfigBuffer::line(qint64 id)
     return db_.rows(QStringLiteral("select * from qmv_pzzctmp where id=?"), { id });
 }
 
-void ConfigBuffer::setPrice(qint64 id, double price)
+bool ConfigBuffer::setPrice(qint64 id, double price)
 {
-    db_.exec(
-        QStringLiteral("update qmv_pzzctmp set pz_dj=?,pz_zje=?*coalesce(pz_sl,0) where id=?"), { price, price, id });
+    db_.exec(QStringLiteral("update qmv_pzzctmp set pz_dj=?,pz_zje=?*coalesce(pz_sl,0) where id=? and a_name=?"),
+        { price, price, id, s_.login.a_name });
+    return changed();
 }
 
-void ConfigBuffer::setQuantity(qint64 id, double quantity)
+bool ConfigBuffer::setQuantity(qint64 id, double quantity)
 {
     const double q = std::trunc(quantity);
-    db_.exec(QStringLiteral("update qmv_pzzctmp set pz_sl=?,pz_zje=coalesce(pz_dj,0)*? where id=?"), { q, q, id });
+    db_.exec(QStringLiteral("update qmv_pzzctmp set pz_sl=?,pz_zje=coalesce(pz_dj,0)*? where id=? and a_name=?"),
+        { q, q, id, s_.login.a_name });
+    return changed();
 }
 
 bool ConfigBuffer::choosePart(qint64 id, const QString& goods)
 {
-    const Rows g = db_.rows(QStringLiteral("select g_sn,g_name,g_sj from qmv_goods where g_sn=?"), { goods });
-    if (g.empty())
+    const ShownRow row = readShownWhere(db_, QStringLiteral("qmv_goods"), QStringLiteral("g_sn"), goods,
+        { QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_sj") });
+    if (row.isNull())
+        return false;
+    return choosePart(id, row);
+}
+
+bool ConfigBuffer::choosePart(qint64 id, const ShownRow& goods)
+{
+    Transaction tx(db_);
+    // The goods row as the picker showed it: deleted, or its name or sale
+    // price changed, on another PC meanwhile, it is told and the slot stays.
+    if (!rowStillShown(db_, goods, prompt_))
         return false;
     const QString note = defaultNote();
-    const double price = g.number(0, "g_sj");
-    db_.exec(QStringLiteral("update qmv_pzzctmp set g_sn=?,g_name=?,pz_dj=?,pz_sl=1,pz_zje=?,bx_mc=? where id=?"),
-        { g.text(0, "g_sn"), g.text(0, "g_name"), price, price, note, id });
+    const double price = goods.value(QStringLiteral("g_sj")).toDouble();
+    db_.exec(QStringLiteral("update qmv_pzzctmp set g_sn=?,g_name=?,pz_dj=?,pz_sl=1,pz_zje=?,bx_mc=? "
+                            "where id=? and a_name=?"),
+        { goods.value(QStringLiteral("g_sn")), goods.value(QStringLiteral("g_name")), price, price, note, id,
+            s_.login.a_name });
+    if (!changed())
+        return false;
+    tx.commit();
     return true;
 }
 
-void ConfigBuffer::setNote(qint64 id, const QString& note)
+bool ConfigBuffer::setNote(qint64 id, const QString& note)
 {
-    db_.exec(QStringLiteral("update qmv_pzzctmp set bx_mc=? where id=?"), { note, id });
+    db_.exec(QStringLiteral("update qmv_pzzctmp set bx_mc=? where id=? and a_name=?"), { note, id, s_.login.a_name });
+    return changed();
 }
 
-void ConfigBuffer::clearLine(qint64 id)
+bool ConfigBuffer::clearLine(qint64 id)
 {
-    db_.exec(QStringLiteral("update qmv_pzzctmp set g_name='',pz_dj=0,pz_sl=0,pz_zje=0,bx_mc='' where id=?"), { id });
+    db_.exec(QStringLiteral("update qmv_pzzctmp set g_name='',pz_dj=0,pz_sl=0,pz_zje=0,bx_mc='' where id=? and a_name=?"),
+        { id, s_.login.a_name });
+    return changed();
 }
 
 void ConfigBuffer::clearLines(const SqlQuery& shown)
@@ -90,8 +134,8 @@ qint64 ConfigBuffer::addSlot(const QString& number, const QString& gcSn)
     Transaction tx(db_);
     const QString note = defaultNote();
     const int order = db_.value(QStringLiteral("select count(*) from qmv_pzzctmp a,qmv_goodsclass b "
-                                               "where a.gc_sn=b.gc_sn and a.gl_djh=?"),
-                             { number })
+                                               "where a.gc_sn=b.gc_sn and a.gl_djh=? and a.a_name=?"),
+                             { number, s_.login.a_name })
                           .toInt();
     db_.exec(QStringLiteral("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,"
                             "a_name) values (?,?,'','',0,0,0,?,?,?)"),
@@ -101,23 +145,29 @@ qint64 ConfigBuffer::addSlot(const QString& number, const QString& gcSn)
     return id;
 }
 
-void ConfigBuffer::removeSlot(qint64 id)
+bool ConfigBuffer::removeSlot(qint64 id)
 {
-    db_.exec(QStringLiteral("delete from qmv_pzzctmp where id=?"), { id });
+    db_.exec(QStringLiteral("delete from qmv_pzzctmp where id=? and a_name=?"), { id, s_.login.a_name });
+    return changed();
 }
 
 bool ConfigBuffer::moveSlot(const QString& number, qint64 id, bool up)
 {
     Transaction tx(db_);
-    const Rows cur = line(id);
-    if (cur.empty())
+    const Rows cur = db_.rows(QStringLiteral("select * from qmv_pzzctmp where id=? and a_name=?"), { id, s_.login.a_name });
+    if (cur.empty()) {
+        if (prompt_)
+            prompt_->info(kRowGone);
         return false;
+    }
     const qint64 order = cur.integer(0, "pz_order");
-    const Rows next = db_.rows(up ? QStringLiteral("select id,pz_order from qmv_pzzctmp where gl_djh=? and pz_order<? "
-                                                   "order by pz_order desc,id desc limit 1")
-                                  : QStringLiteral("select id,pz_order from qmv_pzzctmp where gl_djh=? and pz_order>? "
-                                                   "order by pz_order,id limit 1"),
-        { number, order });
+    const Rows next = db_.rows(up ? QStringLiteral("select id,pz_order from qmv_pzzctmp where gl_djh=? and a_name=? "
+                                                   "and %1 and pz_order<? order by pz_order desc,id desc limit 1")
+                                          .arg(kSlotRows)
+                                  : QStringLiteral("select id,pz_order from qmv_pzzctmp where gl_djh=? and a_name=? "
+                                                   "and %1 and pz_order>? order by pz_order,id limit 1")
+                                          .arg(kSlotRows),
+        { number, s_.login.a_name, order });
     if (next.empty())
         return false;
     db_.exec(QStringLiteral("update qmv_pzzctmp set pz_order=? where id=?"), { next.integer(0, "pz_order"), id });
@@ -140,9 +190,10 @@ void ConfigBuffer::copyToTemplate(const QString& number, const QString& tmpl)
     db_.exec(QStringLiteral("delete from qmv_pzmbnr where gl_djh=?"), { tmpl });
     db_.exec(QStringLiteral("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) "
                             "select ?,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc from qmv_pzzctmp "
-                            "where gl_djh=? order by pz_order,id"),
-        { tmpl, number });
-    const double t = total(number);
+                            "where gl_djh=? and a_name=? and %1 order by pz_order,id")
+                 .arg(kSlotRows),
+        { tmpl, number, s_.login.a_name });
+    const double t = total(number, s_.login.a_name);
     db_.exec(QStringLiteral("update qmv_pzmb set mb_hjje=?,mb_xsje=? where gl_djh=?"), { t, t, tmpl });
     tx.commit();
 }

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
+#include "frontdesk/mbgl.h"
 #include "frontdesk/qt_sale.h"
 #include "posting/documents/lines_gone.h"
 #include "posting/ledger/cost_price.h"
@@ -18,6 +19,7 @@ namespace kav {
 namespace {
 
 const QString kBuiltInTemplate = QStringLiteral("xt0001");
+const QString kCustomerGone = QStringLiteral("该客户已被其他操作员删除，请重新选择客户！");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
@@ -26,7 +28,7 @@ QtSheet::QtSheet(Session& session, Prompt& prompt)
     : s_(session)
     , p_(prompt)
     , db_(session.db())
-    , buffer_(session)
+    , buffer_(session, &prompt)
 { }
 
 QString QtSheet::defaultTemplate()
@@ -43,16 +45,25 @@ QString QtSheet::start(bool activation)
     if (activation)
         lastDjDate_.clear();
     slotView_ = false;
-    djh_ = getNewDjh(s_, QStringLiteral("qmv_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+    // One transaction, which holds the set's write lock: the number is taken
+    // and held by a row of the buffer in one step, so that a front desk
+    // started at the same moment on another PC takes the next one. (Taken
+    // before and held only by the template's lines, two front desks started
+    // from an empty template shared one number.)
     Transaction tx(db_);
-    deletePzzcTmp(s_, djh_);
-    if (activation) {
-        // A fresh activation drops every row the operator left behind,
-        // template edits included.
-        db_.exec(QStringLiteral("delete from qmv_pzzctmp where a_name=?"), { s_.login.a_name });
-    }
-    buffer_.loadTemplate(djh_, defaultTemplate(), activation);
+    // Only this window's sheet goes. An activation used to drop every row
+    // of the operator: the same operator's front desk open on another PC
+    // lost the sheet being assembled there. A sheet a front desk left
+    // behind when its program ended without closing it keeps its number,
+    // which no other sheet takes.
+    if (!djh_.isEmpty())
+        deletePzzcTmp(s_, djh_);
+    const QString djh = getNewDjh(s_, QStringLiteral("qmv_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+    deletePzzcTmp(s_, djh);
+    buffer_.reserve(djh);
+    buffer_.loadTemplate(djh, defaultTemplate(), activation);
     tx.commit();
+    djh_ = djh;
     return djh_;
 }
 
@@ -62,8 +73,8 @@ SqlQuery QtSheet::gridQuery() const
         // After a template import: every slot of the number, those still
         // without a part too, under the slot's own category.
         return { QStringLiteral("select a.*,b.gc_name from qmv_pzzctmp a,qmv_goodsclass b where a.gc_sn=b.gc_sn "
-                                "and a.gl_djh=? order by a.pz_order,a.id"),
-            { djh_ } };
+                                "and a.gl_djh=? and a.a_name=? order by a.pz_order,a.id"),
+            { djh_, s_.login.a_name } };
     }
     return sheetQuery(djh_);
 }
@@ -153,8 +164,17 @@ bool customerHasPostings(Db& db, const QString& code)
 
 } // namespace
 
-bool QtSheet::deleteCustomer(const QString& code)
+const QStringList QtSheet::kCustomerColumns = { QStringLiteral("kh_sn"), QStringLiteral("kh_name"),
+    QStringLiteral("kh_lxr"), QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
+
+ShownRow QtSheet::customerRow(const QString& code)
 {
+    return readShownWhere(db_, QStringLiteral("qmv_khxx"), QStringLiteral("kh_sn"), code, kCustomerColumns);
+}
+
+bool QtSheet::deleteCustomer(const ShownRow& customer)
+{
+    const QString code = customer.value(QStringLiteral("kh_sn"));
     const QString hasBusiness = QStringLiteral("该客户已发生过业务，不能删除！");
     if (customerHasPostings(db_, code)) {
         p_.info(hasBusiness);
@@ -167,13 +187,18 @@ bool QtSheet::deleteCustomer(const QString& code)
     if (!p_.ask(QStringLiteral("您确定要删除当前客户吗！")))
         return false;
     Transaction tx(db_);
+    // The customer as the panel showed it: changed or deleted on another PC
+    // meanwhile (or deleted and added again under its code), it is told and
+    // stays.
+    if (!rowStillShown(db_, customer, &p_))
+        return false;
     // Looked at again inside the transaction: another copy of the program
     // may have posted for the customer while the question was open.
     if (customerHasPostings(db_, code)) {
         p_.info(hasBusiness);
         return false;
     }
-    db_.exec(QStringLiteral("delete from qmv_khxx where kh_sn=?"), { code });
+    db_.exec(QStringLiteral("delete from qmv_khxx where id=?"), { customer.key });
     tx.commit();
     return true;
 }
@@ -183,14 +208,12 @@ bool QtSheet::enterPrice(qint64 line, const QString& warehouse, double price)
     const QString goods = db_.value(QStringLiteral("select g_sn from qmv_pzzctmp where id=?"), { line });
     if (price < getCbj(s_, goods, warehouse) && !p_.ask(QStringLiteral("当前商品的销售价低于成本价，继续销售吗？")))
         return false;
-    buffer_.setPrice(line, price);
-    return true;
+    return buffer_.setPrice(line, price);
 }
 
 bool QtSheet::enterQuantity(qint64 line, double quantity)
 {
-    buffer_.setQuantity(line, quantity);
-    return true;
+    return buffer_.setQuantity(line, quantity);
 }
 
 bool QtSheet::chooseNote(qint64 line, const QString& note)
@@ -247,18 +270,30 @@ void QtSheet::adopt(const QString& djh)
     slotView_ = false;
 }
 
-void QtSheet::importTemplate(const QString& tmpl)
+bool QtSheet::importTemplate(const QString& tmpl)
 {
-    Transaction tx(db_);
-    deletePzzcTmp(s_, djh_);
-    buffer_.loadTemplate(djh_, tmpl, true);
-    tx.commit();
-    slotView_ = true;
+    return importTemplate(TemplateManager::headerRow(s_, tmpl));
 }
 
-void QtSheet::saveAsTemplate(const QString& tmpl)
+bool QtSheet::importTemplate(const ShownRow& tmpl)
+{
+    Transaction tx(db_);
+    // The template as the manager showed it: deleted, or changed by an
+    // editor's save, on another PC meanwhile, it is told and the sheet stays.
+    if (!rowStillShown(db_, tmpl, &p_))
+        return false;
+    deletePzzcTmp(s_, djh_);
+    buffer_.reserve(djh_);
+    buffer_.loadTemplate(djh_, tmpl.value(QStringLiteral("gl_djh")), true);
+    tx.commit();
+    slotView_ = true;
+    return true;
+}
+
+bool QtSheet::saveAsTemplate(const QString& tmpl)
 {
     buffer_.copyToTemplate(djh_, tmpl);
+    return true;
 }
 
 bool QtSheet::checkSubmit(const QtSheetHeader& h)
@@ -302,6 +337,16 @@ QtSheet::Result QtSheet::submit(const QtSheetHeader& h, const QtSettlement& sett
             h.date.toString(kDateFormat));
         db_.exec(QStringLiteral("update qmv_pzzctmp set gl_djh=? where gl_djh=? and a_name=?"), { djh, h.djh, op });
     }
+    // The customer the sheet was made for: deleted on another PC meanwhile
+    // (or deleted and added again under its code), the sale would go to a
+    // customer no list shows.
+    const ShownRow customer = h.customer.table.isEmpty() ? customerRow(h.khSn) : h.customer;
+    const ShownRow customerNow
+        = readShown(db_, customer.table, customer.key, { QStringLiteral("kh_sn") }, customer.keyCol);
+    if (customerNow.isNull() || customerNow.value(QStringLiteral("kh_sn")) != h.khSn) {
+        p_.info(kCustomerGone);
+        return res;
+    }
     // The parts are counted again now that the write lock is held: a restore
     // (or the operator's sheet closed on another PC) may have taken them while
     // the submit waited, and a sheet without parts would be stored as sold.
@@ -312,7 +357,8 @@ QtSheet::Result QtSheet::submit(const QtSheetHeader& h, const QtSettlement& sett
     const double total = buffer_.total(djh, op);
     db_.exec(QStringLiteral("insert into qmv_pzzcnr (gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name) "
                             "select gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name "
-                            "from qmv_pzzctmp where gl_djh=? and a_name=? order by pz_order,id"),
+                            "from qmv_pzzctmp where gl_djh=? and a_name=? and %1 order by pz_order,id")
+                 .arg(ConfigBuffer::kSlotRows),
         { djh, op });
     const QString refusal = sheet_sale::stockRefusal(s_, djh, h.ckSn);
     if (!refusal.isEmpty()) {
@@ -343,7 +389,7 @@ std::vector<std::pair<QString, QString>> QtSheet::printVariables(const QtSheetHe
         { QStringLiteral("jhDate"), QDate::currentDate().toString(kDateFormat) },
         { QStringLiteral("Note"), h.note.trimmed() }, { QStringLiteral("khName"), h.khText.trimmed() },
         { QStringLiteral("Qk"), QStringLiteral("0") }, { QStringLiteral("Yhje"), QStringLiteral("0") },
-        { QStringLiteral("Sfje"), generalNumberText(buffer_.total(djh_)) },
+        { QStringLiteral("Sfje"), generalNumberText(buffer_.total(djh_, s_.login.a_name)) },
         { QStringLiteral("khTele"), kh.empty() ? QString() : kh.text(0, "kh_tele") },
         { QStringLiteral("khLxr"), kh.empty() ? QString() : kh.text(0, "kh_lxr") },
         { QStringLiteral("khAddress"), kh.empty() ? QString() : kh.text(0, "kh_address") } };
@@ -353,8 +399,8 @@ Rows QtSheet::printRows()
 {
     return db_.rows(QStringLiteral("select a.*,b.gc_name,c.gg_name,c.dw_name,c.color_name from qmv_pzzctmp a,"
                                    "qmv_goodsclass b,qmv_goods c where a.gc_sn=b.gc_sn and a.g_sn=c.g_sn "
-                                   "and a.gl_djh=? order by a.pz_order,a.id"),
-        { djh_ });
+                                   "and a.gl_djh=? and a.a_name=? order by a.pz_order,a.id"),
+        { djh_, s_.login.a_name });
 }
 
 void QtSheet::close()

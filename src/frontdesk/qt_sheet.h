@@ -2,6 +2,7 @@
 
 #include "core/combo_lists.h"
 #include "core/db/db.h"
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 #include "frontdesk/pz_buffer.h"
 
@@ -26,6 +27,9 @@ struct QtSheetHeader {
     QString kmmc; // cash or bank account name
     QDateTime date; // the picked date (and time)
     QString note;
+    // The customer's row as it was taken (QtSheet::customerRow); without
+    // one the customer is looked up by its code.
+    ShownRow customer = {};
 };
 
 // The amounts of the settlement dialog.
@@ -75,10 +79,16 @@ public:
     ComboList accounts();
     static QString customerListSql();
 
-    // 删除 of the customer panel: refused while the customer has postings
-    // and for the built-in customer, then asked; removes only the customer
-    // row. True when deleted.
-    bool deleteCustomer(const QString& code);
+    // The columns of a customer the panel lists.
+    static const QStringList kCustomerColumns;
+    // The customer `code` as a list that reads it now shows it.
+    ShownRow customerRow(const QString& code);
+    // 删除 of the customer panel on the customer as the panel showed it:
+    // refused while the customer has postings and for the built-in customer,
+    // then asked; removes only the customer row. True when deleted; false
+    // (told) also when another PC changed or deleted the customer meanwhile.
+    bool deleteCustomer(const ShownRow& customer);
+    bool deleteCustomer(const QString& code) { return deleteCustomer(customerRow(code)); }
 
     // A typed price; below the cost of the goods in the warehouse it asks
     // first. False when the operator keeps the line as it was.
@@ -95,10 +105,12 @@ public:
     // A new date renumbers the sheet to the next free number of that day;
     // the same day as last time changes nothing. Errors leave the number.
     QString dateChanged(const QDate& date);
-    // A template chosen in the manager replaces the lines.
-    void importTemplate(const QString& tmpl);
+    // A template chosen in the manager (as the manager showed it) replaces
+    // the lines; false (told) when another PC deleted or changed it meanwhile.
+    bool importTemplate(const ShownRow& tmpl);
+    bool importTemplate(const QString& tmpl);
     // The sheet's rows become the lines of the new template `tmpl`.
-    void saveAsTemplate(const QString& tmpl);
+    bool saveAsTemplate(const QString& tmpl);
     // After the slot editor: nothing to write, the grid re-reads.
 
     // The refusals before the settlement dialog, in their order; the total

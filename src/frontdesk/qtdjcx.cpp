@@ -4,6 +4,8 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "core/shared_routines.h"
+#include "frontdesk/pz_buffer.h"
 #include "frontdesk/qt_sale.h"
 #include "posting/kinds/doc_state.h"
 #include "posting/ledger/ledger_number.h"
@@ -16,13 +18,23 @@ const QString kSubmittedNoRecall = QStringLiteral("已审核的单据不能取�
 const QString kSubmittedNoDelete = QStringLiteral("已审核的单据不能删除，\r\n\r\n可以在销售退货查询中取消审核！");
 const QString kSubmittedNoSubmit = QStringLiteral("已审核的单据不能提交");
 
-// Inside the caller's transaction: the sheet is still saved and not submitted;
-// otherwise `prompt` (when given) is told (`submitted` for one submitted meanwhile).
-bool stillSaved(Session& s, Prompt* prompt, const QString& djh, const QString& submitted = {})
+// Inside the caller's transaction: the sheet is still the one the list
+// showed (by its id: another saved under its number meanwhile is another
+// sheet), saved and not submitted, and as the list showed it; otherwise
+// `prompt` (when given) is told (`submitted` for one submitted meanwhile).
+bool stillSaved(Session& s, Prompt* prompt, const ShownRow& sheet, const QString& submitted = {})
 {
-    static const DocStateRow row { QStringLiteral("qmv_pzzc"), QStringLiteral("pz_flag"), QStringLiteral("gl_djh"),
-        QStringLiteral("0") };
-    return docStillShown(s, row, djh, DocShown::Pending, prompt, submitted);
+    const ShownRow now = readShown(s.db(), QStringLiteral("qmv_pzzc"), sheet.key, sheet.cols);
+    QString refusal;
+    if (now.isNull())
+        refusal = kDocGone;
+    else if (now.value(QStringLiteral("pz_flag")) != QLatin1String("0"))
+        refusal = submitted.isEmpty() ? kDocApprovedNoChange : submitted;
+    else if (now.values != sheet.values)
+        refusal = kRowChanged;
+    if (!refusal.isEmpty() && prompt)
+        prompt->info(refusal);
+    return refusal.isEmpty();
 }
 
 } // namespace
@@ -54,76 +66,94 @@ SqlQuery SavedSheets::linesQuery(const QString& djh)
         { djh } };
 }
 
-bool SavedSheets::isSaved(const QString& djh) const
+const QStringList SavedSheets::kColumns = { QStringLiteral("gl_djh"), QStringLiteral("kh_sn"), QStringLiteral("ck_sn"),
+    QStringLiteral("u_sn"), QStringLiteral("a_name"), QStringLiteral("pz_xsrq"), QStringLiteral("pz_yfje"),
+    QStringLiteral("pz_sfje"), QStringLiteral("pz_yhje"), QStringLiteral("pz_note"), QStringLiteral("pz_flag"),
+    QStringLiteral("pz_kmmc") };
+
+ShownRow SavedSheets::sheetRow(const QString& djh) const
 {
-    return stillSaved(s_, nullptr, djh);
+    return readShownWhere(db_, QStringLiteral("qmv_pzzc"), QStringLiteral("gl_djh"), djh, kColumns);
 }
 
-bool SavedSheets::recall(const QString& djh, Recalled& out)
+bool SavedSheets::isSaved(const QString& djh) const
 {
-    if (!stillSaved(s_, &p_, djh, kSubmittedNoRecall) || !p_.ask(QStringLiteral("取单操作将覆盖当前正在编辑的单据，确认吗？")))
+    return stillSaved(s_, nullptr, sheetRow(djh));
+}
+
+bool SavedSheets::isAsShown(const ShownRow& sheet) const
+{
+    return stillSaved(s_, nullptr, sheet);
+}
+
+bool SavedSheets::recall(const ShownRow& sheet, const QString& replacing, Recalled& out)
+{
+    if (!stillSaved(s_, &p_, sheet, kSubmittedNoRecall)
+        || !p_.ask(QStringLiteral("取单操作将覆盖当前正在编辑的单据，确认吗？")))
         return false;
     // One transaction: a failure part way would leave the sheet being edited
     // cleared without the recalled sheet's lines in its place.
     Transaction tx(db_);
     // Recalled, deleted or submitted by another operator meanwhile: told.
-    if (!stillSaved(s_, &p_, djh, kSubmittedNoRecall))
+    if (!stillSaved(s_, &p_, sheet, kSubmittedNoRecall))
         return false;
     const Rows h = db_.rows(QStringLiteral("select a.gl_djh,a.kh_sn,a.pz_flag,b.kh_name,c.ck_name,d.u_name from "
                                            "qmv_pzzc a left join qmv_khxx b on b.kh_sn=a.kh_sn left join qmv_ckxx c "
-                                           "on c.ck_sn=a.ck_sn left join qmv_user d on d.u_sn=a.u_sn "
-                                           "where a.gl_djh=? order by a.id limit 1"),
-        { djh });
-    if (h.empty())
-        return false; // recalled or deleted by another operator meanwhile
-    if (h.integer(0, "pz_flag") != 0) {
-        p_.info(kSubmittedNoRecall);
-        return false;
-    }
+                                           "on c.ck_sn=a.ck_sn left join qmv_user d on d.u_sn=a.u_sn where a.id=?"),
+        { sheet.key });
+    const QString djh = h.text(0, "gl_djh");
     const QString op = s_.login.a_name;
-    db_.exec(QStringLiteral("delete from qmv_pzzctmp where a_name=?"), { op });
+    // The sheet the front desk was assembling gives way; the operator's
+    // sheets on other front desks stay (every row of the operator used to
+    // go, theirs too). The recalled number is held by the buffer from now
+    // on, lines or none.
+    if (!replacing.isEmpty())
+        deletePzzcTmp(s_, replacing);
+    ConfigBuffer(s_).reserve(djh);
     db_.exec(QStringLiteral("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,"
                             "a_name) select a.gl_djh,a.gc_sn,a.g_sn,b.g_name,a.pz_dj,a.pz_sl,a.pz_zje,a.pz_order,"
                             "a.bx_mc,? from qmv_pzzcnr a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? "
                             "order by a.pz_order,a.id"),
         { op, djh });
     db_.exec(QStringLiteral("delete from qmv_pzzcnr where gl_djh=?"), { djh });
-    db_.exec(QStringLiteral("delete from qmv_pzzc where gl_djh=? and pz_flag=0"), { djh });
+    db_.exec(QStringLiteral("delete from qmv_pzzc where id=? and pz_flag=0"), { sheet.key });
     tx.commit();
     out = { djh, h.text(0, "kh_sn"), h.text(0, "kh_name"), h.text(0, "ck_name"), h.text(0, "u_name") };
     return true;
 }
 
-bool SavedSheets::remove(const QString& djh)
+bool SavedSheets::remove(const ShownRow& sheet)
 {
-    if (!stillSaved(s_, &p_, djh, kSubmittedNoDelete) || !p_.ask(QStringLiteral("您确定要删除该模板信息吗！")))
+    if (!stillSaved(s_, &p_, sheet, kSubmittedNoDelete) || !p_.ask(QStringLiteral("您确定要删除该模板信息吗！")))
         return false;
     // One transaction: a failure after the header would leave the sheet's
     // lines behind without their sheet.
     Transaction tx(db_);
     // Submitted, recalled or deleted by another operator meanwhile: told.
-    if (!stillSaved(s_, &p_, djh, kSubmittedNoDelete))
+    if (!stillSaved(s_, &p_, sheet, kSubmittedNoDelete))
         return false;
-    db_.exec(QStringLiteral("delete from qmv_pzzc where gl_djh=? and pz_flag=0"), { djh });
+    db_.exec(QStringLiteral("delete from qmv_pzzc where id=? and pz_flag=0"), { sheet.key });
     if (db_.changes() == 0)
         return false;
-    db_.exec(QStringLiteral("delete from qmv_pzzcnr where gl_djh=?"), { djh });
+    db_.exec(
+        QStringLiteral("delete from qmv_pzzcnr where gl_djh=?"), { sheet.value(QStringLiteral("gl_djh")) });
     tx.commit();
     return true;
 }
 
-bool SavedSheets::submit(const QString& djh, const std::function<void()>& reopen)
+bool SavedSheets::submit(const ShownRow& sheet, const std::function<void()>& reopen)
 {
-    if (!stillSaved(s_, &p_, djh, kSubmittedNoSubmit) || !p_.ask(QStringLiteral("您确定要提交该单据吗？")))
+    if (!stillSaved(s_, &p_, sheet, kSubmittedNoSubmit) || !p_.ask(QStringLiteral("您确定要提交该单据吗？")))
         return false;
+    const QString djh = sheet.value(QStringLiteral("gl_djh"));
     // One transaction: a failure part way would leave the sheet marked
     // submitted without its sale posted.
     Transaction tx(db_);
     // Only one operator turns the sheet to submitted; a second one is
     // refused, as is one recalled or deleted meanwhile: told.
-    if (!stillSaved(s_, &p_, djh, kSubmittedNoSubmit))
+    if (!stillSaved(s_, &p_, sheet, kSubmittedNoSubmit))
         return false;
-    db_.exec(QStringLiteral("update qmv_pzzc set pz_flag=1 where gl_djh=? and pz_flag=0"), { djh });
+    db_.exec(QStringLiteral("update qmv_pzzc set pz_flag=1 where id=? and pz_flag=0"), { sheet.key });
     if (db_.changes() != 1)
         return false;
     if (sheet_sale::post(s_, p_, djh, sheet_sale::Route::SavedSheet) != ApproveResult::Posted)

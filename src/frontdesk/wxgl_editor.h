@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/db/shown_row.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +32,9 @@ struct RepairOrderFields {
     QString jszt, jsrq;
     QString note;
     QString enteredBy; // a_name
+    // The stored order as the editor read it (by its id), which a change is
+    // written against; none while the order is new.
+    ShownRow shown;
 };
 
 // The logic of the repair order editor: the defaults of a new order, an
@@ -44,6 +48,8 @@ public:
     RepairOrderFields newOrder() const;
     // An open order by its number; id 0 when there is none.
     RepairOrderFields load(const QString& number) const;
+    // The order by its id, as it is stored now (the editor reads it again).
+    RepairOrderFields loadId(qint64 id) const;
 
     // The number a new date gives: the next one of that date. The lines
     // follow only when the order is saved.
@@ -56,10 +62,17 @@ public:
         Saved, // saved; the editor closes
         SavedOpen, // saved as open after the cancellation question was answered No; stays open
         Refused, // a check refused; nothing written
+        Changed, // another PC changed what this change was made on: nothing written, the editor reads it again
+        Gone, // deleted, picked up or cancelled on another PC: nothing written, the editor closes
     };
-    // Saves the order (adding it when f.id is 0) in one transaction. On a save
-    // f.id and f.number are those of the stored row, so a second save of the
-    // same editor changes the same order.
+    // Saves the order (adding it when f.id is 0) in one transaction. A change
+    // writes only what the operator changed against what the editor read
+    // (f.shown); a column the operator changed that another PC changed
+    // meanwhile, or a fee typed over fees that changed meanwhile, refuses it.
+    // The parts fee and labour fee come from the order's lines and the total
+    // from the fees, all read inside the transaction. On a save f.id, f.number
+    // and f.shown are those of the stored row, so a second save of the same
+    // editor changes the same order.
     Result save(RepairOrderFields& f);
 
     // Lists of the editor's combos.
@@ -69,8 +82,12 @@ public:
     ComboList phrases(int list) const; // 1..5
 
     static inline const QString kPrefix = QStringLiteral("WX");
+    // The columns of the order the editor reads and a change is compared on.
+    static const QStringList kColumns;
 
 private:
+    RepairOrderFields fieldsOf(const Rows& r) const;
+    Result change(RepairOrderFields& f);
     bool numberTaken(const QString& number, qint64 ownId) const;
 
     Session& s_;

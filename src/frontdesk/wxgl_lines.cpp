@@ -181,20 +181,56 @@ bool RepairLines::orderOpen(const QString& number)
     if (s_.db().value(QStringLiteral("select wx_status from qmv_wxd where gl_djh=? order by id limit 1"), { number })
         == QLatin1String("0"))
         return true;
+    stale_ = true;
     p_.info(t::notOpen);
     return false;
 }
 
-bool RepairLines::updateLine(qint64 lineId, const RepairPart& part)
+bool RepairLines::lineStillShown(const ShownRow& line)
 {
+    if (rowStillShown(s_.db(), line, &p_))
+        return true;
+    stale_ = true;
+    return false;
+}
+
+const QStringList RepairLines::kLineColumns = { QStringLiteral("gl_djh"), QStringLiteral("g_sn"),
+    QStringLiteral("wx_xmmc"), QStringLiteral("wx_pj"), QStringLiteral("wx_dj"), QStringLiteral("wx_dzl"),
+    QStringLiteral("wx_sl"), QStringLiteral("wx_zje"), QStringLiteral("wx_bz") };
+
+ShownRow RepairLines::shownLine(qint64 lineId) const
+{
+    return readShown(s_.db(), QStringLiteral("qmv_wxsp"), lineId, kLineColumns);
+}
+
+QString RepairLines::openNumber(const ShownRow& order)
+{
+    // By the order's id: another order that took its number is another
+    // order, and one renumbered by a date change meanwhile takes the lines
+    // under its number now.
+    if (!RepairOrders(s_, p_).stillShown(order, true, false, &p_)) {
+        stale_ = true;
+        return {};
+    }
+    return readShown(s_.db(), QStringLiteral("qmv_wxd"), order.key, { QStringLiteral("gl_djh") })
+        .value(QStringLiteral("gl_djh"));
+}
+
+bool RepairLines::updateLine(const ShownRow& line, const RepairPart& part)
+{
+    stale_ = false;
     Db& db = s_.db();
     Transaction tx(db);
-    const QString number = db.value(QStringLiteral("select gl_djh from qmv_wxsp where id=?"), { lineId });
-    if (number.isEmpty() || !orderOpen(number))
+    // The line as the workbench showed it: a change made on another PC
+    // meanwhile is not written over, a line deleted there not written again.
+    if (!lineStillShown(line))
+        return false;
+    const QString number = line.value(QStringLiteral("gl_djh"));
+    if (!orderOpen(number))
         return false;
     db.exec(
         QStringLiteral("update qmv_wxsp set wx_dj=?,wx_sl=?,wx_zje=?,wx_dzl=?,wx_bz=?,gl_djh2='',idck=0 where id=?"),
-        { part.price, part.qty, part.amount(), part.discount, part.note.trimmed(), lineId });
+        { part.price, part.qty, part.amount(), part.discount, part.note.trimmed(), line.key });
     RepairOrders(s_, p_).updateFees(number);
     tx.commit();
     return true;
@@ -212,11 +248,18 @@ bool RepairLines::deleteStaged(qint64 id)
 
 bool RepairLines::confirm(const QString& number)
 {
+    return confirm(RepairOrders(s_, p_).shown(number));
+}
+
+bool RepairLines::confirm(const ShownRow& order)
+{
+    stale_ = false;
     Db& db = s_.db();
     // One transaction: a failure part way would leave the order with lines
     // its fees do not count, or the collected lines both copied and kept.
     Transaction tx(db);
-    if (!orderOpen(number))
+    const QString number = openNumber(order);
+    if (number.isEmpty())
         return false;
     db.exec(QStringLiteral("insert into qmv_wxsp (gl_djh,wx_dj,wx_sl,wx_zje,g_sn,a_name,wx_dzl,wx_zhje,wx_pj,wx_pjtxt,"
                            "wx_bz,wx_xmmc,idck,gl_djh2) select ?,ts_dj,ts_sl,ts_zje,a.g_sn,a_name,ts_dzl,ts_cbj,id3,"
@@ -232,6 +275,14 @@ bool RepairLines::confirm(const QString& number)
 bool RepairLines::saveService(
     const QString& number, qint64 lineId, const QString& item, double fee, const QString& note)
 {
+    return saveService(RepairOrders(s_, p_).shown(number), lineId == 0 ? ShownRow {} : shownLine(lineId), item, fee,
+        note);
+}
+
+bool RepairLines::saveService(
+    const ShownRow& order, const ShownRow& line, const QString& item, double fee, const QString& note)
+{
+    stale_ = false;
     const QString name = item.trimmed();
     if (name.isEmpty()) {
         p_.info(QStringLiteral("维修项目必须输入！"));
@@ -243,15 +294,26 @@ bool RepairLines::saveService(
     }
     Db& db = s_.db();
     Transaction tx(db);
-    if (!orderOpen(number))
-        return false;
-    if (lineId == 0)
+    // A line read (even one no longer found) is a change; none is a new line.
+    const bool added = line.table.isEmpty();
+    QString number;
+    if (added) {
+        number = openNumber(order);
+        if (number.isEmpty())
+            return false;
         db.exec(QStringLiteral("insert into qmv_wxsp (gl_djh,g_sn,wx_sl,wx_dzl,wx_pj,wx_pjtxt,wx_dj,wx_zje,wx_xmmc,"
                                "wx_bz,a_name) values (?,'',1,0,1,?,?,?,?,?,?)"),
             { number, kServiceText, fee, fee, name, note.trimmed(), s_.login.a_name });
-    else
-        db.exec(QStringLiteral("update qmv_wxsp set wx_dj=?,wx_zje=?,wx_xmmc=?,wx_bz=? where id=? and gl_djh=?"),
-            { fee, fee, name, note.trimmed(), lineId, number });
+    } else {
+        // The line as the workbench showed it, of an order still open.
+        if (!lineStillShown(line))
+            return false;
+        number = line.value(QStringLiteral("gl_djh"));
+        if (!orderOpen(number))
+            return false;
+        db.exec(QStringLiteral("update qmv_wxsp set wx_dj=?,wx_zje=?,wx_xmmc=?,wx_bz=? where id=?"),
+            { fee, fee, name, note.trimmed(), line.key });
+    }
     RepairOrders(s_, p_).updateFees(number);
     tx.commit();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "core/grid_query.h"
 #include "core/lookups.h"
 
@@ -66,20 +67,43 @@ public:
     // changed line of the order (which keeps the cost it was added with).
     void stage(const RepairPart& part, const QString& warehouse);
     void updateStaged(qint64 id, const RepairPart& part, const QString& warehouse);
-    bool updateLine(qint64 lineId, const RepairPart& part);
+    // The line as the workbench showed it (kLineColumns); changed or deleted
+    // on another PC meanwhile, it is told and nothing is written.
+    bool updateLine(const ShownRow& line, const RepairPart& part);
+    bool updateLine(qint64 lineId, const RepairPart& part) { return updateLine(shownLine(lineId), part); }
     bool deleteStaged(qint64 id);
 
-    // "确定" of the picker: the collected lines become lines of the order.
+    // "确定" of the picker: the collected lines become lines of the order the
+    // workbench showed (RepairOrders::kShownColumns), under the number it has now.
+    bool confirm(const ShownRow& order);
     bool confirm(const QString& number);
 
-    // The service dialog: a new service line (lineId 0) or a changed one.
+    // The service dialog: a new service line of the order (`line` empty: no
+    // line was read) or a changed one.
+    bool saveService(
+        const ShownRow& order, const ShownRow& line, const QString& item, double fee, const QString& note);
     bool saveService(const QString& number, qint64 lineId, const QString& item, double fee, const QString& note);
+
+    // The last write was refused because another PC deleted, changed or
+    // archived what it was made on (the window then reads it again).
+    bool refusedAsStale() const { return stale_; }
+
+    // The columns of a line the workbench lists and a change depends on.
+    static const QStringList kLineColumns;
+    ShownRow shownLine(qint64 lineId) const;
 
 private:
     bool orderOpen(const QString& number);
+    // Inside the caller's transaction: the order shown is still there and
+    // open; its number now ("" when refused, with the message).
+    QString openNumber(const ShownRow& order);
+
+    // rowStillShown, noting a refusal as stale.
+    bool lineStillShown(const ShownRow& line);
 
     Session& s_;
     Prompt& p_;
+    bool stale_ = false;
 };
 
 } // namespace kav

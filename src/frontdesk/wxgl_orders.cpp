@@ -1,5 +1,7 @@
 #include "frontdesk/wxgl_orders.h"
 
+#include "frontdesk/wxgl_lines.h"
+
 #include "core/capitals.h"
 #include "core/codes.h"
 #include "core/db/db.h"
@@ -92,12 +94,13 @@ void equalCondition(QString& sql, Params& params, const QString& column, const Q
     params.push_back(v);
 }
 
-Rows orderRow(Db& db, const QString& number)
+// The order by its id, with the names of its customer, clerk and warehouse.
+Rows orderRow(Db& db, const QVariant& id)
 {
     return db.rows(QStringLiteral("select a.*,b.kh_name,c.u_name,d.ck_name from qmv_wxd a "
                                   "left join qmv_khxx b on b.kh_sn=a.kh_sn left join qmv_user c on c.u_sn=a.u_sn "
-                                  "left join qmv_ckxx d on d.ck_sn=a.ck_sn where a.gl_djh=? order by a.id limit 1"),
-        { number });
+                                  "left join qmv_ckxx d on d.ck_sn=a.ck_sn where a.id=?"),
+        { id });
 }
 
 // Rows a posting tagged with a number: the distinct (key, earliest date) pairs
@@ -223,14 +226,33 @@ bool RepairOrders::isOpen(const QString& number) const
         == QLatin1String("0");
 }
 
-bool RepairOrders::stillShown(const QString& number, DocShown shown, Prompt* prompt) const
+const QStringList RepairOrders::kShownColumns = { QStringLiteral("gl_djh"), QStringLiteral("kh_sn"),
+    QStringLiteral("ck_sn"), QStringLiteral("u_sn"), QStringLiteral("wx_status"), QStringLiteral("wx_zt"),
+    QStringLiteral("wx_qz"), QStringLiteral("wx_jszt"), QStringLiteral("wx_jsrq"), QStringLiteral("wx_wxrq"),
+    QStringLiteral("wx_wxfy"), QStringLiteral("wx_pjfy"), QStringLiteral("wx_gsje"), QStringLiteral("wx_clje"),
+    QStringLiteral("wx_hjfy"), QStringLiteral("wx_sfje"), QStringLiteral("wx_kmmc"), QStringLiteral("wx_bcxx") };
+
+ShownRow RepairOrders::shown(const QString& number) const
 {
-    static const DocStateRow row { QStringLiteral("qmv_wxd"), QStringLiteral("wx_status"), QStringLiteral("gl_djh"),
-        QStringLiteral("0") };
-    return docStillShown(s_, row, number, shown, prompt, t::notOpen, t::gone);
+    return readShownWhere(s_.db(), QStringLiteral("qmv_wxd"), QStringLiteral("gl_djh"), number, kShownColumns);
 }
 
-bool RepairOrders::deleteOrder(const QString& number)
+bool RepairOrders::stillShown(const ShownRow& order, bool open, bool whole, Prompt* prompt) const
+{
+    QString refusal;
+    const ShownRow now = readShown(s_.db(), QStringLiteral("qmv_wxd"), order.key, order.cols);
+    if (now.isNull())
+        refusal = t::gone;
+    else if ((now.value(QStringLiteral("wx_status")) == QLatin1String("0")) != open)
+        refusal = open ? t::notOpen : kDocNoLongerApproved;
+    else if (whole && now.values != order.values)
+        refusal = kRowChanged;
+    if (!refusal.isEmpty() && prompt)
+        prompt->info(refusal);
+    return refusal.isEmpty();
+}
+
+bool RepairOrders::deleteOrder(const ShownRow& order)
 {
     if (!p_.ask(t::askDelete))
         return false;
@@ -239,11 +261,13 @@ bool RepairOrders::deleteOrder(const QString& number)
     // lines behind without their order.
     Transaction tx(db);
     // Only an open order has no postings; an archived one is withdrawn first.
-    if (!isOpen(number)) {
-        p_.info(t::notOpen);
+    // The order is the one the list showed, still as it showed it: another
+    // order under its number, or one changed meanwhile, is not deleted
+    // unseen.
+    if (!stillShown(order, true, true, &p_))
         return false;
-    }
-    db.exec(QStringLiteral("delete from qmv_wxd where gl_djh=?"), { number });
+    const QString number = order.value(QStringLiteral("gl_djh"));
+    db.exec(QStringLiteral("delete from qmv_wxd where id=?"), { order.key });
     db.exec(QStringLiteral("delete from qmv_wxsp where gl_djh=?"), { number });
     saveLog(s_, QStringLiteral("删除维修单单：") + number);
     tx.commit();
@@ -252,41 +276,43 @@ bool RepairOrders::deleteOrder(const QString& number)
 
 bool RepairOrders::deleteLine(qint64 lineId)
 {
+    return deleteLine(readShown(s_.db(), QStringLiteral("qmv_wxsp"), lineId, RepairLines::kLineColumns));
+}
+
+bool RepairOrders::deleteLine(const ShownRow& line)
+{
     if (!p_.ask(t::askDeleteLine))
         return false;
     Db& db = s_.db();
     Transaction tx(db);
-    const QString number = db.value(QStringLiteral("select gl_djh from qmv_wxsp where id=?"), { lineId });
-    if (number.isEmpty())
+    // The line as the panel showed it: deleted or changed on another PC
+    // meanwhile, it is told and stays.
+    if (!rowStillShown(db, line, &p_))
         return false;
+    const QString number = line.value(QStringLiteral("gl_djh"));
     // A line of an order picked up on another PC meanwhile stays: its fees
     // and parts sale are posted (see RepairLines::orderOpen).
     if (!isOpen(number)) {
         p_.info(t::notOpen);
         return false;
     }
-    db.exec(QStringLiteral("delete from qmv_wxsp where id=?"), { lineId });
+    db.exec(QStringLiteral("delete from qmv_wxsp where id=?"), { line.key });
     updateFees(number);
     tx.commit();
     return true;
 }
 
 RepairOrders::Outcome RepairOrders::saveState(
-    const QString& number, const RepairState& st, bool pickupAllowed, const QDateTime& now)
+    const ShownRow& shownOrder, const RepairState& st, bool pickupAllowed, const QDateTime& now)
 {
     Db& db = s_.db();
-    // The order was read when the dialog opened. Deleted on another PC since,
+    // The order was read when the list showed it. Deleted on another PC since,
     // there is nothing to save; picked up or cancelled there, saving would
-    // reopen its states over a posted pickup, or post it a second time.
-    Rows order = orderRow(db, number);
-    if (order.empty()) {
-        p_.info(t::gone);
-        return Outcome::Refused;
-    }
-    if (order.integer(0, "wx_status") != 0) {
-        p_.info(t::notOpen);
-        return Outcome::Refused;
-    }
+    // reopen its states over a posted pickup, or post it a second time; with
+    // its fees or states changed there, the pickup would settle other amounts
+    // than the ones the operator settled with the customer.
+    if (!stillShown(shownOrder, true, true, &p_))
+        return Outcome::Stale;
     const QString zt = st.zt.trimmed();
     const bool cancel = zt == t::stateCancelled;
     // A cancellation is never a pickup, in the pickup dialog neither: taken
@@ -302,21 +328,20 @@ RepairOrders::Outcome RepairOrders::saveState(
     // One transaction: a failure part way would leave the order picked up
     // without its payment or parts sale posted, or the other way round.
     Transaction tx(db);
-    // Picked up, cancelled or deleted on another PC while the question was
-    // open: told, nothing written.
-    if (!stillShown(number, DocShown::Pending, &p_))
-        return Outcome::Refused;
-    order = orderRow(db, number);
-    if (order.empty())
-        return Outcome::Refused;
-    db.exec(QStringLiteral("update qmv_wxd set wx_zt=?,wx_qz=?,wx_jszt=?,wx_jsrq=? where gl_djh=?"),
-        { zt, t::pickupOpen, st.jszt.trimmed(), st.jsrq.trimmed(), number });
+    // Picked up, cancelled, changed or deleted on another PC while the
+    // question was open: told, nothing written.
+    if (!stillShown(shownOrder, true, true, &p_))
+        return Outcome::Stale;
+    const QVariant id = shownOrder.key;
+    const Rows order = orderRow(db, id);
+    db.exec(QStringLiteral("update qmv_wxd set wx_zt=?,wx_qz=?,wx_jszt=?,wx_jsrq=? where id=?"),
+        { zt, t::pickupOpen, st.jszt.trimmed(), st.jsrq.trimmed(), id });
     if (done)
-        db.exec(QStringLiteral("update qmv_wxd set wx_qjrq=?,wx_qz=? where gl_djh=?"),
-            { st.qjrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), t::pickupDone, number });
+        db.exec(QStringLiteral("update qmv_wxd set wx_qjrq=?,wx_qz=? where id=?"),
+            { st.qjrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), t::pickupDone, id });
     if (cancel) {
-        db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_status=2,wx_checker=?,wx_chkrq=? where gl_djh=?"),
-            { t::settleNone, s_.login.a_name, dateText(now.date()), number });
+        db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_status=2,wx_checker=?,wx_chkrq=? where id=?"),
+            { t::settleNone, s_.login.a_name, dateText(now.date()), id });
         tx.commit();
         return Outcome::Cancelled;
     }
@@ -325,15 +350,15 @@ RepairOrders::Outcome RepairOrders::saveState(
         return Outcome::Saved;
     }
     const QString when = now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    db.exec(QStringLiteral("update qmv_wxd set wx_status=1,wx_checker=?,wx_chkrq=? where gl_djh=?"),
-        { s_.login.a_name, when, number });
+    db.exec(QStringLiteral("update qmv_wxd set wx_status=1,wx_checker=?,wx_chkrq=? where id=?"),
+        { s_.login.a_name, when, id });
     const Split split = splitPayment(order);
     postService(order, split);
     if (split.hasParts) {
         const QString sale = postPartsSale(order, when, split.partsPaid);
         if (sale.isEmpty())
             return Outcome::Refused; // the sales posting refused or was declined; nothing stays
-        db.exec(QStringLiteral("update qmv_wxd set wx_bcxx=? where gl_djh=?"), { sale, number });
+        db.exec(QStringLiteral("update qmv_wxd set wx_bcxx=? where id=?"), { sale, id });
     }
     tx.commit();
     return Outcome::PickedUp;
@@ -436,29 +461,34 @@ QString RepairOrders::postPartsSale(const Rows& order, const QString& when, doub
     return sale;
 }
 
-void RepairOrders::saveSettlement(const QString& number, const QString& jszt, const QString& jsrq)
+bool RepairOrders::saveSettlement(const ShownRow& order, const QString& jszt, const QString& jsrq)
 {
     Db& db = s_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_jsrq=? where gl_djh=?"),
-        { jszt.trimmed(), jsrq.trimmed(), number });
+    // The archived order the list showed, still archived and as shown:
+    // withdrawn, deleted or changed on another PC meanwhile, it is told.
+    if (!stillShown(order, false, true, &p_))
+        return false;
+    db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_jsrq=? where id=?"),
+        { jszt.trimmed(), jsrq.trimmed(), order.key });
     tx.commit();
+    return true;
 }
 
-bool RepairOrders::withdraw(const QString& number)
+bool RepairOrders::withdraw(const ShownRow& shownOrder)
 {
+    const QString number = shownOrder.value(QStringLiteral("gl_djh"));
     if (!p_.ask(t::askWithdraw(number)))
         return false;
     Db& db = s_.db();
     // One transaction: a failure part way would leave the parts sale taken
     // back while the order still counts as picked up, or its payment booked.
     Transaction tx(db);
-    // Withdrawn or deleted on another PC while the question was open: told.
-    if (!stillShown(number, DocShown::Approved, &p_))
+    // Withdrawn, changed or deleted on another PC while the question was
+    // open, or another order under its number: told.
+    if (!stillShown(shownOrder, false, true, &p_))
         return false;
-    const Rows order = orderRow(db, number);
-    if (order.empty())
-        return false;
+    const Rows order = orderRow(db, shownOrder.key);
     // The parts sale first: when its un-approval is refused nothing else moves.
     // The order keeps the number of a sale taken back, and a later pickup
     // without parts leaves it there, while the number may since have gone to
@@ -507,8 +537,8 @@ bool RepairOrders::withdraw(const QString& number)
     // Open again and not taken; the settlement state and date, the pickup
     // time and the number of the sale taken back stay as the pickup left them.
     db.exec(QStringLiteral("update qmv_wxd set wx_qz=?,wx_zt=?,wx_status=0,wx_chkrq='',wx_checker='' "
-                           "where gl_djh=?"),
-        { t::notTaken, t::stateOpen, number });
+                           "where id=?"),
+        { t::notTaken, t::stateOpen, shownOrder.key });
     tx.commit();
     return true;
 }

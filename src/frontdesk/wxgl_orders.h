@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 #include "posting/kinds/doc_state.h"
 
@@ -75,18 +76,31 @@ public:
     // received follow them.
     void updateFees(const QString& number);
 
+    // The columns of an order the workbench lists and its actions depend on:
+    // the state, the fees and what the pickup posts with. An action on an
+    // order keeps them as the list read them (a ShownRow by the order's id)
+    // and goes on only while the order is still so; otherwise the operator is
+    // told and nothing is written.
+    static const QStringList kShownColumns;
+    // The order as a window that reads it now shows it (none when there is no
+    // such order).
+    ShownRow shown(const QString& number) const;
+
     // "删除" of the workbench: the open order and its lines, after the question.
-    bool deleteOrder(const QString& number);
+    bool deleteOrder(const ShownRow& order);
+    bool deleteOrder(const QString& number) { return deleteOrder(shown(number)); }
     // "删除" of the line panel: one line of an open order, after the question;
-    // the fees follow.
+    // the fees follow. The line as the panel showed it (RepairLines::kLineColumns).
+    bool deleteLine(const ShownRow& line);
     bool deleteLine(qint64 lineId);
 
     // Is the order open (on the first tab)?
     bool isOpen(const QString& number) const;
-    // Inside the caller's transaction: the order is still open (Pending) or
-    // archived (Approved) as the window showed it; otherwise `prompt` (when
-    // given) is told why.
-    bool stillShown(const QString& number, DocShown shown, Prompt* prompt = nullptr) const;
+    // Inside the caller's transaction: the order is still the one shown, open
+    // (`open`) or archived as shown, and, with `whole`, every column shown as
+    // read; otherwise `prompt` (when given) is told why (gone, no longer open,
+    // no longer archived, changed).
+    bool stillShown(const ShownRow& order, bool open, bool whole, Prompt* prompt) const;
 
     enum class Outcome {
         Saved, // the state is written; the order stays open
@@ -94,22 +108,33 @@ public:
         PickedUp, // archived as picked up, its payment and parts sale posted
         Declined, // a question answered No: nothing written
         Refused, // a check refused; its message is shown; nothing written
+        Stale, // deleted or changed on another PC since it was read: told, nothing written
     };
     // The state dialog of an open order ("wxgl_zt" and "wxgl_qz"). With the
     // repair state "已取消" (after its question) the order is archived as
     // cancelled and nothing is posted. Otherwise, in the pickup mode
     // (`pickupAllowed`), the pickup state "已完成" settles and posts the order
     // (archived as picked up). The state, the archiving and every posting
-    // are one transaction.
-    Outcome saveState(const QString& number, const RepairState& st, bool pickupAllowed,
+    // are one transaction, on the order as `order` shows it.
+    Outcome saveState(const ShownRow& order, const RepairState& st, bool pickupAllowed,
         const QDateTime& now = QDateTime::currentDateTime());
+    Outcome saveState(const QString& number, const RepairState& st, bool pickupAllowed,
+        const QDateTime& now = QDateTime::currentDateTime())
+    {
+        return saveState(shown(number), st, pickupAllowed, now);
+    }
     // "wxgl_zt2": settlement state and date of an archived order.
-    void saveSettlement(const QString& number, const QString& jszt, const QString& jsrq);
+    bool saveSettlement(const ShownRow& order, const QString& jszt, const QString& jsrq);
+    bool saveSettlement(const QString& number, const QString& jszt, const QString& jsrq)
+    {
+        return saveSettlement(shown(number), jszt, jsrq);
+    }
 
     // "撤回": the parts sale's approval is taken back first, then the
     // order's own postings go and it is open again, all in one transaction;
     // a refused sales un-approval leaves everything as it was.
-    bool withdraw(const QString& number);
+    bool withdraw(const ShownRow& order);
+    bool withdraw(const QString& number) { return withdraw(shown(number)); }
 
     // The order sheet: part lines, service lines (one row "无" when there is
     // none) and the variables.

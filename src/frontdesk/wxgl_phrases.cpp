@@ -36,19 +36,35 @@ qint64 RepairPhrases::add(int list)
     return id;
 }
 
-void RepairPhrases::rename(qint64 id, const QString& name)
+const QStringList RepairPhrases::kColumns = { QStringLiteral("cs_sn"), QStringLiteral("cs_name"),
+    QStringLiteral("cs_flag") };
+
+ShownRow RepairPhrases::shown(qint64 id) const
 {
-    Transaction tx(s_.db());
-    s_.db().exec(QStringLiteral("update qmv_wxcs set cs_name=? where id=?"), { name.left(200), id });
-    tx.commit();
+    return readShown(s_.db(), QStringLiteral("qmv_wxcs"), id, kColumns);
 }
 
-bool RepairPhrases::remove(qint64 id)
+bool RepairPhrases::rename(const ShownRow& entry, const QString& name)
+{
+    Transaction tx(s_.db());
+    // The entry the grid showed, as it showed it: a phrase another PC
+    // renamed meanwhile is not typed over unseen, one it deleted not
+    // written again.
+    if (!rowStillShown(s_.db(), entry, &p_))
+        return false;
+    updateChanged(s_.db(), entry, { { QStringLiteral("cs_name"), name.left(200) } });
+    tx.commit();
+    return true;
+}
+
+bool RepairPhrases::remove(const ShownRow& entry)
 {
     if (!p_.ask(QStringLiteral("您确定要删除当前选中的参数吗！")))
         return false;
     Transaction tx(s_.db());
-    s_.db().exec(QStringLiteral("delete from qmv_wxcs where id=?"), { id });
+    if (!rowStillShown(s_.db(), entry, &p_))
+        return false;
+    s_.db().exec(QStringLiteral("delete from qmv_wxcs where id=?"), { entry.key });
     tx.commit();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 
 #include <QString>
@@ -22,10 +23,15 @@ public:
     static SqlQuery listQuery(int list);
     // A new empty entry of the list; returns its id.
     qint64 add(int list);
-    // The phrase typed into the grid.
-    void rename(qint64 id, const QString& name);
+    // The columns of an entry the grid shows.
+    static const QStringList kColumns;
+    // The entry as a grid that reads it now shows it.
+    ShownRow shown(qint64 id) const;
+    // The phrase typed into the grid over the entry as the grid showed it;
+    // false (told) when another PC changed or deleted it meanwhile.
+    bool rename(const ShownRow& entry, const QString& name);
     // After the question; true when deleted.
-    bool remove(qint64 id);
+    bool remove(const ShownRow& entry);
 
 private:
     Session& s_;

@@ -19,7 +19,7 @@ protected:
         db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_note) values ('9','北库','旧')");
         id = db().value("select id from qmv_ckxx where ck_sn='9'").toLongLong();
     }
-    ShownRow read() { return readShown(db(), "qmv_ckxx", id, { "ck_sn", "ck_name", "ck_note" }); }
+    ShownRow read() { return readShownWhere(db(), "qmv_ckxx", "ck_sn", "9", { "ck_sn", "ck_name", "ck_note" }); }
     qint64 id = 0;
 };
 
@@ -70,6 +70,41 @@ TEST_F(ShownRowTest, OnlyTheChangedColumnsAreWritten)
     EXPECT_EQ(updateChanged(db(), shown, { { "ck_sn", "9" }, { "ck_name", "总库" }, { "ck_note", "旧" } }), 1);
     tx.commit();
     EXPECT_EQ(rowsText("select ck_sn,ck_name,ck_note from qmv_ckxx where id=?", { id }), "9/总库/别处改的");
+}
+
+// The rows of one record read together: a row changed, added, removed, or
+// the whole set replaced by rows of new identities is a change.
+TEST_F(ShownRowTest, TheRowsOfARecordAreComparedAsASet)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;
+        RowState state;
+    };
+    const Case cases[] = {
+        { "untouched", "", RowState::AsShown },
+        { "another record's row", "insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('Q','C',1)", RowState::AsShown },
+        { "changed", "update qmv_plxx set pl_sl=3 where g_sn='P' and pl_gsn='A'", RowState::Changed },
+        { "added", "insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('P','C',1)", RowState::Changed },
+        { "removed", "delete from qmv_plxx where g_sn='P' and pl_gsn='B'", RowState::Changed },
+        { "replaced as they were",
+            "delete from qmv_plxx where g_sn='P'; insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('P','A',1); "
+            "insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('P','B',2)",
+            RowState::Changed },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("delete from qmv_plxx");
+        db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('P','A',1)");
+        db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('P','B',2)");
+        const ShownRows shown = readShownRows(db(), "qmv_plxx", "g_sn", "P", { "pl_gsn", "pl_sl" });
+        ASSERT_EQ(shown.rows.size(), 2);
+        auto other = otherCopy(prog.dir(), s());
+        for (const QString& sql : QString::fromUtf8(c.elsewhere).split(';', Qt::SkipEmptyParts))
+            other->db().exec(sql.trimmed());
+        Transaction tx(db());
+        EXPECT_EQ(rowsState(db(), shown), c.state);
+    }
 }
 
 TEST_F(ShownRowTest, TypedValuesCompareWithWhatWasRead)

@@ -27,6 +27,7 @@
 #include "frontdesk/forms/wxgl_sele.h"
 #include "frontdesk/forms/wxgl_selefw.h"
 #include "frontdesk/wxgl_editor.h"
+#include "frontdesk/wxgl_orders.h"
 #include "masterdata/goods/forms/bulk_forms.h"
 #include "masterdata/goods/forms/qcjz.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
@@ -566,7 +567,11 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                     QTest::keyClicks(e->tname, QStringLiteral("sweep"));
                 }) },
         { "添加配料",
-            [this, goods] { return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods); },
+            [this, goods] {
+                // Opened by the editor on a product: here the goods item is its own.
+                s().db().exec("update qmv_goods set g_tssp=1 where g_sn=?", { goods });
+                return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, goods, 0, goods);
+            },
             readBack(lastRow("qmv_plxx"), {}, { { QStringLiteral("配料数量："), QStringLiteral("pl_sl") } }) },
         { "费用", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); },
             // An expense is stored negative.
@@ -592,7 +597,8 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
                 { { QStringLiteral("项目单价："), QStringLiteral("ts_dj") },
                     { QStringLiteral("打折率："), QStringLiteral("ts_dzl") },
                     { QStringLiteral("数量："), QStringLiteral("ts_sl") } }) },
-        { "维修服务", [this, order] { return new kav::TF_Wxgl_SeleFw(s(), nullptr, &prompt, order.number, 0); },
+        { "维修服务", [this, order] { return new kav::TF_Wxgl_SeleFw(
+                    s(), nullptr, &prompt, kav::RepairOrders(s(), prompt).shown(order.number), 0); },
             readBack(QStringLiteral("select wx_dj from qmv_wxsp where gl_djh=? order by id desc limit 1"),
                 byNumber(order.number), { { QStringLiteral("工时费："), QStringLiteral("wx_dj") } },
                 [](QDialog* d) { static_cast<kav::TF_Wxgl_SeleFw*>(d)->txmmc->setText(QStringLiteral("清洁")); }) },

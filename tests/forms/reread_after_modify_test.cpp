@@ -19,6 +19,7 @@
 #include "frontdesk/forms/wxgl_add.h"
 #include "frontdesk/forms/wxgl_sele.h"
 #include "frontdesk/wxgl_editor.h"
+#include "frontdesk/wxgl_orders.h"
 #include "masterdata/partners/forms/khgl_add.h"
 #include "masterdata/partners/forms/partner_dialog.h"
 #include "purchase/forms/cgd.h"
@@ -307,7 +308,8 @@ const RereadAfterModifyTest::Case kCases[] = {
             EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
             // The picker starts without collected lines: three are collected
             // as the operator does, each with its own note.
-            auto w = std::make_unique<TF_Wxgl_Add>(t.set.session(), nullptr, &t.prompt, f.number);
+            auto w = std::make_unique<TF_Wxgl_Add>(
+                t.set.session(), nullptr, &t.prompt, RepairOrders(t.set.session(), t.prompt).shown(f.number));
             w->show();
             QApplication::processEvents();
             for (const char* note : { "N1", "N2", "N3" }) {

@@ -197,9 +197,11 @@ protected:
 
 TEST_F(SearchBoxesTest, EverySearchBoxTakesAnyTextSafely)
 {
-    // Opening a window may log it, and the tip of the day marks the tip it
-    // showed: neither is a search.
-    const QStringList notSearches { QStringLiteral("qmv_log"), QStringLiteral("qmv_mryt") };
+    // Opening a window may log it, the tip of the day marks the tip it
+    // showed, and the front desk holds its new sheet's number in its buffer:
+    // none is a search.
+    const QStringList notSearches { QStringLiteral("qmv_log"), QStringLiteral("qmv_mryt"),
+        QStringLiteral("qmv_pzzctmp") };
     const Snapshot before = snapshot(notSearches);
     QStringList failures;
     QStringList unopened;

@@ -642,7 +642,7 @@ TEST_F(TypedCharsSweepTest, EveryDialogsTextBoxSwallowsWhatItsDialogSays)
         { "TF_Xjyh_Jk", [this] { return new kav::TF_Xjyh_Jk(s(), -1, nullptr, &prompt); } },
         { "TF_Xjyh_Zz", [this] { return new kav::TF_Xjyh_Zz(s(), nullptr, &prompt); } },
         { "TF_Fukuan", [this] { return new kav::TF_Fukuan(s(), nullptr, &prompt); } },
-        { "TF_Wxgl_Add", [this] { return new kav::TF_Wxgl_Add(s(), nullptr, &prompt, QString()); } },
+        { "TF_Wxgl_Add", [this] { return new kav::TF_Wxgl_Add(s(), nullptr, &prompt, kav::ShownRow {}); } },
         { "TF_Wxgl_Add2", [this] { return new kav::TF_Wxgl_Add2(s(), nullptr, &prompt, QString()); } },
         { "TF_Wxgl_Cs", [this] { return new kav::TF_Wxgl_Cs(s(), nullptr, &prompt); } },
         { "TF_Mbgl_Add", [this] { return new kav::TF_Mbgl_Add(s(), nullptr, &prompt); } },

@@ -25,6 +25,7 @@
 #include "frontdesk/forms/wxgl_selefw.h"
 #include "frontdesk/pjxz.h"
 #include "frontdesk/wxgl_editor.h"
+#include "frontdesk/wxgl_orders.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
 #include "sales/forms/spxs.h"
@@ -220,8 +221,11 @@ void TypedFiguresTest::repairOrder(TypedFiguresTest& t, Typist& k, const QString
     f.clerk = QStringLiteral("100001");
     ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
     const double pjfy = otherFees ? k.money(3).toDouble() : 0, gsje = otherFees ? k.money(2).toDouble() : 0;
-    t.set.db().exec("update qmv_wxd set wx_pjfy=?,wx_gsje=?,wx_hjfy=?,wx_sfje=? where gl_djh=?",
-        { pjfy, gsje, pjfy + gsje, pjfy + gsje, f.number });
+    // The fees of a part line and a service line, which the order's fees follow.
+    t.set.db().exec("insert into qmv_wxsp (gl_djh,g_sn,wx_xmmc,wx_pj,wx_pjtxt,wx_dj,wx_dzl,wx_sl,wx_zje,a_name) "
+                    "values (?,'A','内存条',0,'维修配件',?,1,1,?,'admin'),(?,'','调试',1,'维修服务',?,0,1,?,'admin')",
+        { f.number, pjfy, pjfy, f.number, gsje, gsje });
+    kav::RepairOrders(t.set.session(), t.prompt).updateFees(f.number);
     kav::TF_Wxgl_Add2 e(t.set.session(), nullptr, &t.prompt, f.number);
     activate(&e);
     auto total = [&] { return shown(e.twxfy) + pjfy + shown(e.tclje) + gsje; };
@@ -410,7 +414,7 @@ void TypedFiguresTest::repairService(TypedFiguresTest& t, Typist& k)
     f.spmc = QStringLiteral("打印机");
     f.clerk = QStringLiteral("100001");
     ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
-    kav::TF_Wxgl_SeleFw d(t.set.session(), nullptr, &t.prompt, f.number, 0);
+    kav::TF_Wxgl_SeleFw d(t.set.session(), nullptr, &t.prompt, kav::RepairOrders(t.set.session(), t.prompt).shown(f.number), 0);
     activate(&d);
     d.txmmc->setText(QStringLiteral("清洁"));
     focus(d.tgsj);

@@ -762,7 +762,7 @@ TEST_F(NamedWindowsFitTest, QueryWindowsShowTheirTextsWhole)
         dialog.hide();
     };
     {
-        kav::TF_Wxgl_Add picker(s(), nullptr, &prompt, QString());
+        kav::TF_Wxgl_Add picker(s(), nullptr, &prompt, kav::ShownRow {});
         look(QStringLiteral("TF_Wxgl_Add"), picker);
     }
     {

@@ -218,7 +218,7 @@ TEST_F(RepairWindowsTest, StateDialogEditsWhatItsModeSets)
         { "wxgl_zt2", Mode::Settlement, false, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        kav::TF_Wxgl_Set d(set.session(), nullptr, &prompt, n, c.mode);
+        kav::TF_Wxgl_Set d(set.session(), nullptr, &prompt, kav::RepairOrders(set.session(), prompt).shown(n), c.mode);
         d.show();
         EXPECT_EQ(d.comZt->isEnabled(), c.zt);
         EXPECT_EQ(d.comQz->isEnabled(), c.qz);
@@ -305,7 +305,8 @@ TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
     EXPECT_EQ(
         value(QStringLiteral("select wx_dj||'|'||wx_zje from qmv_wxsp where id=%1").arg(part)), "123456.78|123456.78");
 
-    kav::TF_Wxgl_SeleFw fee(set.session(), nullptr, &prompt, f.number, service);
+    kav::TF_Wxgl_SeleFw fee(
+        set.session(), nullptr, &prompt, kav::RepairOrders(set.session(), prompt).shown(f.number), service);
     fee.show();
     EXPECT_EQ(fee.tgsj->text(), "123456.78");
     fee.btnOKClick();
@@ -313,6 +314,7 @@ TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
         "123456.78|123456.78");
 
     // The editor shows and saves back the fees the lines gave the order.
+    set.db().exec("update qmv_wxsp set wx_dj=1234567.125,wx_zje=1234567.125 where id=?", { part });
     set.db().exec("update qmv_wxd set wx_pjfy=1234567.125,wx_gsje=123456.78,wx_hjfy=1358023.905,wx_sfje=1358023.905 "
                   "where gl_djh=?",
         { f.number });
@@ -342,7 +344,8 @@ TEST_F(RepairWindowsTest, TypedFiguresKeepTheirLimits)
     const kav::RepairOrderFields f = savedOrder("服务器");
     kav::TF_Wxgl_Sele part(set.session(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", f.number, 0);
     part.show();
-    kav::TF_Wxgl_SeleFw fee(set.session(), nullptr, &prompt, f.number, 0);
+    kav::TF_Wxgl_SeleFw fee(
+        set.session(), nullptr, &prompt, kav::RepairOrders(set.session(), prompt).shown(f.number), 0);
     fee.show();
     kav::TF_Wxgl_Add2 order(set.session(), nullptr, &prompt, f.number);
     order.show();
@@ -498,7 +501,7 @@ TEST_F(RepairWindowsTest, StoredClerkNotListedLeavesNoSelection)
 // The picker's collected lines follow the window's width as it is resized.
 TEST_F(RepairWindowsTest, CollectedLinesFollowTheWindowWidth)
 {
-    kav::TF_Wxgl_Add picker(set.session(), nullptr, &prompt, QString());
+    kav::TF_Wxgl_Add picker(set.session(), nullptr, &prompt, kav::ShownRow {});
     picker.show();
     QApplication::processEvents();
     const struct {

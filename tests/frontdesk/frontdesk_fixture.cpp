@@ -44,7 +44,8 @@ void FrontDeskTest::receive(const QString& goods, double qty, double price)
 std::unique_ptr<kav::Session> FrontDeskTest::otherOperator(const QString& name)
 {
     auto other = std::make_unique<kav::Session>(prog.dir());
-    other->dm().connectDb(QStringLiteral("qmv.mdb"));
+    // A server account set is reached by its location, a file by its name.
+    other->dm().connectDb(db().isServer() ? db().path() : QStringLiteral("qmv.mdb"));
     other->login = s().login;
     other->login.a_name = name;
     other->settings = s().settings;

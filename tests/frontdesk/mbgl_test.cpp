@@ -38,7 +38,9 @@ protected:
     QString orderOf(const QString& number)
     {
         QStringList out;
-        const Rows r = db().rows("select g_sn from qmv_pzzctmp where gl_djh=? order by pz_order,id", { number });
+        // The slots, without the row that holds a sheet's number.
+        const Rows r = db().rows(
+            "select g_sn from qmv_pzzctmp where gl_djh=? and gc_sn<>'' order by pz_order,id", { number });
         for (int i = 0; i < r.size(); ++i)
             out << r.text(i, 0);
         return out.join(',');
@@ -278,7 +280,7 @@ TEST_F(TemplateTest, AHeaderAndItsLinesAreStoredTogetherOrNotAtAll)
     QtSheet sheet(s(), prompt);
     sheet.start(true);
     const QString before = text("select count(*) from qmv_pzmb");
-    auto failing = [&](const QString& tmpl) {
+    auto failing = [&](const QString& tmpl) -> bool {
         sheet.saveAsTemplate(tmpl);
         throw std::runtime_error("disk full");
     };
@@ -291,7 +293,8 @@ TEST_F(TemplateTest, AHeaderAndItsLinesAreStoredTogetherOrNotAtAll)
     EXPECT_EQ(text("select count(*) from qmv_pzmbnr where gl_djh='MB1'"), "3");
 
     // Without a failure both are stored.
-    const QString djh = m.add({ "新模板", "说明", true, false }, [&](const QString& t) { sheet.saveAsTemplate(t); });
+    const QString djh
+        = m.add({ "新模板", "说明", true, false }, [&](const QString& t) { return sheet.saveAsTemplate(t); });
     ASSERT_FALSE(djh.isEmpty());
     EXPECT_EQ(text("select count(*) from qmv_pzmbnr where gl_djh=?", { djh }), "3");
     EXPECT_EQ(prompt.last(), "模板创建成功！");

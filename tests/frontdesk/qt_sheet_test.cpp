@@ -99,16 +99,21 @@ TEST_F(QtSheetTest, StartsFromTheOperatorsDefaultTemplate)
     EXPECT_EQ(sheet.defaultTemplate(), "MB1");
     db().exec("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,a_name) values ('MB9','1001100','CPU1','admin')");
     sheet.start(true);
-    // Every row the operator left behind is gone; the goods that no longer
-    // exists is not loaded; prices come with an activation.
-    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where a_name='admin'"), 2);
-    EXPECT_EQ(row("select g_sn,pz_dj,pz_zje,bx_mc from qmv_pzzctmp where a_name='admin' order by pz_order"),
+    // The sheet this window had gives way to the new one (which may take its
+    // number again); the operator's rows of another window stay; the goods
+    // that no longer exists is not loaded; prices come with an activation.
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where a_name='admin' and gl_djh<>'MB9'"), 3);
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh='MB9'"), 1);
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=? and gc_sn<>''", { sheet.number() }), 2);
+    EXPECT_EQ(row("select g_sn,pz_dj,pz_zje,bx_mc from qmv_pzzctmp where gl_djh=? and gc_sn<>'' order by pz_order",
+                  { sheet.number() }),
         "CPU1/2900/2900/不保修");
     EXPECT_EQ(sheet.lineCount(), 2);
 
     // A new sheet after a save: the parts without prices or notes.
     sheet.start(false);
-    EXPECT_EQ(row("select g_sn,pz_dj,pz_sl,pz_zje,bx_mc from qmv_pzzctmp where gl_djh=? order by pz_order",
+    EXPECT_EQ(row("select g_sn,pz_dj,pz_sl,pz_zje,bx_mc from qmv_pzzctmp where gl_djh=? and gc_sn<>'' "
+                  "order by pz_order",
                   { sheet.number() }),
         "CPU1/0/0/0/");
 }
@@ -491,8 +496,9 @@ TEST_F(QtSheetTest, UnapprovalReturnsTheSheetToSaved)
     EXPECT_EQ(balance(), 0);
 }
 
-// Two operators start sheets at once from an empty template and get one
-// number; the second submission takes the next free number.
+// Two operators start sheets one after the other from an empty template:
+// each holds its number from the start (they used to share one, and the
+// second submission had to take the next free number).
 TEST_F(QtSheetTest, SheetsStartedAtOnceGetDistinctNumbers)
 {
     auto li = otherOperator("li");
@@ -500,7 +506,7 @@ TEST_F(QtSheetTest, SheetsStartedAtOnceGetDistinctNumbers)
     QtSheet mine(s(), prompt), theirs(*li, liPrompt);
     mine.start(true);
     theirs.start(true);
-    ASSERT_EQ(mine.number(), theirs.number());
+    ASSERT_NE(mine.number(), theirs.number());
     addPart(s(), mine, "1001100", "CPU1", 2999, 1);
     addPart(*li, theirs, "1001101", "MB1", 1299, 1);
 
@@ -530,7 +536,7 @@ TEST_F(QtSheetTest, StockIsCheckedPerGoods)
     EXPECT_EQ(prompt.last(), "金士顿16G\r\n\r\n库存为0或销售数量大于库存，不能销售！");
     EXPECT_EQ(number("select count(*) from qmv_pzzc"), 0);
     EXPECT_EQ(number("select count(*) from qmv_pzzcnr"), 0);
-    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=?", { sheet.number() }), 3);
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=? and gc_sn<>''", { sheet.number() }), 3);
 }
 
 // With selling at zero stock allowed only goods without a stock row refuse;
@@ -650,18 +656,25 @@ TEST_F(QtSheetTest, ClearingTheSheetClearsTheLinesShown)
     db().exec("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) values "
               "('MB1','1001100','CPU1',2900,1,2900,0,'不保修')");
     sheet.importTemplate("MB1");
+    // A row of another operator written under the number (no sheet shares
+    // its number now) is neither shown nor cleared.
     db().exec("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name) "
               "values (?,'1001101','MB1','MB1',5,1,5,9,'不保修','li')",
         { sheet.number() });
     prompt.yes();
     ASSERT_TRUE(sheet.clearAll());
-    EXPECT_EQ(
-        row("select count(*),sum(pz_zje),max(bx_mc) from qmv_pzzctmp where gl_djh=?", { sheet.number() }), "2/0/");
+    EXPECT_EQ(row("select count(*),sum(pz_zje),max(bx_mc) from qmv_pzzctmp where gl_djh=? and gc_sn<>'' "
+                  "and a_name='admin'",
+                  { sheet.number() }),
+        "1/0/");
+    EXPECT_EQ(row("select pz_zje,bx_mc from qmv_pzzctmp where gl_djh=? and a_name='li'", { sheet.number() }),
+        "5/不保修");
 }
 
 // The lines grid lists the operator's lines that hold a part; after a
-// template import it lists every slot of the number (empty ones and another
-// operator's too) until the sheet starts again, is recalled or renumbered.
+// template import it lists every slot of the operator's sheet (empty ones
+// too; another operator's rows under the number never) until the sheet
+// starts again, is recalled or renumbered.
 TEST_F(QtSheetTest, TheGridShowsPartsUntilATemplateIsImported)
 {
     QtSheet sheet(s(), prompt);
@@ -696,7 +709,7 @@ TEST_F(QtSheetTest, TheGridShowsPartsUntilATemplateIsImported)
                 sheet.importTemplate("MB1");
                 addSlots();
             },
-            "CPU:CPU1,内存:,主板:,主板:" }, // another operator's rows of the number stay
+            "CPU:CPU1,内存:" }, // another operator's rows under the number are not shown
         { "date change", [&] { sheet.dateChanged(QDate(2025, 3, 4)); }, "CPU:CPU1" },
         { "import again", [&] { sheet.importTemplate("MB1"); }, "CPU:CPU1" },
         { "new sheet",
@@ -730,7 +743,7 @@ TEST_F(QtSheetTest, DateChangeRenumbersOncePerDay)
     const QDate day(2025, 3, 4);
     const QString moved = sheet.dateChanged(day);
     EXPECT_EQ(moved, "XS25030410001");
-    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=?", { moved }), 1);
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=? and gc_sn<>''", { moved }), 1);
     EXPECT_EQ(sheet.dateChanged(day), moved);
     db().exec("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,a_name) values ('XS25030510001','1001100','CPU1','li')");
     EXPECT_EQ(sheet.dateChanged(QDate(2025, 3, 5)), "XS25030510002");

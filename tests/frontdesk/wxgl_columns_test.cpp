@@ -42,7 +42,7 @@ TEST_F(RepairColumnsTest, ANewPhraseHasNoTextUntilItIsTyped)
     const qint64 id = phrases.add(5);
     ASSERT_NE(id, 0);
     EXPECT_EQ(fields("select cs_flag,coalesce(cs_name,'(null)') from qmv_wxcs where id=?", { id }), "5|(null)");
-    phrases.rename(id, "张师傅");
+    EXPECT_TRUE(phrases.rename(phrases.shown(id), "张师傅"));
     EXPECT_EQ(text("select cs_name from qmv_wxcs where id=?", { id }), "张师傅");
 }
 
@@ -77,15 +77,15 @@ TEST_F(RepairColumnsTest, AnOrderArchivedOrDeletedMeanwhileTakesNoChange)
     const kav::RepairState st { kav::wxgl_texts::stateDone, kav::wxgl_texts::pickupOpen, kav::wxgl_texts::settled, "",
         QDateTime::currentDateTime() };
     EXPECT_EQ(kav::RepairOrders(s(), prompt).saveState(f.number, st, false, QDateTime::currentDateTime()),
-        kav::RepairOrders::Outcome::Refused);
+        kav::RepairOrders::Outcome::Stale);
     f.wxfy = 99;
-    EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Refused);
+    EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Gone);
     EXPECT_EQ(fields("select wx_hjfy,wx_gsje,wx_zt from qmv_wxd where gl_djh=?", { f.number }), before);
     EXPECT_EQ(text("select count(*) from qmv_wxsp where gl_djh=?", { f.number }), "1");
 
     db().exec("delete from qmv_wxd where gl_djh=?", { f.number });
     EXPECT_EQ(kav::RepairOrders(s(), prompt).saveState(f.number, st, false, QDateTime::currentDateTime()),
-        kav::RepairOrders::Outcome::Refused);
+        kav::RepairOrders::Outcome::Stale);
     EXPECT_EQ(prompt.last(), kav::wxgl_texts::gone);
 }
 

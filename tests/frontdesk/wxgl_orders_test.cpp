@@ -408,7 +408,8 @@ TEST_F(RepairOrdersTest, StateDialogSavesAndCancels)
 }
 
 // The settlement dialog of an archived order writes its settlement state and
-// date with nothing else, trimmed, also when the order was reopened meanwhile.
+// date with nothing else, trimmed. An order withdrawn meanwhile is open again:
+// it is told, and its settlement stays.
 TEST_F(RepairOrdersTest, SettlementDialogWritesOnlyTheSettlement)
 {
     const QString n = order(20, 0, {});
@@ -419,9 +420,12 @@ TEST_F(RepairOrdersTest, SettlementDialogWritesOnlyTheSettlement)
     EXPECT_EQ(fields("select wx_jszt,wx_jsrq from qmv_wxd where gl_djh=?", { n }), "未结算|2025-04-02");
     EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz,wx_qjrq,wx_checker from qmv_wxd where gl_djh=?", { n }), rest);
     // Withdrawn on another PC while the dialog was open.
+    const kav::ShownRow shown = orders.shown(n);
     ASSERT_TRUE(orders.withdraw(n));
-    orders.saveSettlement(n, texts::settleNone, "2025-04-03");
-    EXPECT_EQ(fields("select wx_jszt,wx_jsrq from qmv_wxd where gl_djh=?", { n }), "无|2025-04-03");
+    prompt.clear();
+    EXPECT_FALSE(orders.saveSettlement(shown, texts::settleNone, "2025-04-03"));
+    EXPECT_EQ(prompt.texts(), QStringList { kav::kDocNoLongerApproved });
+    EXPECT_EQ(fields("select wx_jszt,wx_jsrq from qmv_wxd where gl_djh=?", { n }), "未结算|2025-04-02");
 }
 
 // Lines keep the fees in step and reset the amount received to the total.
@@ -671,7 +675,7 @@ TEST_F(RepairOrdersTest, SaveTakesANegativeReceivedAmountAndAsksAfterwards)
     db().exec("update qmv_wxd set wx_status=1 where id=?", { f.id });
     f.zt = texts::stateCancelled;
     prompt.yes();
-    EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Refused);
+    EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Gone);
     EXPECT_EQ(prompt.texts(), QStringList { texts::notOpen });
 }
 
@@ -705,7 +709,7 @@ TEST_F(RepairOrdersTest, AnOrderArchivedOrDeletedMeanwhileIsRefusedAtSave)
         f.spmc = "台式电脑";
         RepairOrderEditor::recomputeTotal(f);
         prompt.clear();
-        EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Refused);
+        EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Gone);
         EXPECT_EQ(prompt.texts(), QStringList { m == Meanwhile::Deleted ? texts::gone : texts::notOpen });
         EXPECT_EQ(fields(columns, { n }), before);
         EXPECT_EQ(text("select count(*) from qmv_wxd where gl_djh=?", { n }), m == Meanwhile::Deleted ? "0" : "1");
@@ -752,7 +756,7 @@ TEST_F(RepairOrdersTest, AnOrderChangedElsewhereWhileAQuestionIsOpenIsTold)
             elsewhere(act, n);
             before = fields(columns, { n });
         };
-        EXPECT_EQ(RepairOrders(s(), p).saveState(n, cancel, false), Outcome::Refused);
+        EXPECT_EQ(RepairOrders(s(), p).saveState(n, cancel, false), Outcome::Stale);
         EXPECT_EQ(p.last(), act == Act::Delete ? texts::gone : texts::notOpen);
         EXPECT_EQ(fields(columns, { n }), before);
     }

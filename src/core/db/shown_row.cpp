@@ -48,6 +48,17 @@ ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStr
     return s;
 }
 
+ShownRow readShownWhere(Db& db, const QString& table, const QString& column, const QVariant& value,
+    const QStringList& cols, const QString& keyCol)
+{
+    const Rows r = db.rows(QStringLiteral("select [%1] from [%2] where [%3]=? order by [%1] limit 1")
+                               .arg(keyCol, table, column),
+        { value });
+    if (r.empty())
+        return ShownRow { table, keyCol, {}, cols, {} };
+    return readShown(db, table, r.raw(0, 0), cols, keyCol);
+}
+
 ShownRow shownOf(const Rows& r, int row, const QString& table, const QStringList& cols, const QString& keyCol)
 {
     ShownRow s;
@@ -108,6 +119,34 @@ bool rowStillShown(Db& db, const ShownRow& shown, Prompt* prompt, const QString&
     if (state != RowState::AsShown && prompt)
         prompt->info(rowRefusal(state, goneText, changedText));
     return state == RowState::AsShown;
+}
+
+ShownRows readShownRows(Db& db, const QString& table, const QString& parentCol, const QVariant& parent,
+    const QStringList& cols, const QString& keyCol)
+{
+    ShownRows out { table, parentCol, parent, cols, keyCol, {} };
+    QStringList quoted;
+    quoted << QStringLiteral("[%1]").arg(keyCol);
+    for (const QString& c : cols)
+        quoted << QStringLiteral("[%1]").arg(c);
+    const Rows r = db.rows(QStringLiteral("select %1 from [%2] where [%3]=? order by [%4]")
+                               .arg(quoted.join(QLatin1Char(',')), table, parentCol, keyCol),
+        { parent });
+    for (int i = 0; i < r.size(); ++i)
+        out.rows << shownOf(r, i, table, cols, keyCol);
+    return out;
+}
+
+RowState rowsState(Db& db, const ShownRows& shown)
+{
+    const ShownRows now = readShownRows(db, shown.table, shown.parentCol, shown.parent, shown.cols, shown.keyCol);
+    if (now.rows.size() != shown.rows.size())
+        return RowState::Changed;
+    for (qsizetype i = 0; i < now.rows.size(); ++i)
+        if (valueText(now.rows.at(i).key) != valueText(shown.rows.at(i).key)
+            || now.rows.at(i).values != shown.rows.at(i).values)
+            return RowState::Changed;
+    return RowState::AsShown;
 }
 
 bool sameAsShown(const QVariant& value, const QString& shown)

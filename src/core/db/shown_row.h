@@ -45,6 +45,11 @@ struct ShownRow {
 ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStringList& cols,
     const QString& keyCol = QStringLiteral("id"));
 
+// The first row (by `keyCol`) whose `column` holds `value`, read as above:
+// what a window that looks a record up by its number or code shows of it.
+ShownRow readShownWhere(Db& db, const QString& table, const QString& column, const QVariant& value,
+    const QStringList& cols, const QString& keyCol = QStringLiteral("id"));
+
 // The same from a row the window already read (a list's row): `r` must hold
 // `keyCol` and every column of `cols`.
 ShownRow shownOf(const Rows& r, int row, const QString& table, const QStringList& cols,
@@ -78,6 +83,26 @@ using ColumnValues = QList<QPair<QString, QVariant>>;
 // always written), so a column another PC changed and this operator did not
 // touch keeps the other PC's value. Returns the number of columns written.
 int updateChanged(Db& db, const ShownRow& shown, const ColumnValues& values);
+
+// What a window read of the rows that belong to one record (a template's
+// lines, say): every row under `parentCol` = `parent`, each by its identity
+// with the columns read, in identity order.
+struct ShownRows {
+    QString table;
+    QString parentCol;
+    QVariant parent;
+    QStringList cols;
+    QString keyCol = QStringLiteral("id");
+    QList<ShownRow> rows;
+};
+
+ShownRows readShownRows(Db& db, const QString& table, const QString& parentCol, const QVariant& parent,
+    const QStringList& cols, const QString& keyCol = QStringLiteral("id"));
+
+// AsShown while the record still has exactly the rows read, each as read;
+// Changed when one went, one came or one differs (a set that changed as a
+// whole, replaced by rows of new identities, is Changed too).
+RowState rowsState(Db& db, const ShownRows& shown);
 
 // Would `value` be stored as the text `shown` holds? (Numbers compare as
 // numbers, so 12.5 typed equals "12.5" read; texts exactly.)

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_shown.h"
 #include "widgets/memo_box.h"
 
 #include <QCheckBox>
@@ -66,8 +67,12 @@ void TF_Bxsm::btnModiClick()
 
 void TF_Bxsm::btnDeleClick()
 {
-    if (grid->rowCount() > 0 && logic_.remove(grid->currentValue(QStringLiteral("id")).toLongLong()))
-        reload();
+    if (grid->rowCount() == 0)
+        return;
+    // Deleted, or refused because another PC changed or deleted the note
+    // meanwhile: the list is read again.
+    logic_.remove(currentShown(*grid, QStringLiteral("qmv_bxsm"), WarrantyNotes::kColumns));
+    reload();
 }
 
 void TF_Bxsm::btnOkClick()
@@ -76,8 +81,10 @@ void TF_Bxsm::btnOkClick()
         reject();
         return;
     }
-    if (line_ != 0)
-        logic_.choose(line_, grid->currentValue(QStringLiteral("id")).toLongLong());
+    if (line_ != 0 && !logic_.choose(line_, currentShown(*grid, QStringLiteral("qmv_bxsm"), WarrantyNotes::kColumns))) {
+        reload(); // changed or deleted on another PC meanwhile: the list is read again
+        return;
+    }
     accept();
 }
 
@@ -99,10 +106,10 @@ TF_Bxsm_Edit::TF_Bxsm_Edit(Session& session, qint64 note, QWidget* parent, Promp
     lay->addLayout(buttonRow({ button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }),
         button(QStringLiteral("退出(Esc)"), [this] { reject(); }) }));
     if (note != 0) {
-        const Rows r = session.db().rows(QStringLiteral("select bx_mc,bx_mr from qmv_bxsm where id=?"), { note });
-        if (!r.empty()) {
-            tnote->setPlainText(r.text(0, "bx_mc"));
-            chkMr->setChecked(isTrueValue(r.text(0, "bx_mr")));
+        shown_ = logic_.shown(note);
+        if (!shown_.isNull()) {
+            tnote->setPlainText(shown_.value(QStringLiteral("bx_mc")));
+            chkMr->setChecked(isTrueValue(shown_.value(QStringLiteral("bx_mr"))));
         }
     }
     resize(360, 240);
@@ -111,9 +118,11 @@ TF_Bxsm_Edit::TF_Bxsm_Edit(Session& session, qint64 note, QWidget* parent, Promp
 void TF_Bxsm_Edit::btnSaveClick()
 {
     const QString text = tnote->toPlainText();
-    const bool ok = note_ == 0 ? logic_.add(text, chkMr->isChecked()) : logic_.modify(note_, text, chkMr->isChecked());
+    const bool ok = note_ == 0 ? logic_.add(text, chkMr->isChecked()) : logic_.modify(shown_, text, chkMr->isChecked());
     if (ok)
         accept();
+    else if (note_ != 0 && !text.trimmed().isEmpty())
+        reject(); // changed or deleted on another PC meanwhile: the list reads it again
 }
 
 } // namespace kav

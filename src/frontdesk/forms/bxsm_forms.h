@@ -51,6 +51,7 @@ protected:
 private:
     WarrantyNotes logic_;
     qint64 note_;
+    ShownRow shown_; // the note modified, as the dialog read it
 };
 
 } // namespace kav

@@ -9,6 +9,7 @@
 #include "masterdata/forms/list_print.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/grid_shown.h"
 #include "widgets/memo_box.h"
 #include "widgets/search_text_validator.h"
 
@@ -80,12 +81,14 @@ TF_Mbgl::TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt)
     popup->addSeparator();
     item(QStringLiteral("复制模板(&T)"), [this] { copyClick(); });
     actPaste = item(QStringLiteral("粘贴模板(&U)"), [this] { pasteClick(); });
+    // Turned as the menu offered, or refused because another PC changed the
+    // template meanwhile: the list is read again.
     actGy = item(QStringLiteral("设为公共模板(&V)"), [this] {
-        logic_.togglePublic(current("gl_djh"));
+        logic_.togglePublic(currentHeader());
         cxGrid11View->reload();
     });
     actMr = item(QStringLiteral("设为默认模板(&W)"), [this] {
-        logic_.toggleDefault(current("gl_djh"));
+        logic_.toggleDefault(currentHeader());
         cxGrid11View->reload();
     });
     popup->addSeparator();
@@ -110,6 +113,11 @@ SqlQuery TF_Mbgl::listQuery(const QDate& from, const QDate& to, const QString& k
 QString TF_Mbgl::current(const char* field) const
 {
     return cxGrid11View->rowCount() == 0 ? QString() : cxGrid11View->currentText(QString::fromUtf8(field));
+}
+
+ShownRow TF_Mbgl::currentHeader() const
+{
+    return currentShown(*cxGrid11View, QStringLiteral("qmv_pzmb"), TemplateManager::kColumns);
 }
 
 void TF_Mbgl::showLines()
@@ -139,6 +147,7 @@ void TF_Mbgl::btnSeleClick()
     if (cxGrid11View->rowCount() == 0 || !logic_.confirmImport())
         return;
     chosen_ = current("gl_djh");
+    chosenShown_ = currentHeader();
     accept();
 }
 
@@ -163,8 +172,14 @@ void TF_Mbgl::btnModiClick()
 
 void TF_Mbgl::btnDeleClick()
 {
-    if (cxGrid11View->rowCount() == 0 || !logic_.remove(current("gl_djh")))
+    if (cxGrid11View->rowCount() == 0)
         return;
+    if (!logic_.remove(currentHeader())) {
+        // Refused because another PC changed or deleted it: read again.
+        if (logic_.refusedAsStale())
+            btnSearchClick();
+        return;
+    }
     // The template leaves the list and the one that followed it becomes
     // current (the one before it when it was the last).
     const int row = cxGrid11View->currentRow();
@@ -192,15 +207,17 @@ void TF_Mbgl::copyClick()
 {
     copiedMbDjh = current("gl_djh");
     copiedMbName = current("mb_name");
+    copied_ = currentHeader();
 }
 
 void TF_Mbgl::pasteClick()
 {
     if (cxGrid11View->rowCount() == 0 || copiedMbDjh.isEmpty())
         return;
-    logic_.paste(copiedMbDjh, copiedMbName);
+    logic_.paste(copied_);
     copiedMbDjh.clear();
     copiedMbName.clear();
+    copied_ = {};
     btnSearchClick();
 }
 
@@ -233,6 +250,8 @@ TF_Mbgl_Add::TF_Mbgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
                                         "2、该操作员登录系统后，自己设置的默认模板将自动导入主窗口。")));
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { btnOkClick(); }),
         button(QStringLiteral("取消(Esc)"), [this] { reject(); }) }));
+    if (existing_)
+        shown_ = TemplateManager::headerRow(session_, djh);
     const TemplateHeader h = existing_ ? logic_.header(djh) : TemplateHeader {};
     tname->setText(h.name);
     tnote->setPlainText(h.note);
@@ -245,8 +264,10 @@ void TF_Mbgl_Add::btnOkClick()
 {
     const TemplateHeader h { tname->text(), tnote->toPlainText(), chkGy->isChecked(), chkMr->isChecked() };
     if (existing_) {
-        if (logic_.modify(djh_, h, lines_))
+        if (logic_.modify(shown_, h, lines_))
             accept();
+        else if (logic_.refusedAsStale())
+            reject(); // the caller reads the template again
         return;
     }
     djh_ = logic_.add(h, lines_);
@@ -308,10 +329,17 @@ TF_Mbgl_Modi::TF_Mbgl_Modi(Session& session, const QString& djh, QWidget* parent
 void TF_Mbgl_Modi::FormActivate()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
+    if (!openTemplate())
+        reject(); // deleted on another PC since the list showed it
+}
+
+bool TF_Mbgl_Modi::openTemplate()
+{
     lname->setText(logic_.name());
     ltotal->setText(logic_.storedTotal());
-    logic_.open();
+    const bool opened = logic_.open();
     reload();
+    return opened;
 }
 
 void TF_Mbgl_Modi::reload()
@@ -364,10 +392,15 @@ void TF_Mbgl_Modi::btnSaveClick()
     if (logic_.lineCount() == 0)
         return;
     TF_Mbgl_Add header(session_, this, prompt_, logic_.number());
-    header.setLinesStep([this](const QString&) { logic_.save(); });
-    if (header.exec() != QDialog::Accepted)
+    header.setLinesStep([this](const QString&) { return logic_.save(); });
+    if (header.exec() == QDialog::Accepted) {
+        accept();
         return;
-    accept();
+    }
+    // Another PC saved or deleted the template while it was edited here:
+    // the editor reads it again (and closes when it is gone).
+    if ((header.refusedAsStale() || logic_.refusedAsStale()) && !openTemplate())
+        reject();
 }
 
 void TF_Mbgl_Modi::btnPreviewClick()

@@ -19,8 +19,10 @@ class TF_Mbgl : public SheetListWindow {
 public:
     TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt = nullptr);
 
-    // The template chosen for the front desk, "" when none.
+    // The template chosen for the front desk, "" when none, and its header
+    // as the list showed it.
     const QString& chosen() const { return chosen_; }
+    const ShownRow& chosenShown() const { return chosenShown_; }
 
     void btnSearchClick() { search(); }
     void btnSeleClick();
@@ -41,10 +43,13 @@ protected:
 
 private:
     QString current(const char* field) const;
+    ShownRow currentHeader() const;
 
     TemplateManager logic_;
     QString chosen_;
+    ShownRow chosenShown_;
     QString copiedMbDjh, copiedMbName;
+    ShownRow copied_; // the template copied, as the list showed it
     QAction* actPaste = nullptr;
     QAction* actGy = nullptr;
     QAction* actMr = nullptr;
@@ -59,6 +64,8 @@ public:
 
     // The new template's number after a save.
     const QString& number() const { return djh_; }
+    // The save was refused because another PC changed the template meanwhile.
+    bool refusedAsStale() const { return logic_.refusedAsStale(); }
     // Lines the caller stores with the header, in the header's transaction.
     void setLinesStep(TemplateManager::LinesStep lines) { lines_ = std::move(lines); }
     void btnOkClick();
@@ -75,6 +82,7 @@ private:
     TemplateManager logic_;
     QString djh_;
     bool existing_;
+    ShownRow shown_; // an existing template's header as the dialog read it
     TemplateManager::LinesStep lines_;
 };
 
@@ -100,6 +108,8 @@ protected:
 
 private:
     void reload();
+    // The template read anew: its name, total and lines.
+    bool openTemplate();
     qint64 currentLine() const;
 
     TemplateEditor logic_;

@@ -5,6 +5,7 @@
 #include "frontdesk/forms/pz_grid.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_shown.h"
 #include "widgets/search_length.h"
 
 #include <QGroupBox>
@@ -31,7 +32,7 @@ QGroupBox* group(const QString& title, QWidget* inner, QWidget* parent)
 
 TF_Pjxz::TF_Pjxz(Session& session, qint64 line, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
-    , logic_(session)
+    , logic_(session, prompt_)
     , line_(line)
 {
     setObjectName(QStringLiteral("TF_Pjxz"));
@@ -88,7 +89,12 @@ void TF_Pjxz::btnOkClick()
 {
     if (cxGridView->rowCount() == 0)
         return;
-    logic_.choose(line_, cxGridView->currentText(QStringLiteral("g_sn")));
+    if (!logic_.choose(line_, currentShown(*cxGridView, QStringLiteral("qmv_goods"), PartPicker::kGoodsColumns))) {
+        // Deleted or changed on another PC meanwhile: the goods are read again.
+        const SqlQuery q = PartPicker::goodsQuery();
+        cxGridView->setQuery(q.sql, q.params);
+        return;
+    }
     accept();
 }
 
@@ -96,7 +102,7 @@ void TF_Pjxz::btnOkClick()
 
 TF_Mbgl_Addpj::TF_Mbgl_Addpj(Session& session, const QString& number, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
-    , logic_(session, number)
+    , logic_(session, number, prompt_)
 {
     setObjectName(QStringLiteral("TF_Mbgl_Addpj"));
     setWindowTitle(QStringLiteral("添加新配件"));

@@ -21,6 +21,7 @@
 #include "report/report.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_shown.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/report/report_designer.h"
@@ -298,6 +299,7 @@ void TF_QtMainForm::newSheet(bool activation)
     tkh->clear();
     RzPanelKh->tkey->clear();
     khSn_ = getDefaultKhSn(session_);
+    customer_ = logic_.customerRow(khSn_);
     session_.dlg.curKhSn = khSn_;
     tkh->setText(getDefaultKhName(session_));
     gldjh->setText(logic_.start(activation));
@@ -393,6 +395,7 @@ void TF_QtMainForm::customerChosen(const QString& code, const QString& name)
 {
     tkh->setText(name);
     khSn_ = code;
+    customer_ = logic_.customerRow(code);
     session_.dlg.curKhSn = code;
     RzPanelKh->hide();
     if (session_.settings.cs_xsyh() == 1)
@@ -401,7 +404,12 @@ void TF_QtMainForm::customerChosen(const QString& code, const QString& name)
 
 void TF_QtMainForm::deleteCustomer(const QString& code)
 {
-    if (logic_.deleteCustomer(code))
+    // The customer as the panel shows it; deleted, or refused because
+    // another PC changed or deleted it meanwhile, the list is read again.
+    ShownRow shown = currentShown(*RzPanelKh->grid, QStringLiteral("qmv_khxx"), QtSheet::kCustomerColumns);
+    if (shown.value(QStringLiteral("kh_sn")) != code)
+        shown = logic_.customerRow(code);
+    if (logic_.deleteCustomer(shown) || rowState(session_.db(), shown) != RowState::AsShown)
         RzPanelKh->reload();
 }
 
@@ -414,7 +422,7 @@ void TF_QtMainForm::dateCgChange()
 QtSheetHeader TF_QtMainForm::currentHeader() const
 {
     return { logic_.number(), khSn_, tkh->text(), currentComSn(comCk), currentComSn(comUser), comYhzh->currentText(),
-        dateCg->dateTime(), tnote->text() };
+        dateCg->dateTime(), tnote->text(), customer_ };
 }
 
 void TF_QtMainForm::btn_ZhtjClick()
@@ -453,14 +461,14 @@ void TF_QtMainForm::btn_MbClick()
     TF_Mbgl d(session_, this, prompt_);
     if (d.exec() != QDialog::Accepted || d.chosen().isEmpty())
         return;
-    logic_.importTemplate(d.chosen());
+    logic_.importTemplate(d.chosenShown());
     reloadLines();
 }
 
 void TF_QtMainForm::btnRMbClick()
 {
     TF_Mbgl_Add d(session_, this, prompt_);
-    d.setLinesStep([this](const QString& tmpl) { logic_.saveAsTemplate(tmpl); });
+    d.setLinesStep([this](const QString& tmpl) { return logic_.saveAsTemplate(tmpl); });
     d.exec();
 }
 
@@ -482,6 +490,7 @@ void TF_QtMainForm::takeRecalledSheet(const SavedSheets::Recalled& r)
     logic_.adopt(r.djh);
     gldjh->setText(r.djh);
     khSn_ = r.khSn;
+    customer_ = logic_.customerRow(r.khSn);
     session_.dlg.curKhSn = r.khSn;
     tkh->setText(r.khName);
     comCk->setCurrentIndex(comCk->findText(r.ckName));

@@ -104,6 +104,7 @@ private:
     QtSheet logic_;
     std::unique_ptr<TF_Fukuan> fukuan_;
     QString khSn_;
+    ShownRow customer_; // the customer taken, as read when it was taken
     bool closing_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "masterdata/forms/list_print.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/grid_shown.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -85,18 +86,24 @@ void TF_Qtdjcx::setPzccnr()
     cxGrid12View->setQuery(q.sql, q.params);
 }
 
+ShownRow TF_Qtdjcx::currentSheet() const
+{
+    return currentShown(*cxGrid11View, QStringLiteral("qmv_pzzc"), SavedSheets::kColumns);
+}
+
 void TF_Qtdjcx::btnQudanClick()
 {
     const QString djh = currentNumber();
     SavedSheets::Recalled r;
     // A refusal or a No leaves the list and its current sheet as they are,
-    // unless another operator recalled, deleted or submitted the sheet
-    // meanwhile: then the list shows it as it is now.
+    // unless another operator recalled, deleted, changed or submitted the
+    // sheet meanwhile: then the list shows it as it is now.
     if (djh.isEmpty())
         return;
+    const ShownRow sheet = currentSheet();
     const bool shownSaved = currentShownSaved();
-    if (!logic_.recall(djh, r)) {
-        if (shownSaved && !logic_.isSaved(djh))
+    if (!logic_.recall(sheet, desk_ ? desk_->logic().number() : QString(), r)) {
+        if (shownSaved && !logic_.isAsShown(sheet))
             reopen();
         return;
     }
@@ -108,19 +115,21 @@ void TF_Qtdjcx::btnQudanClick()
 void TF_Qtdjcx::btn_DeleClick()
 {
     const QString djh = currentNumber();
+    const ShownRow sheet = currentSheet();
     const bool shownSaved = currentShownSaved();
-    if (!djh.isEmpty() && (logic_.remove(djh) || (shownSaved && !logic_.isSaved(djh))))
+    if (!djh.isEmpty() && (logic_.remove(sheet) || (shownSaved && !logic_.isAsShown(sheet))))
         reopen();
 }
 
 void TF_Qtdjcx::btn_ZjtjClick()
 {
     const QString djh = currentNumber();
+    const ShownRow sheet = currentSheet();
     const bool shownSaved = currentShownSaved();
     // The list and the lines are shown again before "提交成功"; a refusal or
     // a No leaves them as they are, unless the sheet shown as saved was
-    // submitted, recalled or deleted by another operator meanwhile.
-    if (!djh.isEmpty() && !logic_.submit(djh, [this] { reopen(); }) && shownSaved && !logic_.isSaved(djh))
+    // submitted, recalled, changed or deleted by another operator meanwhile.
+    if (!djh.isEmpty() && !logic_.submit(sheet, [this] { reopen(); }) && shownSaved && !logic_.isAsShown(sheet))
         reopen();
 }
 

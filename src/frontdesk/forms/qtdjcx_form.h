@@ -27,6 +27,7 @@ protected:
 private:
     void setPzccnr();
     QString currentNumber() const;
+    ShownRow currentSheet() const;
     // The current row shows a sheet saved and not submitted.
     bool currentShownSaved() const;
 

@@ -11,11 +11,13 @@
 #include "frontdesk/forms/wxgl_sele.h"
 #include "frontdesk/forms/wxgl_selefw.h"
 #include "frontdesk/forms/wxgl_set.h"
+#include "frontdesk/wxgl_lines.h"
 #include "masterdata/forms/list_print.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
+#include "widgets/grid_shown.h"
 #include "widgets/search_length.h"
 
 #include <QAction>
@@ -487,6 +489,16 @@ QString TF_Wxgl::currentOpen() const
         : QString();
 }
 
+ShownRow TF_Wxgl::openShown() const
+{
+    return currentShown(*cxGrid11View, QStringLiteral("qmv_wxd"), RepairOrders::kShownColumns);
+}
+
+ShownRow TF_Wxgl::archivedShown() const
+{
+    return currentShown(*cxGrid21View, QStringLiteral("qmv_wxd"), RepairOrders::kShownColumns);
+}
+
 QString TF_Wxgl::currentArchived() const
 {
     return cxGrid21View->rowCount() > 0 && cxGrid21View->currentRow() >= 0
@@ -555,8 +567,12 @@ void TF_Wxgl::btn_ModiClick()
 void TF_Wxgl::btn_DeleClick()
 {
     const QString n = currentOpen();
-    if (!n.isEmpty() && logic_.deleteOrder(n))
-        btnSearch1Click();
+    if (n.isEmpty())
+        return;
+    // Deleted, or refused because another PC changed the order meanwhile:
+    // the list shows the orders as they are now.
+    logic_.deleteOrder(openShown());
+    reopenOpen(n);
 }
 
 void TF_Wxgl::btn_ZtClick()
@@ -564,7 +580,7 @@ void TF_Wxgl::btn_ZtClick()
     const QString n = currentOpen();
     if (n.isEmpty())
         return;
-    TF_Wxgl_Set dlg(session_, this, prompt_, n, TF_Wxgl_Set::Mode::State);
+    TF_Wxgl_Set dlg(session_, this, prompt_, openShown(), TF_Wxgl_Set::Mode::State);
     dlg.exec();
     reopenOpen(n);
 }
@@ -574,7 +590,7 @@ void TF_Wxgl::btn_QuJianClick()
     const QString n = currentOpen();
     if (n.isEmpty())
         return;
-    TF_Wxgl_Set dlg(session_, this, prompt_, n, TF_Wxgl_Set::Mode::Pickup);
+    TF_Wxgl_Set dlg(session_, this, prompt_, openShown(), TF_Wxgl_Set::Mode::Pickup);
     dlg.exec();
     reopenOpen(n);
 }
@@ -622,7 +638,7 @@ void TF_Wxgl::btnAddClick()
     const QString n = currentOpen();
     if (n.isEmpty())
         return;
-    TF_Wxgl_Add dlg(session_, this, prompt_, n);
+    TF_Wxgl_Add dlg(session_, this, prompt_, openShown());
     dlg.exec();
     reopenOpen(n);
 }
@@ -632,7 +648,7 @@ void TF_Wxgl::btnAddFwClick()
     const QString n = currentOpen();
     if (n.isEmpty())
         return;
-    TF_Wxgl_SeleFw dlg(session_, this, prompt_, n, 0);
+    TF_Wxgl_SeleFw dlg(session_, this, prompt_, openShown(), 0);
     dlg.exec();
     reopenOpen(n);
 }
@@ -644,7 +660,7 @@ void TF_Wxgl::btnTab2ModiClick()
         return;
     const qint64 line = cxGrid12View->currentText(QStringLiteral("id")).toLongLong();
     if (cxGrid12View->currentText(QStringLiteral("wx_pj")) != QLatin1String("0")) {
-        TF_Wxgl_SeleFw dlg(session_, this, prompt_, n, line);
+        TF_Wxgl_SeleFw dlg(session_, this, prompt_, openShown(), line);
         dlg.exec();
     } else {
         TF_Wxgl_Sele dlg(session_, this, prompt_, TF_Wxgl_Sele::Target::OrderLine,
@@ -659,8 +675,10 @@ void TF_Wxgl::btnDeleClick()
     const QString n = currentOpen();
     if (n.isEmpty() || cxGrid12View->rowCount() == 0 || cxGrid12View->currentRow() < 0)
         return;
-    if (logic_.deleteLine(cxGrid12View->currentText(QStringLiteral("id")).toLongLong()))
-        reopenOpen(n);
+    // Deleted, or refused because another PC changed the line or the order
+    // meanwhile: the lines are read again.
+    logic_.deleteLine(currentShown(*cxGrid12View, QStringLiteral("qmv_wxsp"), RepairLines::kLineColumns));
+    reopenOpen(n);
 }
 
 void TF_Wxgl::btn_ChaKan2Click()
@@ -676,9 +694,9 @@ void TF_Wxgl::btn_UnChkClick()
         return;
     }
     const QString n = currentArchived();
-    // Withdrawn, or refused because another PC withdrew or deleted it
-    // meanwhile: the list shows it as it is now.
-    if (!n.isEmpty() && (logic_.withdraw(n) || !logic_.stillShown(n, DocShown::Approved)))
+    // Withdrawn, or refused because another PC withdrew, changed or deleted
+    // it meanwhile: the list shows it as it is now.
+    if (!n.isEmpty() && (logic_.withdraw(archivedShown()) || !logic_.stillShown(archivedShown(), false, true, nullptr)))
         btnSearch2Click();
 }
 
@@ -691,7 +709,7 @@ void TF_Wxgl::btn_Zt2Click()
     const QString n = currentArchived();
     if (n.isEmpty())
         return;
-    TF_Wxgl_Set dlg(session_, this, prompt_, n, TF_Wxgl_Set::Mode::Settlement);
+    TF_Wxgl_Set dlg(session_, this, prompt_, archivedShown(), TF_Wxgl_Set::Mode::Settlement);
     dlg.exec();
     btnSearch2Click();
     if (cxGrid21View->locate(QStringLiteral("gl_djh"), n))

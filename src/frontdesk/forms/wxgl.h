@@ -107,6 +107,9 @@ public:
     // The selected open order's number ("" without one).
     QString currentOpen() const;
     QString currentArchived() const;
+    // The current order of either list as it shows it, for an action on it.
+    ShownRow openShown() const;
+    ShownRow archivedShown() const;
     RepairOrders::View archivedView() const;
     // The grid of the chosen view of the second tab.
     DataGrid* archivedGrid() const;

@@ -42,10 +42,11 @@ std::vector<GridColumn> goodsColumns(const Session& s)
 
 } // namespace
 
-TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, const QString& number)
+TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, const ShownRow& order)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
-    , number_(number)
+    , order_(order)
+    , number_(order.value(QStringLiteral("gl_djh")))
 {
     setObjectName(QStringLiteral("TF_Wxgl_Add"));
     setWindowTitle(QStringLiteral("选择维修配件"));
@@ -208,8 +209,15 @@ void TF_Wxgl_Add::btnDelClick()
 
 void TF_Wxgl_Add::btnOKClick()
 {
-    if (!logic_.confirm(number_))
+    if (!logic_.confirm(order_)) {
+        // The order went, or was archived, on another PC: the collected
+        // lines have no order to go to; the workbench reads it again.
+        if (logic_.refusedAsStale()) {
+            confirmed_ = true;
+            reject();
+        }
         return;
+    }
     confirmed_ = true;
     accept();
 }
@@ -230,7 +238,7 @@ void TF_Wxgl_Add::done(int r)
     if (!confirmed_ && logic_.stagedCount() > 0) {
         switch (prompt_->askYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
         case Prompt::Answer::Yes:
-            if (!logic_.confirm(number_))
+            if (!logic_.confirm(order_) && !logic_.refusedAsStale())
                 return;
             break;
         case Prompt::Answer::No:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "frontdesk/wxgl_lines.h"
 #include "widgets/modal_dialog.h"
 
@@ -16,7 +17,8 @@ class DataGrid;
 class TF_Wxgl_Add : public ModalDialog {
     Q_OBJECT
 public:
-    TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, const QString& number);
+    // The parts go to the order as the workbench showed it.
+    TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, const ShownRow& order);
 
     QLineEdit* tkey = nullptr;
     QPushButton* btnSele = nullptr;
@@ -53,6 +55,7 @@ private:
     void fitSelected();
 
     RepairLines logic_;
+    ShownRow order_;
     QString number_, warehouse_;
     bool confirmed_ = false;
 };

@@ -402,6 +402,19 @@ void TF_Wxgl_Add2::btnOKClick()
     const RepairOrderEditor::Result r = logic_.save(f);
     if (r == RepairOrderEditor::Result::Refused)
         return;
+    if (r == RepairOrderEditor::Result::Gone) {
+        reject();
+        return;
+    }
+    if (r == RepairOrderEditor::Result::Changed) {
+        // Another PC changed the order meanwhile: the editor shows it as it
+        // is now, and the operator makes the change again on that.
+        loading_ = true;
+        fields_ = logic_.loadId(fields_.id);
+        showFields(fields_);
+        loading_ = false;
+        return;
+    }
     // From now on this editor changes the saved order.
     fields_ = f;
     gldjh->setText(f.number);

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_shown.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,8 +34,10 @@ TF_Wxgl_Cs::TF_Wxgl_Cs(Session& session, QWidget* parent, Prompt* prompt)
     cxGrid34View->setColumns({ GridColumn(QStringLiteral("cs_sn"), QStringLiteral("参数编号"), 90).count(),
         GridColumn(QStringLiteral("cs_name"), QStringLiteral("参数名称"), 300).edit() });
     // Every change of a phrase is stored at once.
+    // Every change of a phrase is stored at once, over the entry as the grid
+    // showed it; refused or not, the list is read again.
     cxGrid34View->setEditHook([this](int row, const QString&, const QString& text) {
-        logic_.rename(cxGrid34View->text(row, QStringLiteral("id")).toLongLong(), text);
+        logic_.rename(rowShown(*cxGrid34View, row, QStringLiteral("qmv_wxcs"), RepairPhrases::kColumns), text);
         return true;
     });
     btn_Add = button(QStringLiteral("增加"), [this] { btn_AddClick(); });
@@ -79,8 +82,10 @@ void TF_Wxgl_Cs::btn_DeleClick()
 {
     if (cxGrid34View->rowCount() == 0 || cxGrid34View->currentRow() < 0)
         return;
-    if (logic_.remove(cxGrid34View->currentText(QStringLiteral("id")).toLongLong()))
-        btnSearch3Click();
+    // Deleted, or refused because another PC changed or deleted the entry
+    // meanwhile: the list is read again.
+    logic_.remove(currentShown(*cxGrid34View, QStringLiteral("qmv_wxcs"), RepairPhrases::kColumns));
+    btnSearch3Click();
 }
 
 } // namespace kav

@@ -87,6 +87,8 @@ void TF_Wxgl_Sele::FormActivate()
     case Target::Staged:
     case Target::OrderLine: {
         const bool staged = target_ == Target::Staged;
+        if (!staged)
+            line_ = lines.shownLine(id_);
         const Rows r = session_.db().rows(staged
                 ? QStringLiteral("select ts_dj as dj,ts_dzl as dzl,ts_sl as sl,ts_note as bz from qmv_tempspxf "
                                  "where id=?")
@@ -134,8 +136,11 @@ void TF_Wxgl_Sele::btnOKClick()
         lines.updateStaged(id_, p, warehouse_);
         break;
     case Target::OrderLine:
-        if (!lines.updateLine(id_, p))
+        if (!lines.updateLine(line_, p)) {
+            if (lines.refusedAsStale())
+                reject(); // the workbench reads the order and its lines again
             return;
+        }
         break;
     }
     accept();

@@ -48,6 +48,7 @@ private:
     Target target_;
     QString goods_, number_, warehouse_, customer_;
     qint64 id_;
+    ShownRow line_; // the order's line changed, as read when the dialog opened
     double stock_ = 0;
 };
 

@@ -14,14 +14,16 @@
 
 namespace kav {
 
-TF_Wxgl_SeleFw::TF_Wxgl_SeleFw(Session& session, QWidget* parent, Prompt* prompt, const QString& number, qint64 lineId)
+TF_Wxgl_SeleFw::TF_Wxgl_SeleFw(
+    Session& session, QWidget* parent, Prompt* prompt, const ShownRow& order, qint64 lineId)
     : ModalDialog(session, parent, prompt)
-    , number_(number)
+    , order_(order)
+    , number_(order.value(QStringLiteral("gl_djh")))
     , lineId_(lineId)
 {
     setObjectName(QStringLiteral("TF_Wxgl_SeleFw"));
     setWindowTitle(QStringLiteral("故障维修-维修服务"));
-    ldjh = label(number, this);
+    ldjh = label(number_, this);
     txmmc = lineEdit(32);
     tgsj = wxgl_fields::amountEdit(this, 8, 2);
     tbz = lineEdit(64);
@@ -47,6 +49,7 @@ void TF_Wxgl_SeleFw::FormActivate()
     tbz->clear();
     tgsj->setText(QStringLiteral("0"));
     if (lineId_ != 0) {
+        line_ = RepairLines(session_, *prompt_).shownLine(lineId_);
         const Rows r = session_.db().rows(QStringLiteral("select * from qmv_wxsp where id=?"), { lineId_ });
         if (!r.empty()) {
             txmmc->setText(r.text(0, "wx_xmmc"));
@@ -59,9 +62,12 @@ void TF_Wxgl_SeleFw::FormActivate()
 
 void TF_Wxgl_SeleFw::btnOKClick()
 {
-    if (RepairLines(session_, *prompt_)
-            .saveService(number_, lineId_, txmmc->text(), wxgl_fields::amount(tgsj), tbz->text()))
+    RepairLines lines(session_, *prompt_);
+    if (lines.saveService(
+            order_, lineId_ != 0 ? line_ : ShownRow {}, txmmc->text(), wxgl_fields::amount(tgsj), tbz->text()))
         accept();
+    else if (lines.refusedAsStale())
+        reject(); // the workbench reads the order and its lines again
 }
 
 } // namespace kav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "widgets/modal_dialog.h"
 
 namespace kav {
@@ -8,8 +9,9 @@ namespace kav {
 class TF_Wxgl_SeleFw : public ModalDialog {
     Q_OBJECT
 public:
-    // `lineId` 0 adds a service line to the order; otherwise that line changes.
-    TF_Wxgl_SeleFw(Session& session, QWidget* parent, Prompt* prompt, const QString& number, qint64 lineId);
+    // `lineId` 0 adds a service line to the order as the workbench showed it;
+    // otherwise that line changes, as this dialog read it.
+    TF_Wxgl_SeleFw(Session& session, QWidget* parent, Prompt* prompt, const ShownRow& order, qint64 lineId);
 
     QLabel* ldjh = nullptr;
     QLineEdit* txmmc = nullptr;
@@ -25,8 +27,10 @@ protected:
     void saveKey() override { btnOKClick(); }
 
 private:
+    ShownRow order_;
     QString number_;
     qint64 lineId_;
+    ShownRow line_; // the line changed, as read when the dialog opened
 };
 
 } // namespace kav

@@ -16,14 +16,15 @@ namespace kav {
 
 namespace t = wxgl_texts;
 
-TF_Wxgl_Set::TF_Wxgl_Set(Session& session, QWidget* parent, Prompt* prompt, const QString& number, Mode mode)
+TF_Wxgl_Set::TF_Wxgl_Set(Session& session, QWidget* parent, Prompt* prompt, const ShownRow& order, Mode mode)
     : ModalDialog(session, parent, prompt)
-    , number_(number)
+    , order_(order)
+    , number_(order.value(QStringLiteral("gl_djh")))
     , mode_(mode)
 {
     setObjectName(QStringLiteral("TF_Wxgl_Set"));
     setWindowTitle(QStringLiteral("维修状态设置"));
-    gldjh = label(number, this);
+    gldjh = label(number_, this);
     wx_spmc = label(QString(), this);
     comZt = new QComboBox(this);
     comZt->addItems({ t::stateOpen, t::stateDone, QStringLiteral("未派单"), t::stateCancelled });
@@ -61,8 +62,7 @@ TF_Wxgl_Set::TF_Wxgl_Set(Session& session, QWidget* parent, Prompt* prompt, cons
 
 void TF_Wxgl_Set::FormActivate()
 {
-    const Rows r
-        = session_.db().rows(QStringLiteral("select * from qmv_wxd where gl_djh=? order by id limit 1"), { number_ });
+    const Rows r = session_.db().rows(QStringLiteral("select * from qmv_wxd where id=?"), { order_.key });
     if (r.empty()) {
         reject();
         return;
@@ -99,20 +99,23 @@ void TF_Wxgl_Set::btnOKClick()
 {
     RepairOrders logic(session_, *prompt_);
     if (mode_ == Mode::Settlement) {
-        logic.saveSettlement(number_, comJszt->currentText(), tjsrq->text());
+        // Saved, or refused because another PC changed the order meanwhile:
+        // either way the list reads it again.
+        logic.saveSettlement(order_, comJszt->currentText(), tjsrq->text());
         accept();
         return;
     }
     btnOK->setEnabled(false);
     const RepairState st { comZt->currentText(), comQz->currentText(), comJszt->currentText(), tjsrq->text(),
         tqjrq->dateTime() };
-    switch (logic.saveState(number_, st, mode_ == Mode::Pickup)) {
+    switch (logic.saveState(order_, st, mode_ == Mode::Pickup)) {
     case RepairOrders::Outcome::Declined:
         btnOK->setEnabled(true); // back to the dialog
         return;
     case RepairOrders::Outcome::Refused:
         btnOK->setEnabled(true);
         return;
+    case RepairOrders::Outcome::Stale: // the workbench reads the order again
     case RepairOrders::Outcome::Saved:
     case RepairOrders::Outcome::Cancelled:
     case RepairOrders::Outcome::PickedUp:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "widgets/modal_dialog.h"
 
 class QComboBox;
@@ -17,7 +18,9 @@ public:
         Pickup, // "wxgl_qz": the customer's pickup
         Settlement, // "wxgl_zt2": settlement state and date of an archived order
     };
-    TF_Wxgl_Set(Session& session, QWidget* parent, Prompt* prompt, const QString& number, Mode mode);
+    // `order` as the workbench's list showed it: the save goes on only while
+    // the order is still so.
+    TF_Wxgl_Set(Session& session, QWidget* parent, Prompt* prompt, const ShownRow& order, Mode mode);
 
     QLabel* gldjh = nullptr;
     QLabel* wx_spmc = nullptr;
@@ -36,6 +39,7 @@ protected:
     void saveKey() override;
 
 private:
+    ShownRow order_;
     QString number_;
     Mode mode_;
 };

@@ -17,7 +17,7 @@ BomEditor::BomEditor(Session& session, Prompt& prompt)
 
 SqlQuery BomEditor::productCandidates()
 {
-    return { QStringLiteral("select g_sn,g_name,g_jm,dw_name,gg_name,color_name,g_bz from qmv_goods "
+    return { QStringLiteral("select id,g_sn,g_name,g_jm,dw_name,gg_name,color_name,g_bz,g_tssp from qmv_goods "
                             "where g_tssp=0 and g_sn<>'00000000' and g_jy=0 order by g_sn"),
         {} };
 }
@@ -27,12 +27,60 @@ Rows BomEditor::productRow(const QString& code)
     return session_.db().rows(QStringLiteral("select * from qmv_goods where g_sn=? order by id limit 1"), { code });
 }
 
-void BomEditor::chooseProduct(const QString& code)
+ShownRow BomEditor::goodsRow(const QString& code) const
 {
-    Transaction tx(session_.db());
-    session_.db().exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn=?"), { code });
+    return BomList::productRow(session_, code);
+}
+
+bool BomEditor::chooseProduct(const QString& code)
+{
+    return chooseProduct(goodsRow(code));
+}
+
+bool BomEditor::chooseProduct(const ShownRow& goods)
+{
+    Db& db = session_.db();
+    Transaction tx(db);
+    // The goods row the picker showed: deleted on another PC meanwhile (or
+    // deleted and made anew under its code), it is told and nothing marked.
+    const ShownRow now = readShown(db, goods.table, goods.key, goods.cols, goods.keyCol);
+    if (now.isNull() || now.value(QStringLiteral("g_sn")) != goods.value(QStringLiteral("g_sn"))) {
+        prompt_.info(kRowGone);
+        return false;
+    }
+    db.exec(QStringLiteral("update qmv_goods set g_tssp=1 where id=?"), { goods.key });
+    productShown_ = readShown(db, goods.table, goods.key, BomList::kProductColumns, goods.keyCol);
     tx.commit();
+    product_ = goods.value(QStringLiteral("g_sn"));
+    return true;
+}
+
+void BomEditor::setProduct(const QString& code)
+{
     product_ = code;
+    productShown_ = goodsRow(code);
+}
+
+bool BomEditor::componentFits(Session& session, const ShownRow& product, const ShownRow& goods, Prompt& prompt)
+{
+    if (!BomList::productStillShown(session, product, &prompt))
+        return false;
+    Db& db = session.db();
+    const QString component = goods.value(QStringLiteral("g_sn"));
+    const ShownRow now = readShown(db, goods.table, goods.key, { QStringLiteral("g_sn") }, goods.keyCol);
+    if (now.isNull() || now.value(QStringLiteral("g_sn")) != component) {
+        prompt.info(kRowGone);
+        return false;
+    }
+    // The candidate list leaves out the product's components: one there now
+    // was added on another PC meanwhile, and a second row would count it twice.
+    if (!db.value(QStringLiteral("select id from qmv_plxx where g_sn=? and pl_gsn=? limit 1"),
+               { product.value(QStringLiteral("g_sn")), component })
+             .isEmpty()) {
+        prompt.info(bom_texts::componentTaken);
+        return false;
+    }
+    return true;
 }
 
 bool BomEditor::checkProduct()
@@ -64,15 +112,22 @@ SqlQuery BomEditor::components() const
 
 bool BomEditor::addAtOnce(const QString& goods)
 {
-    if (!checkProduct() || goods.isEmpty())
+    return addAtOnce(goods.isEmpty() ? ShownRow {} : goodsRow(goods));
+}
+
+bool BomEditor::addAtOnce(const ShownRow& goods)
+{
+    if (!checkProduct() || goods.table.isEmpty())
         return false;
     Db& db = session_.db();
+    Transaction tx(db);
+    if (!componentFits(session_, productShown_, goods, prompt_))
+        return false;
     const QString warehouse = db.value(QStringLiteral("select id from qmv_ckxx where ck_sn='100002'")).isEmpty()
         ? QStringLiteral("100001")
         : QStringLiteral("100002");
-    Transaction tx(db);
     db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,pl_sl,pl_note,ck_sn,pl_flag) values (?,?,1,'',?,'1')"),
-        { product_, goods, warehouse });
+        { product_, goods.value(QStringLiteral("g_sn")), warehouse });
     tx.commit();
     return true;
 }
@@ -80,6 +135,11 @@ bool BomEditor::addAtOnce(const QString& goods)
 bool BomEditor::deleteComponent(qint64 id)
 {
     return BomList(session_, prompt_).deleteComponent(id);
+}
+
+bool BomEditor::deleteComponent(const ShownRow& component)
+{
+    return BomList(session_, prompt_).deleteComponent(component);
 }
 
 BomQuantity::BomQuantity(
@@ -90,7 +150,14 @@ BomQuantity::BomQuantity(
     , goods_(std::move(goods))
     , componentId_(componentId)
     , product_(std::move(product))
-{ }
+{
+    if (mode_ == Mode::Add) {
+        productShown_ = BomList::productRow(session_, product_);
+        goodsShown_ = BomList::productRow(session_, goods_);
+    } else {
+        component_ = BomList::componentRow(session_, componentId_);
+    }
+}
 
 QString BomQuantity::caption() const
 {
@@ -125,11 +192,12 @@ BomQuantity::Values BomQuantity::initial()
         v.qty = 1;
         return v;
     }
-    const Rows r = db.rows(QStringLiteral("select ck_sn,pl_sl,pl_note from qmv_plxx where id=?"), { componentId_ });
-    if (!r.empty()) {
-        v.warehouse = r.text(0, QStringLiteral("ck_sn"));
-        v.qty = r.number(0, QStringLiteral("pl_sl"));
-        v.note = r.text(0, QStringLiteral("pl_note"));
+    // The row as the dialog read it when it opened, which a confirm is
+    // written against.
+    if (!component_.isNull()) {
+        v.warehouse = component_.value(QStringLiteral("ck_sn"));
+        v.qty = component_.value(QStringLiteral("pl_sl")).toDouble();
+        v.note = component_.value(QStringLiteral("pl_note"));
     }
     return v;
 }
@@ -147,6 +215,13 @@ bool BomQuantity::confirm(const Values& v)
         return db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { code });
     };
     Transaction tx(db);
+    // What the dialog showed, as it showed it: a product deleted, a component
+    // added or a row changed or deleted on another PC meanwhile is told and
+    // nothing written.
+    stale_ = mode_ == Mode::Add ? !BomEditor::componentFits(session_, productShown_, goodsShown_, prompt_)
+                                : !rowStillShown(db, component_, &prompt_);
+    if (stale_)
+        return false;
     switch (mode_) {
     case Mode::Add:
         db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,pl_sl,pl_note,ck_sn,pl_flag) values (?,?,?,?,?,'1')"),
@@ -167,8 +242,9 @@ bool BomQuantity::confirm(const Values& v)
         [[fallthrough]];
     }
     case Mode::Modify:
-        db.exec(QStringLiteral("update qmv_plxx set pl_sl=?,pl_note=?,ck_sn=? where id=?"),
-            { qty, note, v.warehouse, componentId_ });
+        updateChanged(db, component_,
+            { { QStringLiteral("pl_sl"), qty }, { QStringLiteral("pl_note"), note },
+                { QStringLiteral("ck_sn"), v.warehouse } });
         break;
     }
     tx.commit();

@@ -6,6 +6,7 @@
 #include "core/shared_routines.h"
 #include "core/text_helpers.h"
 #include "masterdata/imports/import_common.h"
+#include "masterdata/kits/bom_list.h"
 
 namespace kav {
 
@@ -15,7 +16,10 @@ BomImport::BomImport(Session& session, Prompt& prompt, Mode mode, QString produc
     , mode_(mode)
     , product_(std::move(product))
     , staging_(hooks())
-{ }
+{
+    if (mode_ == Mode::OneProduct)
+        productShown_ = BomList::productRow(session_, product_);
+}
 
 QString BomImport::templateName() const
 {
@@ -96,6 +100,10 @@ void BomImport::check(const SheetTable& t, StagedRow& row)
 
     // The product code of the many-product sheet is not checked: its rows
     // are imported under the code the sheet gives.
+    // The goods row a component code names, by its id: the import writes
+    // the row only while that goods item is still there.
+    row.values[QStringLiteral("componentId")]
+        = db.value(QStringLiteral("select id from qmv_goods where g_sn=? order by id limit 1"), { component });
     if (!goodsExists(component))
         row.refuse(QStringLiteral("配料编号不正确"));
     else if (mode_ == Mode::OneProduct
@@ -137,6 +145,25 @@ QString BomImport::write(StagedRow& row)
 {
     Db& db = session_.db();
     const QString product = row.values.value(QStringLiteral("product")).toString();
+    const QString component = row.values.value(QStringLiteral("component")).toString();
+    // The tests the row passed when the sheet was read, made again as it is
+    // written: another PC may have deleted the product, the component's
+    // goods or the warehouse, or added the component to the product's bill,
+    // since. Written anyway, the bill would count a component twice or hold
+    // one of no product, goods or warehouse.
+    if (mode_ == Mode::OneProduct && !BomList::productStillShown(session_, productShown_, nullptr))
+        return bom_texts::productGone;
+    if (db.value(QStringLiteral("select id from qmv_goods where g_sn=? order by id limit 1"), { component })
+        != row.values.value(QStringLiteral("componentId")).toString())
+        return QStringLiteral("配料编号不正确");
+    if (mode_ == Mode::OneProduct
+        && !db.value(QStringLiteral("select id from qmv_plxx where g_sn=? and pl_gsn=? limit 1"), { product, component })
+                .isEmpty())
+        return QStringLiteral("配料信息已存在");
+    if (db.value(QStringLiteral("select id from qmv_ckxx where ck_sn=? limit 1"),
+              { row.values.value(QStringLiteral("warehouse")) })
+            .isEmpty())
+        return QStringLiteral("配料仓库不存在");
     db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,pl_sl,ck_sn,pl_note,pl_flag) values (?,?,?,?,?,'1')"),
         { product, row.values.value(QStringLiteral("component")), row.values.value(QStringLiteral("value")),
             row.values.value(QStringLiteral("warehouse")), row.values.value(QStringLiteral("note")) });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "platform/excel/excel_staging.h"
 
 #include <QString>
@@ -48,6 +49,7 @@ private:
     Prompt& prompt_;
     Mode mode_;
     QString product_;
+    ShownRow productShown_; // one product: its goods row as the import read it
     ExcelStaging staging_;
 };
 

@@ -38,6 +38,8 @@ protected:
 
 TEST_F(BomTest, OneProductImportRefusesRepeatsAndKnownComponents)
 {
+    // The import is opened on a product of the list or the editor.
+    db().exec("update qmv_goods set g_tssp=1 where g_sn='P1'");
     addComponent("P1", "C3");
     session().dlg.seleSn = "P1";
     BomImport imp(session(), prompt, BomImport::Mode::OneProduct, "P1");

@@ -8,6 +8,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/grid_shown.h"
 #include "widgets/lower_panel.h"
 #include "widgets/search_length.h"
 
@@ -293,37 +294,50 @@ void TF_Cppl::btnTab2ModiClick()
     gridComponents->locate(QStringLiteral("id"), id);
 }
 
+// Each command acts on the product or component as the list shows it;
+// done or refused because another PC changed it meanwhile, the lists are
+// read again.
+ShownRow TF_Cppl::productShown() const
+{
+    return currentShown(*gridProducts, QStringLiteral("qmv_goods"), BomList::kProductColumns);
+}
+
 void TF_Cppl::btnTab2DeleClick()
 {
-    if (hasComponent() && logic_.deleteComponent(gridComponents->currentValue(QStringLiteral("id")).toLongLong()))
-        gridComponents->reload();
+    if (!hasComponent())
+        return;
+    logic_.deleteComponent(currentShown(*gridComponents, QStringLiteral("qmv_plxx"), BomList::kComponentColumns));
+    gridComponents->reload();
 }
 
 void TF_Cppl::btnClearClick()
 {
-    if (hasComponent() && logic_.clearComponents(currentProduct()))
-        gridComponents->reload();
+    if (!hasComponent())
+        return;
+    logic_.clearComponents(productShown());
+    gridComponents->reload();
 }
 
 void TF_Cppl::btn_DeleClick()
 {
-    const QString product = currentProduct();
-    if (!product.isEmpty() && logic_.deleteProduct(product))
-        btnSearchClick();
+    if (currentProduct().isEmpty())
+        return;
+    logic_.deleteProduct(productShown());
+    btnSearchClick();
 }
 
 void TF_Cppl::copyClick()
 {
-    const QString product = currentProduct();
-    if (!product.isEmpty())
-        logic_.copy(product);
+    if (!currentProduct().isEmpty())
+        logic_.copy(productShown());
 }
 
 void TF_Cppl::pasteClick()
 {
-    const QString product = currentProduct();
-    if (!product.isEmpty() && logic_.paste(product))
-        gridComponents->reload();
+    if (currentProduct().isEmpty())
+        return;
+    logic_.paste(productShown());
+    gridComponents->reload();
 }
 
 void TF_Cppl::importOneClick()
@@ -577,7 +591,11 @@ void TF_Cppl_Add2::pickerOkClick()
         return;
     }
     const QString code = gridPicker->currentText(QStringLiteral("g_sn"));
-    logic_.chooseProduct(code);
+    if (!logic_.chooseProduct(currentShown(*gridPicker, QStringLiteral("qmv_goods"), BomList::kProductColumns))) {
+        // Deleted on another PC meanwhile: the picker reads its goods again.
+        setQuery(gridPicker, BomEditor::productCandidates());
+        return;
+    }
     showProduct(code);
     pickerPanel->hide();
     reloadLists(); // the picker's own list stays as it was loaded
@@ -617,10 +635,13 @@ void TF_Cppl_Add2::candidateActivated()
     // Added at once: without a product only the message shows.
     if (!logic_.checkProduct())
         return;
-    if (gridCandidates->rowCount() > 0 && logic_.addAtOnce(gridCandidates->currentText(QStringLiteral("g_sn")))) {
-        dragKey_.clear();
-        reloadLists();
-    }
+    if (gridCandidates->rowCount() == 0)
+        return;
+    // Added, or refused because another PC changed the bill or its goods
+    // meanwhile: the lists are read again.
+    logic_.addAtOnce(currentShown(*gridCandidates, QStringLiteral("qmv_goods"), BomList::kProductColumns));
+    dragKey_.clear();
+    reloadLists();
 }
 
 void TF_Cppl_Add2::btnModiClick()
@@ -637,13 +658,15 @@ void TF_Cppl_Add2::btnDeleClick()
 {
     if (gridComponents->rowCount() == 0)
         return;
-    QString id = dragged(DragSource::Component);
+    // The row dragged is read as the drop happens; otherwise the row as the
+    // list shows it. Deleted or refused, the lists are read again.
+    const QString id = dragged(DragSource::Component);
     if (id.isEmpty())
-        id = gridComponents->currentText(QStringLiteral("id"));
-    if (logic_.deleteComponent(id.toLongLong())) {
-        dragKey_.clear();
-        reloadLists();
-    }
+        logic_.deleteComponent(currentShown(*gridComponents, QStringLiteral("qmv_plxx"), BomList::kComponentColumns));
+    else
+        logic_.deleteComponent(id.toLongLong());
+    dragKey_.clear();
+    reloadLists();
 }
 
 QString TF_Cppl_Add2::dragged(DragSource source) const

@@ -64,6 +64,7 @@ protected:
 
 private:
     QString currentProduct() const;
+    ShownRow productShown() const;
     bool hasComponent() const;
 
     BomList logic_;

@@ -84,6 +84,8 @@ void TF_Cppl_Sele::btnOKClick()
 {
     if (logic_.confirm({ currentComSn(comCk), tsl->value(), tnote->text() }))
         accept();
+    else if (logic_.refusedAsStale())
+        reject(); // the opener reads the bill again
 }
 
 } // namespace kav
