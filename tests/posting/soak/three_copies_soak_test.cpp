@@ -108,7 +108,8 @@ public:
         const struct {
             Op op;
             int weight;
-        } ops[] = { { &Copy::newDocument, 5 }, { &Copy::editLine, 3 }, { &Copy::editHeader, 2 },
+        } ops[] = { { &Copy::newDocument, 5 }, { &Copy::remake, 2 }, { &Copy::editLine, 2 }, { &Copy::lineEditor, 2 },
+            { &Copy::editHeader, 2 },
             { &Copy::changeApproved, 1 }, { &Copy::approve, 5 }, { &Copy::unapprove, 3 }, { &Copy::deleteDocument, 2 },
             { &Copy::deleteLine, 1 }, { &Copy::pay, 3 }, { &Copy::bom, 2 }, { &Copy::templateLine, 2 },
             { &Copy::goodsEdit, 1 }, { &Copy::customerEdit, 2 } };
@@ -141,8 +142,9 @@ public:
 private:
     const TradeTables& anyKind() { return kTrades[rng_.bounded(2)]; }
     int pickInt(int from, int to) { return from + int(rng_.bounded(to - from + 1)); }
-    // A window stays open a moment between reading and writing.
-    void meanwhile() { QThread::msleep(rng_.bounded(20)); }
+    // A window stays open a moment between reading and writing; now and
+    // then the operator reads it a while.
+    void meanwhile() { QThread::msleep(rng_.bounded(5) == 0 ? 50 + rng_.bounded(100) : rng_.bounded(20)); }
     // One line of the copy's log: the step, when it began and ended (so the
     // test can lay the copies' logs side by side), what it did and how.
     void say(const QString& what)
@@ -167,9 +169,23 @@ private:
         return rng_.bounded(2) ? QStringLiteral("100001") : s_.db().value("select max(kh_sn) from qmv_khxx");
     }
 
-    void newDocument()
+    void newDocument() { newDocumentOf(anyKind()); }
+    // The newest pending document deleted and a new one saved at once: it
+    // takes the same number, which other copies' windows still show.
+    void remake()
     {
         const TradeTables& t = anyKind();
+        const QString djh = s_.db().value(
+            QStringLiteral("select gl_djh from %1 where %2status=0 order by gl_djh desc limit 1").arg(t.header, t.h));
+        if (djh.isEmpty())
+            return;
+        const bool done = DocumentService(s_, t.kind()).deletePending(p_, djh);
+        say(QStringLiteral("remake: delete %1: %2").arg(djh, done ? QStringLiteral("deleted") : told()));
+        p_ = ScriptedPrompt();
+        newDocumentOf(t);
+    }
+    void newDocumentOf(const TradeTables& t)
+    {
         DocumentService svc(s_, t.kind());
         const QString party = this->party(t);
         QString djh = svc.newNumber(today());
@@ -231,6 +247,35 @@ private:
                 .arg(id)
                 .arg(qty ? "sl" : "dj", value,
                     r == DocumentService::PendingEdit::Changed ? QStringLiteral("changed") : told()));
+    }
+
+    // The line editor of the pending tab: quantity and price of one line.
+    void lineEditor()
+    {
+        const TradeTables& t = anyKind();
+        const QString djh = someDocument(t, 0);
+        if (djh.isEmpty())
+            return;
+        const Rows lines = s_.db().rows(
+            QStringLiteral("select b.id,b.g_sn,a.%1 from %2 b join %3 a on a.gl_djh=b.gl_djh where b.gl_djh=?")
+                .arg(t.partyCol, t.lines, t.header),
+            { djh });
+        if (lines.empty())
+            return;
+        const int i = int(rng_.bounded(lines.size()));
+        const qint64 id = lines.integer(i, "id");
+        LineEditor e(s_, t.kind(), { LineEditMode::PendingModi, lines.text(i, "g_sn"), id, djh, today(), kW, lines.text(i, 2) });
+        const int qty = pickInt(1, 6), price = pickInt(2, 9);
+        e.priceChanged(price);
+        e.quantityChanged(qty);
+        meanwhile();
+        const bool done = e.confirm(p_);
+        say(QStringLiteral("line editor %1 %2 %3x%4: %5")
+                .arg(djh)
+                .arg(id)
+                .arg(qty)
+                .arg(price)
+                .arg(done ? QStringLiteral("written") : told()));
     }
 
     void changeHeader(bool approved)
