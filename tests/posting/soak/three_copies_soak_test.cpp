@@ -39,10 +39,10 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 #include <QThread>
@@ -109,10 +109,9 @@ public:
             Op op;
             int weight;
         } ops[] = { { &Copy::newDocument, 5 }, { &Copy::remake, 2 }, { &Copy::editLine, 2 }, { &Copy::lineEditor, 2 },
-            { &Copy::editHeader, 2 },
-            { &Copy::changeApproved, 1 }, { &Copy::approve, 5 }, { &Copy::unapprove, 3 }, { &Copy::deleteDocument, 2 },
-            { &Copy::deleteLine, 1 }, { &Copy::pay, 3 }, { &Copy::bom, 2 }, { &Copy::templateLine, 2 },
-            { &Copy::goodsEdit, 1 }, { &Copy::customerEdit, 2 } };
+            { &Copy::editHeader, 2 }, { &Copy::changeApproved, 1 }, { &Copy::approve, 5 }, { &Copy::unapprove, 3 },
+            { &Copy::deleteDocument, 2 }, { &Copy::deleteLine, 1 }, { &Copy::pay, 3 }, { &Copy::bom, 2 },
+            { &Copy::templateLine, 2 }, { &Copy::goodsEdit, 1 }, { &Copy::customerEdit, 2 } };
         int total = 0;
         for (const auto& o : ops)
             total += o.weight;
@@ -191,8 +190,8 @@ private:
         QString djh = svc.newNumber(today());
         const int lines = pickInt(1, 2);
         for (int i = 0; i < lines; ++i) {
-            LineEditor e(s_, t.kind(),
-                { LineEditMode::New, kTraded[rng_.bounded(kTraded.size())], 0, djh, today(), kW, party });
+            LineEditor e(
+                s_, t.kind(), { LineEditMode::New, kTraded[rng_.bounded(kTraded.size())], 0, djh, today(), kW, party });
             e.priceChanged(pickInt(2, 9));
             e.quantityChanged(pickInt(1, 5));
             if (!e.confirm(p_)) {
@@ -206,10 +205,9 @@ private:
         in.djh = djh;
         in.date = today();
         in.party = party;
-        in.partyName = s_.db().value(
-            QStringLiteral("select %1 from %2 where %3=?")
-                .arg(t.prefix == QLatin1String("CJ") ? "ghs_name" : "kh_name",
-                    t.prefix == QLatin1String("CJ") ? "qmv_ghsxx" : "qmv_khxx", t.partyCol),
+        in.partyName = s_.db().value(QStringLiteral("select %1 from %2 where %3=?")
+                                         .arg(t.prefix == QLatin1String("CJ") ? "ghs_name" : "kh_name",
+                                             t.prefix == QLatin1String("CJ") ? "qmv_ghsxx" : "qmv_khxx", t.partyCol),
             { party });
         in.warehouse = kW;
         in.handler = kHandler;
@@ -264,7 +262,8 @@ private:
             return;
         const int i = int(rng_.bounded(lines.size()));
         const qint64 id = lines.integer(i, "id");
-        LineEditor e(s_, t.kind(), { LineEditMode::PendingModi, lines.text(i, "g_sn"), id, djh, today(), kW, lines.text(i, 2) });
+        LineEditor e(
+            s_, t.kind(), { LineEditMode::PendingModi, lines.text(i, "g_sn"), id, djh, today(), kW, lines.text(i, 2) });
         const int qty = pickInt(1, 6), price = pickInt(2, 9);
         e.priceChanged(price);
         e.quantityChanged(qty);
@@ -348,7 +347,7 @@ private:
         say(QStringLiteral("delete line %1 %2: %3")
                 .arg(djh)
                 .arg(id)
-                .arg(r == DocumentService::LineDeleted::Line       ? QStringLiteral("line")
+                .arg(r == DocumentService::LineDeleted::Line          ? QStringLiteral("line")
                         : r == DocumentService::LineDeleted::Document ? QStringLiteral("document")
                                                                       : told()));
     }
@@ -396,7 +395,8 @@ private:
 
     void templateLine()
     {
-        const QString djh = s_.db().value(QStringLiteral("select gl_djh from qmv_pzmb where mb_name=?"), { kTemplateName });
+        const QString djh
+            = s_.db().value(QStringLiteral("select gl_djh from qmv_pzmb where mb_name=?"), { kTemplateName });
         TemplateEditor editor(s_, p_, djh);
         if (!editor.open())
             return say(QStringLiteral("template open refused: %1").arg(told()));
@@ -614,13 +614,12 @@ QStringList ThreeCopiesSoak::postingsOfDocuments()
     QStringList out;
     QSet<QString> approved;
     for (const TradeTables& t : kTrades) {
-        const Rows dup = rows(QStringLiteral("select gl_djh,count(*) from %1 group by gl_djh having count(*)>1")
-                                  .arg(t.header));
+        const Rows dup
+            = rows(QStringLiteral("select gl_djh,count(*) from %1 group by gl_djh having count(*)>1").arg(t.header));
         for (int i = 0; i < dup.size(); ++i)
             out << QStringLiteral("%1 has %2 headers").arg(dup.text(i, 0), dup.text(i, 1));
-        const Rows heads
-            = rows(QStringLiteral("select gl_djh,%1status,%1yfje,%1sfje,%2,%1kmmc from %3 order by id")
-                       .arg(t.h, t.partyCol, t.header));
+        const Rows heads = rows(QStringLiteral("select gl_djh,%1status,%1yfje,%1sfje,%2,%1kmmc from %3 order by id")
+                                    .arg(t.h, t.partyCol, t.header));
         for (int i = 0; i < heads.size(); ++i) {
             const QString n = heads.text(i, 0);
             const bool posted = heads.text(i, 1) == QLatin1String("1");
@@ -640,14 +639,16 @@ QStringList ThreeCopiesSoak::postingsOfDocuments()
             }
             approved.insert(n);
             // The stock ledger: one row per line, the line's base quantity per goods.
-            const int lines = rows(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.lines), { n }).text(0, 0).toInt();
+            const int lines
+                = rows(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.lines), { n }).text(0, 0).toInt();
             if (ledger != lines)
                 out << QStringLiteral("%1: %2 lines, %3 ledger rows").arg(n).arg(lines).arg(ledger);
-            const Rows perGoods = rows(QStringLiteral("select b.g_sn,b.q,coalesce((select sum(gl_sl) from qmv_goodslist g "
-                                                      "where g.gl_djh=? and g.g_sn=b.g_sn and g.ck_sn=?),0) from "
-                                                      "(select g_sn,sum(%1zsl) as q from %2 where gl_djh=? group by g_sn) b")
-                                           .arg(t.l, t.lines),
-                { n, kW, n });
+            const Rows perGoods
+                = rows(QStringLiteral("select b.g_sn,b.q,coalesce((select sum(gl_sl) from qmv_goodslist g "
+                                      "where g.gl_djh=? and g.g_sn=b.g_sn and g.ck_sn=?),0) from "
+                                      "(select g_sn,sum(%1zsl) as q from %2 where gl_djh=? group by g_sn) b")
+                           .arg(t.l, t.lines),
+                    { n, kW, n });
             for (int g = 0; g < perGoods.size(); ++g)
                 if (!same(perGoods.text(g, 1).toDouble(), perGoods.text(g, 2).toDouble()))
                     out << QStringLiteral("%1: goods %2 of %3 on the lines, %4 in the ledger")
@@ -655,15 +656,16 @@ QStringList ThreeCopiesSoak::postingsOfDocuments()
                                .arg(perGoods.text(g, 1).toDouble())
                                .arg(perGoods.text(g, 2).toDouble());
             // The party account: one row of the amount due and paid.
-            if (account.size() != 1 || !same(account.text(0, 0).toDouble(), due) || !same(account.text(0, 1).toDouble(), paid)
-                || account.text(0, 2) != party)
+            if (account.size() != 1 || !same(account.text(0, 0).toDouble(), due)
+                || !same(account.text(0, 1).toDouble(), paid) || account.text(0, 2) != party)
                 out << QStringLiteral("%1 (due %2, paid %3, party %4): account rows %5")
                            .arg(n)
                            .arg(due)
                            .arg(paid)
-                           .arg(party, account.size() == 1 ? account.text(0, 0) + "/" + account.text(0, 1) + "/"
-                                           + account.text(0, 2)
-                                                            : QString::number(account.size()));
+                           .arg(party,
+                               account.size() == 1
+                                   ? account.text(0, 0) + "/" + account.text(0, 1) + "/" + account.text(0, 2)
+                                   : QString::number(account.size()));
             // The cash journal: one row of the amount paid.
             if (cash.size() != 1 || !same(cash.text(0, 0).toDouble(), t.cashSign * paid))
                 out << QStringLiteral("%1 (paid %2): cash rows %3")
@@ -683,14 +685,16 @@ QStringList ThreeCopiesSoak::postingsOfDocuments()
         const QString opening = QLatin1String(table) == QLatin1String("qmv_ysyfk")
             ? QStringLiteral(" and k_djtxt<>'期初应收款' and k_djtxt<>'期初应付款'")
             : QLatin1String(table) == QLatin1String("qmv_xjyh") ? QStringLiteral(" and xj_dlx<>'期初金额'")
-                                                                  : QString();
-        const Rows all = rows(QStringLiteral("select distinct gl_djh from %1 where 1=1%2").arg(QLatin1String(table), opening));
+                                                                : QString();
+        const Rows all
+            = rows(QStringLiteral("select distinct gl_djh from %1 where 1=1%2").arg(QLatin1String(table), opening));
         for (int i = 0; i < all.size(); ++i) {
             const QString n = all.text(i, 0);
             if (!approved.contains(n) && !registrations.contains(n))
                 out << QStringLiteral("%1 holds rows of %2, which is not approved: %3")
                            .arg(QLatin1String(table), n,
-                               rowsText(db(), QStringLiteral("select * from %1 where gl_djh=?").arg(QLatin1String(table)), { n }));
+                               rowsText(db(),
+                                   QStringLiteral("select * from %1 where gl_djh=?").arg(QLatin1String(table)), { n }));
         }
     }
     return out;
@@ -699,15 +703,16 @@ QStringList ThreeCopiesSoak::postingsOfDocuments()
 QStringList ThreeCopiesSoak::payments()
 {
     QStringList out;
-    const Rows regs = rows("select gl_djh,gl_djh2,k_sfje,k_ghskh,k_check from qmv_ysyfk_dj where gl_djh2<>'' order by id");
+    const Rows regs
+        = rows("select gl_djh,gl_djh2,k_sfje,k_ghskh,k_check from qmv_ysyfk_dj where gl_djh2<>'' order by id");
     QMap<QString, double> paidLater;
     for (int i = 0; i < regs.size(); ++i) {
         const QString n = regs.text(i, 0), doc = regs.text(i, 1);
         paidLater[doc] += regs.text(i, 2).toDouble();
         bool found = false;
         for (const TradeTables& t : kTrades) {
-            const Rows h = rows(QStringLiteral("select %1status,%2 from %3 where gl_djh=?").arg(t.h, t.partyCol, t.header),
-                { doc });
+            const Rows h = rows(
+                QStringLiteral("select %1status,%2 from %3 where gl_djh=?").arg(t.h, t.partyCol, t.header), { doc });
             if (h.empty())
                 continue;
             found = true;
@@ -739,7 +744,8 @@ QStringList ThreeCopiesSoak::duplicateComponents()
     QStringList out;
     const Rows dup = rows("select g_sn,pl_gsn,count(*) from qmv_plxx group by g_sn,pl_gsn having count(*)>1");
     for (int i = 0; i < dup.size(); ++i)
-        out << QStringLiteral("product %1 holds component %2 %3 times").arg(dup.text(i, 0), dup.text(i, 1), dup.text(i, 2));
+        out << QStringLiteral("product %1 holds component %2 %3 times")
+                   .arg(dup.text(i, 0), dup.text(i, 1), dup.text(i, 2));
     const Rows orphans = rows("select distinct g_sn from qmv_plxx where g_sn not in (select g_sn from qmv_goods)");
     for (int i = 0; i < orphans.size(); ++i)
         out << QStringLiteral("components of %1, which is gone").arg(orphans.text(i, 0));
@@ -752,7 +758,8 @@ QStringList ThreeCopiesSoak::duplicateTemplateLines()
     const Rows dup = rows("select gl_djh,mb_order,count(*) from qmv_pzmbnr group by gl_djh,mb_order having count(*)>1");
     for (int i = 0; i < dup.size(); ++i)
         out << QStringLiteral("template %1 holds line %2 %3 times").arg(dup.text(i, 0), dup.text(i, 1), dup.text(i, 2));
-    const Rows orphans = rows("select distinct gl_djh from qmv_pzmbnr where gl_djh not in (select gl_djh from qmv_pzmb)");
+    const Rows orphans
+        = rows("select distinct gl_djh from qmv_pzmbnr where gl_djh not in (select gl_djh from qmv_pzmb)");
     for (int i = 0; i < orphans.size(); ++i)
         out << QStringLiteral("lines of template %1, which is gone").arg(orphans.text(i, 0));
     return out;
@@ -762,12 +769,16 @@ QStringList ThreeCopiesSoak::documentTotals()
 {
     QStringList out;
     for (const TradeTables& t : kTrades) {
-        const Rows r = rows(QStringLiteral("select a.gl_djh,a.%1yfje,(select sum(%2zje) from %3 b where b.gl_djh=a.gl_djh) "
-                                           "from %4 a")
-                                .arg(t.h, t.l, t.lines, t.header));
+        const Rows r
+            = rows(QStringLiteral("select a.gl_djh,a.%1yfje,(select sum(%2zje) from %3 b where b.gl_djh=a.gl_djh) "
+                                  "from %4 a")
+                       .arg(t.h, t.l, t.lines, t.header));
         for (int i = 0; i < r.size(); ++i)
             if (!same(r.text(i, 1).toDouble(), r.text(i, 2).toDouble()))
-                out << QStringLiteral("%1 is due %2, its lines come to %3").arg(r.text(i, 0)).arg(r.text(i, 1).toDouble()).arg(r.text(i, 2).toDouble());
+                out << QStringLiteral("%1 is due %2, its lines come to %3")
+                           .arg(r.text(i, 0))
+                           .arg(r.text(i, 1).toDouble())
+                           .arg(r.text(i, 2).toDouble());
     }
     return out;
 }
@@ -780,7 +791,10 @@ QStringList ThreeCopiesSoak::templateTotals()
         { TemplateManager::kBuiltIn });
     for (int i = 0; i < mb.size(); ++i)
         if (!same(mb.text(i, 1).toDouble(), mb.text(i, 2).toDouble()))
-            out << QStringLiteral("template %1 totals %2, its lines %3").arg(mb.text(i, 0)).arg(mb.text(i, 1).toDouble()).arg(mb.text(i, 2).toDouble());
+            out << QStringLiteral("template %1 totals %2, its lines %3")
+                       .arg(mb.text(i, 0))
+                       .arg(mb.text(i, 1).toDouble())
+                       .arg(mb.text(i, 2).toDouble());
     return out;
 }
 
@@ -797,10 +811,11 @@ QStringList ThreeCopiesSoak::stockFigures()
                                 "join %5 a on a.gl_djh=b.gl_djh where a.%6status=1")
                      .arg(t.stockSign)
                      .arg(t.l, t.prefix == QLatin1String("CJ") ? "jh_rksl" : "ls_cksl", t.lines, t.header, t.h);
-    const Rows kc = rows(QStringLiteral("select k.g_sn,k.ck_sn,k.kc_sl,k.kc_zsl,coalesce(sum(d.q),0),"
-                                        "coalesce(sum(d.m),0) from qmv_kcsp k left join (%1) d on d.g_sn=k.g_sn and "
-                                        "d.ck_sn=k.ck_sn group by k.g_sn,k.ck_sn,k.kc_sl,k.kc_zsl order by k.g_sn,k.ck_sn")
-                             .arg(lines.join(QStringLiteral(" union all "))));
+    const Rows kc
+        = rows(QStringLiteral("select k.g_sn,k.ck_sn,k.kc_sl,k.kc_zsl,coalesce(sum(d.q),0),"
+                              "coalesce(sum(d.m),0) from qmv_kcsp k left join (%1) d on d.g_sn=k.g_sn and "
+                              "d.ck_sn=k.ck_sn group by k.g_sn,k.ck_sn,k.kc_sl,k.kc_zsl order by k.g_sn,k.ck_sn")
+                   .arg(lines.join(QStringLiteral(" union all "))));
     for (int i = 0; i < kc.size(); ++i) {
         if (!same(kc.text(i, 3).toDouble(), kc.text(i, 4).toDouble()))
             out << QStringLiteral("book stock of %1 in %2 is %3, its approved documents %4")
@@ -813,11 +828,17 @@ QStringList ThreeCopiesSoak::stockFigures()
                          "from qmv_goods g where g.g_sn<>'00000000'");
     for (int i = 0; i < gk.size(); ++i)
         if (!same(gk.text(i, 1).toDouble(), gk.text(i, 2).toDouble()))
-            out << QStringLiteral("goods %1 totals %2, its warehouses %3").arg(gk.text(i, 0)).arg(gk.text(i, 1).toDouble()).arg(gk.text(i, 2).toDouble());
+            out << QStringLiteral("goods %1 totals %2, its warehouses %3")
+                       .arg(gk.text(i, 0))
+                       .arg(gk.text(i, 1).toDouble())
+                       .arg(gk.text(i, 2).toDouble());
     ScriptedPrompt quiet;
     StockCheck check(s(), quiet);
     for (const StockCheckRow& r : check.checkRows(QStringLiteral("soak"), QStringLiteral("-1")))
-        out << QStringLiteral("stock check: %1 in %2 stock %3, ledger %4").arg(r.goods, r.warehouse).arg(r.kc_sl).arg(r.gl_kc);
+        out << QStringLiteral("stock check: %1 in %2 stock %3, ledger %4")
+                   .arg(r.goods, r.warehouse)
+                   .arg(r.kc_sl)
+                   .arg(r.gl_kc);
     return out;
 }
 
@@ -826,8 +847,8 @@ QStringList ThreeCopiesSoak::replays()
     QStringList out;
     // The running figures of the ledgers as a replay from the start writes
     // them: replayed inside a transaction that is then rolled back.
-    const QString ledgerSql = QStringLiteral(
-        "select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_zcb from qmv_goodslist order by id");
+    const QString ledgerSql
+        = QStringLiteral("select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_zcb from qmv_goodslist order by id");
     const QString stockSql = QStringLiteral("select g_sn,ck_sn,kc_sl,kc_cbj,kc_zcb from qmv_kcsp order by g_sn,ck_sn");
     const QString accountSql = QStringLiteral("select id,k_ljje from qmv_ysyfk order by id");
     const QString partySql = QStringLiteral(
@@ -859,7 +880,8 @@ QStringList ThreeCopiesSoak::replays()
         const Rows accounts = rows("select distinct xj_kmmc from qmv_xjyh");
         for (int i = 0; i < accounts.size(); ++i)
             recalcXjyhLjje(s(), accounts.text(i, 0), QStringLiteral("1900-01-01"));
-        const QStringList after[] = { text(ledgerSql), text(stockSql), text(accountSql), text(partySql), text(cashSql) };
+        const QStringList after[]
+            = { text(ledgerSql), text(stockSql), text(accountSql), text(partySql), text(cashSql) };
         const char* what[] = { "stock ledger", "stock", "party account", "party balance", "cash journal" };
         for (int k = 0; k < 5; ++k) {
             for (qsizetype i = 0; i < std::max(before[k].size(), after[k].size()); ++i)
@@ -877,14 +899,15 @@ QStringList ThreeCopiesSoak::partyBalances()
     QStringList out;
     // A party's balance is its opening amount plus what it owes from its
     // documents less what it paid, whatever order the rows came in.
-    const Rows balances = rows(
-        "select k_ghskh,k_type,sum(k_qcje+k_yfje-k_sfje) from qmv_ysyfk group by k_ghskh,k_type order by 1,2");
+    const Rows balances
+        = rows("select k_ghskh,k_type,sum(k_qcje+k_yfje-k_sfje) from qmv_ysyfk group by k_ghskh,k_type order by 1,2");
     for (int i = 0; i < balances.size(); ++i) {
         const bool customer = balances.text(i, 1) == QLatin1String("kh");
-        const double stored = rows(customer ? "select kh_lwje from qmv_khxx where kh_sn=?"
-                                            : "select ghs_lwje from qmv_ghsxx where ghs_sn=?",
+        const double stored = rows(
+            customer ? "select kh_lwje from qmv_khxx where kh_sn=?" : "select ghs_lwje from qmv_ghsxx where ghs_sn=?",
             { balances.text(i, 0) })
-                                   .text(0, 0).toDouble();
+                                  .text(0, 0)
+                                  .toDouble();
         if (!same(stored, balances.text(i, 2).toDouble()))
             out << QStringLiteral("party %1 has balance %2, its account sums to %3")
                        .arg(balances.text(i, 0))
@@ -902,7 +925,8 @@ TEST_F(ThreeCopiesSoak, EditsApprovalsDeletesAndPaymentsOnTheSameRecordsLeaveThe
     // The plan: seeded, so a run's operations can be repeated (KAV_SOAK_SEED
     // and KAV_SOAK_OPERATIONS try others by hand, KAV_SOAK_SHOW prints what
     // the copies did).
-    const quint32 seed = qEnvironmentVariableIsSet("KAV_SOAK_SEED") ? qEnvironmentVariable("KAV_SOAK_SEED").toUInt() : 1101;
+    const quint32 seed
+        = qEnvironmentVariableIsSet("KAV_SOAK_SEED") ? qEnvironmentVariable("KAV_SOAK_SEED").toUInt() : 1101;
     const QString operations
         = qEnvironmentVariableIsSet("KAV_SOAK_OPERATIONS") ? qEnvironmentVariable("KAV_SOAK_OPERATIONS") : "60";
     QList<QStringList> copies;
@@ -916,8 +940,8 @@ TEST_F(ThreeCopiesSoak, EditsApprovalsDeletesAndPaymentsOnTheSameRecordsLeaveThe
     QStringList errors;
     for (int i = 0; i < outputs.size(); ++i) {
         const QStringList lines = outputs[i].split(QLatin1Char('\n'));
-        EXPECT_EQ(lines.value(lines.size() - 1).trimmed(), "finished")
-            << "copy " << i + 1 << " did not finish:\n" << outputs[i].toStdString();
+        EXPECT_EQ(lines.value(lines.size() - 1).trimmed(), "finished") << "copy " << i + 1 << " did not finish:\n"
+                                                                       << outputs[i].toStdString();
         for (const QString& l : lines)
             if (l.contains(QLatin1String(" error ")))
                 errors << QStringLiteral("copy %1: %2").arg(i + 1).arg(l.trimmed());
