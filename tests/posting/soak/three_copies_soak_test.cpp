@@ -244,7 +244,9 @@ private:
                 .arg(djh)
                 .arg(id)
                 .arg(qty ? "sl" : "dj", value,
-                    r == DocumentService::PendingEdit::Changed ? QStringLiteral("changed") : told()));
+                    r == DocumentService::PendingEdit::Changed       ? QStringLiteral("changed")
+                        : r == DocumentService::PendingEdit::Invalid ? QStringLiteral("invalid, told ") + told()
+                                                                     : QStringLiteral("refused, told ") + told()));
     }
 
     // The line editor of the pending tab: quantity and price of one line.
@@ -307,7 +309,10 @@ private:
             return;
         meanwhile();
         const ApproveResult r = DocumentService(s_, t.kind()).approveSelected(p_, djh);
-        say(QStringLiteral("approve %1: %2").arg(djh, r == ApproveResult::Posted ? QStringLiteral("posted") : told()));
+        const char* results[] = { "posted", "already approved", "not found", "refused", "declined" };
+        say(QStringLiteral("approve %1: %2%3")
+                .arg(djh, QLatin1String(results[int(r)]),
+                    r == ApproveResult::Posted ? QString() : QStringLiteral(", told ") + told()));
     }
 
     void unapprove()
