@@ -951,6 +951,11 @@ TEST_F(ThreeCopiesSoak, EditsApprovalsDeletesAndPaymentsOnTheSameRecordsLeaveThe
             if (l.contains(QLatin1String(" error ")))
                 errors << QStringLiteral("copy %1: %2").arg(i + 1).arg(l.trimmed());
     }
+    // The copies did work on the set: a soak of refusals alone proves nothing.
+    for (const char* done : { "new CJ saved", "new XS saved", "approve \\S+: posted", "unapprove \\S+: done",
+             "pay \\S+ \\d+: (FK|SK)\\d", "bom add \\S+: added", "template add \\S+: saved" })
+        EXPECT_TRUE(timeline_.join(QLatin1Char('\n')).contains(QRegularExpression(QString::fromLatin1(done))))
+            << "nothing like " << done;
     // A failure that is no refusal: the copy's action broke off.
     verdict(QStringLiteral("no action fails"), errors);
     verdict(QStringLiteral("every approved document equals its postings"), postingsOfDocuments());
