@@ -91,6 +91,18 @@ bool same(double a, double b)
     return std::fabs(a - b) < 0.005;
 }
 
+// The rows of `r` (a key, a stored figure and its recomputation in columns
+// `stored` and `recomputed`) whose figures differ, told by `text` (%1 the
+// key, %2 stored, %3 recomputed).
+QStringList unequal(const Rows& r, const QString& text, int stored = 1, int recomputed = 2)
+{
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        if (!same(r.text(i, stored).toDouble(), r.text(i, recomputed).toDouble()))
+            out << text.arg(r.text(i, 0), r.text(i, stored), r.text(i, recomputed));
+    return out;
+}
+
 // ------------------------------------------------------------------ a copy
 
 // One copy of the program working through its plan.
@@ -778,29 +790,17 @@ QStringList ThreeCopiesSoak::documentTotals()
             = rows(QStringLiteral("select a.gl_djh,a.%1yfje,(select sum(%2zje) from %3 b where b.gl_djh=a.gl_djh) "
                                   "from %4 a")
                        .arg(t.h, t.l, t.lines, t.header));
-        for (int i = 0; i < r.size(); ++i)
-            if (!same(r.text(i, 1).toDouble(), r.text(i, 2).toDouble()))
-                out << QStringLiteral("%1 is due %2, its lines come to %3")
-                           .arg(r.text(i, 0))
-                           .arg(r.text(i, 1).toDouble())
-                           .arg(r.text(i, 2).toDouble());
+        out << unequal(r, QStringLiteral("%1 is due %2, its lines come to %3"));
     }
     return out;
 }
 
 QStringList ThreeCopiesSoak::templateTotals()
 {
-    QStringList out;
     const Rows mb = rows("select a.gl_djh,a.mb_hjje,coalesce((select sum(mb_zje) from qmv_pzmbnr b where "
                          "b.gl_djh=a.gl_djh),0) from qmv_pzmb a where a.gl_djh<>?",
         { TemplateManager::kBuiltIn });
-    for (int i = 0; i < mb.size(); ++i)
-        if (!same(mb.text(i, 1).toDouble(), mb.text(i, 2).toDouble()))
-            out << QStringLiteral("template %1 totals %2, its lines %3")
-                       .arg(mb.text(i, 0))
-                       .arg(mb.text(i, 1).toDouble())
-                       .arg(mb.text(i, 2).toDouble());
-    return out;
+    return unequal(mb, QStringLiteral("template %1 totals %2, its lines %3"));
 }
 
 QStringList ThreeCopiesSoak::stockFigures()
@@ -817,26 +817,15 @@ QStringList ThreeCopiesSoak::stockFigures()
                      .arg(t.stockSign)
                      .arg(t.l, t.prefix == QLatin1String("CJ") ? "jh_rksl" : "ls_cksl", t.lines, t.header, t.h);
     const Rows kc
-        = rows(QStringLiteral("select k.g_sn,k.ck_sn,k.kc_sl,k.kc_zsl,coalesce(sum(d.q),0),"
+        = rows(QStringLiteral("select k.g_sn||' in warehouse '||k.ck_sn,k.ck_sn,k.kc_sl,k.kc_zsl,coalesce(sum(d.q),0),"
                               "coalesce(sum(d.m),0) from qmv_kcsp k left join (%1) d on d.g_sn=k.g_sn and "
                               "d.ck_sn=k.ck_sn group by k.g_sn,k.ck_sn,k.kc_sl,k.kc_zsl order by k.g_sn,k.ck_sn")
                    .arg(lines.join(QStringLiteral(" union all "))));
-    for (int i = 0; i < kc.size(); ++i) {
-        if (!same(kc.text(i, 3).toDouble(), kc.text(i, 4).toDouble()))
-            out << QStringLiteral("book stock of %1 in %2 is %3, its approved documents %4")
-                       .arg(kc.text(i, 0), kc.text(i, 1), kc.text(i, 3), kc.text(i, 4));
-        if (!same(kc.text(i, 2).toDouble(), kc.text(i, 5).toDouble()))
-            out << QStringLiteral("stock of %1 in %2 is %3, its approved documents %4")
-                       .arg(kc.text(i, 0), kc.text(i, 1), kc.text(i, 2), kc.text(i, 5));
-    }
+    out << unequal(kc, QStringLiteral("book stock of %1 is %2, its approved documents %3"), 3, 4);
+    out << unequal(kc, QStringLiteral("stock of %1 is %2, its approved documents %3"), 2, 5);
     const Rows gk = rows("select g.g_sn,g.g_kc,coalesce((select sum(kc_sl) from qmv_kcsp k where k.g_sn=g.g_sn),0) "
                          "from qmv_goods g where g.g_sn<>'00000000'");
-    for (int i = 0; i < gk.size(); ++i)
-        if (!same(gk.text(i, 1).toDouble(), gk.text(i, 2).toDouble()))
-            out << QStringLiteral("goods %1 totals %2, its warehouses %3")
-                       .arg(gk.text(i, 0))
-                       .arg(gk.text(i, 1).toDouble())
-                       .arg(gk.text(i, 2).toDouble());
+    out << unequal(gk, QStringLiteral("goods %1 totals %2, its warehouses %3"));
     ScriptedPrompt quiet;
     StockCheck check(s(), quiet);
     for (const StockCheckRow& r : check.checkRows(QStringLiteral("soak"), QStringLiteral("-1")))
