@@ -173,6 +173,25 @@ private:
             { status });
         return r.empty() ? QString() : r.text(int(rng_.bounded(r.size())), 0);
     }
+    // One line of one of the newest pending documents of the kind, as the
+    // pending tab shows it (no number when there is none).
+    struct PendingLine {
+        QString djh;
+        qint64 id = 0;
+        QString goods, party;
+    };
+    PendingLine somePendingLine(const TradeTables& t)
+    {
+        const QString djh = someDocument(t, 0);
+        const Rows lines = s_.db().rows(
+            QStringLiteral("select b.id,b.g_sn,a.%1 from %2 b join %3 a on a.gl_djh=b.gl_djh where b.gl_djh=?")
+                .arg(t.partyCol, t.lines, t.header),
+            { djh });
+        if (lines.empty())
+            return {};
+        const int i = int(rng_.bounded(lines.size()));
+        return { djh, lines.integer(i, "id"), lines.text(i, "g_sn"), lines.text(i, 2) };
+    }
     QString party(const TradeTables& t)
     {
         if (t.prefix == QLatin1String("CJ"))
@@ -240,13 +259,11 @@ private:
     void editLine()
     {
         const TradeTables& t = anyKind();
-        const QString djh = someDocument(t, 0);
-        if (djh.isEmpty())
+        const PendingLine line = somePendingLine(t);
+        if (line.djh.isEmpty())
             return;
-        const Rows lines = s_.db().rows(QStringLiteral("select id from %1 where gl_djh=?").arg(t.lines), { djh });
-        if (lines.empty())
-            return;
-        const qint64 id = lines.integer(int(rng_.bounded(lines.size())), "id");
+        const QString& djh = line.djh;
+        const qint64 id = line.id;
         const bool qty = rng_.bounded(2);
         const QString value = QString::number(qty ? pickInt(1, 6) : pickInt(2, 9));
         meanwhile();
@@ -265,19 +282,12 @@ private:
     void lineEditor()
     {
         const TradeTables& t = anyKind();
-        const QString djh = someDocument(t, 0);
-        if (djh.isEmpty())
+        const PendingLine line = somePendingLine(t);
+        if (line.djh.isEmpty())
             return;
-        const Rows lines = s_.db().rows(
-            QStringLiteral("select b.id,b.g_sn,a.%1 from %2 b join %3 a on a.gl_djh=b.gl_djh where b.gl_djh=?")
-                .arg(t.partyCol, t.lines, t.header),
-            { djh });
-        if (lines.empty())
-            return;
-        const int i = int(rng_.bounded(lines.size()));
-        const qint64 id = lines.integer(i, "id");
-        LineEditor e(
-            s_, t.kind(), { LineEditMode::PendingModi, lines.text(i, "g_sn"), id, djh, today(), kW, lines.text(i, 2) });
+        const QString& djh = line.djh;
+        const qint64 id = line.id;
+        LineEditor e(s_, t.kind(), { LineEditMode::PendingModi, line.goods, id, djh, today(), kW, line.party });
         const int qty = pickInt(1, 6), price = pickInt(2, 9);
         e.priceChanged(price);
         e.quantityChanged(qty);
@@ -352,13 +362,11 @@ private:
     void deleteLine()
     {
         const TradeTables& t = anyKind();
-        const QString djh = someDocument(t, 0);
-        if (djh.isEmpty())
+        const PendingLine line = somePendingLine(t);
+        if (line.djh.isEmpty())
             return;
-        const Rows lines = s_.db().rows(QStringLiteral("select id from %1 where gl_djh=?").arg(t.lines), { djh });
-        if (lines.empty())
-            return;
-        const qint64 id = lines.integer(int(rng_.bounded(lines.size())), "id");
+        const QString& djh = line.djh;
+        const qint64 id = line.id;
         meanwhile();
         const auto r = DocumentService(s_, t.kind()).deletePendingLine(p_, djh, id);
         say(QStringLiteral("delete line %1 %2: %3")
