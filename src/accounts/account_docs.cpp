@@ -1,5 +1,6 @@
 #include "accounts/account_docs.h"
 
+#include "accounts/entry_state.h"
 #include "accounts/list_filters.h"
 #include "core/capitals.h"
 #include "core/codes.h"
@@ -194,29 +195,49 @@ Rows AccountDocs::document(const QString& number) const
         { number, k_.code });
 }
 
+Rows AccountDocs::document(qint64 id) const
+{
+    return s_.db().rows(QStringLiteral("select * from qmv_ysyfk_dj where id=? and k_djlx=?"), { id, k_.code });
+}
+
 namespace {
 
-// Where a receivable, payable, receipt or payment keeps its state.
-const DocStateRow& registrationRow()
-{
-    static const DocStateRow row { QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("k_check") };
-    return row;
-}
+const QString kTable = QStringLiteral("qmv_ysyfk_dj");
+const QString kStatus = QStringLiteral("k_check");
 
 } // namespace
 
-bool AccountDocs::stillShown(const QString& number, DocShown shown, Prompt* prompt, const QString& approvedText) const
+const QStringList& AccountDocs::shownColumns()
 {
-    return docStillShown(s_, registrationRow(), number, shown, prompt, approvedText);
+    static const QStringList cols { QStringLiteral("gl_djh"), QStringLiteral("k_djlx"), QStringLiteral("k_rq"),
+        QStringLiteral("k_ghskh"), QStringLiteral("k_fkfs"), QStringLiteral("k_yfje"), QStringLiteral("k_sfje"),
+        QStringLiteral("k_mlje"), kStatus, QStringLiteral("u_sn"), QStringLiteral("a_name"), QStringLiteral("k_note"),
+        QStringLiteral("gl_djh2") };
+    return cols;
+}
+
+ShownRow AccountDocs::shown(qint64 id) const
+{
+    ShownRow r = readShown(s_.db(), kTable, id, shownColumns());
+    // A row of another kind is no document of this window.
+    if (!r.isNull() && r.value(QStringLiteral("k_djlx")) != k_.code)
+        r.key = QVariant();
+    return r;
+}
+
+ShownRow AccountDocs::shownByNumber(const QString& number) const
+{
+    const Rows r = document(number);
+    return r.empty() ? ShownRow { kTable, QStringLiteral("id"), {}, shownColumns(), {} } : shown(r.integer(0, "id"));
 }
 
 bool AccountDocs::isApproved(const QString& number) const
 {
     const Rows r = document(number);
-    return !r.empty() && isTrueValue(r.text(0, QStringLiteral("k_check")));
+    return !r.empty() && isTrueValue(r.text(0, kStatus));
 }
 
-std::optional<QString> AccountDocs::save(const Input& in)
+std::optional<QString> AccountDocs::save(const Input& in, const ShownRow& editorRead)
 {
     if (in.amount == 0) {
         prompt_.info(k_.zeroText);
@@ -245,28 +266,37 @@ std::optional<QString> AccountDocs::save(const Input& in)
             { number, date, k_.payment ? in.account : k_.fixedAccount, k_.payment ? 0.0 : in.amount,
                 k_.payment ? in.amount : 0.0, k_.payment ? in.rounding : 0.0, k_.flag, k_.type, k_.code, k_.docText,
                 note, in.handler, s_.login.a_name, in.party });
+        savedId_ = db.insertId();
         saveLog(s_, k_.addLog + in.partyName + kAmount + amount);
     } else {
-        // Read again at the save, not only when the editor opened: another
-        // copy may have approved the document meanwhile, and changed then it
-        // would no longer match the account row its approval posted; or
-        // deleted it, and the change would be reported as saved.
-        if (!stillShown(number, DocShown::Pending, &prompt_))
+        // Read again at the save by its identity, not only when the editor
+        // opened: another copy may have approved the document meanwhile, and
+        // changed then it would no longer match the account row its approval
+        // posted; deleted it (perhaps saving a new one under the number), and
+        // the change would be reported as saved or land on the other one;
+        // or changed it, and this save would put back what the editor read.
+        const ShownRow shown = editorRead.isNull() ? shownByNumber(number) : editorRead;
+        if (shown.isNull()) {
+            prompt_.info(kDocGone);
             return std::nullopt;
-        const Rows old = document(number);
-        if (old.empty())
+        }
+        if (shownState(shown, kStatus) == DocShown::Approved) {
+            prompt_.info(kDocApprovedNoChange);
+            return std::nullopt;
+        }
+        if (!entryStillShown(db, shown, kStatus, DocShown::Pending, &prompt_))
             return std::nullopt;
         const QDate day = canChangeDate()
             ? in.day
-            : QDate::fromString(old.text(0, QStringLiteral("k_rq")).left(10), QStringLiteral("yyyy-MM-dd"));
+            : QDate::fromString(shown.value(QStringLiteral("k_rq")).left(10), QStringLiteral("yyyy-MM-dd"));
+        ColumnValues values { { QStringLiteral("a_name"), s_.login.a_name }, { QStringLiteral("u_sn"), in.handler },
+            { k_.amountColumn(), in.amount }, { QStringLiteral("k_note"), note },
+            { QStringLiteral("k_rq"), when(day) } };
         if (k_.payment)
-            db.exec(QStringLiteral("update qmv_ysyfk_dj set a_name=?,k_fkfs=?,u_sn=?,k_sfje=?,k_note=?,k_rq=?,"
-                                   "k_mlje=? where gl_djh=? and k_djlx=? and k_check=0"),
-                { s_.login.a_name, in.account, in.handler, in.amount, note, when(day), in.rounding, number, k_.code });
-        else
-            db.exec(QStringLiteral("update qmv_ysyfk_dj set a_name=?,u_sn=?,k_yfje=?,k_note=?,k_rq=? "
-                                   "where gl_djh=? and k_djlx=? and k_check=0"),
-                { s_.login.a_name, in.handler, in.amount, note, when(day), number, k_.code });
+            values << ColumnValues { { QStringLiteral("k_fkfs"), in.account },
+                { QStringLiteral("k_mlje"), in.rounding } };
+        updateChanged(db, shown, values);
+        savedId_ = shown.key.toLongLong();
         saveLog(s_, k_.modiLog + in.partyName + kAmount + amount);
     }
     tx.commit();
@@ -284,6 +314,15 @@ bool AccountDocs::checkDj(const QString& number)
     return routines.value(k_.code)(s_, prompt_, number) == ApproveResult::Posted;
 }
 
+bool AccountDocs::post(const ShownRow& listed, Prompt* told)
+{
+    // The posting goes by the number, which is still this row's: a number
+    // is given to one document at a time.
+    if (!entryStillShown(s_.db(), listed, kStatus, DocShown::Pending, told, kAlreadyApproved))
+        return false;
+    return checkDj(listed.value(QStringLiteral("gl_djh")));
+}
+
 void AccountDocs::afterSave(const QString& number, const Filter& listed)
 {
     if (!s_.settings.cs_shdj() || number.isEmpty())
@@ -291,8 +330,11 @@ void AccountDocs::afterSave(const QString& number, const Filter& listed)
     const SqlQuery q = listQuery(listed);
     const Rows rows = s_.db().rows(q.sql, q.params);
     for (int i = 0; i < rows.size(); ++i)
-        if (rows.text(i, QStringLiteral("gl_djh")) == number) {
-            checkDj(number);
+        if (rows.text(i, QStringLiteral("gl_djh")) == number
+            && (savedId_ == 0 || rows.integer(i, QStringLiteral("id")) == savedId_)) {
+            Transaction tx(s_.db());
+            if (post(kav::shownOf(rows, i, kTable, shownColumns()), &prompt_))
+                tx.commit();
             return;
         }
 }
@@ -302,91 +344,123 @@ bool AccountDocs::mayApprove() const
     return hasRight(s_, RightModule::wlzk, k_.rightApprove);
 }
 
-bool AccountDocs::approve(const QString& number)
+bool AccountDocs::approve(const ShownRow& listed)
 {
-    if (!mayApprove() || document(number).empty() || !prompt_.ask(k_.askApprove))
+    if (!mayApprove() || listed.isNull())
         return false;
-    return checkDj(number);
+    // The item read 审核: it approves or refuses, never takes back. Told
+    // before the question when the document moved meanwhile, and again
+    // after it inside the posting's transaction.
+    if (!approvalAsked(s_.db(), listed, kStatus, prompt_, k_.askApprove))
+        return false;
+    Transaction tx(s_.db());
+    if (!post(listed, &prompt_))
+        return false;
+    tx.commit();
+    return true;
 }
 
 bool AccountDocs::approveAll(const QStringList& numbers)
 {
-    if (!mayApprove() || numbers.isEmpty())
+    std::vector<ShownRow> listed;
+    for (const QString& n : numbers)
+        listed.push_back(shownByNumber(n));
+    return approveAll(listed);
+}
+
+bool AccountDocs::approveAll(const std::vector<ShownRow>& listed)
+{
+    if (!mayApprove() || listed.empty())
         return false;
     if (!prompt_.ask(
             QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n如需审核某个单据，请按右键！")))
         return false;
+    // Each document listed pending is posted while it is still the one
+    // listed, as listed; one approved, changed or deleted meanwhile is left
+    // out of the count.
     int approved = 0;
-    for (const QString& n : numbers)
-        if (!isApproved(n) && checkDj(n))
+    for (const ShownRow& row : listed) {
+        if (row.isNull() || shownState(row, kStatus) == DocShown::Approved)
+            continue;
+        Transaction tx(s_.db());
+        if (post(row, nullptr)) {
+            tx.commit();
             ++approved;
-    prompt_.info(QStringLiteral("审核完成，共 ") + QString::number(numbers.size()) + QStringLiteral(" 个单据，")
+        }
+    }
+    prompt_.info(QStringLiteral("审核完成，共 ") + QString::number(int(listed.size())) + QStringLiteral(" 个单据，")
         + QStringLiteral("\r\n\r\n") + QStringLiteral("审核成功 ") + QString::number(approved)
         + QStringLiteral(" 个单据。"));
     return true;
 }
 
-bool AccountDocs::unapprove(const QString& number)
+bool AccountDocs::unapprove(const ShownRow& listed)
 {
-    if (!mayApprove())
+    if (!mayApprove() || listed.isNull())
         return false;
-    const Rows doc = document(number);
-    if (doc.empty())
+    // A document listed pending is left without a question: the item that
+    // takes an approval back never approves.
+    if (shownState(listed, kStatus) != DocShown::Approved)
         return false;
-    // A registration that is pending is left without a question; a receipt
-    // or payment asks first.
-    if (!k_.payment && !isTrueValue(doc.text(0, QStringLiteral("k_check"))))
+    // Taken back, changed or deleted by another copy since the list read it:
+    // told before the question, and again after it.
+    if (!entryStillShown(s_.db(), listed, kStatus, DocShown::Approved, &prompt_))
         return false;
     if (!prompt_.ask(k_.askUnapprove))
         return false;
     Transaction tx(s_.db());
-    // Taken back (or deleted) by another copy while the question was open:
-    // told, where it went by without a word before.
-    if (!stillShown(number, DocShown::Approved, &prompt_))
+    if (!entryStillShown(s_.db(), listed, kStatus, DocShown::Approved, &prompt_))
         return false;
     const PartyTable p = partyTable(k_.party);
-    const QString name = s_.db().value(
-        QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code), { doc.text(0, "k_ghskh") });
-    if (unCheckYsyfkDj(s_, number, k_.unapproveLog(number, name, doc.text(0, k_.amountColumn())))
+    const QString name = s_.db().value(QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code),
+        { listed.value(QStringLiteral("k_ghskh")) });
+    const QString number = listed.value(QStringLiteral("gl_djh"));
+    if (unCheckYsyfkDj(s_, number, k_.unapproveLog(number, name, listed.value(k_.amountColumn())))
         != UnapproveResult::Done)
         return false;
     tx.commit();
     return true;
 }
 
-bool AccountDocs::canModify(const QString& number)
+bool AccountDocs::canModify(const ShownRow& listed)
 {
-    if (!isApproved(number))
+    if (listed.isNull())
+        return false;
+    if (shownState(listed, kStatus) == DocShown::Approved) {
+        prompt_.info(kDocApprovedNoChange);
+        return false;
+    }
+    // Gone or approved since the list read it: told now. Changed otherwise,
+    // the editor shows it as it is and its save checks that.
+    const QString refusal = entryRefusal(s_.db(), listed, kStatus, DocShown::Pending);
+    if (refusal.isEmpty() || refusal == kRowChanged)
         return true;
-    prompt_.info(QStringLiteral("该单据已审核，不能修改！"));
+    prompt_.info(refusal);
     return false;
 }
 
-bool AccountDocs::remove(const QString& number)
+bool AccountDocs::remove(const ShownRow& listed)
 {
-    const Rows doc = document(number);
-    if (doc.empty())
+    if (listed.isNull())
         return false;
-    if (isTrueValue(doc.text(0, QStringLiteral("k_check")))) {
-        prompt_.info(QStringLiteral("该单据已审核，不能删除！"));
+    if (shownState(listed, kStatus) == DocShown::Approved) {
+        prompt_.info(kDocApprovedNoDelete);
         return false;
     }
+    if (!entryStillShown(s_.db(), listed, kStatus, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
+        return false;
     if (!prompt_.ask(k_.askDelete))
         return false;
     Db& db = s_.db();
     Transaction tx(db);
-    // What the deletion takes back is read under the lock: another copy may
-    // have changed the amount while the question was open.
-    // Approved or deleted by another copy while the question was open: told,
-    // and nothing is deleted.
-    if (!stillShown(number, DocShown::Pending, &prompt_, QStringLiteral("该单据已审核，不能删除！")))
+    // Approved, changed or deleted by another copy while the question was
+    // open: told, and nothing is deleted. What the deletion takes back is
+    // then the amount the list showed.
+    if (!entryStillShown(db, listed, kStatus, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
         return false;
-    const Rows now = document(number);
-    if (now.empty() || now.raw(0, "id") != doc.raw(0, "id"))
-        return false;
-    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where id=? and k_check=0"), { now.raw(0, "id") });
+    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where id=? and k_check=0"), { listed.key });
     if (db.changes() != 1)
-        return false; // approved meanwhile: nothing is deleted
+        return false;
     // Money registered against a trading document (sales bill or return,
     // purchase receipt or return) leaves that document's later-paid total:
     // not only a sales bill's or purchase receipt's, as a return whose refund
@@ -395,10 +469,10 @@ bool AccountDocs::remove(const QString& number)
     // for its document (below zero on a bill or receipt, above zero on a
     // return, whose amounts are stored negative); a refund taken back raises
     // it as it stands.
-    const QString source = now.text(0, "gl_djh2");
+    const QString source = listed.value(QStringLiteral("gl_djh2"));
     const trade::TradeKind* t = trade::findTradeKind(source.left(2));
     if (k_.payment && t && t->payable && t->sales == (k_.party == PartyKind::Customer)) {
-        const double amount = now.number(0, "k_sfje");
+        const double amount = listed.value(QStringLiteral("k_sfje")).toDouble();
         const QString col = t->h + QStringLiteral("hkje");
         db.exec(
             QStringLiteral("update %1 set %2=numeric8(%2-?) where gl_djh=?").arg(t->header, col), { amount, source });

@@ -2,6 +2,7 @@
 
 #include "core/combo_lists.h"
 #include "core/db/db.h"
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 #include "posting/kinds/doc_kind.h"
 #include "posting/kinds/doc_state.h"
@@ -87,6 +88,14 @@ public:
     // A receipt's or payment's date may be chosen only with wlzk 11.
     bool canChangeDate() const;
 
+    // The columns a write re-checks (what the list and the editor show and
+    // what the posting reads), read by the row's `id`.
+    static const QStringList& shownColumns();
+    // The document row `id`, or the document of `number` of this kind, as a
+    // window reads it at this moment; null when there is none.
+    ShownRow shown(qint64 id) const;
+    ShownRow shownByNumber(const QString& number) const;
+
     struct Input {
         QString number; // empty: a new document
         QString party, partyName;
@@ -99,36 +108,48 @@ public:
     };
     // "确定(F5)": the number saved, or nothing when refused. A modification
     // keeps number and party; without the date right a receipt or payment
-    // keeps its day (a new one is dated today).
-    std::optional<QString> save(const Input& in);
+    // keeps its day (a new one is dated today). A modification writes only
+    // while the document is still the one the editor read (`shown`; read now
+    // when null), pending and as read; otherwise it is told why and nothing
+    // is written.
+    std::optional<QString> save(const Input& in, const ShownRow& shown = {});
+    // The row the last save of this object wrote.
+    qint64 savedId() const { return savedId_; }
 
     // The posting of one document by its number (checkDJ); an approved one is
     // left as it is. True when it was posted now.
     bool checkDj(const QString& number);
     // After a save: with approve-on-save the document just saved is posted,
-    // by its number and without a rights test, when the list re-read with its
-    // filter `listed` holds it; one the filter does not show stays pending.
+    // without a rights test, when the list re-read with its filter `listed`
+    // holds it; one the filter does not show stays pending.
     void afterSave(const QString& number, const Filter& listed);
-    // The pop-up's 审核(&Z): the right, the question, then checkDj.
-    bool approve(const QString& number);
-    // 审核全部 over the numbers listed: the question, checkDj of each pending
-    // one, and the count.
+    // The pop-up's 审核(&Z) on the listed document `listed`: the right, the
+    // question, then the posting, while it is still the pending document
+    // listed. One approved meanwhile is told so (never taken back), one
+    // deleted or changed meanwhile is told and left alone.
+    bool approve(const ShownRow& listed);
+    bool approve(const QString& number) { return approve(shownByNumber(number)); }
+    // 审核全部 over the documents listed: the question, the posting of each
+    // one still pending as listed, and the count.
+    bool approveAll(const std::vector<ShownRow>& listed);
     bool approveAll(const QStringList& numbers);
-    // 取消审核: the right, the question, and the reversal of everything the
-    // approval posted. False when nothing changed.
-    bool unapprove(const QString& number);
+    // The pop-up's 取消审核(&Z): the right, the question, and the reversal of
+    // everything the approval posted, while it is still the approved
+    // document listed (never an approval). False when nothing changed.
+    bool unapprove(const ShownRow& listed);
+    bool unapprove(const QString& number) { return unapprove(shownByNumber(number)); }
     // 删除 of a pending document; a receipt or payment made against a trading
     // document gives the amount back to that document's later-paid total.
-    bool remove(const QString& number);
-    // The refusal of 修改 for an approved document; true when it may be changed.
-    bool canModify(const QString& number);
+    bool remove(const ShownRow& listed);
+    bool remove(const QString& number) { return remove(shownByNumber(number)); }
+    // The refusal of 修改 for a document approved or deleted (as listed or
+    // since); true when the editor may open on it.
+    bool canModify(const ShownRow& listed);
+    bool canModify(const QString& number) { return canModify(shownByNumber(number)); }
 
     bool isApproved(const QString& number) const;
-    // Inside the caller's transaction: the document is still in the state the
-    // window showed; otherwise `prompt` (when given) is told why.
-    bool stillShown(const QString& number, DocShown shown, Prompt* prompt = nullptr,
-        const QString& approvedText = kDocApprovedNoChange) const;
     Rows document(const QString& number) const;
+    Rows document(qint64 id) const;
 
     // The one-document print: its row (data set ysyfkd) and the variables.
     struct Print {
@@ -143,11 +164,15 @@ private:
     QString partySource(Params& params) const;
     QString when(const QDate& day) const;
     bool mayApprove() const;
+    // Inside the caller's transaction: the posting of `listed` while it is
+    // still the pending document listed; `told` hears why not.
+    bool post(const ShownRow& listed, Prompt* told);
 
     Session& s_;
     Prompt& prompt_;
     const AccountDocKind& k_;
     std::optional<QTime> clock_;
+    qint64 savedId_ = 0;
 };
 
 } // namespace kav

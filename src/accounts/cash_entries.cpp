@@ -1,11 +1,12 @@
 #include "accounts/cash_entries.h"
 
+#include "accounts/cash_journal.h"
+#include "accounts/entry_state.h"
 #include "core/codes.h"
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
-#include "posting/kinds/doc_state.h"
 #include "posting/ledger/running_balances.h"
 
 namespace kav {
@@ -73,29 +74,32 @@ std::optional<QString> CashEntries::addPayment(const Payment& p)
                            "a_name) values (?,?,'0',?,?,?,0,?,?,?)"),
         { number, t, kindText(p.direction), p.handler, signedAmount(p.direction, p.amount), p.account,
             toSafeName(p.note.trimmed()), session_.login.a_name });
+    addedId_ = db.insertId();
     tx.commit();
     return number;
 }
 
-bool CashEntries::stillPending(qint64 id, Prompt* prompt) const
+bool CashEntries::modifyPayment(qint64 id, const Payment& p)
 {
-    static const DocStateRow row { QStringLiteral("qmv_xjyh"), QStringLiteral("xj_chk"), QStringLiteral("id") };
-    return docStillShown(session_, row, QString::number(id), DocShown::Pending, prompt);
+    return modifyPayment(CashJournal(session_, prompt_).shown(id), p);
 }
 
-bool CashEntries::modifyPayment(qint64 id, const Payment& p)
+bool CashEntries::modifyPayment(const ShownRow& shown, const Payment& p)
 {
     Db& db = session_.db();
     Transaction tx(db);
     if (!checkPayment(p))
         return false;
-    // Only a pending row changes: an entry approved meanwhile keeps its
-    // figures, one deleted meanwhile is not reported as changed; both are told.
-    if (!stillPending(id, &prompt_))
+    // Only a pending row changes, and only while it is the row the editor
+    // read: an entry approved meanwhile keeps its figures, one deleted
+    // meanwhile is not reported as changed, and one changed meanwhile is not
+    // put back as the editor read it; each is told.
+    if (!entryStillShown(db, shown, QStringLiteral("xj_chk"), DocShown::Pending, &prompt_))
         return false;
-    db.exec(
-        QStringLiteral("update qmv_xjyh set xj_rq=?,u_name=?,xj_je=?,xj_kmmc=?,xj_note=? where id=? and xj_chk='0'"),
-        { when(p.date), p.handler, signedAmount(p.direction, p.amount), p.account, toSafeName(p.note.trimmed()), id });
+    updateChanged(db, shown,
+        { { QStringLiteral("xj_rq"), when(p.date) }, { QStringLiteral("u_name"), p.handler },
+            { QStringLiteral("xj_je"), signedAmount(p.direction, p.amount) }, { QStringLiteral("xj_kmmc"), p.account },
+            { QStringLiteral("xj_note"), toSafeName(p.note.trimmed()) } });
     tx.commit();
     return true;
 }
@@ -128,6 +132,7 @@ std::optional<QString> CashEntries::addTransfer(const Transfer& tr)
                          "xj_note,a_name) values (?,?,'0','现金银行转账',?,?,0,?,?,?)");
     db.exec(insert,
         { number, t, tr.handler, 0.0 - tr.amount, tr.from, toSafeName(tr.note.trimmed()), session_.login.a_name });
+    addedId_ = db.insertId();
     db.exec(insert, { number, t, tr.handler, tr.amount, tr.to, tr.note, session_.login.a_name });
     tx.commit();
     return number;

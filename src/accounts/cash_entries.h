@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/kinds/doc_state.h"
+#include "core/db/shown_row.h"
 
 #include <QDate>
 #include <QString>
@@ -32,12 +32,14 @@ public:
     };
     // A new payment: its number, or nothing when refused.
     std::optional<QString> addPayment(const Payment& p);
-    // Changes the pending payment row `id` in place (number, kind and
-    // operator stay); false when refused.
+    // Changes the pending payment row the editor read (`shown`, by its id)
+    // in place (number, kind and operator stay), while it is still that row,
+    // pending and as read; false when refused (told why).
+    bool modifyPayment(const ShownRow& shown, const Payment& p);
+    // The same on row `id` as it is now.
     bool modifyPayment(qint64 id, const Payment& p);
-    // The entry row `id` is still pending (approved or deleted meanwhile by
-    // another copy otherwise; `prompt`, when given, is told why).
-    bool stillPending(qint64 id, Prompt* prompt = nullptr) const;
+    // The first row the last add of this object wrote.
+    qint64 addedId() const { return addedId_; }
 
     struct Transfer {
         QString from;
@@ -62,6 +64,7 @@ private:
     Session& session_;
     Prompt& prompt_;
     std::optional<QTime> clock_;
+    qint64 addedId_ = 0;
 };
 
 } // namespace kav

@@ -1,5 +1,6 @@
 #include "accounts/cash_journal.h"
 
+#include "accounts/entry_state.h"
 #include "accounts/list_filters.h"
 #include "core/db/db.h"
 #include "core/prompt.h"
@@ -76,46 +77,97 @@ SqlQuery CashJournal::summaryQuery(const Filter& f) const
     return q;
 }
 
-void CashJournal::checkDj(const QString& number)
+namespace {
+
+const QString kTable = QStringLiteral("qmv_xjyh");
+const QString kStatus = QStringLiteral("xj_chk");
+
+} // namespace
+
+const QStringList& CashJournal::shownColumns()
+{
+    static const QStringList cols { QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), QStringLiteral("xj_dlx"),
+        QStringLiteral("xj_je"), QStringLiteral("xj_kmmc"), QStringLiteral("ghs_name"), QStringLiteral("u_name"),
+        QStringLiteral("a_name"), QStringLiteral("xj_note"), kStatus };
+    return cols;
+}
+
+ShownRow CashJournal::shown(qint64 id) const
+{
+    return readShown(session_.db(), kTable, id, shownColumns());
+}
+
+ShownRow CashJournal::shownByNumber(const QString& number) const
+{
+    return shown(session_.db()
+                     .value(QStringLiteral("select id from qmv_xjyh where gl_djh=? order by id limit 1"), { number })
+                     .toLongLong());
+}
+
+void CashJournal::post(const QString& number)
 {
     Db& db = session_.db();
-    // One transaction: row by row, a failure part way would leave rows
-    // approved whose accounts were not replayed (their balances and every
-    // later one short of the entry), or a transfer approved on one account
-    // only.
-    Transaction tx(db);
     const Rows rows
         = db.rows(QStringLiteral("select xj_kmmc,xj_rq from qmv_xjyh where gl_djh=? order by id"), { number });
     db.exec(QStringLiteral("update qmv_xjyh set xj_chk='1' where gl_djh=?"), { number });
     for (int i = 0; i < rows.size(); ++i)
         recalcXjyhLjje(session_, rows.text(i, QStringLiteral("xj_kmmc")), rows.text(i, QStringLiteral("xj_rq")));
+}
+
+void CashJournal::checkDj(const QString& number)
+{
+    // One transaction: row by row, a failure part way would leave rows
+    // approved whose accounts were not replayed (their balances and every
+    // later one short of the entry), or a transfer approved on one account
+    // only.
+    Transaction tx(session_.db());
+    post(number);
     tx.commit();
 }
 
-bool CashJournal::approve(const QString& number)
+bool CashJournal::checkDj(const ShownRow& shown)
 {
-    if (!prompt_.ask(QStringLiteral("您确定要审核当前信息吗！")))
+    Db& db = session_.db();
+    Transaction tx(db);
+    // Approved, changed or deleted by another copy since the window read it
+    // (also when a new entry took its number): told, and nothing is
+    // approved, where an entry deleted meanwhile went by without a word.
+    if (!entryStillShown(db, shown, kStatus, DocShown::Pending, &prompt_, kAlreadyApproved))
         return false;
-    checkDj(number);
+    post(shown.value(QStringLiteral("gl_djh")));
+    tx.commit();
     return true;
 }
 
-bool CashJournal::unapprove(const QString& number)
+bool CashJournal::approve(const ShownRow& listed)
 {
+    // Told before the question when the entry moved meanwhile, and again
+    // after it.
+    return approvalAsked(session_.db(), listed, kStatus, prompt_, QStringLiteral("您确定要审核当前信息吗！"))
+        && checkDj(listed);
+}
+
+bool CashJournal::unapprove(const ShownRow& listed)
+{
+    if (listed.isNull())
+        return false;
+    const QString number = listed.value(QStringLiteral("gl_djh"));
     const QString p = prefixOf(number);
     if (p != QLatin1String("XC") && p != QLatin1String("XJ") && p != QLatin1String("XZ")) {
         prompt_.info(QStringLiteral("只能取消审核出款、入款和转账信息！"));
         return false;
     }
+    if (!entryStillShown(session_.db(), listed, kStatus, DocShown::Approved, &prompt_))
+        return false;
     if (!prompt_.ask(QStringLiteral("您确定要取消审核当前信息吗！")))
         return false;
     Db& db = session_.db();
     // One transaction: step by step, a failure part way would leave the entry
     // pending while its accounts' later balances still count it.
     Transaction tx(db);
-    // Taken back or deleted by another copy while the question was open:
-    // told, where it was reported as taken back before.
-    if (!stillShown(number, DocShown::Approved, &prompt_))
+    // Taken back, changed or deleted by another copy while the question was
+    // open: told, where it was reported as taken back before.
+    if (!entryStillShown(db, listed, kStatus, DocShown::Approved, &prompt_))
         return false;
     db.exec(QStringLiteral("update qmv_xjyh set xj_chk='0' where gl_djh=?"), { number });
     const Rows rows
@@ -126,26 +178,25 @@ bool CashJournal::unapprove(const QString& number)
     return true;
 }
 
-bool CashJournal::remove(const QString& number)
+bool CashJournal::remove(const ShownRow& listed)
 {
+    if (listed.isNull()
+        || !entryStillShown(session_.db(), listed, kStatus, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
+        return false;
     if (!prompt_.ask(QStringLiteral("您确定要删除该信息吗！")))
         return false;
     Db& db = session_.db();
     Transaction tx(db);
     // Only pending rows: an entry approved meanwhile stays in its balances,
-    // which would otherwise keep an amount whose row is gone. Approved or
-    // deleted meanwhile is told, where it was reported as deleted before.
-    if (!stillShown(number, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
+    // which would otherwise keep an amount whose row is gone. Approved,
+    // changed or deleted meanwhile is told, where it was reported as deleted
+    // before.
+    if (!entryStillShown(db, listed, kStatus, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
         return false;
-    db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_chk='0'"), { number });
+    db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_chk='0'"),
+        { listed.value(QStringLiteral("gl_djh")) });
     tx.commit();
     return true;
-}
-
-bool CashJournal::stillShown(const QString& number, DocShown shown, Prompt* prompt, const QString& approvedText) const
-{
-    static const DocStateRow row { QStringLiteral("qmv_xjyh"), QStringLiteral("xj_chk") };
-    return docStillShown(session_, row, number, shown, prompt, approvedText);
 }
 
 bool CashJournal::mayModify(const QString& number)

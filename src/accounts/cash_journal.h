@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/voucher.h"
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 #include "posting/kinds/doc_state.h"
 
@@ -35,18 +36,33 @@ public:
     // and the account's balance at the end of the range (ljje).
     SqlQuery summaryQuery(const Filter& f) const;
 
-    // "审核": the question, then checkDj. False when declined.
-    bool approve(const QString& number);
+    // The columns a write re-checks (what the lists and the editor show),
+    // read by the row's `id`.
+    static const QStringList& shownColumns();
+    // The entry row `id`, or the first row of the entry `number`, as a window
+    // reads it at this moment; null when there is none.
+    ShownRow shown(qint64 id) const;
+    ShownRow shownByNumber(const QString& number) const;
+
+    // "审核" on the listed pending row: the question, then the approval of its
+    // entry while it is still the pending entry listed. One approved
+    // meanwhile is told so (never taken back); one changed or deleted
+    // meanwhile is told. False when declined or refused.
+    bool approve(const ShownRow& listed);
+    bool approve(const QString& number) { return approve(shownByNumber(number)); }
     // Approves every row of the entry and replays the accounts it moves.
     void checkDj(const QString& number);
-    // "取消审核" of an approved entry (only the journal's own entries).
-    bool unapprove(const QString& number);
-    // "删除" of a pending entry (both rows of a transfer).
-    bool remove(const QString& number);
-    // Inside the caller's transaction: the entry is still in the state the
-    // window showed; otherwise `prompt` (when given) is told why.
-    bool stillShown(const QString& number, DocShown shown, Prompt* prompt = nullptr,
-        const QString& approvedText = kDocApprovedNoChange) const;
+    // The same for the entry of a row a window saved or listed, while it is
+    // still that entry, pending and as read; otherwise told why.
+    bool checkDj(const ShownRow& shown);
+    // "取消审核" of an approved entry (only the journal's own entries), while
+    // it is still the approved entry listed.
+    bool unapprove(const ShownRow& listed);
+    bool unapprove(const QString& number) { return unapprove(shownByNumber(number)); }
+    // "删除" of a pending entry (both rows of a transfer), while it is still
+    // the pending entry listed.
+    bool remove(const ShownRow& listed);
+    bool remove(const QString& number) { return remove(shownByNumber(number)); }
     // May the entry be modified (payments out and in only)? Tells why not.
     bool mayModify(const QString& number);
     // "重新计算": every account (or the one named) replayed from `from`.
@@ -58,6 +74,10 @@ public:
     static inline const QString kAllAccounts = QStringLiteral("全部账户");
 
 private:
+    // Inside the caller's transaction: every row of entry `number` approved
+    // and its accounts replayed.
+    void post(const QString& number);
+
     Session& session_;
     Prompt& prompt_;
 };

@@ -66,20 +66,41 @@ QString Departments::add(const QString& name)
     return code;
 }
 
-bool Departments::rename(const QString& code, const QString& name)
+ShownRow Departments::shown(qint64 id) const
+{
+    return readShown(
+        session_.db(), QStringLiteral("qmv_dept"), id, { QStringLiteral("de_sn"), QStringLiteral("de_name") });
+}
+
+ShownRow Departments::shownByCode(const QString& code) const
+{
+    return shown(session_.db()
+                     .value(QStringLiteral("select id from qmv_dept where de_sn=? order by id limit 1"), { code })
+                     .toLongLong());
+}
+
+bool Departments::rename(const ShownRow& shown, const QString& name)
 {
     if (!checkName(name))
         return false;
     const QString cleaned = toSafeText(name.trimmed());
     Db& db = session_.db();
     Transaction tx(db);
-    const QString old = db.value(QStringLiteral("select de_name from qmv_dept where de_sn=?"), { code });
-    db.exec(QStringLiteral("update qmv_dept set de_name=? where de_sn=?"), { cleaned, code });
-    // Department codes share their number range with supplier and customer
-    // codes, so only the rows of department kinds follow the rename.
-    db.exec(QStringLiteral("update qmv_goodslist set ghs_name=? where ghs_sn=? and ghs_name=? and gl_flag in ")
-            + kDepartmentKinds,
-        { cleaned, code, old });
+    // By its identity and as read: deleted meanwhile (a new department may
+    // have taken its code), the rename was reported as saved with no row
+    // changed, or landed on the other department; renamed meanwhile, this
+    // one would put a name over the other operator's without a word.
+    if (!rowStillShown(db, shown, &prompt_))
+        return false;
+    const QString code = shown.value(QStringLiteral("de_sn"));
+    const QString old = shown.value(QStringLiteral("de_name"));
+    if (updateChanged(db, shown, { { QStringLiteral("de_name"), cleaned } }) > 0)
+        // Department codes share their number range with supplier and
+        // customer codes, so only the rows of department kinds follow the
+        // rename.
+        db.exec(QStringLiteral("update qmv_goodslist set ghs_name=? where ghs_sn=? and ghs_name=? and gl_flag in ")
+                + kDepartmentKinds,
+            { cleaned, code, old });
     tx.commit();
     return true;
 }
@@ -102,8 +123,11 @@ QString Departments::name(const QString& code) const
     return session_.db().value(QStringLiteral("select de_name from qmv_dept where de_sn=?"), { code });
 }
 
-bool Departments::remove(const QString& code)
+bool Departments::remove(const ShownRow& listed)
 {
+    if (listed.isNull())
+        return false;
+    const QString code = listed.value(QStringLiteral("de_sn"));
     if (code == kBuiltin) {
         prompt_.info(QStringLiteral("该部门是系统内置部门，不能删除！"));
         return false;
@@ -116,12 +140,16 @@ bool Departments::remove(const QString& code)
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    // A document saved meanwhile keeps its department.
+    // Deleted, renamed, or deleted with a new department under its code by
+    // another copy while the question was open: told, and nothing is
+    // deleted. A document saved meanwhile keeps its department.
+    if (!rowStillShown(db, listed, &prompt_))
+        return false;
     if (inUse(code)) {
         prompt_.info(QStringLiteral("该部门已经在使用，不能删除！"));
         return false;
     }
-    db.exec(QStringLiteral("delete from qmv_dept where de_sn=?"), { code });
+    db.exec(QStringLiteral("delete from qmv_dept where id=?"), { listed.key });
     tx.commit();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 
 #include <QString>
@@ -26,10 +27,19 @@ public:
 
     // Adds a department; its new code, "" when refused.
     QString add(const QString& name);
-    // Renames the department `code`; false when refused.
-    bool rename(const QString& code, const QString& name);
-    // Deletes the department `code` after the question; false when refused.
-    bool remove(const QString& code);
+    // The department row `id`, or the department of `code`, as a window
+    // reads it at this moment (code and name, by its `id`); null when gone.
+    ShownRow shown(qint64 id) const;
+    ShownRow shownByCode(const QString& code) const;
+    // Renames the department the window read (`shown`) while it is still
+    // that row, as read; false when refused (told why).
+    bool rename(const ShownRow& shown, const QString& name);
+    bool rename(const QString& code, const QString& name) { return rename(shownByCode(code), name); }
+    // Deletes the department the window listed after the question, while it
+    // is still that row, as listed, and no document names it; false when
+    // refused.
+    bool remove(const ShownRow& listed);
+    bool remove(const QString& code) { return remove(shownByCode(code)); }
     // Is the department named by an entry, a document or a ledger row?
     bool inUse(const QString& code) const;
     QString name(const QString& code) const;

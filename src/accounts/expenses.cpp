@@ -1,5 +1,6 @@
 #include "accounts/expenses.h"
 
+#include "accounts/entry_state.h"
 #include "accounts/list_filters.h"
 #include "core/codes.h"
 #include "core/db/db.h"
@@ -85,45 +86,67 @@ std::optional<QString> Expenses::add(const Entry& e)
                            "fy_sc,fy_flag) values (?,?,?,?,?,?,'0',?,?,?,?,?)"),
         { number, t, e.type, e.handlerSn, e.deptSn, e.account, signedAmount(e), toSafeText(e.note.trimmed()),
             session_.login.a_name, expense ? QStringLiteral("费用") : QStringLiteral("收入"), flagOf(e.kind) });
+    addedId_ = db.insertId();
     tx.commit();
     return number;
 }
 
-bool Expenses::stillShown(const QString& number, DocShown shown, Prompt* prompt, const QString& approvedText) const
+namespace {
+
+const QString kTable = QStringLiteral("qmv_yyfy");
+const QString kStatus = QStringLiteral("fy_chk");
+
+} // namespace
+
+const QStringList& Expenses::shownColumns()
 {
-    static const DocStateRow row { QStringLiteral("qmv_yyfy"), QStringLiteral("fy_chk") };
-    return docStillShown(session_, row, number, shown, prompt, approvedText);
+    static const QStringList cols { QStringLiteral("gl_djh"), QStringLiteral("fy_rq"), QStringLiteral("fy_lx"),
+        QStringLiteral("u_sn"), QStringLiteral("de_sn"), QStringLiteral("fy_kmmc"), kStatus, QStringLiteral("fy_je"),
+        QStringLiteral("fy_note"), QStringLiteral("a_name"), QStringLiteral("fy_flag"), QStringLiteral("fy_sc") };
+    return cols;
 }
 
-bool Expenses::modify(const QString& number, const Entry& e)
+ShownRow Expenses::shown(qint64 id) const
+{
+    return readShown(session_.db(), kTable, id, shownColumns());
+}
+
+ShownRow Expenses::shownByNumber(const QString& number) const
+{
+    return shown(idOf(number));
+}
+
+bool Expenses::modify(const ShownRow& shown, const Entry& e)
 {
     if (!check(e))
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    // Approved by another copy meanwhile, its cash row holds the amount it
-    // had; deleted, nothing is left to change: either way it is told, where
-    // the change was reported as saved before.
-    if (!stillShown(number, DocShown::Pending, &prompt_))
+    // Read again by its identity: approved by another copy meanwhile, its
+    // cash row holds the amount it had; deleted (perhaps with a new entry
+    // under its number), nothing of it is left to change; changed, this save
+    // would put back what the editor read. Each is told, where the change was
+    // reported as saved before.
+    if (!entryStillShown(db, shown, kStatus, DocShown::Pending, &prompt_))
         return false;
-    db.exec(QStringLiteral("update qmv_yyfy set fy_rq=?,fy_lx=?,u_sn=?,de_sn=?,fy_kmmc=?,fy_je=?,fy_note=? "
-                           "where gl_djh=? and fy_chk='0'"),
-        { when(e.date), e.type, e.handlerSn, e.deptSn, e.account, signedAmount(e), toSafeText(e.note.trimmed()),
-            number });
+    updateChanged(db, shown,
+        { { QStringLiteral("fy_rq"), when(e.date) }, { QStringLiteral("fy_lx"), e.type },
+            { QStringLiteral("u_sn"), e.handlerSn }, { QStringLiteral("de_sn"), e.deptSn },
+            { QStringLiteral("fy_kmmc"), e.account }, { QStringLiteral("fy_je"), signedAmount(e) },
+            { QStringLiteral("fy_note"), toSafeText(e.note.trimmed()) } });
     tx.commit();
     return true;
 }
 
-void Expenses::checkDj(const QString& number)
+void Expenses::post(qint64 id)
 {
     Db& db = session_.db();
-    Transaction tx(db);
     const Rows r = db.rows(QStringLiteral("select a.*,b.u_name,c.de_name from qmv_yyfy a "
                                           "left join qmv_user b on a.u_sn=b.u_sn "
-                                          "left join qmv_dept c on a.de_sn=c.de_sn where a.gl_djh=? and a.fy_chk='0'"),
-        { number });
+                                          "left join qmv_dept c on a.de_sn=c.de_sn where a.id=? and a.fy_chk='0'"),
+        { id });
     // Only a pending entry moves: approving twice books its money once.
-    db.exec(QStringLiteral("update qmv_yyfy set fy_chk='1' where gl_djh=? and fy_chk='0'"), { number });
+    db.exec(QStringLiteral("update qmv_yyfy set fy_chk='1' where id=? and fy_chk='0'"), { id });
     for (int i = 0; i < r.size(); ++i) {
         const QString account = r.text(i, QStringLiteral("fy_kmmc"));
         if (account == kNoAccount)
@@ -133,49 +156,82 @@ void Expenses::checkDj(const QString& number)
         // written.
         db.exec(QStringLiteral("insert into qmv_xjyh (gl_djh,xj_rq,xj_chk,xj_dlx,u_name,xj_je,xj_ljje,xj_kmmc,ghs_name,"
                                "xj_note,a_name) values (?,?,'1',?,?,?,0,?,?,?,?)"),
-            { number, date, cashKind(r.text(i, QStringLiteral("fy_flag"))), r.text(i, QStringLiteral("u_name")),
-                r.number(i, QStringLiteral("fy_je")), account, r.text(i, QStringLiteral("de_name")),
-                r.text(i, QStringLiteral("fy_note")), session_.login.a_name });
+            { r.text(i, QStringLiteral("gl_djh")), date, cashKind(r.text(i, QStringLiteral("fy_flag"))),
+                r.text(i, QStringLiteral("u_name")), r.number(i, QStringLiteral("fy_je")), account,
+                r.text(i, QStringLiteral("de_name")), r.text(i, QStringLiteral("fy_note")), session_.login.a_name });
         recalcXjyhLjje(session_, account, date);
     }
+}
+
+void Expenses::checkDj(const QString& number)
+{
+    Db& db = session_.db();
+    Transaction tx(db);
+    const Rows ids
+        = db.rows(QStringLiteral("select id from qmv_yyfy where gl_djh=? and fy_chk='0' order by id"), { number });
+    for (int i = 0; i < ids.size(); ++i)
+        post(ids.integer(i, "id"));
     tx.commit();
 }
 
-bool Expenses::approve(const QString& number)
+bool Expenses::checkDj(const ShownRow& shown)
 {
-    if (!prompt_.ask(QStringLiteral("您确定要审核当前信息吗！")))
+    Db& db = session_.db();
+    Transaction tx(db);
+    // Approved, changed or deleted by another copy since the window read it:
+    // told, and nothing is posted (before, an entry deleted meanwhile was
+    // "approved" without a word).
+    if (!entryStillShown(db, shown, kStatus, DocShown::Pending, &prompt_, kAlreadyApproved))
         return false;
-    checkDj(number);
+    post(shown.key.toLongLong());
+    tx.commit();
     return true;
 }
 
+bool Expenses::approve(const ShownRow& listed)
+{
+    // Told before the question when the entry moved meanwhile, and again
+    // after it.
+    return approvalAsked(session_.db(), listed, kStatus, prompt_, QStringLiteral("您确定要审核当前信息吗！"))
+        && checkDj(listed);
+}
+
 bool Expenses::approveAll(const QStringList& numbers)
+{
+    std::vector<ShownRow> listed;
+    for (const QString& n : numbers)
+        listed.push_back(shownByNumber(n));
+    return approveAll(listed);
+}
+
+bool Expenses::approveAll(const std::vector<ShownRow>& listed)
 {
     if (!prompt_.ask(QStringLiteral(
             "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    for (const QString& n : numbers)
-        checkDj(n);
+    // Every entry still pending as listed; one approved, changed or deleted
+    // meanwhile is left as it is.
+    for (const ShownRow& row : listed)
+        if (entryRefusal(db, row, kStatus, DocShown::Pending).isEmpty())
+            post(row.key.toLongLong());
     tx.commit();
     return true;
 }
 
-bool Expenses::unapprove(const QString& number)
+bool Expenses::unapprove(const ShownRow& listed)
 {
     Db& db = session_.db();
-    const QString approvedSql
-        = QStringLiteral("select fy_flag,fy_kmmc,fy_rq from qmv_yyfy where gl_djh=? and fy_chk='1'");
-    // The approved list showed it: one another copy took back or deleted
-    // since is told.
-    if (!stillShown(number, DocShown::Approved, &prompt_))
+    if (listed.isNull())
         return false;
-    const Rows r = db.rows(approvedSql, { number });
-    if (r.empty())
-        return false;
-    const QString flag = r.text(0, QStringLiteral("fy_flag"));
+    const QString number = listed.value(QStringLiteral("gl_djh"));
+    const QString flag = listed.value(QStringLiteral("fy_flag"));
     if (flag != QLatin1String("1") && flag != QLatin1String("2"))
+        return false;
+    // The approved list showed it: one another copy took back, changed or
+    // deleted since is told.
+    if (!entryStillShown(db, listed, kStatus, DocShown::Approved, &prompt_))
         return false;
     if (!isOwnNumber(number)) {
         prompt_.info(QStringLiteral("该费用由其他单据产生，请通过原单据取消审核！"));
@@ -186,33 +242,34 @@ bool Expenses::unapprove(const QString& number)
     Transaction tx(db);
     // Read again under the lock: another copy may have taken it back, changed
     // its account and approved it again while the question was open.
-    if (!stillShown(number, DocShown::Approved, &prompt_))
+    if (!entryStillShown(db, listed, kStatus, DocShown::Approved, &prompt_))
         return false;
-    const Rows now = db.rows(approvedSql, { number });
-    if (now.empty())
-        return false;
-    db.exec(QStringLiteral("update qmv_yyfy set fy_chk='0' where gl_djh=? and fy_chk='1'"), { number });
-    const QString account = now.text(0, QStringLiteral("fy_kmmc"));
+    db.exec(QStringLiteral("update qmv_yyfy set fy_chk='0' where id=? and fy_chk='1'"), { listed.key });
+    const QString account = listed.value(QStringLiteral("fy_kmmc"));
     if (account != kNoAccount) {
         db.exec(
             QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_dlx in ('费用付款','收入收款')"), { number });
-        recalcXjyhLjje(session_, account, now.text(0, QStringLiteral("fy_rq")));
+        recalcXjyhLjje(session_, account, listed.value(QStringLiteral("fy_rq")));
     }
     tx.commit();
     return true;
 }
 
-bool Expenses::remove(const QString& number)
+bool Expenses::remove(const ShownRow& listed)
 {
+    if (listed.isNull())
+        return false;
+    if (!entryStillShown(session_.db(), listed, kStatus, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
+        return false;
     if (!prompt_.ask(QStringLiteral("您确定要删除该信息吗！")))
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    // Approved or deleted by another copy while the question was open: told,
-    // where it was reported as deleted before.
-    if (!stillShown(number, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
+    // Approved, changed or deleted by another copy while the question was
+    // open: told, where it was reported as deleted before.
+    if (!entryStillShown(db, listed, kStatus, DocShown::Pending, &prompt_, kDocApprovedNoDelete))
         return false;
-    db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=? and fy_chk='0'"), { number });
+    db.exec(QStringLiteral("delete from qmv_yyfy where id=? and fy_chk='0'"), { listed.key });
     tx.commit();
     return true;
 }
@@ -303,7 +360,9 @@ Voucher Expenses::voucher(qint64 id) const
 
 qint64 Expenses::idOf(const QString& number) const
 {
-    return session_.db().value(QStringLiteral("select id from qmv_yyfy where gl_djh=?"), { number }).toLongLong();
+    return session_.db()
+        .value(QStringLiteral("select id from qmv_yyfy where gl_djh=? order by id limit 1"), { number })
+        .toLongLong();
 }
 
 } // namespace kav

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/voucher.h"
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 #include "posting/kinds/doc_state.h"
 
@@ -10,6 +11,7 @@
 #include <QTime>
 
 #include <optional>
+#include <vector>
 
 namespace kav {
 
@@ -38,23 +40,42 @@ public:
     };
     // "确定(F5)" of a new entry: its number, or nothing when refused.
     std::optional<QString> add(const Entry& e);
-    // "确定(F5)" on the pending entry `number`: changed in place.
-    bool modify(const QString& number, const Entry& e);
+    // The row the last add of this object wrote.
+    qint64 addedId() const { return addedId_; }
+    // The columns a write re-checks (what the lists and the editor show and
+    // what the approval reads), read by the row's `id`.
+    static const QStringList& shownColumns();
+    // The entry row `id`, or the entry of `number`, as a window reads it at
+    // this moment; null when there is none.
+    ShownRow shown(qint64 id) const;
+    ShownRow shownByNumber(const QString& number) const;
+
+    // "确定(F5)" on the pending entry the editor read (`shown`): changed in
+    // place while it is still that entry, pending and as read; otherwise told
+    // why, and nothing is written.
+    bool modify(const ShownRow& shown, const Entry& e);
+    bool modify(const QString& number, const Entry& e) { return modify(shownByNumber(number), e); }
 
     // Approves a pending entry; an approved one is left as it is.
     void checkDj(const QString& number);
-    // "审核(&Z)": the question, then checkDj.
-    bool approve(const QString& number);
-    // "审核全部": the question, then checkDj of every number.
+    // The same for the entry a window saved or listed (`shown`), while it is
+    // still that entry, pending and as read; otherwise told why.
+    bool checkDj(const ShownRow& shown);
+    // "审核(&Z)" on the listed pending entry: the question, then its
+    // approval. One approved meanwhile is told so, never taken back.
+    bool approve(const ShownRow& listed);
+    bool approve(const QString& number) { return approve(shownByNumber(number)); }
+    // "审核全部": the question, then the approval of every entry still
+    // pending as listed.
+    bool approveAll(const std::vector<ShownRow>& listed);
     bool approveAll(const QStringList& numbers);
-    // "取消审核" of an approved entry of this window.
-    bool unapprove(const QString& number);
-    // "删除" of a pending entry.
-    bool remove(const QString& number);
-    // Inside the caller's transaction: the entry is still in the state the
-    // window showed; otherwise `prompt` (when given) is told why.
-    bool stillShown(const QString& number, DocShown shown, Prompt* prompt = nullptr,
-        const QString& approvedText = kDocApprovedNoChange) const;
+    // "取消审核" of an approved entry of this window, while it is still the
+    // approved entry listed.
+    bool unapprove(const ShownRow& listed);
+    bool unapprove(const QString& number) { return unapprove(shownByNumber(number)); }
+    // "删除" of a pending entry, while it is still the pending entry listed.
+    bool remove(const ShownRow& listed);
+    bool remove(const QString& number) { return remove(shownByNumber(number)); }
 
     struct Filter {
         QDate from;
@@ -78,12 +99,16 @@ public:
 
 private:
     bool check(const Entry& e);
+    // Inside the caller's transaction: the cash row of the pending entry row
+    // `id`, which turns approved.
+    void post(qint64 id);
     QString when(const QDate& date) const;
     QString filterSql(const Filter& f, const QString& approved, Params& params) const;
 
     Session& session_;
     Prompt& prompt_;
     std::optional<QTime> clock_;
+    qint64 addedId_ = 0;
 };
 
 } // namespace kav

@@ -65,11 +65,13 @@ void OrderQueryTab::toggleVoid(Prompt& prompt)
     if (form_.view() != DocFrameForm::View::Documents || form_.cxGrid31View->rowCount() == 0)
         return;
     const QString djh = form_.cxGrid31View->currentText(QStringLiteral("gl_djh"));
-    // Refused because another PC took the order back or deleted it: the list
-    // is read again so it no longer shows it as approved.
-    if (orders::toggleVoid(form_.session(), prompt, tables_, djh)
-        || !DocumentService::stillShown(form_.session(), *tables_.order, djh, DocumentService::Shown::Approved, nullptr))
-        form_.btnSearch1Click();
+    // The item does what it reads, and it reads the order as the list shows
+    // it: voided by another PC meanwhile, 单据作废 says so and does not
+    // un-void it. Changed, or refused because another PC took the order back
+    // or deleted it: the list shows it as it is now.
+    const bool makeVoid = !isTrueValue(form_.cxGrid31View->currentText(tables_.voidCol));
+    orders::setVoid(form_.session(), prompt, tables_, djh, makeVoid);
+    form_.btnSearch1Click();
 }
 
 CellFormat OrderQueryTab::voidFormat()

@@ -112,11 +112,13 @@ const OrderTables& purchaseOrderTables()
         o.takesOpenAsListed = true;
         o.copyLine = copyLine;
         o.zeroedAtSave = { QStringLiteral("j_yhje"), QStringLiteral("j_hkje"), QStringLiteral("j_th") };
-        // Each approval empties what receipts took: the whole ordered
-        // quantity is offered again. A receipt un-approved later takes its
-        // quantity off no further than 0.
-        o.recountsDoneAtApproval = false;
-        o.zeroedAtApproval = { QStringLiteral("jh_qxsl"), QStringLiteral("jh_rksl") };
+        // Each approval counts what the approved receipts took from the
+        // order's lines, which they still name: emptied at approval (as the
+        // order's approval otherwise does), an order taken back and approved
+        // again after a receipt drew from it would offer the received
+        // quantity a second time, a plainly wrong count.
+        o.recountsDoneAtApproval = true;
+        o.countsProgress = [](const Session& s) { return s.settings.cs_cs007(); };
         // The supplier's code and the handler's telephone.
         o.printExtras = [](Session& s, const DocHeaderInput& in, ReportVariables& v) {
             v.set(QStringLiteral("ghsBh"),

@@ -260,11 +260,14 @@ const OrderTables& salesOrderTables()
     static const OrderTables tables = [] {
         OrderTables o = orders::describe(salesOrderKind(), salesBillKind(), QStringLiteral("ls_"));
         o.completeCol = QStringLiteral("ls_dhbz");
-        // Each approval empties what bills delivered, as it does for purchase
-        // orders: the whole ordered quantity is offered again. A bill
-        // un-approved later takes its quantity off no further than 0.
-        o.recountsDoneAtApproval = false;
-        o.zeroedAtApproval = { QStringLiteral("ls_cksl"), QStringLiteral("ls_dhbz"), QStringLiteral("ls_qxsl") };
+        // Each approval counts what the approved bills delivered from the
+        // order's lines, which they still name: an order taken back and
+        // approved again after a bill drew from it would otherwise offer the
+        // delivered quantity a second time (restarted at 0, as its approval
+        // otherwise does, a plainly wrong count).
+        o.recountsDoneAtApproval = true;
+        o.countsProgress = [](const Session& s) { return s.settings.cs_cs008(); };
+        o.zeroedAtApproval = { QStringLiteral("ls_qxsl") };
         o.warehouseHoldsGoods = true;
         o.orderListOrder = QStringLiteral(" order by a.id desc");
         o.askVoid = spdd::kAskVoid;

@@ -475,6 +475,31 @@ std::vector<LedgerRowKind> ledgerRows(const QString& flag)
     return { k };
 }
 
+// Inside the approval's transaction: every line is counted against the
+// stock of its goods at this moment, and records it as its book (quantity,
+// in base units, serial numbers in stock) with the value of the difference.
+// The book recorded when the line was made may be out of date: a sale posted
+// back-dated between the count and its approval already took its goods, and
+// set to the count against the older book, the stock and the ledger parted
+// (the stock at the count, the ledger at the count less the sale), then its
+// un-approval brought back a book that no longer was. Counted against the
+// stock of the moment, approval and un-approval leave stock and ledger at one
+// figure.
+void recordBook(Session& s, const QString& djh, const QString& warehouse)
+{
+    Db& db = s.db();
+    const Rows lines
+        = db.rows(QStringLiteral("select id,g_sn,pd_sl,pd_dj from qmv_kcpdsp where gl_djh=? order by id"), { djh });
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString goods = lines.text(i, "g_sn");
+        const BookRow now = bookRow(s, goods, warehouse);
+        db.exec(QStringLiteral("update qmv_kcpdsp set kc_sl=?,kc_zsl=?,pd_zje=?,g_xlh2=? where id=?"),
+            { now.qty, now.baseQty, differenceValue(s, lines.number(i, "pd_dj"), lines.number(i, "pd_sl") - now.qty),
+                serialsInStock(s, goods, warehouse), lines.integer(i, "id") });
+    }
+    updatePdsl(s, djh);
+}
+
 } // namespace
 
 PostingKind posting()
@@ -498,6 +523,7 @@ PostingKind posting()
           << qMakePair(QStringLiteral("gl_pjjj"), QStringLiteral("b.pd_dj"));
     k.stock.inserts = { { QStringLiteral("ck_sn"), count + stockapproval::fixedParty(QStringLiteral("库存盘点")) } };
     k.stock.lineMarks = QStringLiteral("id2=id");
+    k.stock.beforeInsert = recordBook;
     k.stock.lineCondition = QStringLiteral("b.pd_sl<>b.kc_sl");
     k.stock.stock = stockapproval::StockMove::SetCounted;
     k.stock.goods = stockapproval::GoodsMove::Add;

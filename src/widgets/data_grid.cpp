@@ -366,6 +366,22 @@ int DataGrid::currentRow() const
     return i.isValid() ? i.row() : -1;
 }
 
+ShownRow DataGrid::shown(const QString& table, const QStringList& cols, const QString& keyCol, int row) const
+{
+    if (row < 0)
+        row = currentRow();
+    ShownRow s;
+    s.table = table;
+    s.keyCol = keyCol;
+    s.cols = cols;
+    if (row < 0 || row >= rowCount())
+        return s;
+    s.key = value(row, keyCol);
+    for (const QString& c : cols)
+        s.values << text(row, c);
+    return s;
+}
+
 void DataGrid::setCurrentRow(int row)
 {
     makeCurrent(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

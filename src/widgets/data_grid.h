@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "platform/excel/sheet_data.h"
 #include "widgets/grid_layout_state.h"
 #include "widgets/grid_model.h"
@@ -77,6 +78,11 @@ public:
     QString text(int row, const QString& field) const { return model_->text(row, field); }
     QVariant currentValue(const QString& field) const { return value(currentRow(), field); }
     QString currentText(const QString& field) const { return text(currentRow(), field); }
+    // What the list shows of row `row` (the current one: -1) as the record
+    // `table` a write to it re-checks: its identity `keyCol` and the values
+    // of `cols` as read. Null without such a row.
+    ShownRow shown(const QString& table, const QStringList& cols, const QString& keyCol = QStringLiteral("id"),
+        int row = -1) const;
     // Selected rows in the order they were selected; the current row when
     // nothing is selected.
     QList<int> selectedRows() const;

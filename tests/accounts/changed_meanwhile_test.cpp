@@ -10,11 +10,15 @@
 #include "accounts/account_docs.h"
 #include "accounts/cash_entries.h"
 #include "accounts/cash_journal.h"
+#include "accounts/departments.h"
+#include "accounts/entry_state.h"
+#include "accounts/expense_types.h"
 #include "accounts/expenses.h"
 #include "posting/kinds/doc_state.h"
 #include "posting/approval/approve_payments.h"
 
 #include <functional>
+#include <optional>
 
 namespace kavtest {
 
@@ -209,6 +213,394 @@ TEST_F(AccountsChangedMeanwhileTest, ExpensesAndCashEntriesChangedElsewhereAreRe
     };
     for (const Case& c : cases)
         run(c);
+}
+
+} // namespace kavtest
+
+namespace kavtest {
+
+namespace {
+
+const kav::AccountDocs::Input newReceipt { {}, "100001", "普通客户", kDay, "100001", 30, 0, "现金", "note" };
+const kav::Expenses::Entry newExpense { kav::Expenses::Kind::Expense, "费用", 40, "100002", "100001", "现金", "x",
+    QDate(2024, 3, 1) };
+const kav::CashEntries::Payment newPayment { kav::CashEntries::Direction::Out, "现金", 25, "王五", QDate(2024, 3, 2),
+    "" };
+
+} // namespace
+
+// 审核 of a registration, receipt, expense or cash entry that another PC
+// deleted while the question was open, or deleted and saved a new one under
+// its number, is told and writes nothing: it used to go by without a word,
+// or to approve the other PC's new entry.
+TEST_F(AccountsChangedMeanwhileTest, ApprovingWhatAnotherPCDeletedOrReplacedIsToldAndWritesNothing)
+{
+    kav::ScriptedPrompt yes;
+    const auto again = [&](const QString& n, const std::optional<QString>& made) {
+        ASSERT_TRUE(made.has_value());
+        ASSERT_EQ(*made, n); // the new one took the number
+    };
+    const auto deleteDoc = [&](const kav::AccountDocKind* kind, bool saveAgain) {
+        return [&, kind, saveAgain](kav::Session& on, const QString& n) {
+            on.db().exec("delete from qmv_ysyfk_dj where gl_djh=?", { n });
+            if (saveAgain)
+                again(n, kav::AccountDocs(on, yes, *kind).save(newReceipt));
+        };
+    };
+    const auto approveDoc = [&](const kav::AccountDocKind* kind) {
+        return [&, kind](kav::Prompt& p, const QString& n) { return kav::AccountDocs(session(), p, *kind).approve(n); };
+    };
+    const auto makeDoc = [&](const kav::AccountDocKind* kind) {
+        return [&, kind] { return kav::AccountDocs(session(), prompt, *kind).save(newReceipt).value_or(QString()); };
+    };
+    const auto deleteExpense = [&](bool saveAgain) {
+        return [&, saveAgain](kav::Session& on, const QString& n) {
+            on.db().exec("delete from qmv_yyfy where gl_djh=?", { n });
+            if (saveAgain)
+                again(n, kav::Expenses(on, yes).add(newExpense));
+        };
+    };
+    const auto deleteCash = [&](bool saveAgain) {
+        return [&, saveAgain](kav::Session& on, const QString& n) {
+            on.db().exec("delete from qmv_xjyh where gl_djh=?", { n });
+            if (saveAgain)
+                again(n, kav::CashEntries(on, yes).addPayment(newPayment));
+        };
+    };
+    const auto makeExpense = [&] { return expenses.add(newExpense).value_or(QString()); };
+    const auto makeCash = [&] { return entries.addPayment(newPayment).value_or(QString()); };
+    const auto approveExpense
+        = [&](kav::Prompt& p, const QString& n) { return kav::Expenses(session(), p).approve(n); };
+    const auto approveCash
+        = [&](kav::Prompt& p, const QString& n) { return kav::CashJournal(session(), p).approve(n); };
+    const Case cases[] = {
+        { "receivable deleted", makeDoc(&kav::receivableKind()), deleteDoc(&kav::receivableKind(), false),
+            approveDoc(&kav::receivableKind()), true, kGone },
+        { "receivable replaced", makeDoc(&kav::receivableKind()), deleteDoc(&kav::receivableKind(), true),
+            approveDoc(&kav::receivableKind()), true, kGone },
+        { "receipt deleted", makeDoc(&kav::receiptKind()), deleteDoc(&kav::receiptKind(), false),
+            approveDoc(&kav::receiptKind()), true, kGone },
+        { "receipt replaced", makeDoc(&kav::receiptKind()), deleteDoc(&kav::receiptKind(), true),
+            approveDoc(&kav::receiptKind()), true, kGone },
+        { "expense deleted", makeExpense, deleteExpense(false), approveExpense, true, kGone },
+        { "expense replaced", makeExpense, deleteExpense(true), approveExpense, true, kGone },
+        { "cash entry deleted", makeCash, deleteCash(false), approveCash, true, kGone },
+        { "cash entry replaced", makeCash, deleteCash(true), approveCash, true, kGone },
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+// Every write path of the accounts windows, on the record as the window read
+// it (a list's row, an editor's record), after another PC (a) changed it in
+// a column the window shows, (b) deleted it, (c) deleted it and saved a new
+// one that took its number or code, (d) put it to use (approved it, took
+// its approval back, named it in an entry): refused with the reason and
+// nothing written, or, where a fresh window would do the same, done. Paths
+// with a question meet the other PC's step before the click and while the
+// question is open.
+class AccountsListedRowsTest : public AccountsChangedMeanwhileTest {
+protected:
+    enum Elsewhere { Changed, Deleted, Replaced, PutToUse };
+    struct Subject {
+        // Saves the record (approved when asked) and reads it as the window does.
+        std::function<kav::ShownRow(bool approved)> make;
+        // What the other PC does to it on its own connection.
+        std::function<void(kav::Session&, const kav::ShownRow&, Elsewhere, bool approved)> elsewhere;
+    };
+    struct Path {
+        const char* name; // window and action
+        const Subject& subject;
+        bool approved; // the state the window shows the record in
+        bool asks;
+        std::function<bool(kav::ScriptedPrompt&, const kav::ShownRow&)> act;
+        QString told[4]; // by Elsewhere; empty: done as a fresh window would
+    };
+
+    void run(const Path& path, kav::Session& other)
+    {
+        for (const Elsewhere e : { Changed, Deleted, Replaced, PutToUse })
+            for (const bool meanwhile : { false, true }) {
+                if (meanwhile && !path.asks)
+                    continue;
+                SCOPED_TRACE(std::string(path.name) + " / case " + std::to_string(int(e))
+                    + (meanwhile ? " while asked" : " before"));
+                const kav::ShownRow listed = path.subject.make(path.approved);
+                ASSERT_FALSE(listed.isNull());
+                InterruptingPrompt p;
+                Snapshot before;
+                const auto step = [&] {
+                    path.subject.elsewhere(other, listed, e, path.approved);
+                    before = snapshotOf(db());
+                };
+                if (meanwhile)
+                    p.meanwhile = step;
+                else
+                    step();
+                const QString told = path.told[e];
+                const bool done = path.act(p, listed);
+                if (told.isEmpty()) {
+                    EXPECT_TRUE(done) << p.last().toStdString();
+                    continue;
+                }
+                EXPECT_FALSE(done);
+                EXPECT_EQ(p.last(), told);
+                EXPECT_EQ(snapshotDifference(before, snapshotOf(db())), "");
+            }
+    }
+
+    kav::ScriptedPrompt yes;
+
+    // What the two PCs do with an entry of one kind (a document, an
+    // expense, a cash entry), each on its own connection.
+    struct EntryOps {
+        std::function<QString(kav::Session&)> add; // a new pending entry: its number
+        std::function<bool(kav::Session&, const QString&)> approve, unapprove, remove;
+        std::function<bool(kav::Session&, const kav::ShownRow&)> change; // a column the window shows
+        std::function<kav::ShownRow(kav::Session&, const QString&)> read; // as the window reads it
+    };
+    Subject entry(const EntryOps& ops)
+    {
+        return { [this, ops](bool approved) {
+                    const QString n = ops.add(session());
+                    if (approved) {
+                        EXPECT_TRUE(ops.approve(session(), n));
+                    }
+                    return ops.read(session(), n);
+                },
+            [ops](kav::Session& on, const kav::ShownRow& listed, Elsewhere e, bool approved) {
+                const QString n = listed.value("gl_djh");
+                if (e == PutToUse) {
+                    ASSERT_TRUE(approved ? ops.unapprove(on, n) : ops.approve(on, n));
+                    return;
+                }
+                if (approved) {
+                    ASSERT_TRUE(ops.unapprove(on, n));
+                }
+                if (e == Changed) {
+                    ASSERT_TRUE(ops.change(on, listed));
+                } else {
+                    ASSERT_TRUE(ops.remove(on, n));
+                    if (e == Replaced) {
+                        ASSERT_EQ(ops.add(on), n); // the new one takes the number
+                    }
+                }
+                if (approved && e != Deleted) {
+                    ASSERT_TRUE(ops.approve(on, n));
+                }
+            } };
+    }
+
+    // An account document of `kind`.
+    Subject document(const kav::AccountDocKind& kind)
+    {
+        const auto docs = [this, &kind](kav::Session& on) { return kav::AccountDocs(on, yes, kind); };
+        return entry({ [docs](kav::Session& on) { return docs(on).save(newReceipt).value_or(QString()); },
+            [docs](kav::Session& on, const QString& n) { return docs(on).checkDj(n); },
+            [docs](kav::Session& on, const QString& n) { return docs(on).unapprove(n); },
+            [docs](kav::Session& on, const QString& n) { return docs(on).remove(n); },
+            [docs](kav::Session& on, const kav::ShownRow& l) {
+                kav::AccountDocs::Input in = newReceipt;
+                in.number = l.value("gl_djh");
+                in.amount = 77;
+                return docs(on).save(in).has_value();
+            },
+            [docs](kav::Session& on, const QString& n) { return docs(on).shownByNumber(n); } });
+    }
+
+    Subject expense()
+    {
+        const auto fy = [this](kav::Session& on) { return kav::Expenses(on, yes); };
+        return entry({ [fy](kav::Session& on) { return fy(on).add(newExpense).value_or(QString()); },
+            [fy](kav::Session& on, const QString& n) { return fy(on).checkDj(fy(on).shownByNumber(n)); },
+            [fy](kav::Session& on, const QString& n) { return fy(on).unapprove(n); },
+            [fy](kav::Session& on, const QString& n) { return fy(on).remove(n); },
+            [fy](kav::Session& on, const kav::ShownRow& l) {
+                kav::Expenses::Entry changed = newExpense;
+                changed.amount = 41;
+                return fy(on).modify(l.value("gl_djh"), changed);
+            },
+            [fy](kav::Session& on, const QString& n) { return fy(on).shownByNumber(n); } });
+    }
+
+    Subject cashEntry()
+    {
+        const auto xj = [this](kav::Session& on) { return kav::CashJournal(on, yes); };
+        return entry({ [this](kav::Session& on) {
+                          return kav::CashEntries(on, yes).addPayment(newPayment).value_or(QString());
+                      },
+            [xj](kav::Session& on, const QString& n) { return xj(on).checkDj(xj(on).shownByNumber(n)); },
+            [xj](kav::Session& on, const QString& n) { return xj(on).unapprove(n); },
+            [xj](kav::Session& on, const QString& n) { return xj(on).remove(n); },
+            [this](kav::Session& on, const kav::ShownRow& l) {
+                kav::CashEntries::Payment changed = newPayment;
+                changed.amount = 26;
+                return kav::CashEntries(on, yes).modifyPayment(l.key.toLongLong(), changed);
+            },
+            [xj](kav::Session& on, const QString& n) { return xj(on).shownByNumber(n); } });
+    }
+
+    Subject department()
+    {
+        return { [this](bool) {
+                    kav::Departments d(session(), prompt);
+                    return d.shownByCode(d.add("销售部"));
+                },
+            [this](kav::Session& on, const kav::ShownRow& listed, Elsewhere e, bool) {
+                kav::Departments o(on, yes);
+                const QString code = listed.value("de_sn");
+                switch (e) {
+                case Changed:
+                    ASSERT_TRUE(o.rename(code, "财务部"));
+                    break;
+                case Deleted:
+                case Replaced:
+                    ASSERT_TRUE(o.remove(code));
+                    if (e == Replaced) {
+                        ASSERT_EQ(o.add("销售部"), code);
+                    }
+                    break;
+                case PutToUse: {
+                    kav::Expenses::Entry named = newExpense;
+                    named.deptSn = code;
+                    ASSERT_TRUE(kav::Expenses(on, yes).add(named));
+                    break;
+                }
+                }
+            } };
+    }
+
+    Subject expenseType()
+    {
+        return { [this](bool) {
+                    kav::ExpenseTypes t(session(), prompt);
+                    db().exec("delete from qmv_yyfy where fy_lx like '差旅%'");
+                    db().exec("delete from qmv_fylx where fy_lx like '差旅%'");
+                    EXPECT_TRUE(t.save(kav::ExpenseTypes::Expense, 0, "差旅费", "出差"));
+                    return t.shown(value("select id from qmv_fylx where fy_lx='差旅费'").toLongLong());
+                },
+            [this](kav::Session& on, const kav::ShownRow& listed, Elsewhere e, bool) {
+                kav::ExpenseTypes o(on, yes);
+                const qint64 id = listed.key.toLongLong();
+                switch (e) {
+                case Changed:
+                    ASSERT_TRUE(o.save(kav::ExpenseTypes::Expense, id, "差旅费用", "出差"));
+                    break;
+                case Deleted:
+                case Replaced:
+                    ASSERT_TRUE(o.remove(id));
+                    if (e == Replaced) {
+                        ASSERT_TRUE(o.save(kav::ExpenseTypes::Expense, 0, "差旅费", "出差"));
+                    }
+                    break;
+                case PutToUse: {
+                    kav::Expenses::Entry named = newExpense;
+                    named.type = "差旅费";
+                    ASSERT_TRUE(kav::Expenses(on, yes).add(named));
+                    break;
+                }
+                }
+            } };
+    }
+};
+
+TEST_F(AccountsListedRowsTest, EveryWritePathOfTheAccountsWindowsActsOnTheRowItReadOrRefuses)
+{
+    const Subject ysDoc = document(kav::receivableKind()), skDoc = document(kav::receiptKind()), fyEntry = expense(),
+                  xjEntry = cashEntry(), dept = department(), type = expenseType();
+    const QString summaryNone = "审核完成，共 1 个单据，\r\n\r\n审核成功 0 个单据。";
+    const QString askAll = "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+    using kav::kAlreadyApproved;
+    using kav::kRowChanged;
+    using kav::kRowGone;
+    const auto docs = [&](const kav::AccountDocKind& k, kav::Prompt& p) { return kav::AccountDocs(session(), p, k); };
+    std::vector<Path> paths;
+    for (const auto* k : { &kav::receivableKind(), &kav::receiptKind() }) {
+        const Subject& subject = k == &kav::receivableKind() ? ysDoc : skDoc;
+        paths.push_back({ "应收款/收款登记 修改", subject, false, false,
+            [&, k](kav::Prompt& p, const kav::ShownRow& l) {
+                kav::AccountDocs::Input in = newReceipt;
+                in.number = l.value("gl_djh");
+                in.amount = 99;
+                return docs(*k, p).save(in, l).has_value();
+            },
+            { kRowChanged, kGone, kGone, kChange } });
+        paths.push_back({ "应收款/收款登记 删除", subject, false, true,
+            [&, k](kav::Prompt& p, const kav::ShownRow& l) { return docs(*k, p).remove(l); },
+            { kRowChanged, kGone, kGone, kDelete } });
+        paths.push_back({ "应收款/收款登记 审核(&Z)", subject, false, true,
+            [&, k](kav::Prompt& p, const kav::ShownRow& l) { return docs(*k, p).approve(l); },
+            { kRowChanged, kGone, kGone, kAlreadyApproved } });
+        paths.push_back({ "应收款/收款登记 审核全部", subject, false, true,
+            [&, k](kav::ScriptedPrompt& p, const kav::ShownRow& l) {
+                docs(*k, p).approveAll(std::vector<kav::ShownRow> { l });
+                return !p.last().endsWith("审核成功 0 个单据。");
+            },
+            { summaryNone, summaryNone, summaryNone, summaryNone } });
+        paths.push_back({ "应收款/收款登记 取消审核(&Z)", subject, true, true,
+            [&, k](kav::Prompt& p, const kav::ShownRow& l) { return docs(*k, p).unapprove(l); },
+            { kRowChanged, kGone, kGone, kTakenBack } });
+    }
+    const kav::Expenses::Entry changedEntry { kav::Expenses::Kind::Expense, "费用", 55, "100002", "100001", "现金",
+        "改", QDate(2024, 3, 1) };
+    paths.push_back({ "费用及收入 修改", fyEntry, false, false,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Expenses(session(), p).modify(l, changedEntry); },
+        { kRowChanged, kGone, kGone, kChange } });
+    paths.push_back({ "费用及收入 删除", fyEntry, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Expenses(session(), p).remove(l); },
+        { kRowChanged, kGone, kGone, kDelete } });
+    paths.push_back({ "费用及收入 审核(&Z)", fyEntry, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Expenses(session(), p).approve(l); },
+        { kRowChanged, kGone, kGone, kAlreadyApproved } });
+    paths.push_back({ "费用及收入 审核全部", fyEntry, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) {
+            kav::Expenses(session(), p).approveAll(std::vector<kav::ShownRow> { l });
+            return false; // the snapshot tells whether anything was posted
+        },
+        { askAll, askAll, askAll, askAll } });
+    paths.push_back({ "费用及收入 保存后审核", fyEntry, false, false,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Expenses(session(), p).checkDj(l); },
+        { kRowChanged, kGone, kGone, kAlreadyApproved } });
+    paths.push_back({ "费用及收入 取消审核", fyEntry, true, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Expenses(session(), p).unapprove(l); },
+        { kRowChanged, kGone, kGone, kTakenBack } });
+    const kav::CashEntries::Payment changedPayment { kav::CashEntries::Direction::Out, "现金", 88, "王五",
+        QDate(2024, 3, 2), "改" };
+    paths.push_back({ "现金银行 修改", xjEntry, false, false,
+        [&](kav::Prompt& p, const kav::ShownRow& l) {
+            return kav::CashEntries(session(), p).modifyPayment(l, changedPayment);
+        },
+        { kRowChanged, kGone, kGone, kChange } });
+    paths.push_back({ "现金银行 删除", xjEntry, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).remove(l); },
+        { kRowChanged, kGone, kGone, kDelete } });
+    paths.push_back({ "现金银行 审核", xjEntry, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).approve(l); },
+        { kRowChanged, kGone, kGone, kAlreadyApproved } });
+    paths.push_back({ "现金银行 保存后审核", xjEntry, false, false,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).checkDj(l); },
+        { kRowChanged, kGone, kGone, kAlreadyApproved } });
+    paths.push_back({ "现金银行 取消审核", xjEntry, true, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).unapprove(l); },
+        { kRowChanged, kGone, kGone, kTakenBack } });
+    // A department or type in use may still be renamed, as from a fresh window.
+    paths.push_back({ "部门管理 修改", dept, false, false,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Departments(session(), p).rename(l, "市场部"); },
+        { kRowChanged, kRowGone, kRowGone, {} } });
+    paths.push_back({ "部门管理 删除", dept, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Departments(session(), p).remove(l); },
+        { kRowChanged, kRowGone, kRowGone, "该部门已经在使用，不能删除！" } });
+    paths.push_back({ "类型设置 修改", type, false, false,
+        [&](kav::Prompt& p, const kav::ShownRow& l) {
+            return kav::ExpenseTypes(session(), p).save(kav::ExpenseTypes::Expense, l, "差旅", "出差");
+        },
+        { kRowChanged, kRowGone, kRowGone, {} } });
+    paths.push_back({ "类型 删除", type, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::ExpenseTypes(session(), p).remove(l); },
+        { kRowChanged, kRowGone, kRowGone, "该项目类型已发生业务，不能删除！" } });
+    auto other = otherCopy(set.dir(), session());
+    for (const Path& path : paths)
+        run(path, *other);
 }
 
 } // namespace kavtest

@@ -107,6 +107,33 @@ TEST_F(ShownRowTest, TheRowsOfARecordAreComparedAsASet)
     }
 }
 
+// A column whose change has its own text says it; any other change, a
+// deletion, or a new row under the same code says the general one.
+TEST_F(ShownRowTest, AColumnOfItsOwnTellsItsOwnRefusal)
+{
+    const QList<ColumnRefusal> own { { "ck_note", "备注已改" } };
+    const struct {
+        const char* elsewhere;
+        QString told;
+    } cases[] = {
+        { "", "" },
+        { "update qmv_ckxx set ck_note='新' where ck_sn='9'", "备注已改" },
+        { "update qmv_ckxx set ck_name='南库',ck_note='新' where ck_sn='9'", "备注已改" },
+        { "update qmv_ckxx set ck_name='南库' where ck_sn='9'", kRowChanged },
+        { "delete from qmv_ckxx where ck_sn='9'", kRowGone },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.elsewhere);
+        db().exec("delete from qmv_ckxx where ck_sn='9'");
+        db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_note) values ('9','北库','旧')");
+        id = db().value("select id from qmv_ckxx where ck_sn='9'").toLongLong();
+        const ShownRow shown = read();
+        if (*c.elsewhere)
+            db().exec(QString::fromUtf8(c.elsewhere));
+        EXPECT_EQ(shownRefusal(db(), shown, own), c.told);
+    }
+}
+
 TEST_F(ShownRowTest, TypedValuesCompareWithWhatWasRead)
 {
     EXPECT_TRUE(sameAsShown(12.5, "12.5"));

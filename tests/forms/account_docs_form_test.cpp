@@ -9,6 +9,8 @@
 #include "docui/party_panel.h"
 #include "docui/yfkgl_fk.h"
 #include "forms_test.h"
+#include "interrupting_prompt.h"
+#include "posting/approval/approve_payments.h"
 #include "posting/ledger/running_balances.h"
 #include "report/report.h"
 #include "save_dialog_probe.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -650,6 +653,46 @@ TEST_F(AccountDocsFormTest, TheStatementCollectsOneSalesBillAndTheReceiptIsListe
     EXPECT_EQ(prompt.last(), "您确定要删除该收款信息吗！");
     EXPECT_EQ(list.cxGrid1View->rowCount(), 0);
     EXPECT_EQ(value("select ls_hkje from qmv_lsxsd"), "0");
+}
+
+// The pop-up's approval item does what it reads, and it reads the receipt
+// as the list shows it. Another PC approved a receipt the list shows
+// pending: 审核(&Z) says so and leaves that approval (it used to ask the
+// un-approval question and take it back: money out of the customer's
+// account and the cash journal). Another PC took back one the list shows
+// approved: 取消审核(&Z) says so and approves nothing.
+TEST_F(AccountDocsFormTest, ThePopupsApprovalItemDoesWhatItReadsWhateverAnotherPCDidMeanwhile)
+{
+    kav::AccountDocs docs(set.session(), prompt, kav::receiptKind());
+    const QString n = docs.save({ {}, "100001", "普通客户", QDate::currentDate(), "100001", 30, 0, "现金", "" })
+                          .value_or(QString());
+    kav::AccountDocList w(set.session(), kav::receiptKind(), nullptr, &prompt);
+    w.show();
+    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
+    ASSERT_EQ(w.cxGrid1View->text(0, "k_check"), "False"); // the list shows it pending
+    auto other = kavtest::otherCopy(set.dir(), set.session());
+    kav::ScriptedPrompt yes;
+    ASSERT_EQ(kav::checkYsksk(*other, yes, n), kav::ApproveResult::Posted);
+    emit w.popup->aboutToShow();
+    EXPECT_EQ(w.btnRCheck->text(), "审核(&Z)");
+    prompt.clear();
+    w.btnRCheckClick();
+    EXPECT_EQ(prompt.texts(), QStringList { "该单据已审核，不能重复审核！" });
+    EXPECT_EQ(value("select k_check from qmv_ysyfk_dj where gl_djh=?", { n }), "True");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "-30");
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=?", { n }), "1");
+
+    // The list read again shows it approved; the other PC takes it back.
+    ASSERT_EQ(w.cxGrid1View->text(0, "k_check"), "True");
+    ASSERT_EQ(kav::unCheckYsyfkDj(*other, n, "取消"), kav::UnapproveResult::Done);
+    emit w.popup->aboutToShow();
+    EXPECT_EQ(w.btnRCheck->text(), "取消审核(&Z)");
+    prompt.clear();
+    w.btnRCheckClick();
+    EXPECT_EQ(prompt.texts(), QStringList { "该单据已被取消审核！" });
+    EXPECT_EQ(value("select k_check from qmv_ysyfk_dj where gl_djh=?", { n }), "False");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "0");
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=?", { n }), "0");
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -6,6 +6,7 @@
 #include "core/system_settings.h"
 #include "docui/party_panel.h"
 #include "grid_captions.h"
+#include "interrupting_prompt.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgjh.h"
@@ -315,6 +316,43 @@ TEST_F(CgdFormTest, TheApprovedOrdersLinesFollowTheCurrentRowAndItsCommandsActOn
     EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
     f.btnSearch1->click();
     EXPECT_EQ(f.cxGrid31View->rowCount(), 2);
+}
+
+// 作废 on the query tab does what it reads, and it reads the order as the
+// list shows it: an order another PC voided since is told so and stays void
+// (the click used to ask the un-void question and take the void back), one
+// another PC un-voided is told so and stays open.
+TEST_F(CgdFormTest, TheVoidItemDoesWhatItReadsWhateverAnotherPCDidMeanwhile)
+{
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,u_sn,j_note,a_name,"
+                  "j_qk,j_status,j_jsfs,j_kmmc,j_checker,j_chkrq) values ('CD0001','100002','100001',?,10,0,0,0,"
+                  "'100001','','admin',0,1,0,'','admin',?)",
+        { now, now.left(10) });
+    acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl,jh_dj,jh_dzl,jh_je,jh_zje,dw_name,a_name,"
+                  "id2,id3) values ('CD0001','10010001',1,0,0,10,1,10,10,'个','admin',0,0)");
+    QDir().mkpath(acc.path("report"));
+    kav::TF_Cgd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(2);
+    f.chkZf->setChecked(true);
+    f.btnSearch1->click();
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+    ASSERT_EQ(f.cxGrid31View->currentText("j_qk"), "False"); // the list shows it open
+    const auto isVoid = [&] { return acc.db().value("select j_qk from qmv_cgd where gl_djh='CD0001'"); };
+    auto other = kavtest::otherCopy(acc.dir(), acc.session());
+    other->db().exec("update qmv_cgd set j_qk=1 where gl_djh='CD0001'");
+    prompt.clear();
+    f.voidClick();
+    EXPECT_EQ(prompt.texts(), QStringList { QString::fromUtf8("该单据已作废！") });
+    EXPECT_EQ(isVoid(), "True");
+    // The list read again shows it void; the other PC un-voids it.
+    ASSERT_EQ(f.cxGrid31View->currentText("j_qk"), "True");
+    other->db().exec("update qmv_cgd set j_qk=0 where gl_djh='CD0001'");
+    prompt.clear();
+    f.voidClick();
+    EXPECT_EQ(prompt.texts(), QStringList { QString::fromUtf8("该单据已取消作废！") });
+    EXPECT_EQ(isVoid(), "False");
 }
 
 TEST_F(CgdFormTest, ThePickerListsTheStagedColumnsInTheOrdersOrder)

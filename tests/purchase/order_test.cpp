@@ -445,9 +445,11 @@ TEST_F(OrderTest, OnlyTheWholeOrderImportCopiesTheSerialLists)
     }
 }
 
-// Each approval empties the received quantities: the whole order is offered
-// again, and a receipt un-approved afterwards leaves the count at 0, never below.
-TEST_F(OrderTest, ReapprovingAnOrderEmptiesWhatReceiptsReceived)
+// Approving an order again keeps what the approved receipts received from
+// its lines, which they still name: what was received is not offered a
+// second time (it used to be emptied, the whole order offered again). A
+// receipt un-approved afterwards takes its quantity off, never below 0.
+TEST_F(OrderTest, ReapprovingAnOrderKeepsWhatTheApprovedReceiptsReceived)
 {
     const QString o = approvedOrder(10);
     const QString r = service().newNumber(today);
@@ -458,8 +460,8 @@ TEST_F(OrderTest, ReapprovingAnOrderEmptiesWhatReceiptsReceived)
     ASSERT_EQ(order().unapprove(prompt, o), UnapproveResult::Done);
     EXPECT_EQ(received(o), "4/0"); // un-approval leaves the received quantity
     ASSERT_EQ(order().approve(prompt, o), ApproveResult::Posted);
-    EXPECT_EQ(received(o), "0/0");
-    EXPECT_EQ(dd.openQuantity(lineOf(o)), 10);
+    EXPECT_EQ(received(o), "4/0");
+    EXPECT_EQ(dd.openQuantity(lineOf(o)), 6);
     ASSERT_EQ(service().unapprove(prompt.yes(), receipt), UnapproveResult::Done);
     EXPECT_EQ(received(o), "0/0");
 }

@@ -479,10 +479,12 @@ TEST_F(SalesOrderTest, NoWarehouseChosenListsNoOrder)
     }
 }
 
-// Un-approving an order that bills drew from keeps what they took; approving
-// it again starts the delivery count at 0, so the whole order is offered
-// again, and a bill un-approved afterwards leaves the count at 0, never below.
-TEST_F(SalesOrderTest, ReapprovalStartsTheDeliveryCountAtZero)
+// Un-approving an order that bills drew from keeps what they took, and so
+// does approving it again: the count is taken from the approved bills, which
+// still name its lines, so what was delivered is not offered a second time
+// (it used to restart at 0 and offer the whole order again). A bill
+// un-approved afterwards takes its quantity off, never below 0.
+TEST_F(SalesOrderTest, ReapprovalKeepsWhatTheApprovedBillsDelivered)
 {
     const QString order = approvedOrder();
     const kav::OrderImport::Result r = dd.importLines({ bills->newNumber(today), today }, { lineIds(order)[0] }, false);
@@ -495,10 +497,12 @@ TEST_F(SalesOrderTest, ReapprovalStartsTheDeliveryCountAtZero)
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     EXPECT_EQ(delivered(order), "10:1 0:0");
     EXPECT_EQ(orders->approve(prompt, order), ApproveResult::Posted);
-    EXPECT_EQ(delivered(order), "0:0 0:0");
+    EXPECT_EQ(delivered(order), "10:1 0:0");
+    EXPECT_EQ(listed(dd.lineQuery(all())), 1); // only B is open
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     EXPECT_EQ(bills->unapprove(prompt, billNo), UnapproveResult::Done);
     EXPECT_EQ(delivered(order), "0:0 0:0");
+    EXPECT_EQ(listed(dd.lineQuery(all())), 2);
 }
 
 TEST_F(SalesOrderTest, TheLineEditorChecksInOrder)

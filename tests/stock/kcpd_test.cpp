@@ -3,6 +3,7 @@
 #include "posting/approval/date_change.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "sales/spxs.h"
 #include "posting/approval/unapprove.h"
 #include "stock/bsby_doc.h"
 #include "stock/kcdb_doc.h"
@@ -45,6 +46,29 @@ protected:
     }
     // The number of the latest approved purchase receipt.
     QString lastReceipt() { return text("select max(gl_djh) from qmv_goodslist where gl_flag='cj'"); }
+    // An approved sales bill of `qty` pieces of `goods` from W1, dated `date`.
+    void sell(const QString& goods, double qty, const QString& date)
+    {
+        kav::DocumentService bills(s(), kav::salesBillKind());
+        kav::DocHeaderInput in = input(draft(bills, goods, qty, 20), W1);
+        in.date = date;
+        in.party = QStringLiteral("100001");
+        in.partyName = text("select kh_name from qmv_khxx where kh_sn=?", { in.party });
+        in.extra.insert(kav::spxs_keys::received, 0);
+        in.extra.insert(kav::spxs_keys::jsfs, 1);
+        in.extra.insert(kav::spxs_keys::account, QStringLiteral("现金"));
+        const QString n = save(bills, in);
+        kav::ScriptedPrompt p;
+        p.yes().yes();
+        ASSERT_EQ(bills.approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+    }
+    // The stock of `goods` in W1 as its stock card tells it: the quantity
+    // after its last row.
+    double carded(const QString& goods)
+    {
+        return number("select gl_kc from qmv_goodslist where g_sn=? and ck_sn=? order by gl_kdrq desc,id desc limit 1",
+            { goods, W1 });
+    }
 };
 
 } // namespace
@@ -185,6 +209,35 @@ TEST_F(StocktakeTest, UnapprovalRoundTripAndRefusalAfterALaterSale)
     q.yes();
     EXPECT_NE(service.unapprove(q, n), kav::UnapproveResult::Done);
     EXPECT_EQ(text("select pd_status from qmv_kcpd where gl_djh=?", { n }), "1");
+}
+
+// Counted at 47 where 50 were booked, then a sale of 2 posted back-dated
+// before the count, then the count approved: the stocktake books against
+// the stock of that moment (48), so stock and stock card both read 47, and
+// its un-approval gives both back 48. Booked against the book of 50 recorded
+// with the line, the card read 45 beside a stock of 47, and after the
+// un-approval the stock read 50 beside a card of 48.
+TEST_F(StocktakeTest, ACountApprovedAfterABackDatedSaleBooksAgainstTheStockOfTheMoment)
+{
+    receive("A", 50, 5);
+    db().exec("update qmv_goodslist set gl_kdrq=? where g_sn='A'", { yesterday + " 08:00" });
+    const QString n = save(service, input(count("A", 47), W1));
+    sell("A", 2, yesterday);
+    EXPECT_EQ(stock("A", W1), 48);
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(service.approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+    EXPECT_EQ(stock("A", W1), 47);
+    EXPECT_EQ(carded("A"), 47);
+    EXPECT_EQ(number("select g_kc from qmv_goods where g_sn='A'"), 47);
+    // The line and the header record the book counted against, and the difference's value.
+    EXPECT_EQ(row("select pd_sl,kc_sl,pd_zje from qmv_kcpdsp where gl_djh=?", { n }), "47|48|-5");
+    EXPECT_EQ(row("select pd_sl,kc_sl from qmv_kcpd where gl_djh=?", { n }), "47|48");
+    EXPECT_EQ(row("select gl_sl,gl_zje from qmv_goodslist where gl_djh=?", { n }), "-1|-5");
+    p.yes();
+    ASSERT_EQ(service.unapprove(p, n), kav::UnapproveResult::Done) << p.last().toStdString();
+    EXPECT_EQ(stock("A", W1), 48);
+    EXPECT_EQ(carded("A"), 48);
+    EXPECT_EQ(number("select g_kc from qmv_goods where g_sn='A'"), 48);
 }
 
 // Two operators counting under the same provisional number keep their own

@@ -1,8 +1,10 @@
 #include "accounts/forms/account_doc_editor.h"
 
 #include "accounts/account_docs.h"
+#include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
+#include "posting/kinds/doc_state.h"
 #include "widgets/combo_fill.h"
 
 #include <QCheckBox>
@@ -18,9 +20,10 @@
 namespace kav {
 
 AccountDocEditor::AccountDocEditor(
-    Session& session, AccountDocs& logic, const QString& key, QWidget* parent, Prompt* prompt)
+    Session& session, AccountDocs& logic, const QString& key, QWidget* parent, Prompt* prompt, qint64 rowId)
     : ModalDialog(session, parent, prompt)
     , logic_(logic)
+    , rowId_(rowId)
 {
     const AccountDocKind& k = logic.kind();
     if (adding())
@@ -102,8 +105,11 @@ void AccountDocEditor::FormActivate()
         gldjh->setText(logic_.newNumber(dateCg->date()));
     } else {
         setWindowTitle(k.modiCaption);
-        const Rows r = logic_.document(number_);
+        shown_ = rowId_ > 0 ? logic_.shown(rowId_) : logic_.shownByNumber(number_);
+        const Rows r = shown_.isNull() ? Rows() : logic_.document(shown_.key.toLongLong());
         if (r.empty()) {
+            // Deleted by another copy since the list read it.
+            prompt_->info(kDocGone);
             reject();
             return;
         }
@@ -141,11 +147,12 @@ void AccountDocEditor::btnOKClick()
     in.rounding = tmlje ? tmlje->value() : 0;
     in.account = comYhzh ? comYhzh->currentText() : QString();
     in.note = tnote->text();
-    const std::optional<QString> saved = logic_.save(in);
+    const std::optional<QString> saved = logic_.save(in, shown_);
     if (!saved) {
-        // Approved or deleted by another copy meanwhile: nothing left to
-        // change here; the list reads itself again.
-        if (!number_.isEmpty() && !logic_.stillShown(number_, DocShown::Pending))
+        // Approved, changed or deleted by another copy meanwhile: nothing of
+        // it is saved; the editor closes and the list reads itself again.
+        // A check of the input keeps the editor open.
+        if (!number_.isEmpty() && logic_.shown(shown_.key.toLongLong()).values != shown_.values)
             reject();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "widgets/modal_dialog.h"
 
 class QCheckBox;
@@ -17,13 +18,13 @@ class AccountDocs;
 // (TF_Yskdj_Sele), the payable twin (TF_Yfkdj_Sele), and with an account and
 // a rounding-off "增加收款"/"修改收款" (TF_Ysksk_Sele) and "增加付款"/"修改付款"
 // (TF_Yfkfk_Sele). The list window sets openMode to "add" (the party is the one
-// picked) or "modi" (the document `key`); after adding, openMode holds the new
-// number.
+// picked) or "modi" (the document `key`, the list's row `rowId`; 0: the
+// document of that number now); after adding, openMode holds the new number.
 class AccountDocEditor : public ModalDialog {
     Q_OBJECT
 public:
-    AccountDocEditor(
-        Session& session, AccountDocs& logic, const QString& key, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    AccountDocEditor(Session& session, AccountDocs& logic, const QString& key, QWidget* parent = nullptr,
+        Prompt* prompt = nullptr, qint64 rowId = 0);
 
     QLabel* gldjh = nullptr;
     QDateEdit* dateCg = nullptr;
@@ -49,6 +50,9 @@ private:
 
     AccountDocs& logic_;
     QString party_, partyName_, number_;
+    qint64 rowId_ = 0;
+    // The document as the editor read it; its save goes on only while it is so.
+    ShownRow shown_;
 };
 
 } // namespace kav

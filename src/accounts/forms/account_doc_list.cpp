@@ -184,6 +184,18 @@ QString AccountDocList::current() const
     return hasRow(cxGrid1View) ? cxGrid1View->currentText(QStringLiteral("gl_djh")) : QString();
 }
 
+ShownRow AccountDocList::currentShown() const
+{
+    return hasRow(cxGrid1View) ? cxGrid1View->shown(QStringLiteral("qmv_ysyfk_dj"), AccountDocs::shownColumns())
+                               : ShownRow {};
+}
+
+void AccountDocList::reread(const QString& number)
+{
+    btnSearch1Click();
+    cxGrid1View->locate(QStringLiteral("gl_djh"), number);
+}
+
 void AccountDocList::btn_AddClick()
 {
     if (party().isEmpty()) {
@@ -210,18 +222,23 @@ void AccountDocList::btn_AddClick()
 void AccountDocList::btn_ModiClick()
 {
     const QString number = current();
-    if (number.isEmpty() || !logic_.canModify(number))
+    if (number.isEmpty())
         return;
+    const ShownRow listed = currentShown();
+    if (!logic_.canModify(listed)) {
+        // Approved or deleted by another copy meanwhile: the list shows it as it is now.
+        reread(number);
+        return;
+    }
     session_.dlg.openMode = QStringLiteral("modi");
     bool print = false;
     {
-        AccountDocEditor editor(session_, logic_, number, this, prompt_);
+        AccountDocEditor editor(session_, logic_, number, this, prompt_, listed.key.toLongLong());
         editor.exec();
         print = editor.chkDy->isChecked();
     }
     session_.dlg.openMode.clear();
-    btnSearch1Click();
-    cxGrid1View->locate(QStringLiteral("gl_djh"), number);
+    reread(number);
     if (print)
         prinDj(number);
 }
@@ -229,20 +246,23 @@ void AccountDocList::btn_ModiClick()
 void AccountDocList::btn_DeleClick()
 {
     const QString number = current();
-    // Deleted, or refused because another copy approved or deleted it
-    // meanwhile: the list shows it as it is now.
-    if (!number.isEmpty() && (logic_.remove(number) || !logic_.stillShown(number, DocShown::Pending)))
+    // Deleted, or refused because another copy approved, changed or deleted
+    // it meanwhile: the list shows it as it is now.
+    if (!number.isEmpty()) {
+        logic_.remove(currentShown());
         btnSearch1Click();
+    }
 }
 
 void AccountDocList::btn_CheckClick()
 {
     if (!btn_Check->isEnabled() || !hasRow(cxGrid1View))
         return;
-    QStringList numbers;
+    std::vector<ShownRow> listed;
     for (int i = 0; i < cxGrid1View->rowCount(); ++i)
-        numbers << cxGrid1View->text(i, QStringLiteral("gl_djh"));
-    logic_.approveAll(numbers);
+        listed.push_back(
+            cxGrid1View->shown(QStringLiteral("qmv_ysyfk_dj"), AccountDocs::shownColumns(), QStringLiteral("id"), i));
+    logic_.approveAll(listed);
     btnSearch1Click();
 }
 
@@ -251,17 +271,20 @@ void AccountDocList::btnRCheckClick()
     const QString number = current();
     if (number.isEmpty() || !btnRCheck->isEnabled())
         return;
-    if (logic_.isApproved(number))
-        logic_.unapprove(number);
+    // The item does what it reads, and it reads the document as the list
+    // shows it: after another copy approved it, 审核 says so and takes
+    // nothing back; 取消审核 never approves.
+    const ShownRow listed = currentShown();
+    if (isTrueValue(listed.value(QStringLiteral("k_check"))))
+        logic_.unapprove(listed);
     else
-        logic_.approve(number);
-    btnSearch1Click();
-    cxGrid1View->locate(QStringLiteral("gl_djh"), number);
+        logic_.approve(listed);
+    reread(number);
 }
 
 void AccountDocList::preparePopup()
 {
-    const bool approved = logic_.isApproved(current());
+    const bool approved = isTrueValue(currentShown().value(QStringLiteral("k_check")));
     btnRCheck->setText(approved ? QStringLiteral("取消审核(&Z)") : QStringLiteral("审核(&Z)"));
     btnRModi->setEnabled(!approved);
     btnRDele->setEnabled(!approved);

@@ -75,6 +75,10 @@ private:
     void setParty(const QString& code);
     void preparePopup();
     QString current() const;
+    // The current row as the list shows it.
+    ShownRow currentShown() const;
+    // Re-reads the list and stands on `number` again.
+    void reread(const QString& number);
 
     AccountDocs logic_;
 };

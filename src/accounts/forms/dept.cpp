@@ -1,5 +1,6 @@
 #include "accounts/forms/dept.h"
 
+#include "core/prompt.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
 #include "widgets/search_length.h"
@@ -79,14 +80,20 @@ bool TF_Dept::callerRefreshes() const
 
 void TF_Dept::openEditor(const QString& mode)
 {
-    const QString code = mode == QLatin1String("modi") ? grid->currentText(QStringLiteral("de_sn")) : QString();
+    const bool modify = mode == QLatin1String("modi");
+    const QString code = modify ? grid->currentText(QStringLiteral("de_sn")) : QString();
     const QString keep = session_.dlg.openMode;
     session_.dlg.openMode = mode;
-    TF_Dept_Sele editor(session_, code, this, prompt_);
+    TF_Dept_Sele editor(
+        session_, code, this, prompt_, modify ? grid->currentValue(QStringLiteral("id")).toLongLong() : 0);
     editor.exec();
     session_.dlg.openMode = keep;
-    if (editor.savedCode().isEmpty())
+    if (editor.savedCode().isEmpty()) {
+        // Deleted or renamed by another copy meanwhile: the list shows it as it is now.
+        if (modify)
+            btnSearch2Click();
         return;
+    }
     btnSearch2Click();
     grid->locate(QStringLiteral("de_sn"), editor.savedCode());
     if (callerRefreshes())
@@ -114,8 +121,9 @@ void TF_Dept::btnDeleClick()
 {
     if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
-    if (logic_.remove(grid->currentText(QStringLiteral("de_sn"))))
-        btnSearch2Click();
+    // Deleted, or refused: the list shows the departments as they are now.
+    logic_.remove(grid->shown(QStringLiteral("qmv_dept"), { QStringLiteral("de_sn"), QStringLiteral("de_name") }));
+    btnSearch2Click();
 }
 
 void TF_Dept::btnOKClick()
@@ -131,10 +139,11 @@ void TF_Dept::btnOKClick()
 
 // ------------------------------------------------------------------ editor
 
-TF_Dept_Sele::TF_Dept_Sele(Session& session, const QString& code, QWidget* parent, Prompt* prompt)
+TF_Dept_Sele::TF_Dept_Sele(Session& session, const QString& code, QWidget* parent, Prompt* prompt, qint64 rowId)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
     , code_(code)
+    , rowId_(rowId)
 {
     setWindowTitle(QStringLiteral("部门信息"));
     tname = lineEdit(32);
@@ -149,16 +158,32 @@ TF_Dept_Sele::TF_Dept_Sele(Session& session, const QString& code, QWidget* paren
 
 void TF_Dept_Sele::FormActivate()
 {
-    tname->setText(session_.dlg.openMode == QLatin1String("modi") ? logic_.name(code_) : QString());
+    tname->clear();
+    if (session_.dlg.openMode == QLatin1String("modi")) {
+        shown_ = rowId_ > 0 ? logic_.shown(rowId_) : logic_.shownByCode(code_);
+        if (shown_.isNull()) {
+            // Deleted by another copy since the list read it.
+            prompt_->info(kRowGone);
+            reject();
+            return;
+        }
+        tname->setText(shown_.value(QStringLiteral("de_name")));
+    }
     tname->setFocus();
 }
 
 void TF_Dept_Sele::btnSaveClick()
 {
     if (session_.dlg.openMode == QLatin1String("modi")) {
-        if (!logic_.rename(code_, tname->text()))
+        if (!logic_.rename(shown_, tname->text())) {
+            // Deleted or renamed by another copy meanwhile: nothing is saved;
+            // the editor closes and the list reads itself again. An empty
+            // name keeps the editor open.
+            if (logic_.shown(shown_.key.toLongLong()).values != shown_.values)
+                reject();
             return;
-        savedCode_ = code_;
+        }
+        savedCode_ = shown_.value(QStringLiteral("de_sn"));
     } else {
         savedCode_ = logic_.add(tname->text());
         if (savedCode_.isEmpty())

@@ -57,11 +57,13 @@ private:
     QString chosenName_;
 };
 
-// "部门信息": adds a department (openMode "add") or renames one ("modi").
+// "部门信息": adds a department (openMode "add") or renames one ("modi": the
+// list's row `rowId`; 0: the department of `code` now).
 class TF_Dept_Sele : public ModalDialog {
     Q_OBJECT
 public:
-    TF_Dept_Sele(Session& session, const QString& code, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    TF_Dept_Sele(
+        Session& session, const QString& code, QWidget* parent = nullptr, Prompt* prompt = nullptr, qint64 rowId = 0);
 
     QLineEdit* tname = nullptr;
     QPushButton* btnSave = nullptr;
@@ -78,7 +80,10 @@ protected:
 private:
     Departments logic_;
     QString code_;
+    qint64 rowId_ = 0;
     QString savedCode_;
+    // The department as the editor read it; a rename is saved only while it is so.
+    ShownRow shown_;
 };
 
 } // namespace kav

@@ -148,8 +148,10 @@ void TF_Fyjsr::addEntry(Expenses::Kind kind)
     session_.dlg.callerMode.clear();
     ExpenseEditor editor(session_, kind, QString(), this, prompt_);
     editor.exec();
+    // The entry just saved, by its row: a new entry another copy saved under
+    // the number meanwhile is not approved in its place.
     if (session_.settings.cs_shdj() && session_.dlg.callerMode == QLatin1String("ok"))
-        logic_.checkDj(session_.dlg.openMode);
+        logic_.checkDj(logic_.shown(editor.savedId()));
     afterEditor(editor.printId());
 }
 
@@ -172,45 +174,52 @@ void TF_Fyjsr::btn_ModiClick()
         return;
     session_.dlg.openMode = QStringLiteral("fy_modi");
     const QString number = gridPending->currentText(QStringLiteral("gl_djh"));
-    ExpenseEditor editor(
-        session_, flag == QLatin1String("1") ? Expenses::Kind::Expense : Expenses::Kind::Income, number, this, prompt_);
+    ExpenseEditor editor(session_, flag == QLatin1String("1") ? Expenses::Kind::Expense : Expenses::Kind::Income,
+        number, this, prompt_, gridPending->currentValue(QStringLiteral("id")).toLongLong());
     editor.exec();
     afterEditor(editor.printId(), number);
+}
+
+ShownRow TF_Fyjsr::listed(DataGrid* grid, int row) const
+{
+    return grid->shown(QStringLiteral("qmv_yyfy"), Expenses::shownColumns(), QStringLiteral("id"), row);
 }
 
 void TF_Fyjsr::btn_DeleClick()
 {
     if (!hasRow(gridPending) || gridPending->currentText(QStringLiteral("fy_flag")).isEmpty())
         return;
-    // Deleted, or refused because another copy approved or deleted it
-    // meanwhile: the list shows it as it is now.
-    const QString number = gridPending->currentText(QStringLiteral("gl_djh"));
-    if (logic_.remove(number) || !logic_.stillShown(number, DocShown::Pending))
-        btnSearch1Click();
+    // Deleted, or refused because another copy approved, changed or deleted
+    // it meanwhile: the list shows it as it is now.
+    logic_.remove(listed(gridPending));
+    btnSearch1Click();
 }
 
 void TF_Fyjsr::btn_CheckClick()
 {
-    QStringList numbers;
+    std::vector<ShownRow> rows;
     for (int i = 0; i < gridPending->rowCount(); ++i)
-        numbers << gridPending->text(i, QStringLiteral("gl_djh"));
-    if (logic_.approveAll(numbers))
+        rows.push_back(listed(gridPending, i));
+    if (logic_.approveAll(rows))
         btnSearch1Click();
 }
 
 void TF_Fyjsr::btnRChkClick()
 {
-    if (hasRow(gridPending) && logic_.approve(gridPending->currentText(QStringLiteral("gl_djh"))))
+    // The pending list's item approves or refuses; whatever it did, the list
+    // shows the entry as it is now.
+    if (hasRow(gridPending)) {
+        logic_.approve(listed(gridPending));
         btnSearch1Click();
+    }
 }
 
 void TF_Fyjsr::btn_UnChkClick()
 {
     if (!detailShown() || !hasRow(gridDetail))
         return;
-    const QString number = gridDetail->currentText(QStringLiteral("gl_djh"));
-    if (logic_.unapprove(number) || !logic_.stillShown(number, DocShown::Approved))
-        btnSearch2Click();
+    logic_.unapprove(listed(gridDetail));
+    btnSearch2Click();
 }
 
 void TF_Fyjsr::btn_ChaKanClick()

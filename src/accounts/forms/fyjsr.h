@@ -75,6 +75,8 @@ private:
     // `modified` when the editor changed one), then the voucher it asked to print.
     void afterEditor(qint64 printId, const QString& modified = QString());
     Expenses::Filter filter2() const;
+    // Row `row` of `grid` (the current one: -1) as the list shows the entry.
+    ShownRow listed(DataGrid* grid, int row = -1) const;
 
     Expenses logic_;
 };

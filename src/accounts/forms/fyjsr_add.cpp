@@ -7,7 +7,9 @@
 #include "accounts/forms/fylx.h"
 #include "core/combo_lists.h"
 #include "core/db/db.h"
+#include "core/prompt.h"
 #include "core/session.h"
+#include "posting/kinds/doc_state.h"
 #include "widgets/combo_fill.h"
 #include "widgets/number_box.h"
 
@@ -33,11 +35,12 @@ ExpenseTypes::Direction directionOf(Expenses::Kind k)
 } // namespace
 
 ExpenseEditor::ExpenseEditor(
-    Session& session, Expenses::Kind kind, const QString& number, QWidget* parent, Prompt* prompt)
+    Session& session, Expenses::Kind kind, const QString& number, QWidget* parent, Prompt* prompt, qint64 rowId)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
     , kind_(kind)
     , number_(number)
+    , rowId_(rowId)
 {
     const bool expense = kind == Expenses::Kind::Expense;
     setWindowTitle(expense ? QStringLiteral("费用信息") : QStringLiteral("收入信息"));
@@ -102,12 +105,17 @@ void ExpenseEditor::FormActivate()
     dateCg->setDate(QDate::currentDate());
     if (session_.dlg.openMode != QLatin1String("fy_modi"))
         return;
+    shown_ = rowId_ > 0 ? logic_.shown(rowId_) : logic_.shownByNumber(number_);
     const Rows r = session_.db().rows(QStringLiteral("select a.*,b.u_name,c.de_name from qmv_yyfy a "
                                                      "left join qmv_user b on a.u_sn=b.u_sn "
-                                                     "left join qmv_dept c on a.de_sn=c.de_sn where a.gl_djh=?"),
-        { number_ });
-    if (r.empty())
+                                                     "left join qmv_dept c on a.de_sn=c.de_sn where a.id=?"),
+        { shown_.key });
+    if (r.empty()) {
+        // Deleted by another copy since the list read it.
+        prompt_->info(kDocGone);
+        reject();
         return;
+    }
     comUser->setCurrentIndex(comUser->findText(r.text(0, QStringLiteral("u_name"))));
     comDept->setCurrentIndex(comDept->findText(r.text(0, QStringLiteral("de_name"))));
     comYhzh->setCurrentIndex(comYhzh->findText(r.text(0, QStringLiteral("fy_kmmc"))));
@@ -159,18 +167,21 @@ bool ExpenseEditor::save()
     const Expenses::Entry e { kind_, comFy->currentIndex() >= 0 ? comFy->currentText() : QString(), numberBoxValue(tfyje),
         currentComSn(comUser), currentComSn(comDept), comYhzh->currentText(), tnote->text(), dateCg->date() };
     if (session_.dlg.openMode == QLatin1String("fy_modi")) {
-        if (!logic_.modify(number_, e)) {
-            // Approved or deleted by another copy meanwhile: nothing left to
-            // change here; the list reads itself again.
-            if (!logic_.stillShown(number_, DocShown::Pending))
+        if (!logic_.modify(shown_, e)) {
+            // Approved, changed or deleted by another copy meanwhile: nothing
+            // of it is saved; the editor closes and the list reads itself
+            // again. A check of the input keeps the editor open.
+            if (logic_.shown(shown_.key.toLongLong()).values != shown_.values)
                 reject();
             return false;
         }
+        savedId_ = shown_.key.toLongLong();
     } else {
         const auto number = logic_.add(e);
         if (!number)
             return false;
         number_ = *number;
+        savedId_ = logic_.addedId();
     }
     session_.dlg.openMode = number_;
     session_.dlg.callerMode = QStringLiteral("ok");
@@ -191,7 +202,7 @@ void ExpenseEditor::btnPrinClick()
         reject();
         return;
     }
-    printId_ = logic_.idOf(number_);
+    printId_ = savedId_;
     accept();
 }
 

@@ -13,13 +13,15 @@ namespace kav {
 
 // The expense editor "费用信息" (TF_Fyjsr_Add) and the income editor "收入信息"
 // (TF_Fyjsr_Add1). With openMode "fy_add" they add a pending entry, with
-// "fy_modi" they change the pending entry they were given; after a save
+// "fy_modi" they change the pending entry they were given (the list's row
+// `rowId`; 0: the entry of that number now); after a save
 // openMode holds the entry's number and callerMode "ok". 打印(F4) saves and
 // leaves the entry's id for the opener to preview its voucher.
 class ExpenseEditor : public ModalDialog {
     Q_OBJECT
 public:
-    ExpenseEditor(Session& session, Expenses::Kind kind, const QString& number, QWidget* parent, Prompt* prompt);
+    ExpenseEditor(Session& session, Expenses::Kind kind, const QString& number, QWidget* parent, Prompt* prompt,
+        qint64 rowId = 0);
 
     QComboBox* comFy = nullptr;
     QToolButton* btnFylx = nullptr;
@@ -38,6 +40,8 @@ public:
     void btnFylxClick();
     // The id of the entry saved for printing (0 when none).
     qint64 printId() const { return printId_; }
+    // The row of the entry saved (0 when none).
+    qint64 savedId() const { return savedId_; }
 
 protected:
     void FormActivate() override;
@@ -53,7 +57,11 @@ private:
     Expenses logic_;
     Expenses::Kind kind_;
     QString number_;
+    qint64 rowId_ = 0;
     qint64 printId_ = 0;
+    qint64 savedId_ = 0;
+    // The entry as the editor read it; a change is saved only while it is so.
+    ShownRow shown_;
 };
 
 class TF_Fyjsr_Add : public ExpenseEditor {

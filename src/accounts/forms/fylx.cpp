@@ -1,5 +1,6 @@
 #include "accounts/forms/fylx.h"
 
+#include "core/prompt.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
 
@@ -53,18 +54,21 @@ void TF_Fylx::btn_ModiClick()
     const qint64 id = currentId();
     session_.dlg.dlgFlag = QStringLiteral("modi");
     TF_Fylx_Sele editor(session_, direction(), id, this, prompt_);
-    const bool saved = editor.exec() == QDialog::Accepted;
+    editor.exec();
     session_.dlg.dlgFlag.clear();
-    if (saved) {
-        reload();
-        grid->locate(QStringLiteral("id"), id);
-    }
+    // Saved, or refused because another copy changed or deleted the type:
+    // the list shows it as it is now.
+    reload();
+    grid->locate(QStringLiteral("id"), id);
 }
 
 void TF_Fylx::btn_DeleClick()
 {
-    if (hasCurrentRow() && logic_.remove(currentId()))
-        reload();
+    if (!hasCurrentRow())
+        return;
+    logic_.remove(grid->shown(
+        QStringLiteral("qmv_fylx"), { QStringLiteral("fy_lx"), QStringLiteral("fy_note"), QStringLiteral("fy_fx") }));
+    reload();
 }
 
 // ------------------------------------------------------------------ editor
@@ -93,17 +97,28 @@ void TF_Fylx_Sele::FormActivate()
 {
     if (id_ <= 0)
         return;
-    const Rows r = session_.db().rows(QStringLiteral("select fy_lx,fy_note from qmv_fylx where id=?"), { id_ });
-    if (r.empty())
+    shown_ = logic_.shown(id_);
+    if (shown_.isNull()) {
+        // Deleted by another copy since the list read it.
+        prompt_->info(kRowGone);
+        reject();
         return;
-    tname->setText(r.text(0, QStringLiteral("fy_lx")));
-    tnote->setText(r.text(0, QStringLiteral("fy_note")));
+    }
+    tname->setText(shown_.value(QStringLiteral("fy_lx")));
+    tnote->setText(shown_.value(QStringLiteral("fy_note")));
 }
 
 void TF_Fylx_Sele::btnOKClick()
 {
-    if (logic_.save(direction_, id_, tname->text(), tnote->text()))
+    if (logic_.save(direction_, shown_, tname->text(), tnote->text())) {
         accept();
+        return;
+    }
+    // Deleted or renamed by another copy meanwhile: nothing is saved; the
+    // editor closes and the list reads itself again. A name refused keeps
+    // the editor open.
+    if (id_ > 0 && logic_.shown(id_).values != shown_.values)
+        reject();
 }
 
 } // namespace kav

@@ -51,6 +51,8 @@ private:
     ExpenseTypes logic_;
     ExpenseTypes::Direction direction_;
     qint64 id_;
+    // The type as the editor read it; a rename is saved only while it is so.
+    ShownRow shown_;
 };
 
 } // namespace kav

@@ -192,19 +192,22 @@ void TF_Xjyh::btn_ChaKanClick()
 void TF_Xjyh::addEntry(int kind)
 {
     session_.dlg.openMode = QStringLiteral("add");
+    qint64 saved = 0;
     if (kind == Transfer) {
         TF_Xjyh_Zz editor(session_, this, prompt_);
         editor.exec();
+        saved = editor.savedId();
     } else {
         CashPaymentEditor editor(
             session_, kind == PaymentOut ? CashEntries::Direction::Out : CashEntries::Direction::In, -1, this, prompt_);
         editor.exec();
+        saved = editor.savedId();
     }
-    // The editor leaves the new entry's number; "add" when nothing was saved.
-    const QString saved = session_.dlg.openMode;
     session_.dlg.openMode.clear();
-    if (session_.settings.cs_shdj() && saved != QLatin1String("add") && !saved.isEmpty())
-        logic_.checkDj(saved);
+    // The entry just saved, by its row: a new entry another copy saved under
+    // the number meanwhile is not approved in its place.
+    if (session_.settings.cs_shdj() && saved > 0)
+        logic_.checkDj(logic_.shown(saved));
     reloadPending();
 }
 
@@ -239,20 +242,27 @@ void TF_Xjyh::btn_ModiClick()
     cxGrid2View->locate(QStringLiteral("id"), id);
 }
 
+ShownRow TF_Xjyh::listed(DataGrid* grid) const
+{
+    return hasRow(grid) ? grid->shown(QStringLiteral("qmv_xjyh"), CashJournal::shownColumns()) : ShownRow {};
+}
+
 void TF_Xjyh::btn_DeleClick()
 {
-    const QString number = selectedPending(QStringLiteral("gl_djh"));
-    // Deleted, or refused because another copy approved or deleted it
-    // meanwhile: the list shows it as it is now.
-    if (!number.isEmpty() && (logic_.remove(number) || !logic_.stillShown(number, DocShown::Pending)))
+    // Deleted, or refused because another copy approved, changed or deleted
+    // it meanwhile: the list shows it as it is now.
+    if (hasRow(cxGrid2View)) {
+        logic_.remove(listed(cxGrid2View));
         reloadPending();
+    }
 }
 
 void TF_Xjyh::btn_CheckClick()
 {
-    const QString number = selectedPending(QStringLiteral("gl_djh"));
-    if (!number.isEmpty() && logic_.approve(number))
+    if (hasRow(cxGrid2View)) {
+        logic_.approve(listed(cxGrid2View));
         reloadPending();
+    }
 }
 
 void TF_Xjyh::btn_QcjzClick()
@@ -266,9 +276,8 @@ void TF_Xjyh::btn_UnChkClick()
 {
     if (!detailShown() || !hasRow(cxGrid3View))
         return;
-    const QString number = cxGrid3View->currentText(QStringLiteral("gl_djh"));
-    if (logic_.unapprove(number) || !logic_.stillShown(number, DocShown::Approved))
-        reloadStats();
+    logic_.unapprove(listed(cxGrid3View));
+    reloadStats();
 }
 
 void TF_Xjyh::btn_CxjsClick()

@@ -73,6 +73,8 @@ protected:
 private:
     void addEntry(int kind);
     QString selectedPending(const QString& field) const;
+    // The current row of `grid` as the list shows it (null on an empty list).
+    ShownRow listed(DataGrid* grid) const;
     CashJournal::Filter filter2() const;
     void fillAccounts();
     QMenu* popup(DataGrid* grid, const QString& item, std::function<void()> run, const QString& layoutName);

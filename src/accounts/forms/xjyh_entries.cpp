@@ -5,8 +5,10 @@
 #include "accounts/forms/accounts_print.h"
 #include "accounts/forms/payment_voucher_design.h"
 #include "core/combo_lists.h"
+#include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
+#include "posting/kinds/doc_state.h"
 #include "widgets/combo_fill.h"
 
 #include <QComboBox>
@@ -87,9 +89,14 @@ void CashPaymentEditor::FormActivate()
     fillCombo(comYhzh, CashAccounts(session_, p).names(), 0);
     fillCombo(comUser, handlers(session_), 0);
     if (session_.dlg.openMode == QLatin1String("modi")) {
+        shown_ = CashJournal(session_, p).shown(rowId_);
         const Rows r = session_.db().rows(QStringLiteral("select * from qmv_xjyh where id=?"), { rowId_ });
-        if (r.empty())
+        if (r.empty()) {
+            // Deleted by another copy since the list read it.
+            p.info(kDocGone);
+            reject();
             return;
+        }
         comYhzh->setCurrentIndex(comYhzh->findText(r.text(0, QStringLiteral("xj_kmmc"))));
         comUser->setCurrentIndex(comUser->findText(r.text(0, QStringLiteral("u_name"))));
         tnote->setText(r.text(0, QStringLiteral("xj_note")));
@@ -121,18 +128,21 @@ CashEntries::Payment CashPaymentEditor::typed() const
 void CashPaymentEditor::btnOKClick()
 {
     if (session_.dlg.openMode == QLatin1String("modi")) {
-        if (!logic_.modifyPayment(rowId_, typed())) {
-            // Approved or deleted by another copy meanwhile: nothing left to
-            // change here; the list reads itself again.
-            if (!logic_.stillPending(rowId_))
+        if (!logic_.modifyPayment(shown_, typed())) {
+            // Approved, changed or deleted by another copy meanwhile: nothing
+            // of it is saved; the editor closes and the list reads itself
+            // again. A check of the input keeps the editor open.
+            if (CashJournal(session_, *prompt_).shown(rowId_).values != shown_.values)
                 reject();
             return;
         }
+        savedId_ = rowId_;
         session_.dlg.openMode.clear();
     } else {
         const auto number = logic_.addPayment(typed());
         if (!number)
             return;
+        savedId_ = logic_.addedId();
         session_.dlg.openMode = *number;
     }
     accept();

@@ -33,6 +33,8 @@ public:
 
     void btnOKClick();
     void btnPrinClick();
+    // The row saved (0 when none).
+    qint64 savedId() const { return savedId_; }
 
 protected:
     void FormActivate() override;
@@ -45,6 +47,9 @@ private:
     CashEntries logic_;
     CashEntries::Direction direction_;
     qint64 rowId_;
+    qint64 savedId_ = 0;
+    // The row as the editor read it; a change is saved only while it is so.
+    ShownRow shown_;
 };
 
 class TF_Xjyh_Ck : public CashPaymentEditor {
@@ -77,6 +82,8 @@ public:
     QPushButton* btnExit = nullptr;
 
     void btnOKClick();
+    // The first row of the transfer saved (0 when none).
+    qint64 savedId() const { return logic_.addedId(); }
 
 protected:
     void FormActivate() override;

@@ -113,6 +113,19 @@ QString rowRefusal(RowState state, const QString& goneText, const QString& chang
     return changedText;
 }
 
+QString shownRefusal(
+    Db& db, const ShownRow& shown, const QList<ColumnRefusal>& own, const QString& goneText, const QString& changedText)
+{
+    const RowState state = rowState(db, shown);
+    if (state != RowState::Changed)
+        return rowRefusal(state, goneText, changedText);
+    const QStringList moved = changedColumns(db, shown);
+    for (const ColumnRefusal& c : own)
+        if (moved.contains(c.col, Qt::CaseInsensitive))
+            return c.text;
+    return changedText;
+}
+
 bool rowStillShown(Db& db, const ShownRow& shown, Prompt* prompt, const QString& goneText, const QString& changedText)
 {
     const RowState state = rowState(db, shown);

@@ -76,6 +76,20 @@ bool rowStillShown(Db& db, const ShownRow& shown, Prompt* prompt, const QString&
 // The text for `state` (empty while AsShown).
 QString rowRefusal(RowState state, const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
 
+// A column whose change says more than "changed": a document's approval mark
+// moved meanwhile is told as approved, or as taken back.
+struct ColumnRefusal {
+    QString col;
+    QString text;
+};
+
+// Inside the write's transaction: empty while the row of `shown` is the same
+// row with every column as read; otherwise why the write cannot go on:
+// `goneText` when no row has its identity any more, the text of the first
+// column of `own` whose value moved, else `changedText`.
+QString shownRefusal(Db& db, const ShownRow& shown, const QList<ColumnRefusal>& own = {},
+    const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
+
 using ColumnValues = QList<QPair<QString, QVariant>>;
 
 // Writes into the row of `shown` only the columns of `values` whose value

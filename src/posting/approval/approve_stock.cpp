@@ -104,6 +104,8 @@ public:
     {
         if (!k_.lineMarks.isEmpty())
             db_.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(kind_.lineTable, k_.lineMarks), { djh_ });
+        if (k_.beforeInsert)
+            k_.beforeInsert(s_, djh_, head_.text(0, "ck_sn"));
         for (const LedgerInsert& in : k_.inserts)
             insertLedger(in);
         if (!k_.lateHooks)

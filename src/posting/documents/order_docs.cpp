@@ -182,11 +182,17 @@ ApproveResult approve(Session& s, const OrderTables& o, const QString& djh)
     QString zero;
     for (const QString& c : o.zeroedAtApproval)
         zero += QStringLiteral(",%1=0").arg(c);
-    if (!o.recountsDoneAtApproval) {
-        db.exec(QStringLiteral("update %1 set id2=id%2 where gl_djh=?").arg(k.lineTable, zero), { djh });
+    if (!o.recountsDoneAtApproval || (o.countsProgress && !o.countsProgress(s))) {
+        db.exec(QStringLiteral("update %1 set id2=id%2,%3=0,%4=0 where gl_djh=?")
+                    .arg(k.lineTable, zero, o.doneCol, o.completeCol),
+            { djh });
         tx.commit();
         return ApproveResult::Posted;
     }
+    // Counted afresh from the bills approved now, which still name the
+    // order's lines: started at 0 (as an approval did), an order taken back
+    // and approved again after a bill drew from it offered what was already
+    // delivered a second time.
     db.exec(QStringLiteral("update %1 set id2=id%2,%3=ifnull((select sum(c.%4) from %5 c where c.id3=%1.id and "
                            "c.g_sn=%1.g_sn and c.gl_djh in (select gl_djh from %6 where %7=1)),0) where gl_djh=?")
                 .arg(k.lineTable, zero, o.doneCol, b.line.qty, b.lineTable, b.headerTable, b.statusCol),
@@ -230,25 +236,39 @@ bool isVoid(Session& s, const OrderTables& o, const QString& djh)
         { djh }));
 }
 
-bool toggleVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString& djh)
+bool setVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString& djh, bool makeVoid)
 {
     if (djh.isEmpty())
         return false;
-    const bool wasVoid = isVoid(s, o, djh);
-    if (!prompt.ask(wasVoid ? askUnvoid : o.askVoid))
-        return false;
     const DocKind& k = order(o);
+    // The item reads what the list shows: an order voided (or un-voided) by
+    // another PC since is told so, not flipped back.
+    const auto alreadySet = [&] {
+        if (isVoid(s, o, djh) != makeVoid)
+            return false;
+        prompt.info(makeVoid ? alreadyVoid : alreadyUnvoid);
+        return true;
+    };
+    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, &prompt) || alreadySet())
+        return false;
+    if (!prompt.ask(makeVoid ? o.askVoid : askUnvoid))
+        return false;
     Transaction tx(s.db());
     // Only an approved order carries the flag. One taken back or deleted by
     // another PC while the question was open is refused: flagged as pending,
     // it would be approved again already void and never offered for import,
     // and the change was reported as made although no row took it.
-    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, &prompt))
+    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, &prompt) || alreadySet())
         return false;
     s.db().exec(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=1").arg(k.headerTable, o.voidCol, k.statusCol),
-        { wasVoid ? 0 : 1, djh });
+        { makeVoid ? 1 : 0, djh });
     tx.commit();
     return true;
+}
+
+bool toggleVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString& djh)
+{
+    return !djh.isEmpty() && setVoid(s, prompt, o, djh, !isVoid(s, o, djh));
 }
 
 Rows headerRow(Session& s, const OrderTables& o, const QString& djh, int status)

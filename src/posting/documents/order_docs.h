@@ -37,8 +37,10 @@ struct OrderTables {
     // Line columns the approval sets to 0 beside the counting.
     QStringList zeroedAtApproval = {};
     // The approval counts the done quantity afresh from the bills still
-    // approved; off, it leaves the count to zeroedAtApproval.
+    // approved; off, or while approved bills count nothing on the order
+    // lines (`countsProgress` false), it starts the count at 0.
     bool recountsDoneAtApproval = true;
+    std::function<bool(const Session&)> countsProgress;
     // Header columns the save writes as 0 beside the status and the void flag.
     QStringList zeroedAtSave = {};
     // The header change refuses a warehouse without a stock row of one of the
@@ -120,16 +122,20 @@ ReportVariables draftPrintVariables(
 // Approval (checkDj): the first header row of the number becomes approved,
 // pending duplicates of the number go, and every line gets id2 = id and its
 // taken quantity counted afresh from the approved bills that took from it (0
-// for an order never drawn from), so an order un-approved and approved again
-// keeps what its bills took. Nothing is logged.
+// for an order never drawn from, and while bills count nothing on orders),
+// so an order un-approved and approved again keeps what its bills took.
+// Nothing is logged.
 ApproveResult approve(Session& session, const OrderTables& tables, const QString& djh);
 // "取消审核": needs the kind's right, asks (unless in a batch), then the order
 // is pending again; the lines keep what was taken. Done when it was
 // un-approved: the caller reads the result.
 UnapproveResult unapprove(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh,
     const UnapproveOptions& options = {});
-// "单据作废" / "取消作废" of an approved order: asks, then flips the void flag.
-// True when it changed.
+// "单据作废" (`makeVoid`) / "取消作废" of an approved order: asks, then sets
+// the void flag. The command does what it reads: an order another PC voided
+// (or un-voided) meanwhile is told so and left as it is. True when it changed.
+bool setVoid(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh, bool makeVoid);
+// The same for the order as it is now: the flag flipped.
 bool toggleVoid(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh);
 bool isVoid(Session& session, const OrderTables& tables, const QString& djh);
 
@@ -149,6 +155,9 @@ SqlQuery detailQuery(const OrderTables& tables, const QueryFilter& filter);
 ComboList warehouses(Session& session, bool withAll);
 
 inline const QString askUnvoid = QStringLiteral("您的操作将取消该单据的作废状态，确认吗？");
+// The void flag set as asked by another PC meanwhile.
+inline const QString alreadyVoid = QStringLiteral("该单据已作废！");
+inline const QString alreadyUnvoid = QStringLiteral("该单据已取消作废！");
 inline const QString askUnapprove = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
 
 } // namespace orders

@@ -4,7 +4,11 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace kav {
+
+class Session;
 
 // How the approval of a stock document moves stock, the goods' totals and
 // serial numbers, and which cost difference it books: the part of a kind's
@@ -32,6 +36,9 @@ struct Rules {
     bool needsLines = false; // nothing happens without a line
     QString shortageWarehouse; // header column of the warehouse the stock question checks; empty for none
     QString lineMarks; // set clause written on the lines before the ledger insert
+    // Inside the approval's transaction, after lineMarks and before the
+    // ledger insert (number, the header's warehouse); may be unset.
+    std::function<void(Session&, const QString& djh, const QString& warehouse)> beforeInsert;
     QString lineCondition; // lines that get a ledger row; empty: all
     StockMove stock = StockMove::Add;
     GoodsMove goods = GoodsMove::None;

@@ -57,45 +57,53 @@ TEST_F(ApprovalTest, TransferWithSerialNumbers)
     EXPECT_EQ(text("select db_status||db_checker from qmv_kcdbd where gl_djh=?", { n }), "0");
 }
 
-// Book 48 of A (the stock row meanwhile says 50) counted 45, book 10 of P
-// counted 12, B counted as booked: two ledger rows, the counted quantities
-// become the stock, and the difference -15 + 14 = -1 is an expense.
+// Counted 45 of A when 48 were booked, 12 of P against a book of 10, B as
+// booked; 2 of A received, dated before the count, before it is approved.
+// The count books against the stock of its approval (50 of A): two ledger
+// rows, the counted quantities become the stock and the stock cards agree,
+// the difference -25 + 14 = -11 is an expense, and the lines record the book
+// they were counted against. Un-approval gives that book back.
 TEST_F(ApprovalTest, StocktakeBelowAndAboveBook)
 {
     stockIn("A", 48, 5, "2025-03-01 09:00");
     stockIn("P", 10, 7, "2025-03-01 09:00");
-    db().exec("update qmv_kcsp set kc_sl=50,kc_zsl=50 where g_sn='A' and ck_sn=?", { W1 });
     const QString n = stockDoc("PD", "2025-03-03 09:00", {},
         { { { "g_sn", "A" }, { "pd_sl", 45 }, { "kc_sl", 48 }, { "kc_zsl", 48 }, { "pd_dj", 5 }, { "pd_zje", -15 } },
             { { "g_sn", "P" }, { "pd_sl", 12 }, { "kc_sl", 10 }, { "kc_zsl", 10 }, { "pd_dj", 7 }, { "pd_zje", 14 } },
             { { "g_sn", "B" }, { "pd_sl", 0 }, { "kc_sl", 0 }, { "kc_zsl", 0 }, { "pd_dj", 0 }, { "pd_zje", 0 } } });
+    stockIn("A", 2, 5, "2025-03-02 09:00");
+    ASSERT_EQ(stock("A"), 50);
     ASSERT_EQ(approveStockDocument(s(), prompt, "PD", n), ApproveResult::Posted);
 
     const QString row = "select g_sn,gl_sl,gl_je,gl_kc,gl_kczje,gl_pjjj from qmv_goodslist where gl_djh=? "
                         "order by id limit 1 offset ?";
     EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "2");
-    EXPECT_EQ(fields(row, { n, 0 }), "A|-3|-15|45|225|5");
+    EXPECT_EQ(fields(row, { n, 0 }), "A|-5|-25|45|225|5");
     EXPECT_EQ(fields(row, { n, 1 }), "P|2|14|12|84|7");
     EXPECT_EQ(stock("A"), 45);
     EXPECT_EQ(stock("A", W1, "kc_zsl"), 45);
     EXPECT_EQ(stock("P"), 12);
     EXPECT_EQ(goods("A", "g_kc"), 45);
     EXPECT_EQ(goods("P", "g_kc"), 12);
+    const char* const recorded[] = { "50|-25", "10|14", "0|0" };
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(fields("select kc_sl,pd_zje from qmv_kcpdsp where gl_djh=? order by id limit 1 offset ?", { n, line }),
+            recorded[line]);
     const Rows f = db().rows("select * from qmv_yyfy where gl_djh=?", { n });
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(f.text(0, "fy_lx"), "费用");
     EXPECT_EQ(f.text(0, "fy_flag"), "1");
-    EXPECT_EQ(f.text(0, "fy_je"), "-1");
+    EXPECT_EQ(f.text(0, "fy_je"), "-11");
     EXPECT_EQ(f.text(0, "fy_note"), "商品盘点单" + n + "成本差额");
     EXPECT_EQ(f.text(0, "de_sn"), "100001");
     EXPECT_EQ(lastLog(), "库存盘点单通过" + n + "审核，共2个商品");
 
-    // Un-approval puts back the book quantities recorded on the count lines.
+    // Un-approval puts back the book quantities the count was approved against.
     ASSERT_EQ(unCheckKcpd(s(), prompt, n), UnapproveResult::Done);
     EXPECT_EQ(prompt.last(), "您的操作将取消当前的单据，确认吗？");
-    EXPECT_EQ(stock("A"), 48);
+    EXPECT_EQ(stock("A"), 50);
     EXPECT_EQ(stock("P"), 10);
-    EXPECT_EQ(goods("A", "g_kc"), 48);
+    EXPECT_EQ(goods("A", "g_kc"), 50);
     EXPECT_EQ(text("select count(*) from qmv_yyfy"), "0");
     EXPECT_EQ(lastLog(), "取消审核库存盘点单：" + n);
 }

@@ -124,7 +124,11 @@ const std::vector<RoundTrip>& roundTrips()
                         { { "g_sn", "P" }, { "pd_sl", 12 }, { "kc_sl", 10 }, { "kc_zsl", 10 }, { "pd_dj", 6 },
                             { "pd_zje", 12 }, { "g_xlh2", "" } } });
             },
-            { "qmv_kcpdsp.id2" } },
+            // The lines keep the book they were approved against (quantities,
+            // serial numbers in stock, the difference's value), the header
+            // its totals.
+            { "qmv_kcpdsp.id2", "qmv_kcpdsp.kc_sl", "qmv_kcpdsp.kc_zsl", "qmv_kcpdsp.pd_zje", "qmv_kcpdsp.g_xlh2",
+                "qmv_kcpd.pd_sl", "qmv_kcpd.kc_sl" } },
         { "LY",
             [](UnapproveTest& t) {
                 return t.stockDoc("LY", "2025-02-01 08:30", { { "de_sn", "100001" }, { "ly_zje", 35 } },
