@@ -383,6 +383,20 @@ void DataGrid::makeCurrent(int row, QItemSelectionModel::SelectionFlags how)
     view_->scrollTo(i);
 }
 
+ShownRow DataGrid::shownRow(int row, const QString& table, const QStringList& cols, const QString& keyCol) const
+{
+    ShownRow s;
+    s.table = table;
+    s.keyCol = keyCol;
+    s.cols = cols;
+    if (row < 0 || row >= rowCount())
+        return s;
+    s.key = value(row, keyCol);
+    for (const QString& c : cols)
+        s.values << text(row, c);
+    return s;
+}
+
 QList<int> DataGrid::selectedRows() const
 {
     QList<int> rows;

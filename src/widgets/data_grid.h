@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "platform/excel/sheet_data.h"
 #include "widgets/grid_layout_state.h"
 #include "widgets/grid_model.h"
@@ -77,6 +78,10 @@ public:
     QString text(int row, const QString& field) const { return model_->text(row, field); }
     QVariant currentValue(const QString& field) const { return value(currentRow(), field); }
     QString currentText(const QString& field) const { return text(currentRow(), field); }
+    // What the list read of a row, for a write to it (its identity and the
+    // values of `cols` as read); a ShownRow without a key for no row.
+    ShownRow shownRow(
+        int row, const QString& table, const QStringList& cols, const QString& keyCol = QStringLiteral("id")) const;
     // Selected rows in the order they were selected; the current row when
     // nothing is selected.
     QList<int> selectedRows() const;

@@ -79,6 +79,22 @@ using ColumnValues = QList<QPair<QString, QVariant>>;
 // touch keeps the other PC's value. Returns the number of columns written.
 int updateChanged(Db& db, const ShownRow& shown, const ColumnValues& values);
 
+// The columns of `values` whose value differs from what the window read of
+// them: what the operator changed (a column the window did not read is not
+// among them; updateChanged writes it anyway).
+QStringList columnsChangedBy(const ShownRow& shown, const ColumnValues& values);
+
+// May the write of `values` over `shown` go on? Read inside the write's
+// transaction: Gone when the row is gone; Changed when another PC changed,
+// since the window read it, a column this operator changes too, or one of
+// `dependsOn` (what the write decides on); AsShown otherwise, another PC's
+// change to a column this operator left alone being kept by updateChanged.
+RowState writeState(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn = {});
+
+// writeState, telling `prompt` (when given) why the write cannot go on.
+bool mayWrite(Db& db, const ShownRow& shown, const ColumnValues& values, Prompt* prompt,
+    const QStringList& dependsOn = {}, const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
+
 // Would `value` be stored as the text `shown` holds? (Numbers compare as
 // numbers, so 12.5 typed equals "12.5" read; texts exactly.)
 bool sameAsShown(const QVariant& value, const QString& shown);
