@@ -39,12 +39,29 @@ bool deleteExtraRow(Session& session, Prompt& prompt, const ExtraRowContext& ctx
         return false;
     Db& db = session.db();
     Transaction tx(db);
+    // Another PC may have deleted the row while the question was open.
+    if (!rowStillShown(db, ShownRow { table, QStringLiteral("id"), id, {}, {} }, &prompt))
+        return false;
     db.exec(QStringLiteral("delete from %1 where id=?").arg(table), { id });
     if (units && !ctx.scratch())
         setSpFzdw(session, ctx.goodsCode);
     tx.commit();
     return true;
 }
+
+// Inside a save's transaction: does the goods a new row is for still exist?
+bool goodsStillThere(Db& db, Prompt& prompt, const QString& code)
+{
+    if (!db.value(QStringLiteral("select id from qmv_goods where g_sn=?"), { code }).isEmpty())
+        return true;
+    prompt.info(kRowGone);
+    return false;
+}
+
+const QStringList kUnitColumns { QStringLiteral("g_sn"), QStringLiteral("dw_name"), QStringLiteral("g_sptm"),
+    QStringLiteral("g_zhxs"), QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("g_sj1"),
+    QStringLiteral("g_sj2"), QStringLiteral("g_sj3"), QStringLiteral("g_sj4"), QStringLiteral("g_sj5"),
+    QStringLiteral("g_lsj") };
 
 } // namespace
 
@@ -83,11 +100,15 @@ bool SpxxglDw::refuse(const char* text)
 UnitValues SpxxglDw::load()
 {
     UnitValues v;
+    reread_ = false;
     if (!ctx_.editing())
         return v;
     const Rows r = session_.db().rows(QStringLiteral("select * from %1 where id=?").arg(table()), { ctx_.rowId });
-    if (r.empty())
+    shown_ = shownOf(r, 0, table(), kUnitColumns);
+    if (r.empty()) {
+        reread_ = true;
         return v;
+    }
     v.unit = r.text(0, QStringLiteral("dw_name"));
     v.factor = r.number(0, QStringLiteral("g_zhxs"));
     v.barcode = r.text(0, QStringLiteral("g_sptm"));
@@ -169,11 +190,21 @@ bool SpxxglDw::saveValue(const UnitValues& v)
         = QStringLiteral("dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj");
     Transaction tx(db);
     if (ctx_.editing()) {
-        QStringList sets;
-        for (const QString& c : cols.split(QLatin1Char(',')))
-            sets << c + QStringLiteral("=?");
-        values.push_back(ctx_.rowId);
-        db.exec(QStringLiteral("update %1 set %2 where id=?").arg(table(), sets.join(QLatin1Char(','))), values);
+        ColumnValues changes;
+        const QStringList names = cols.split(QLatin1Char(','));
+        for (int i = 0; i < names.size(); ++i)
+            changes.push_back({ names.at(i), values.at(size_t(i)) });
+        // The row the dialog read, for the goods it read it for (the cost
+        // columns follow the purchase price, not the reading).
+        const ColumnValues shownChanges(changes.begin(), changes.begin() + 11);
+        if (!mayWrite(db, shown_, shownChanges, &prompt_, { QStringLiteral("g_sn") })) {
+            reread_ = true;
+            return false;
+        }
+        updateChanged(db, shown_, changes);
+    } else if (!ctx_.scratch() && !goodsStillThere(db, prompt_, ctx_.goodsCode)) {
+        reread_ = true;
+        return false;
     } else if (ctx_.scratch()) {
         values.push_back(op);
         db.exec(
@@ -212,13 +243,17 @@ QString SpxxglTm::table() const
 SpxxglTm::Values SpxxglTm::load()
 {
     Values v;
+    reread_ = false;
     if (!ctx_.editing())
         return v;
-    const Rows r
-        = session_.db().rows(QStringLiteral("select g_sptm,g_tmbz from %1 where id=?").arg(table()), { ctx_.rowId });
+    const Rows r = session_.db().rows(
+        QStringLiteral("select id,g_sn,g_sptm,g_tmbz from %1 where id=?").arg(table()), { ctx_.rowId });
+    shown_ = shownOf(r, 0, table(), { QStringLiteral("g_sn"), QStringLiteral("g_sptm"), QStringLiteral("g_tmbz") });
     if (!r.empty()) {
-        v.barcode = r.text(0, 0);
-        v.note = r.text(0, 1);
+        v.barcode = r.text(0, QStringLiteral("g_sptm"));
+        v.note = r.text(0, QStringLiteral("g_tmbz"));
+    } else {
+        reread_ = true;
     }
     return v;
 }
@@ -246,9 +281,17 @@ bool SpxxglTm::saveValue(const Values& v)
         return false;
     }
     Transaction tx(db);
-    if (ctx_.editing())
-        db.exec(QStringLiteral("update %1 set g_sptm=?,g_tmbz=? where id=?").arg(table()), { b, note, own });
-    else if (ctx_.scratch())
+    if (ctx_.editing()) {
+        const ColumnValues changes { { QStringLiteral("g_sptm"), b }, { QStringLiteral("g_tmbz"), note } };
+        if (!mayWrite(db, shown_, changes, &prompt_, { QStringLiteral("g_sn") })) {
+            reread_ = true;
+            return false;
+        }
+        updateChanged(db, shown_, changes);
+    } else if (!ctx_.scratch() && !goodsStillThere(db, prompt_, ctx_.goodsCode)) {
+        reread_ = true;
+        return false;
+    } else if (ctx_.scratch())
         db.exec(QStringLiteral("insert into qmv_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1',?,?,?)"),
             { b, note, session_.login.a_name });
     else
