@@ -66,15 +66,33 @@ QString Departments::add(const QString& name)
     return code;
 }
 
-bool Departments::rename(const QString& code, const QString& name)
+ShownRow Departments::shownDepartment(const QString& code) const
 {
+    const Rows r = session_.db().rows(
+        QStringLiteral("select id,de_sn,de_name from qmv_dept where de_sn=? order by id"), { code });
+    ShownRow s = shownOf(r, 0, QStringLiteral("qmv_dept"), { QStringLiteral("de_sn"), QStringLiteral("de_name") });
+    if (s.isNull()) // no such department: the checks speak for the code
+        s.values = QStringList { code, QString() };
+    return s;
+}
+
+bool Departments::rename(const ShownRow& department, const QString& name)
+{
+    reread_ = false;
     if (!checkName(name))
         return false;
     const QString cleaned = toSafeText(name.trimmed());
+    const QString code = department.value(QStringLiteral("de_sn"));
+    const QString old = department.value(QStringLiteral("de_name"));
+    const ColumnValues values { { QStringLiteral("de_name"), cleaned } };
     Db& db = session_.db();
     Transaction tx(db);
-    const QString old = db.value(QStringLiteral("select de_name from qmv_dept where de_sn=?"), { code });
-    db.exec(QStringLiteral("update qmv_dept set de_name=? where de_sn=?"), { cleaned, code });
+    if (!mayWrite(db, department, values, &prompt_, { QStringLiteral("de_sn") })) {
+        reread_ = true;
+        return false;
+    }
+    if (updateChanged(db, department, values) == 0)
+        return true;
     // Department codes share their number range with supplier and customer
     // codes, so only the rows of department kinds follow the rename.
     db.exec(QStringLiteral("update qmv_goodslist set ghs_name=? where ghs_sn=? and ghs_name=? and gl_flag in ")
@@ -102,8 +120,9 @@ QString Departments::name(const QString& code) const
     return session_.db().value(QStringLiteral("select de_name from qmv_dept where de_sn=?"), { code });
 }
 
-bool Departments::remove(const QString& code)
+bool Departments::remove(const ShownRow& department)
 {
+    const QString code = department.value(QStringLiteral("de_sn"));
     if (code == kBuiltin) {
         prompt_.info(QStringLiteral("该部门是系统内置部门，不能删除！"));
         return false;
@@ -116,12 +135,19 @@ bool Departments::remove(const QString& code)
         return false;
     Db& db = session_.db();
     Transaction tx(db);
+    // The department the list showed: another PC may have deleted it and
+    // made a new one under its code while the question was open.
+    ShownRow same = department;
+    same.cols = QStringList { QStringLiteral("de_sn") };
+    same.values = QStringList { code };
+    if (!rowStillShown(db, same, &prompt_))
+        return false;
     // A document saved meanwhile keeps its department.
     if (inUse(code)) {
         prompt_.info(QStringLiteral("该部门已经在使用，不能删除！"));
         return false;
     }
-    db.exec(QStringLiteral("delete from qmv_dept where de_sn=?"), { code });
+    db.exec(QStringLiteral("delete from qmv_dept where id=?"), { department.key });
     tx.commit();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 
 #include <QString>
@@ -26,10 +27,20 @@ public:
 
     // Adds a department; its new code, "" when refused.
     QString add(const QString& name);
-    // Renames the department `code`; false when refused.
-    bool rename(const QString& code, const QString& name);
-    // Deletes the department `code` after the question; false when refused.
-    bool remove(const QString& code);
+    // A department as a window reads it (by id: code and name); the one
+    // with this code.
+    ShownRow shownDepartment(const QString& code) const;
+    // Renames the department as the editor read it; false when refused.
+    // Refused with the reason, writing nothing, and reread() set, when
+    // another PC deleted it (or made another under its code) or renamed it
+    // meanwhile.
+    bool rename(const ShownRow& department, const QString& name);
+    bool rename(const QString& code, const QString& name) { return rename(shownDepartment(code), name); }
+    bool reread() const { return reread_; }
+    // Deletes the department as the list read it after the question; its
+    // use is looked at again after it. False when refused.
+    bool remove(const ShownRow& department);
+    bool remove(const QString& code) { return remove(shownDepartment(code)); }
     // Is the department named by an entry, a document or a ledger row?
     bool inUse(const QString& code) const;
     QString name(const QString& code) const;
@@ -42,6 +53,7 @@ private:
 
     Session& session_;
     Prompt& prompt_;
+    bool reread_ = false;
 };
 
 } // namespace kav

@@ -23,8 +23,15 @@ ComboList ExpenseTypes::names(Direction d) const
         QStringLiteral("id"), QStringLiteral("where fy_fx=?"), QString(), { int(d) });
 }
 
-bool ExpenseTypes::save(Direction d, qint64 id, const QString& name, const QString& note)
+ShownRow ExpenseTypes::shownType(qint64 id) const
 {
+    return readShown(
+        session_.db(), QStringLiteral("qmv_fylx"), id, { QStringLiteral("fy_lx"), QStringLiteral("fy_note") });
+}
+
+bool ExpenseTypes::save(Direction d, const ShownRow& type, const QString& name, const QString& note)
+{
+    reread_ = false;
     if (name.trimmed().isEmpty())
         return false;
     // Checked as stored: two names that differ only in characters the
@@ -32,16 +39,24 @@ bool ExpenseTypes::save(Direction d, qint64 id, const QString& name, const QStri
     // be stored under the first one's name, and the summary, which joins the
     // types by name, would count their entries twice.
     const QString cleaned = toSafeText(name.trimmed());
+    const QString cleanedNote = toSafeText(note.trimmed());
+    const bool modify = !type.table.isEmpty();
     Db& db = session_.db();
     Transaction tx(db);
-    if (!db.value(QStringLiteral("select 1 from qmv_fylx where fy_lx=? and id<>? limit 1"), { cleaned, id })
+    const ColumnValues values { { QStringLiteral("fy_lx"), cleaned }, { QStringLiteral("fy_note"), cleanedNote } };
+    // The type the editor read, as read in what this operator changes.
+    if (modify && !mayWrite(db, type, values, &prompt_)) {
+        reread_ = true;
+        return false;
+    }
+    if (!db.value(QStringLiteral("select 1 from qmv_fylx where fy_lx=? and id<>? limit 1"),
+               { cleaned, modify ? type.key : QVariant(0) })
              .isEmpty()) {
         prompt_.info(QStringLiteral("类型已经存在，不能加入！"));
         return false;
     }
-    const QString cleanedNote = toSafeText(note.trimmed());
-    if (id > 0)
-        db.exec(QStringLiteral("update qmv_fylx set fy_lx=?,fy_note=? where id=?"), { cleaned, cleanedNote, id });
+    if (modify)
+        updateChanged(db, type, values);
     else
         db.exec(QStringLiteral("insert into qmv_fylx (fy_lx,fy_note,fy_fx) values (?,?,?)"),
             { cleaned, cleanedNote, int(d) });
@@ -49,22 +64,41 @@ bool ExpenseTypes::save(Direction d, qint64 id, const QString& name, const QStri
     return true;
 }
 
-bool ExpenseTypes::remove(qint64 id)
+bool ExpenseTypes::used(const QString& name) const
 {
+    return !session_.db().value(QStringLiteral("select 1 from qmv_yyfy where fy_lx=? limit 1"), { name }).isEmpty();
+}
+
+bool ExpenseTypes::remove(const ShownRow& type)
+{
+    if (type.isNull())
+        return false;
     Db& db = session_.db();
-    const QString name = db.value(QStringLiteral("select fy_lx from qmv_fylx where id=?"), { id });
+    const QString name = type.value(QStringLiteral("fy_lx"));
     if (name == QStringLiteral("费用") || name == QStringLiteral("收入")) {
         prompt_.info(QStringLiteral("系统内置类型，不能删除！"));
         return false;
     }
-    if (!db.value(QStringLiteral("select 1 from qmv_yyfy where fy_lx=? limit 1"), { name }).isEmpty()) {
-        prompt_.info(QStringLiteral("该项目类型已发生业务，不能删除！"));
+    const QString usedText = QStringLiteral("该项目类型已发生业务，不能删除！");
+    if (used(name)) {
+        prompt_.info(usedText);
         return false;
     }
     if (!prompt_.ask(QStringLiteral("您确定要删除该类型信息吗！")))
         return false;
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_fylx where id=?"), { id });
+    // While the question was open another PC may have deleted or renamed
+    // the type, or recorded an entry under it.
+    ShownRow same = type;
+    same.cols = QStringList { QStringLiteral("fy_lx") };
+    same.values = QStringList { name };
+    if (!rowStillShown(db, same, &prompt_))
+        return false;
+    if (used(name)) {
+        prompt_.info(usedText);
+        return false;
+    }
+    db.exec(QStringLiteral("delete from qmv_fylx where id=?"), { type.key });
     tx.commit();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "accounts/forms/dept.h"
 
+#include "core/prompt.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
 #include "widgets/search_length.h"
@@ -85,8 +86,13 @@ void TF_Dept::openEditor(const QString& mode)
     TF_Dept_Sele editor(session_, code, this, prompt_);
     editor.exec();
     session_.dlg.openMode = keep;
-    if (editor.savedCode().isEmpty())
+    if (editor.savedCode().isEmpty()) {
+        // Refused because another PC changed the department: the list
+        // shows the departments as they now stand.
+        if (editor.reread())
+            btnSearch2Click();
         return;
+    }
     btnSearch2Click();
     grid->locate(QStringLiteral("de_sn"), editor.savedCode());
     if (callerRefreshes())
@@ -114,8 +120,10 @@ void TF_Dept::btnDeleClick()
 {
     if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
-    if (logic_.remove(grid->currentText(QStringLiteral("de_sn"))))
-        btnSearch2Click();
+    // Done or refused, the list shows the departments as they now stand.
+    logic_.remove(grid->shownRow(
+        grid->currentRow(), QStringLiteral("qmv_dept"), { QStringLiteral("de_sn"), QStringLiteral("de_name") }));
+    btnSearch2Click();
 }
 
 void TF_Dept::btnOKClick()
@@ -149,15 +157,31 @@ TF_Dept_Sele::TF_Dept_Sele(Session& session, const QString& code, QWidget* paren
 
 void TF_Dept_Sele::FormActivate()
 {
-    tname->setText(session_.dlg.openMode == QLatin1String("modi") ? logic_.name(code_) : QString());
+    if (session_.dlg.openMode == QLatin1String("modi")) {
+        shown_ = logic_.shownDepartment(code_);
+        if (shown_.isNull()) {
+            // Deleted by another PC since the list read it.
+            prompt_->info(kRowGone);
+            reread_ = true;
+            reject();
+            return;
+        }
+    }
+    tname->setText(
+        session_.dlg.openMode == QLatin1String("modi") ? shown_.value(QStringLiteral("de_name")) : QString());
     tname->setFocus();
 }
 
 void TF_Dept_Sele::btnSaveClick()
 {
     if (session_.dlg.openMode == QLatin1String("modi")) {
-        if (!logic_.rename(code_, tname->text()))
+        if (!logic_.rename(shown_, tname->text())) {
+            if (logic_.reread()) {
+                reread_ = true;
+                reject();
+            }
             return;
+        }
         savedCode_ = code_;
     } else {
         savedCode_ = logic_.add(tname->text());

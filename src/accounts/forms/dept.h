@@ -70,6 +70,8 @@ public:
     void btnSaveClick();
     // The department added or renamed ("" before a save).
     QString savedCode() const { return savedCode_; }
+    // Closed because another PC deleted or changed the department.
+    bool reread() const { return reread_; }
 
 protected:
     void FormActivate() override;
@@ -78,6 +80,8 @@ protected:
 private:
     Departments logic_;
     QString code_;
+    ShownRow shown_; // the department as the editor read it
+    bool reread_ = false;
     QString savedCode_;
 };
 

@@ -1,5 +1,6 @@
 #include "accounts/forms/fylx.h"
 
+#include "core/prompt.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
 
@@ -53,18 +54,21 @@ void TF_Fylx::btn_ModiClick()
     const qint64 id = currentId();
     session_.dlg.dlgFlag = QStringLiteral("modi");
     TF_Fylx_Sele editor(session_, direction(), id, this, prompt_);
-    const bool saved = editor.exec() == QDialog::Accepted;
+    editor.exec();
     session_.dlg.dlgFlag.clear();
-    if (saved) {
-        reload();
-        grid->locate(QStringLiteral("id"), id);
-    }
+    // Saved or refused because another PC changed the type, the list shows
+    // the types as they now stand.
+    reload();
+    grid->locate(QStringLiteral("id"), id);
 }
 
 void TF_Fylx::btn_DeleClick()
 {
-    if (hasCurrentRow() && logic_.remove(currentId()))
-        reload();
+    if (!hasCurrentRow())
+        return;
+    logic_.remove(grid->shownRow(
+        grid->currentRow(), QStringLiteral("qmv_fylx"), { QStringLiteral("fy_lx"), QStringLiteral("fy_note") }));
+    reload();
 }
 
 // ------------------------------------------------------------------ editor
@@ -93,17 +97,23 @@ void TF_Fylx_Sele::FormActivate()
 {
     if (id_ <= 0)
         return;
-    const Rows r = session_.db().rows(QStringLiteral("select fy_lx,fy_note from qmv_fylx where id=?"), { id_ });
-    if (r.empty())
+    shown_ = logic_.shownType(id_);
+    if (shown_.isNull()) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
+        reject();
         return;
-    tname->setText(r.text(0, QStringLiteral("fy_lx")));
-    tnote->setText(r.text(0, QStringLiteral("fy_note")));
+    }
+    tname->setText(shown_.value(QStringLiteral("fy_lx")));
+    tnote->setText(shown_.value(QStringLiteral("fy_note")));
 }
 
 void TF_Fylx_Sele::btnOKClick()
 {
-    if (logic_.save(direction_, id_, tname->text(), tnote->text()))
+    if (logic_.save(direction_, id_ > 0 ? shown_ : ShownRow(), tname->text(), tnote->text()))
         accept();
+    else if (logic_.reread())
+        reject(); // the list reads the types again
 }
 
 } // namespace kav

@@ -51,6 +51,7 @@ private:
     ExpenseTypes logic_;
     ExpenseTypes::Direction direction_;
     qint64 id_;
+    ShownRow shown_; // the type as the editor read it
 };
 
 } // namespace kav
