@@ -241,9 +241,7 @@ bool CashAccounts::remove(const ShownRow& account)
     // Read again inside the transaction: the account another PC deleted,
     // renamed or replaced meanwhile is not this one, and an entry or a
     // document saved on it since the question keeps it.
-    ShownRow same = account;
-    same.cols = QStringList { QStringLiteral("yh_name") };
-    same.values = QStringList { name };
+    const ShownRow same = onlyColumns(account, { QStringLiteral("yh_name") });
     if (!rowStillShown(db, same, &prompt_))
         return false;
     if (hasBusiness(name) || namedByPendingDocument(name)) {
@@ -275,9 +273,7 @@ bool CashAccounts::setOpeningAmount(const ShownRow& account, double amount, bool
     Transaction tx(db);
     // The account the dialog shows, under its name: its journal rows are
     // found by it.
-    ShownRow same = account;
-    same.cols = QStringList { QStringLiteral("yh_name") };
-    same.values = QStringList { account.value(QStringLiteral("yh_name")) };
+    const ShownRow same = onlyColumns(account, { QStringLiteral("yh_name") });
     if (!rowStillShown(db, same, &prompt_)) {
         reread_ = true;
         return false;

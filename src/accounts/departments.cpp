@@ -137,9 +137,7 @@ bool Departments::remove(const ShownRow& department)
     Transaction tx(db);
     // The department the list showed: another PC may have deleted it and
     // made a new one under its code while the question was open.
-    ShownRow same = department;
-    same.cols = QStringList { QStringLiteral("de_sn") };
-    same.values = QStringList { code };
+    const ShownRow same = onlyColumns(department, { QStringLiteral("de_sn") });
     if (!rowStillShown(db, same, &prompt_))
         return false;
     // A document saved meanwhile keeps its department.

@@ -89,9 +89,7 @@ bool ExpenseTypes::remove(const ShownRow& type)
     Transaction tx(db);
     // While the question was open another PC may have deleted or renamed
     // the type, or recorded an entry under it.
-    ShownRow same = type;
-    same.cols = QStringList { QStringLiteral("fy_lx") };
-    same.values = QStringList { name };
+    const ShownRow same = onlyColumns(type, { QStringLiteral("fy_lx") });
     if (!rowStillShown(db, same, &prompt_))
         return false;
     if (used(name)) {

@@ -33,6 +33,16 @@ QString ShownRow::value(const QString& col) const
     return QString();
 }
 
+ShownRow onlyColumns(const ShownRow& shown, const QStringList& cols)
+{
+    ShownRow s = shown;
+    s.cols = cols;
+    s.values.clear();
+    for (const QString& c : cols)
+        s.values << shown.value(c);
+    return s;
+}
+
 ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStringList& cols, const QString& keyCol)
 {
     const Rows r = db.rows(selectOf(table, cols, keyCol), { key });

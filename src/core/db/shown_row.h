@@ -40,6 +40,10 @@ struct ShownRow {
     QString value(const QString& col) const;
 };
 
+// The same row with only `cols` of what was read: for a write that depends
+// on those alone (a deletion on the row's code, whatever else changed).
+ShownRow onlyColumns(const ShownRow& shown, const QStringList& cols);
+
 // Reads `cols` of the row of `table` whose `keyCol` is `key`. A ShownRow
 // without a key (isNull) when there is no such row.
 ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStringList& cols,

@@ -272,9 +272,7 @@ bool Ckgl::remove(const ShownRow& warehouse)
     Transaction tx(db);
     // While the question was open another PC may have deleted the warehouse
     // (and made a new one under its code), or used it.
-    ShownRow same = warehouse;
-    same.cols = QStringList { QStringLiteral("ck_sn") };
-    same.values = QStringList { code };
+    const ShownRow same = onlyColumns(warehouse, { QStringLiteral("ck_sn") });
     if (!rowStillShown(db, same, &prompt_))
         return false;
     if (inUse(code)) {

@@ -83,13 +83,8 @@ bool GoodsClassTree::nodeStillShown(const ShownRow& node)
 {
     // The name alone may have changed: a command on the node's place in the
     // tree does not depend on it.
-    ShownRow place = node;
-    const int at = place.cols.indexOf(QStringLiteral("gc_name"));
-    if (at >= 0) {
-        place.cols.removeAt(at);
-        place.values.removeAt(at);
-    }
-    return rowStillShown(session_.db(), place, &prompt_);
+    return rowStillShown(session_.db(),
+        onlyColumns(node, { QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_sn") }), &prompt_);
 }
 
 std::optional<int> GoodsClassTree::createClass(const ShownRow& parent)

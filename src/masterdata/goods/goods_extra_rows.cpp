@@ -49,10 +49,20 @@ bool deleteExtraRow(Session& session, Prompt& prompt, const ExtraRowContext& ctx
     return true;
 }
 
-// Inside a save's transaction: does the goods a new row is for still exist?
-bool goodsStillThere(Db& db, Prompt& prompt, const QString& code)
+// Inside a save's transaction: an edit writes `written` over the row as the
+// dialog read it, going on only while `checked` and the goods it belongs to
+// are as read; a new row of a saved goods item needs the goods still there.
+// False, told, when another PC's change stops the save.
+bool writeOverRead(Db& db, Prompt& prompt, const ExtraRowContext& ctx, const ShownRow& shown,
+    const ColumnValues& checked, const ColumnValues& written)
 {
-    if (!db.value(QStringLiteral("select id from qmv_goods where g_sn=?"), { code }).isEmpty())
+    if (ctx.editing()) {
+        if (!mayWrite(db, shown, checked, &prompt, { QStringLiteral("g_sn") }))
+            return false;
+        updateChanged(db, shown, written);
+        return true;
+    }
+    if (ctx.scratch() || !db.value(QStringLiteral("select id from qmv_goods where g_sn=?"), { ctx.goodsCode }).isEmpty())
         return true;
     prompt.info(kRowGone);
     return false;
@@ -188,30 +198,24 @@ bool SpxxglDw::saveValue(const UnitValues& v)
         price(v.prices.lsj), jj, jj, jj };
     const QString cols
         = QStringLiteral("dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj");
+    ColumnValues changes;
+    const QStringList names = cols.split(QLatin1Char(','));
+    for (int i = 0; i < names.size(); ++i)
+        changes.push_back({ names.at(i), values.at(size_t(i)) });
     Transaction tx(db);
-    if (ctx_.editing()) {
-        ColumnValues changes;
-        const QStringList names = cols.split(QLatin1Char(','));
-        for (int i = 0; i < names.size(); ++i)
-            changes.push_back({ names.at(i), values.at(size_t(i)) });
-        // The row the dialog read, for the goods it read it for (the cost
-        // columns follow the purchase price, not the reading).
-        const ColumnValues shownChanges(changes.begin(), changes.begin() + 11);
-        if (!mayWrite(db, shown_, shownChanges, &prompt_, { QStringLiteral("g_sn") })) {
-            reread_ = true;
-            return false;
-        }
-        updateChanged(db, shown_, changes);
-    } else if (!ctx_.scratch() && !goodsStillThere(db, prompt_, ctx_.goodsCode)) {
+    // The cost columns follow the purchase price, not the reading.
+    if (!writeOverRead(db, prompt_, ctx_, shown_, ColumnValues(changes.begin(), changes.begin() + 11), changes)) {
         reread_ = true;
         return false;
-    } else if (ctx_.scratch()) {
+    }
+    // An edit is written; a new row goes to the scratch rows or the goods.
+    if (!ctx_.editing() && ctx_.scratch()) {
         values.push_back(op);
         db.exec(
             QStringLiteral("insert into qmv_goodsdwtmp (%1,a_name,g_sn) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'-1')")
                 .arg(cols),
             values);
-    } else {
+    } else if (!ctx_.editing()) {
         values.push_back(ctx_.goodsCode);
         db.exec(QStringLiteral("insert into qmv_goodsdw (%1,g_sn) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").arg(cols),
             values);
@@ -280,21 +284,17 @@ bool SpxxglTm::saveValue(const Values& v)
         prompt_.info(kBarcodeUsed);
         return false;
     }
+    const ColumnValues changes { { QStringLiteral("g_sptm"), b }, { QStringLiteral("g_tmbz"), note } };
     Transaction tx(db);
-    if (ctx_.editing()) {
-        const ColumnValues changes { { QStringLiteral("g_sptm"), b }, { QStringLiteral("g_tmbz"), note } };
-        if (!mayWrite(db, shown_, changes, &prompt_, { QStringLiteral("g_sn") })) {
-            reread_ = true;
-            return false;
-        }
-        updateChanged(db, shown_, changes);
-    } else if (!ctx_.scratch() && !goodsStillThere(db, prompt_, ctx_.goodsCode)) {
+    if (!writeOverRead(db, prompt_, ctx_, shown_, changes, changes)) {
         reread_ = true;
         return false;
-    } else if (ctx_.scratch())
+    }
+    // An edit is written; a new barcode goes to the scratch rows or the goods.
+    if (!ctx_.editing() && ctx_.scratch())
         db.exec(QStringLiteral("insert into qmv_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1',?,?,?)"),
             { b, note, session_.login.a_name });
-    else
+    else if (!ctx_.editing())
         db.exec(
             QStringLiteral("insert into qmv_goodstm (g_sn,g_sptm,g_tmbz) values (?,?,?)"), { ctx_.goodsCode, b, note });
     tx.commit();

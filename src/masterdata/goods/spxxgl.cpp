@@ -107,15 +107,9 @@ QList<ShownRow> Spxxgl::shownGoods(const QList<qint64>& ids)
 
 bool Spxxgl::stillShown(const QList<ShownRow>& goods, const QStringList& cols)
 {
-    for (ShownRow row : goods) {
-        QStringList values;
-        for (const QString& c : cols)
-            values << row.value(c);
-        row.cols = cols;
-        row.values = values;
-        if (!rowStillShown(session_.db(), row, &prompt_))
+    for (const ShownRow& row : goods)
+        if (!rowStillShown(session_.db(), onlyColumns(row, cols), &prompt_))
             return false;
-    }
     return true;
 }
 

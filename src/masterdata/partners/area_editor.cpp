@@ -97,9 +97,7 @@ bool deleteArea(Session& session, Prompt& prompt, const ShownRow& area)
     Transaction tx(db);
     // While the question was open another PC may have deleted or renamed
     // the area, or given it to a party.
-    ShownRow same = area;
-    same.cols = QStringList { QStringLiteral("z_name") };
-    same.values = QStringList { name };
+    const ShownRow same = onlyColumns(area, { QStringLiteral("z_name") });
     if (!rowStillShown(db, same, &prompt))
         return false;
     if (areaInUse(db, name)) {

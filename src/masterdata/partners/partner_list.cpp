@@ -89,9 +89,7 @@ bool PartnerList::deletePartner(const ShownRow& party)
     Transaction tx(db);
     // The party the list showed: another PC may have deleted it and put a
     // new one under its code while the question was open.
-    ShownRow same = party;
-    same.cols = QStringList { kind_.col("sn") };
-    same.values = QStringList { code };
+    const ShownRow same = onlyColumns(party, { kind_.col("sn") });
     if (!rowStillShown(db, same, &prompt_))
         return false;
     if (!removePartner(session_, kind_, code)) {

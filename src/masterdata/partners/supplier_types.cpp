@@ -86,9 +86,7 @@ bool deleteSupplierType(Session& session, Prompt& prompt, const ShownRow& type)
     Transaction tx(db);
     // While the question was open another PC may have deleted or renamed
     // the type, or given it to a supplier.
-    ShownRow same = type;
-    same.cols = QStringList { QStringLiteral("gt_name") };
-    same.values = QStringList { name };
+    const ShownRow same = onlyColumns(type, { QStringLiteral("gt_name") });
     if (!rowStillShown(db, same, &prompt))
         return false;
     if (typeInUse(db, name)) {

@@ -254,9 +254,7 @@ bool AccountSets::remove(const ShownRow& set)
         // The row the window showed, still with its code and file: another
         // PC may have deleted the set and made a new one that took the same
         // code and file name, whose file must not go with this deletion.
-        ShownRow same = set;
-        same.cols = QStringList { QStringLiteral("zt_sn"), QStringLiteral("zt_dbname") };
-        same.values = QStringList { set.value(QStringLiteral("zt_sn")), set.value(QStringLiteral("zt_dbname")) };
+        const ShownRow same = onlyColumns(set, { QStringLiteral("zt_sn"), QStringLiteral("zt_dbname") });
         if (!rowStillShown(zt, same, &prompt_))
             return false;
         // Made the default by another PC meanwhile, it stays.

@@ -89,9 +89,7 @@ bool StaffList::deleteStaff(const ShownRow& member)
     // or given him business while the question was open: the deleting
     // transaction looks again.
     Transaction tx(db);
-    ShownRow same = member;
-    same.cols = QStringList { QStringLiteral("u_sn"), QStringLiteral("u_name") };
-    same.values = QStringList { code, name };
+    const ShownRow same = onlyColumns(member, { QStringLiteral("u_sn"), QStringLiteral("u_name") });
     if (!rowStillShown(db, same, &prompt_))
         return false;
     if (hasBusiness(code, name)) {
