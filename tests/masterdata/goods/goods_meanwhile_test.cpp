@@ -400,6 +400,25 @@ TEST_F(GoodsMeanwhileTest, SmallerListsActOnTheRowAsRead)
         unit.prices.sj = 90;
         return dw->saveValue(unit);
     };
+    // An extra barcode of an existing goods item.
+    kav::ExtraRowContext tmCtx;
+    std::unique_ptr<kav::SpxxglTm> tm;
+    kav::SpxxglTm::Values code;
+    const auto makeBarcode = [&] {
+        remake("T", "多码");
+        db().exec("delete from qmv_goodstm where g_sn='T'");
+        db().exec("insert into qmv_goodstm (g_sn,g_sptm,g_tmbz) values ('T','6901','旧注')");
+        tmCtx = { kav::ExtraRowMode::Modi2, "T", "个", "",
+            value("select id from qmv_goodstm where g_sn='T'").toLongLong() };
+    };
+    const auto openBarcode = [&](kav::Prompt& p) {
+        tm = std::make_unique<kav::SpxxglTm>(session(), p, tmCtx);
+        code = tm->load();
+    };
+    const auto noteBarcode = [&](kav::Prompt&) {
+        code.note = "新注";
+        return tm->saveValue(code);
+    };
     // The opening stock of a goods item in the main warehouse.
     kav::OpeningStock::Current cur;
     const auto openStock = [&](kav::Prompt& p) { cur = kav::OpeningStock(session(), p).current("Q", "100001"); };
@@ -426,6 +445,32 @@ TEST_F(GoodsMeanwhileTest, SmallerListsActOnTheRowAsRead)
         { "goods unit deleted, deleted meanwhile", makeGoodsUnit, {},
             [](kav::Session& o) { o.db().exec("delete from qmv_goodsdw where g_sn='U'"); }, true,
             [&](kav::Prompt& p) { return kav::SpxxglDw(session(), p, unitCtx).remove(unitCtx.rowId); }, kGone },
+        { "barcode, its note changed elsewhere", makeBarcode, openBarcode,
+            [](kav::Session& o) { o.db().exec("update qmv_goodstm set g_tmbz='别注' where g_sn='T'"); }, false,
+            noteBarcode, kChanged },
+        { "barcode, the barcode changed elsewhere", makeBarcode, openBarcode,
+            [](kav::Session& o) { o.db().exec("update qmv_goodstm set g_sptm='6902' where g_sn='T'"); }, false,
+            noteBarcode, {}, [&] { return rowsText(db(), "select g_sptm,g_tmbz from qmv_goodstm where g_sn='T'"); },
+            "6902/新注" },
+        { "barcode, deleted", makeBarcode, openBarcode,
+            [](kav::Session& o) { o.db().exec("delete from qmv_goodstm where g_sn='T'"); }, false, noteBarcode,
+            kGone },
+        { "barcode, deleted and another made for the goods", makeBarcode, openBarcode,
+            [](kav::Session& o) {
+                o.db().exec("delete from qmv_goodstm where g_sn='T'");
+                o.db().exec("insert into qmv_goodstm (g_sn,g_sptm,g_tmbz) values ('T','6909','旧注')");
+            },
+            false, noteBarcode, kGone },
+        { "new barcode of goods deleted meanwhile", makeBarcode, {},
+            [](kav::Session& o) { o.db().exec("delete from qmv_goods where g_sn='T'"); }, false,
+            [&](kav::Prompt& p) {
+                return kav::SpxxglTm(session(), p, { kav::ExtraRowMode::Add2, "T", "个", "", 0 })
+                    .saveValue({ "6903", "" });
+            },
+            kGone },
+        { "barcode deleted, deleted meanwhile", makeBarcode, {},
+            [](kav::Session& o) { o.db().exec("delete from qmv_goodstm where g_sn='T'"); }, true,
+            [&](kav::Prompt& p) { return kav::SpxxglTm(session(), p, tmCtx).remove(tmCtx.rowId); }, kGone },
         { "opening stock, changed elsewhere", [&] { remake("Q", "期初"); }, openStock,
             [](kav::Session& o) { o.db().exec("update qmv_kcsp set kc_sl=9 where g_sn='Q'"); }, false, saveStock,
             kChanged },
