@@ -131,63 +131,125 @@ void CashAccounts::renameInPendingDocuments(const QString& oldName, const QStrin
             { newName, oldName });
 }
 
+bool CashAccounts::namedByPendingDocument(const QString& name) const
+{
+    Db& db = session_.db();
+    for (const auto& c : kPendingAccountColumns)
+        if (!db.value(QStringLiteral("select 1 from %1 where %2=? and %3 limit 1")
+                          .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.column), QString::fromUtf8(c.pending)),
+                   { name })
+                 .isEmpty())
+            return true;
+    return false;
+}
+
+ShownRow CashAccounts::shownAccount(qint64 id) const
+{
+    return readShown(session_.db(), QStringLiteral("qmv_yhzh"), id,
+        { QStringLiteral("yh_type"), QStringLiteral("yh_name"), QStringLiteral("yh_note"), QStringLiteral("yh_zje") });
+}
+
+bool CashAccounts::refuseStale(const QString& text)
+{
+    prompt_.info(text);
+    reread_ = true;
+    return false;
+}
+
 bool CashAccounts::modify(qint64 id, const Fields& f)
 {
+    const ShownRow account = shownAccount(id);
+    return modify(account, f, !hasBusiness(account.value(QStringLiteral("yh_name"))));
+}
+
+bool CashAccounts::modify(const ShownRow& account, const Fields& f, bool amountShown)
+{
+    reread_ = false;
+    const qint64 id = account.key.toLongLong();
     if (!mayModify(id) || !checkFields(f, id))
         return false;
     const QString name = cleanedText(f.name), note = cleanedText(f.note);
+    ColumnValues values { { QStringLiteral("yh_type"), cleanedText(f.type) }, { QStringLiteral("yh_name"), name },
+        { QStringLiteral("yh_note"), note } };
+    if (amountShown)
+        values.push_back({ QStringLiteral("yh_zje"), f.amount });
+    const QStringList mine = columnsChangedBy(account, values);
+    const bool renamed = mine.contains(QStringLiteral("yh_name"));
+    const bool amountChanged = mine.contains(QStringLiteral("yh_zje"));
     Db& db = session_.db();
     // One transaction: written step by step, a failure part way would leave
     // the account renamed while its journal rows and documents still name
     // the old account, or its opening amount changed without its balances.
     Transaction tx(db);
-    const QString old = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
-    const bool amountShown = !hasBusiness(old);
-    db.exec(QStringLiteral("update qmv_yhzh set yh_type=?,yh_name=?,yh_note=? where id=?"),
-        { cleanedText(f.type), name, note, id });
-    if (amountShown)
-        db.exec(QStringLiteral("update qmv_yhzh set yh_zje=? where id=?"), { f.amount, id });
+    if (rowState(db, account) == RowState::Gone)
+        return refuseStale(kRowGone);
+    const QString old = account.value(QStringLiteral("yh_name"));
+    // The opening amount may change here only while the account has no
+    // business: an entry another PC saved on it since the dialog opened
+    // would be left on a balance chain whose start moved under it.
+    if (amountChanged && hasBusiness(old))
+        return refuseStale(kOpeningLocked);
+    if (!mayWrite(db, account, values, nullptr))
+        return refuseStale(kRowChanged);
+    // A name or type another PC gave an account meanwhile is not given twice.
+    if ((renamed || mine.contains(QStringLiteral("yh_type"))) && !checkFields(f, id))
+        return false;
+    updateChanged(db, account, values);
     const Rows opening
         = db.rows(QStringLiteral("select id,xj_rq from qmv_xjyh where xj_kmmc=? and xj_dlx=? order by id limit 1"),
             { old, kOpeningKind });
-    if (!opening.empty()) {
+    if (!opening.empty() && (mine.contains(QStringLiteral("yh_note")) || amountChanged)) {
+        const qint64 openingId = opening.integer(0, QStringLiteral("id"));
         db.exec(QStringLiteral("update qmv_xjyh set xj_note=?,a_name=? where id=?"),
-            { note, session_.login.a_name, opening.integer(0, QStringLiteral("id")) });
-        if (amountShown)
-            db.exec(QStringLiteral("update qmv_xjyh set xj_je=? where id=?"),
-                { f.amount, opening.integer(0, QStringLiteral("id")) });
+            { note, session_.login.a_name, openingId });
+        if (amountChanged)
+            db.exec(QStringLiteral("update qmv_xjyh set xj_je=? where id=?"), { f.amount, openingId });
     }
-    db.exec(QStringLiteral("update qmv_xjyh set xj_kmmc=? where xj_kmmc=?"), { name, old });
-    renameInPendingDocuments(old, name);
+    // The journal and the pending documents follow only this operator's
+    // rename, from the name shown.
+    if (renamed) {
+        db.exec(QStringLiteral("update qmv_xjyh set xj_kmmc=? where xj_kmmc=?"), { name, old });
+        renameInPendingDocuments(old, name);
+    }
     if (!opening.empty())
-        recalcXjyhLjje(session_, name, opening.text(0, QStringLiteral("xj_rq")));
+        recalcXjyhLjje(session_, renamed ? name : old, opening.text(0, QStringLiteral("xj_rq")));
     tx.commit();
     return true;
 }
 
-bool CashAccounts::remove(qint64 id)
+bool CashAccounts::remove(const ShownRow& account)
 {
+    if (account.isNull())
+        return false;
     Db& db = session_.db();
-    const QString name = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
+    const QString name = account.value(QStringLiteral("yh_name"));
     if (name == kCash) {
         prompt_.info(QStringLiteral("“现金”不能删除！"));
         return false;
     }
-    if (hasBusiness(name)) {
-        prompt_.info(QStringLiteral("该账户已发生过业务，不能删除！"));
+    // A pending receipt, payment, expense or document that names the account
+    // counts as business: its approval would post money to an account that
+    // no longer exists, outside every balance.
+    const QString used = QStringLiteral("该账户已发生过业务，不能删除！");
+    if (hasBusiness(name) || namedByPendingDocument(name)) {
+        prompt_.info(used);
         return false;
     }
     if (!prompt_.ask(QStringLiteral("您确定要删除该银行账户吗！")))
         return false;
     Transaction tx(db);
-    // Read again inside the transaction: an entry saved on the account since
-    // the question would be deleted with the opening row.
-    if (hasBusiness(name)) {
-        prompt_.info(QStringLiteral("该账户已发生过业务，不能删除！"));
+    // Read again inside the transaction: the account another PC deleted,
+    // renamed or replaced meanwhile is not this one, and an entry or a
+    // document saved on it since the question keeps it.
+    const ShownRow same = onlyColumns(account, { QStringLiteral("yh_name") });
+    if (!rowStillShown(db, same, &prompt_))
+        return false;
+    if (hasBusiness(name) || namedByPendingDocument(name)) {
+        prompt_.info(used);
         return false;
     }
     db.exec(QStringLiteral("delete from qmv_xjyh where xj_kmmc=?"), { name });
-    db.exec(QStringLiteral("delete from qmv_yhzh where id=?"), { id });
+    db.exec(QStringLiteral("delete from qmv_yhzh where id=?"), { account.key });
     tx.commit();
     return true;
 }
@@ -201,15 +263,27 @@ bool CashAccounts::confirmOpeningChange(qint64 id)
         QStringLiteral("该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？"));
 }
 
-void CashAccounts::setOpeningAmount(qint64 id, double amount)
+bool CashAccounts::setOpeningAmount(const ShownRow& account, double amount, bool asked)
 {
+    reread_ = false;
     Db& db = session_.db();
     // One transaction: step by step, a failure part way would leave the new
     // opening amount on the account or its opening row while the balances
     // after it still rest on the old one.
     Transaction tx(db);
-    const QString name = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
-    db.exec(QStringLiteral("update qmv_yhzh set yh_zje=? where id=?"), { amount, id });
+    // The account the dialog shows, under its name: its journal rows are
+    // found by it.
+    const ShownRow same = onlyColumns(account, { QStringLiteral("yh_name") });
+    if (!rowStillShown(db, same, &prompt_)) {
+        reread_ = true;
+        return false;
+    }
+    const QString name = same.values.first();
+    // Business another PC entered since the window looked: the operator was
+    // not asked whether the balances may move.
+    if (!asked && hasBusiness(name))
+        return refuseStale(kOpeningLocked);
+    db.exec(QStringLiteral("update qmv_yhzh set yh_zje=? where id=?"), { amount, account.key });
     const Rows opening
         = db.rows(QStringLiteral("select id,xj_rq from qmv_xjyh where xj_kmmc=? and xj_dlx=? order by id limit 1"),
             { name, kOpeningKind });
@@ -219,6 +293,7 @@ void CashAccounts::setOpeningAmount(qint64 id, double amount)
         recalcXjyhLjje(session_, name, opening.text(0, QStringLiteral("xj_rq")));
     }
     tx.commit();
+    return true;
 }
 
 } // namespace kav

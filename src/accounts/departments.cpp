@@ -66,41 +66,38 @@ QString Departments::add(const QString& name)
     return code;
 }
 
-ShownRow Departments::shown(qint64 id) const
+ShownRow Departments::shownDepartment(const QString& code) const
 {
-    return readShown(
-        session_.db(), QStringLiteral("qmv_dept"), id, { QStringLiteral("de_sn"), QStringLiteral("de_name") });
+    const Rows r = session_.db().rows(
+        QStringLiteral("select id,de_sn,de_name from qmv_dept where de_sn=? order by id"), { code });
+    ShownRow s = shownOf(r, 0, QStringLiteral("qmv_dept"), { QStringLiteral("de_sn"), QStringLiteral("de_name") });
+    if (s.isNull()) // no such department: the checks speak for the code
+        s.values = QStringList { code, QString() };
+    return s;
 }
 
-ShownRow Departments::shownByCode(const QString& code) const
+bool Departments::rename(const ShownRow& department, const QString& name)
 {
-    return shown(session_.db()
-                     .value(QStringLiteral("select id from qmv_dept where de_sn=? order by id limit 1"), { code })
-                     .toLongLong());
-}
-
-bool Departments::rename(const ShownRow& shown, const QString& name)
-{
+    reread_ = false;
     if (!checkName(name))
         return false;
     const QString cleaned = toSafeText(name.trimmed());
+    const QString code = department.value(QStringLiteral("de_sn"));
+    const QString old = department.value(QStringLiteral("de_name"));
+    const ColumnValues values { { QStringLiteral("de_name"), cleaned } };
     Db& db = session_.db();
     Transaction tx(db);
-    // By its identity and as read: deleted meanwhile (a new department may
-    // have taken its code), the rename was reported as saved with no row
-    // changed, or landed on the other department; renamed meanwhile, this
-    // one would put a name over the other operator's without a word.
-    if (!rowStillShown(db, shown, &prompt_))
+    if (!mayWrite(db, department, values, &prompt_, { QStringLiteral("de_sn") })) {
+        reread_ = true;
         return false;
-    const QString code = shown.value(QStringLiteral("de_sn"));
-    const QString old = shown.value(QStringLiteral("de_name"));
-    if (updateChanged(db, shown, { { QStringLiteral("de_name"), cleaned } }) > 0)
-        // Department codes share their number range with supplier and
-        // customer codes, so only the rows of department kinds follow the
-        // rename.
-        db.exec(QStringLiteral("update qmv_goodslist set ghs_name=? where ghs_sn=? and ghs_name=? and gl_flag in ")
-                + kDepartmentKinds,
-            { cleaned, code, old });
+    }
+    if (updateChanged(db, department, values) == 0)
+        return true;
+    // Department codes share their number range with supplier and customer
+    // codes, so only the rows of department kinds follow the rename.
+    db.exec(QStringLiteral("update qmv_goodslist set ghs_name=? where ghs_sn=? and ghs_name=? and gl_flag in ")
+            + kDepartmentKinds,
+        { cleaned, code, old });
     tx.commit();
     return true;
 }
@@ -123,11 +120,9 @@ QString Departments::name(const QString& code) const
     return session_.db().value(QStringLiteral("select de_name from qmv_dept where de_sn=?"), { code });
 }
 
-bool Departments::remove(const ShownRow& listed)
+bool Departments::remove(const ShownRow& department)
 {
-    if (listed.isNull())
-        return false;
-    const QString code = listed.value(QStringLiteral("de_sn"));
+    const QString code = department.value(QStringLiteral("de_sn"));
     if (code == kBuiltin) {
         prompt_.info(QStringLiteral("该部门是系统内置部门，不能删除！"));
         return false;
@@ -140,16 +135,17 @@ bool Departments::remove(const ShownRow& listed)
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    // Deleted, renamed, or deleted with a new department under its code by
-    // another copy while the question was open: told, and nothing is
-    // deleted. A document saved meanwhile keeps its department.
-    if (!rowStillShown(db, listed, &prompt_))
+    // The department the list showed: another PC may have deleted it and
+    // made a new one under its code while the question was open.
+    const ShownRow same = onlyColumns(department, { QStringLiteral("de_sn") });
+    if (!rowStillShown(db, same, &prompt_))
         return false;
+    // A document saved meanwhile keeps its department.
     if (inUse(code)) {
         prompt_.info(QStringLiteral("该部门已经在使用，不能删除！"));
         return false;
     }
-    db.exec(QStringLiteral("delete from qmv_dept where id=?"), { listed.key });
+    db.exec(QStringLiteral("delete from qmv_dept where id=?"), { department.key });
     tx.commit();
     return true;
 }

@@ -27,19 +27,20 @@ public:
 
     // Adds a department; its new code, "" when refused.
     QString add(const QString& name);
-    // The department row `id`, or the department of `code`, as a window
-    // reads it at this moment (code and name, by its `id`); null when gone.
-    ShownRow shown(qint64 id) const;
-    ShownRow shownByCode(const QString& code) const;
-    // Renames the department the window read (`shown`) while it is still
-    // that row, as read; false when refused (told why).
-    bool rename(const ShownRow& shown, const QString& name);
-    bool rename(const QString& code, const QString& name) { return rename(shownByCode(code), name); }
-    // Deletes the department the window listed after the question, while it
-    // is still that row, as listed, and no document names it; false when
-    // refused.
-    bool remove(const ShownRow& listed);
-    bool remove(const QString& code) { return remove(shownByCode(code)); }
+    // A department as a window reads it (by id: code and name); the one
+    // with this code.
+    ShownRow shownDepartment(const QString& code) const;
+    // Renames the department as the editor read it; false when refused.
+    // Refused with the reason, writing nothing, and reread() set, when
+    // another PC deleted it (or made another under its code) or renamed it
+    // meanwhile.
+    bool rename(const ShownRow& department, const QString& name);
+    bool rename(const QString& code, const QString& name) { return rename(shownDepartment(code), name); }
+    bool reread() const { return reread_; }
+    // Deletes the department as the list read it after the question; its
+    // use is looked at again after it. False when refused.
+    bool remove(const ShownRow& department);
+    bool remove(const QString& code) { return remove(shownDepartment(code)); }
     // Is the department named by an entry, a document or a ledger row?
     bool inUse(const QString& code) const;
     QString name(const QString& code) const;
@@ -52,6 +53,7 @@ private:
 
     Session& session_;
     Prompt& prompt_;
+    bool reread_ = false;
 };
 
 } // namespace kav

@@ -23,14 +23,15 @@ ComboList ExpenseTypes::names(Direction d) const
         QStringLiteral("id"), QStringLiteral("where fy_fx=?"), QString(), { int(d) });
 }
 
-ShownRow ExpenseTypes::shown(qint64 id) const
+ShownRow ExpenseTypes::shownType(qint64 id) const
 {
-    return readShown(session_.db(), QStringLiteral("qmv_fylx"), id,
-        { QStringLiteral("fy_lx"), QStringLiteral("fy_note"), QStringLiteral("fy_fx") });
+    return readShown(
+        session_.db(), QStringLiteral("qmv_fylx"), id, { QStringLiteral("fy_lx"), QStringLiteral("fy_note") });
 }
 
-bool ExpenseTypes::save(Direction d, const ShownRow& shown, const QString& name, const QString& note)
+bool ExpenseTypes::save(Direction d, const ShownRow& type, const QString& name, const QString& note)
 {
+    reread_ = false;
     if (name.trimmed().isEmpty())
         return false;
     // Checked as stored: two names that differ only in characters the
@@ -38,23 +39,24 @@ bool ExpenseTypes::save(Direction d, const ShownRow& shown, const QString& name,
     // be stored under the first one's name, and the summary, which joins the
     // types by name, would count their entries twice.
     const QString cleaned = toSafeText(name.trimmed());
-    const bool adding = shown.table.isEmpty();
+    const QString cleanedNote = toSafeText(note.trimmed());
+    const bool modify = !type.table.isEmpty();
     Db& db = session_.db();
     Transaction tx(db);
-    // A rename goes on the type the editor read, as read: deleted meanwhile
-    // it was reported as saved with nothing changed; renamed meanwhile this
-    // one would put a name over the other operator's without a word.
-    if (!adding && !rowStillShown(db, shown, &prompt_))
+    const ColumnValues values { { QStringLiteral("fy_lx"), cleaned }, { QStringLiteral("fy_note"), cleanedNote } };
+    // The type the editor read, as read in what this operator changes.
+    if (modify && !mayWrite(db, type, values, &prompt_)) {
+        reread_ = true;
         return false;
+    }
     if (!db.value(QStringLiteral("select 1 from qmv_fylx where fy_lx=? and id<>? limit 1"),
-               { cleaned, adding ? QVariant(0) : shown.key })
+               { cleaned, modify ? type.key : QVariant(0) })
              .isEmpty()) {
         prompt_.info(QStringLiteral("类型已经存在，不能加入！"));
         return false;
     }
-    const QString cleanedNote = toSafeText(note.trimmed());
-    if (!adding)
-        updateChanged(db, shown, { { QStringLiteral("fy_lx"), cleaned }, { QStringLiteral("fy_note"), cleanedNote } });
+    if (modify)
+        updateChanged(db, type, values);
     else
         db.exec(QStringLiteral("insert into qmv_fylx (fy_lx,fy_note,fy_fx) values (?,?,?)"),
             { cleaned, cleanedNote, int(d) });
@@ -62,30 +64,39 @@ bool ExpenseTypes::save(Direction d, const ShownRow& shown, const QString& name,
     return true;
 }
 
-bool ExpenseTypes::remove(const ShownRow& listed)
+bool ExpenseTypes::used(const QString& name) const
 {
-    if (listed.isNull())
+    return !session_.db().value(QStringLiteral("select 1 from qmv_yyfy where fy_lx=? limit 1"), { name }).isEmpty();
+}
+
+bool ExpenseTypes::remove(const ShownRow& type)
+{
+    if (type.isNull())
         return false;
     Db& db = session_.db();
-    const QString name = listed.value(QStringLiteral("fy_lx"));
+    const QString name = type.value(QStringLiteral("fy_lx"));
     if (name == QStringLiteral("费用") || name == QStringLiteral("收入")) {
         prompt_.info(QStringLiteral("系统内置类型，不能删除！"));
         return false;
     }
-    const auto inUse = [&] {
-        if (db.value(QStringLiteral("select 1 from qmv_yyfy where fy_lx=? limit 1"), { name }).isEmpty())
-            return false;
-        prompt_.info(QStringLiteral("该项目类型已发生业务，不能删除！"));
-        return true;
-    };
-    if (inUse() || !prompt_.ask(QStringLiteral("您确定要删除该类型信息吗！")))
+    const QString usedText = QStringLiteral("该项目类型已发生业务，不能删除！");
+    if (used(name)) {
+        prompt_.info(usedText);
+        return false;
+    }
+    if (!prompt_.ask(QStringLiteral("您确定要删除该类型信息吗！")))
         return false;
     Transaction tx(db);
-    // Renamed or deleted by another copy while the question was open, or
-    // named by an entry saved meanwhile: told, and nothing is deleted.
-    if (!rowStillShown(db, listed, &prompt_) || inUse())
+    // While the question was open another PC may have deleted or renamed
+    // the type, or recorded an entry under it.
+    const ShownRow same = onlyColumns(type, { QStringLiteral("fy_lx") });
+    if (!rowStillShown(db, same, &prompt_))
         return false;
-    db.exec(QStringLiteral("delete from qmv_fylx where id=?"), { listed.key });
+    if (used(name)) {
+        prompt_.info(usedText);
+        return false;
+    }
+    db.exec(QStringLiteral("delete from qmv_fylx where id=?"), { type.key });
     tx.commit();
     return true;
 }

@@ -24,25 +24,28 @@ public:
     // The type list of an editor, by id.
     ComboList names(Direction d) const;
 
-    // The type row `id` as a window reads it at this moment (name, remark,
-    // direction); null when gone.
-    ShownRow shown(qint64 id) const;
-    // "确定(F5)" of "类型设置": a new type (`shown` of no table) or the type
-    // the editor read renamed, while it is still that row, as read. False
-    // when nothing was saved (told why).
-    bool save(Direction d, const ShownRow& shown, const QString& name, const QString& note);
+    // A type as a window reads it (by id: name and remark).
+    ShownRow shownType(qint64 id) const;
+    // "确定(F5)" of "类型设置": a new type (a null `type`) or the type as the
+    // editor read it changed, writing only what the operator changed. False
+    // when nothing was saved; refused with the reason, and reread() set,
+    // when another PC deleted the type or changed what is changed here.
+    bool save(Direction d, const ShownRow& type, const QString& name, const QString& note);
     bool save(Direction d, qint64 id, const QString& name, const QString& note)
     {
-        return save(d, id > 0 ? shown(id) : ShownRow {}, name, note);
+        return save(d, id > 0 ? shownType(id) : ShownRow(), name, note);
     }
-    // "删除" of the listed type after its checks and question, while it is
-    // still that row, as listed, and no entry names it.
-    bool remove(const ShownRow& listed);
-    bool remove(qint64 id) { return remove(shown(id)); }
+    bool reread() const { return reread_; }
+    // "删除" after its checks and question; the use is looked at again after it.
+    bool remove(const ShownRow& type);
+    bool remove(qint64 id) { return remove(shownType(id)); }
 
 private:
+    bool used(const QString& name) const;
+
     Session& session_;
     Prompt& prompt_;
+    bool reread_ = false;
 };
 
 } // namespace kav

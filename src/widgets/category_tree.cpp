@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kValuesRole = Qt::UserRole + 1;
+// The text the node was loaded with: only a text that differs from it is a
+// rename by the operator.
+constexpr int kLoadedTextRole = Qt::UserRole + 2;
 
 QString keyOf(const QTreeWidgetItem* i)
 {
@@ -25,9 +28,13 @@ CategoryTree::CategoryTree(QWidget* parent)
     setHeaderHidden(true);
     setColumnCount(1);
     connect(this, &QTreeWidget::currentItemChanged, this, &CategoryTree::markCurrent);
+    // Marking the current node (bold, red) and its image change the item as
+    // well, at every click: those are no rename, and reporting them would
+    // write the shown name over whatever another PC named the node since.
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
-        if (!loading_ && !checkable_)
-            emit renamed(keyOf(item), item->text(0));
+        if (loading_ || checkable_ || item->text(0) == item->data(0, kLoadedTextRole).toString())
+            return;
+        emit renamed(keyOf(item), item->text(0));
     });
 }
 
@@ -40,6 +47,7 @@ void CategoryTree::setNodes(const std::vector<TreeNode>& nodes)
         auto* item = new QTreeWidgetItem(QStringList { n.text });
         item->setData(0, kKeyRole, n.key);
         item->setData(0, kValuesRole, n.values);
+        item->setData(0, kLoadedTextRole, n.text);
         byKey.insert(n.key, item);
     }
     for (const TreeNode& n : nodes) {

@@ -76,6 +76,7 @@ public:
 
 signals:
     void currentKeyChanged(const QString& key);
+    // The operator gave the node a new text (never a mere change of marks).
     void renamed(const QString& key, const QString& text);
     void moved(const QString& key, const QString& newParent);
 

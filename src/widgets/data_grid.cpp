@@ -399,6 +399,12 @@ void DataGrid::makeCurrent(int row, QItemSelectionModel::SelectionFlags how)
     view_->scrollTo(i);
 }
 
+ShownRow DataGrid::shownRow(int row, const QString& table, const QStringList& cols, const QString& keyCol) const
+{
+    // Unlike shown(), a negative row here means no row, not the current one.
+    return shown(table, cols, keyCol, row < 0 ? rowCount() : row);
+}
+
 QList<int> DataGrid::selectedRows() const
 {
     QList<int> rows;

@@ -83,6 +83,10 @@ public:
     // of `cols` as read. Null without such a row.
     ShownRow shown(const QString& table, const QStringList& cols, const QString& keyCol = QStringLiteral("id"),
         int row = -1) const;
+    // What the list read of a row, for a write to it (its identity and the
+    // values of `cols` as read); a ShownRow without a key for no row.
+    ShownRow shownRow(
+        int row, const QString& table, const QStringList& cols, const QString& keyCol = QStringLiteral("id")) const;
     // Selected rows in the order they were selected; the current row when
     // nothing is selected.
     QList<int> selectedRows() const;

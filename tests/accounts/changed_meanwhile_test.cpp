@@ -444,7 +444,7 @@ protected:
     {
         return { [this](bool) {
                     kav::Departments d(session(), prompt);
-                    return d.shownByCode(d.add("销售部"));
+                    return d.shownDepartment(d.add("销售部"));
                 },
             [this](kav::Session& on, const kav::ShownRow& listed, Elsewhere e, bool) {
                 kav::Departments o(on, yes);
@@ -477,7 +477,7 @@ protected:
                     db().exec("delete from qmv_yyfy where fy_lx like '差旅%'");
                     db().exec("delete from qmv_fylx where fy_lx like '差旅%'");
                     EXPECT_TRUE(t.save(kav::ExpenseTypes::Expense, 0, "差旅费", "出差"));
-                    return t.shown(value("select id from qmv_fylx where fy_lx='差旅费'").toLongLong());
+                    return t.shownType(value("select id from qmv_fylx where fy_lx='差旅费'").toLongLong());
                 },
             [this](kav::Session& on, const kav::ShownRow& listed, Elsewhere e, bool) {
                 kav::ExpenseTypes o(on, yes);

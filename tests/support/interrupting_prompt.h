@@ -15,12 +15,23 @@ public:
     std::function<void()> meanwhile;
     bool ask(const QString& text) override
     {
+        interrupt();
+        return ScriptedPrompt::ask(text);
+    }
+    bool askInMessageBox(const QString& text) override
+    {
+        interrupt();
+        return ScriptedPrompt::askInMessageBox(text);
+    }
+
+private:
+    void interrupt()
+    {
         if (meanwhile) {
             auto step = std::move(meanwhile);
             meanwhile = nullptr;
             step();
         }
-        return ScriptedPrompt::ask(text);
     }
 };
 

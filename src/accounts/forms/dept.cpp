@@ -80,17 +80,16 @@ bool TF_Dept::callerRefreshes() const
 
 void TF_Dept::openEditor(const QString& mode)
 {
-    const bool modify = mode == QLatin1String("modi");
-    const QString code = modify ? grid->currentText(QStringLiteral("de_sn")) : QString();
+    const QString code = mode == QLatin1String("modi") ? grid->currentText(QStringLiteral("de_sn")) : QString();
     const QString keep = session_.dlg.openMode;
     session_.dlg.openMode = mode;
-    TF_Dept_Sele editor(
-        session_, code, this, prompt_, modify ? grid->currentValue(QStringLiteral("id")).toLongLong() : 0);
+    TF_Dept_Sele editor(session_, code, this, prompt_);
     editor.exec();
     session_.dlg.openMode = keep;
     if (editor.savedCode().isEmpty()) {
-        // Deleted or renamed by another copy meanwhile: the list shows it as it is now.
-        if (modify)
+        // Refused because another PC changed the department: the list
+        // shows the departments as they now stand.
+        if (editor.reread())
             btnSearch2Click();
         return;
     }
@@ -121,8 +120,9 @@ void TF_Dept::btnDeleClick()
 {
     if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
-    // Deleted, or refused: the list shows the departments as they are now.
-    logic_.remove(grid->shown(QStringLiteral("qmv_dept"), { QStringLiteral("de_sn"), QStringLiteral("de_name") }));
+    // Done or refused, the list shows the departments as they now stand.
+    logic_.remove(grid->shownRow(
+        grid->currentRow(), QStringLiteral("qmv_dept"), { QStringLiteral("de_sn"), QStringLiteral("de_name") }));
     btnSearch2Click();
 }
 
@@ -139,11 +139,10 @@ void TF_Dept::btnOKClick()
 
 // ------------------------------------------------------------------ editor
 
-TF_Dept_Sele::TF_Dept_Sele(Session& session, const QString& code, QWidget* parent, Prompt* prompt, qint64 rowId)
+TF_Dept_Sele::TF_Dept_Sele(Session& session, const QString& code, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
     , code_(code)
-    , rowId_(rowId)
 {
     setWindowTitle(QStringLiteral("部门信息"));
     tname = lineEdit(32);
@@ -158,17 +157,18 @@ TF_Dept_Sele::TF_Dept_Sele(Session& session, const QString& code, QWidget* paren
 
 void TF_Dept_Sele::FormActivate()
 {
-    tname->clear();
     if (session_.dlg.openMode == QLatin1String("modi")) {
-        shown_ = rowId_ > 0 ? logic_.shown(rowId_) : logic_.shownByCode(code_);
+        shown_ = logic_.shownDepartment(code_);
         if (shown_.isNull()) {
-            // Deleted by another copy since the list read it.
+            // Deleted by another PC since the list read it.
             prompt_->info(kRowGone);
+            reread_ = true;
             reject();
             return;
         }
-        tname->setText(shown_.value(QStringLiteral("de_name")));
     }
+    tname->setText(
+        session_.dlg.openMode == QLatin1String("modi") ? shown_.value(QStringLiteral("de_name")) : QString());
     tname->setFocus();
 }
 
@@ -176,14 +176,13 @@ void TF_Dept_Sele::btnSaveClick()
 {
     if (session_.dlg.openMode == QLatin1String("modi")) {
         if (!logic_.rename(shown_, tname->text())) {
-            // Deleted or renamed by another copy meanwhile: nothing is saved;
-            // the editor closes and the list reads itself again. An empty
-            // name keeps the editor open.
-            if (logic_.shown(shown_.key.toLongLong()).values != shown_.values)
+            if (logic_.reread()) {
+                reread_ = true;
                 reject();
+            }
             return;
         }
-        savedCode_ = shown_.value(QStringLiteral("de_sn"));
+        savedCode_ = code_;
     } else {
         savedCode_ = logic_.add(tname->text());
         if (savedCode_.isEmpty())

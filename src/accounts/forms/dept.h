@@ -57,13 +57,11 @@ private:
     QString chosenName_;
 };
 
-// "部门信息": adds a department (openMode "add") or renames one ("modi": the
-// list's row `rowId`; 0: the department of `code` now).
+// "部门信息": adds a department (openMode "add") or renames one ("modi").
 class TF_Dept_Sele : public ModalDialog {
     Q_OBJECT
 public:
-    TF_Dept_Sele(
-        Session& session, const QString& code, QWidget* parent = nullptr, Prompt* prompt = nullptr, qint64 rowId = 0);
+    TF_Dept_Sele(Session& session, const QString& code, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
     QLineEdit* tname = nullptr;
     QPushButton* btnSave = nullptr;
@@ -72,6 +70,8 @@ public:
     void btnSaveClick();
     // The department added or renamed ("" before a save).
     QString savedCode() const { return savedCode_; }
+    // Closed because another PC deleted or changed the department.
+    bool reread() const { return reread_; }
 
 protected:
     void FormActivate() override;
@@ -80,10 +80,9 @@ protected:
 private:
     Departments logic_;
     QString code_;
-    qint64 rowId_ = 0;
+    ShownRow shown_; // the department as the editor read it
+    bool reread_ = false;
     QString savedCode_;
-    // The department as the editor read it; a rename is saved only while it is so.
-    ShownRow shown_;
 };
 
 } // namespace kav

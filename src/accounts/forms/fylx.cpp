@@ -56,8 +56,8 @@ void TF_Fylx::btn_ModiClick()
     TF_Fylx_Sele editor(session_, direction(), id, this, prompt_);
     editor.exec();
     session_.dlg.dlgFlag.clear();
-    // Saved, or refused because another copy changed or deleted the type:
-    // the list shows it as it is now.
+    // Saved or refused because another PC changed the type, the list shows
+    // the types as they now stand.
     reload();
     grid->locate(QStringLiteral("id"), id);
 }
@@ -66,8 +66,8 @@ void TF_Fylx::btn_DeleClick()
 {
     if (!hasCurrentRow())
         return;
-    logic_.remove(grid->shown(
-        QStringLiteral("qmv_fylx"), { QStringLiteral("fy_lx"), QStringLiteral("fy_note"), QStringLiteral("fy_fx") }));
+    logic_.remove(grid->shownRow(
+        grid->currentRow(), QStringLiteral("qmv_fylx"), { QStringLiteral("fy_lx"), QStringLiteral("fy_note") }));
     reload();
 }
 
@@ -97,9 +97,9 @@ void TF_Fylx_Sele::FormActivate()
 {
     if (id_ <= 0)
         return;
-    shown_ = logic_.shown(id_);
+    shown_ = logic_.shownType(id_);
     if (shown_.isNull()) {
-        // Deleted by another copy since the list read it.
+        // Deleted by another PC since the list read it.
         prompt_->info(kRowGone);
         reject();
         return;
@@ -110,15 +110,10 @@ void TF_Fylx_Sele::FormActivate()
 
 void TF_Fylx_Sele::btnOKClick()
 {
-    if (logic_.save(direction_, shown_, tname->text(), tnote->text())) {
+    if (logic_.save(direction_, id_ > 0 ? shown_ : ShownRow(), tname->text(), tnote->text()))
         accept();
-        return;
-    }
-    // Deleted or renamed by another copy meanwhile: nothing is saved; the
-    // editor closes and the list reads itself again. A name refused keeps
-    // the editor open.
-    if (id_ > 0 && logic_.shown(id_).values != shown_.values)
-        reject();
+    else if (logic_.reread())
+        reject(); // the list reads the types again
 }
 
 } // namespace kav

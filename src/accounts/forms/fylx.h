@@ -51,8 +51,7 @@ private:
     ExpenseTypes logic_;
     ExpenseTypes::Direction direction_;
     qint64 id_;
-    // The type as the editor read it; a rename is saved only while it is so.
-    ShownRow shown_;
+    ShownRow shown_; // the type as the editor read it
 };
 
 } // namespace kav

@@ -1,6 +1,7 @@
 #include "accounts/forms/yhzh.h"
 
 #include "core/number_format.h"
+#include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
 #include "widgets/data_grid.h"
@@ -54,28 +55,34 @@ void TF_Yhzh::btn_ModiClick()
         return;
     const qint64 id = currentId();
     TF_Yhzh_Modi editor(session_, id, this, prompt_);
-    if (editor.exec() == QDialog::Accepted) {
-        reload();
-        grid->locate(QStringLiteral("id"), id);
-    }
+    // Saved or refused because another PC changed the account, the list
+    // shows the accounts as they now stand.
+    editor.exec();
+    reload();
+    grid->locate(QStringLiteral("id"), id);
 }
 
 void TF_Yhzh::btn_DeleClick()
 {
-    if (hasCurrentRow() && logic_.remove(currentId()))
-        reload();
+    if (!hasCurrentRow())
+        return;
+    logic_.remove(grid->shownRow(grid->currentRow(), QStringLiteral("qmv_yhzh"),
+        { QStringLiteral("yh_type"), QStringLiteral("yh_name"), QStringLiteral("yh_note"), QStringLiteral("yh_zje") }));
+    reload();
 }
 
 void TF_Yhzh::btnQcjeClick()
 {
-    if (!hasCurrentRow() || !logic_.confirmOpeningChange(currentId()))
+    if (!hasCurrentRow())
+        return;
+    const bool asked = logic_.hasBusiness(grid->currentText(QStringLiteral("yh_name")));
+    if (!logic_.confirmOpeningChange(currentId()))
         return;
     const qint64 id = currentId();
-    TF_Yhzh_Qcjz dialog(session_, id, this, prompt_);
-    if (dialog.exec() == QDialog::Accepted) {
-        reload();
-        grid->locate(QStringLiteral("id"), id);
-    }
+    TF_Yhzh_Qcjz dialog(session_, id, this, prompt_, asked);
+    dialog.exec();
+    reload();
+    grid->locate(QStringLiteral("id"), id);
 }
 
 // ------------------------------------------------------------------ add / modify
@@ -123,31 +130,38 @@ void YhzhEditForm::FormActivate()
         dateCg->setDate(QDate::currentDate());
         return;
     }
-    const Rows r = session_.db().rows(QStringLiteral("select * from qmv_yhzh where id=?"), { id_ });
-    if (r.empty())
+    shown_ = logic_.shownAccount(id_);
+    if (shown_.isNull()) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
+        reject();
         return;
-    ttype->setText(r.text(0, QStringLiteral("yh_type")));
-    tname->setText(r.text(0, QStringLiteral("yh_name")));
-    tnote->setText(r.text(0, QStringLiteral("yh_note")));
-    tzje->setValue(r.number(0, QStringLiteral("yh_zje")));
-    const bool amountShown = !logic_.hasBusiness(r.text(0, QStringLiteral("yh_name")));
-    lzje_->setVisible(amountShown);
-    tzje->setVisible(amountShown);
+    }
+    ttype->setText(shown_.value(QStringLiteral("yh_type")));
+    tname->setText(shown_.value(QStringLiteral("yh_name")));
+    tnote->setText(shown_.value(QStringLiteral("yh_note")));
+    tzje->setValue(shown_.value(QStringLiteral("yh_zje")).toDouble());
+    amountShown_ = !logic_.hasBusiness(shown_.value(QStringLiteral("yh_name")));
+    lzje_->setVisible(amountShown_);
+    tzje->setVisible(amountShown_);
 }
 
 void YhzhEditForm::btnOkClick()
 {
     const CashAccounts::Fields f { ttype->text(), tname->text(), tnote->text(), tzje->value(), dateCg->date() };
-    if (id_ > 0 ? logic_.modify(id_, f) : logic_.add(f))
+    if (id_ > 0 ? logic_.modify(shown_, f, amountShown_) : logic_.add(f))
         accept();
+    else if (logic_.reread())
+        reject(); // the list reads the accounts again
 }
 
 // ------------------------------------------------------------------ opening amount
 
-TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(Session& session, qint64 id, QWidget* parent, Prompt* prompt)
+TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(Session& session, qint64 id, QWidget* parent, Prompt* prompt, bool asked)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
     , id_(id)
+    , asked_(asked)
 {
     setWindowTitle(QStringLiteral("期初金额"));
     yhzh = label(QString(), this);
@@ -164,17 +178,23 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(Session& session, qint64 id, QWidget* parent, Prompt*
 
 void TF_Yhzh_Qcjz::FormActivate()
 {
-    const Rows r = session_.db().rows(QStringLiteral("select yh_name,yh_zje from qmv_yhzh where id=?"), { id_ });
-    if (r.empty())
+    shown_ = logic_.shownAccount(id_);
+    if (shown_.isNull()) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
+        reject();
         return;
-    yhzh->setText(r.text(0, QStringLiteral("yh_name")));
-    tfyje->setValue(r.number(0, QStringLiteral("yh_zje")));
+    }
+    yhzh->setText(shown_.value(QStringLiteral("yh_name")));
+    tfyje->setValue(shown_.value(QStringLiteral("yh_zje")).toDouble());
 }
 
 void TF_Yhzh_Qcjz::btnOkClick()
 {
-    logic_.setOpeningAmount(id_, tfyje->value());
-    accept();
+    if (logic_.setOpeningAmount(shown_, tfyje->value(), asked_))
+        accept();
+    else
+        reject(); // refused because of another PC's change: the list reads the accounts again
 }
 
 } // namespace kav

@@ -57,6 +57,8 @@ protected:
 private:
     CashAccounts logic_;
     qint64 id_;
+    ShownRow shown_; // the account as the dialog read it
+    bool amountShown_ = true;
     QLabel* lzje_ = nullptr;
     QLabel* ldate_ = nullptr;
 };
@@ -79,7 +81,8 @@ public:
 class TF_Yhzh_Qcjz : public ModalDialog {
     Q_OBJECT
 public:
-    TF_Yhzh_Qcjz(Session& session, qint64 id, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    // `asked`: the list asked the question of an account with business.
+    TF_Yhzh_Qcjz(Session& session, qint64 id, QWidget* parent = nullptr, Prompt* prompt = nullptr, bool asked = true);
 
     QLabel* yhzh = nullptr;
     QDoubleSpinBox* tfyje = nullptr;
@@ -95,6 +98,8 @@ protected:
 private:
     CashAccounts logic_;
     qint64 id_;
+    ShownRow shown_; // the account as the dialog read it
+    bool asked_ = true;
 };
 
 } // namespace kav

@@ -33,6 +33,16 @@ QString ShownRow::value(const QString& col) const
     return QString();
 }
 
+ShownRow onlyColumns(const ShownRow& shown, const QStringList& cols)
+{
+    ShownRow s = shown;
+    s.cols = cols;
+    s.values.clear();
+    for (const QString& c : cols)
+        s.values << shown.value(c);
+    return s;
+}
+
 ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStringList& cols, const QString& keyCol)
 {
     const Rows r = db.rows(selectOf(table, cols, keyCol), { key });
@@ -188,17 +198,62 @@ bool sameAsShown(const QVariant& value, const QString& shown)
     return value.toString() == shown;
 }
 
+namespace {
+
+int columnAt(const ShownRow& shown, const QString& col)
+{
+    for (int i = 0; i < shown.cols.size(); ++i)
+        if (shown.cols.at(i).compare(col, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QStringList columnsChangedBy(const ShownRow& shown, const ColumnValues& values)
+{
+    QStringList out;
+    for (const auto& [col, v] : values) {
+        const int at = columnAt(shown, col);
+        if (at >= 0 && !sameAsShown(v, shown.values.value(at)))
+            out << shown.cols.at(at);
+    }
+    return out;
+}
+
+RowState writeState(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn)
+{
+    if (shown.isNull())
+        return RowState::Gone;
+    const Rows r = db.rows(selectOf(shown.table, shown.cols, shown.keyCol), { shown.key });
+    if (r.empty())
+        return RowState::Gone;
+    const QStringList mine = columnsChangedBy(shown, values);
+    for (int i = 0; i < shown.cols.size(); ++i) {
+        const QString& c = shown.cols.at(i);
+        if (r.text(0, i + 1) == shown.values.value(i))
+            continue;
+        if (mine.contains(c, Qt::CaseInsensitive) || dependsOn.contains(c, Qt::CaseInsensitive))
+            return RowState::Changed;
+    }
+    return RowState::AsShown;
+}
+
+bool mayWrite(Db& db, const ShownRow& shown, const ColumnValues& values, Prompt* prompt, const QStringList& dependsOn,
+    const QString& goneText, const QString& changedText)
+{
+    const RowState state = writeState(db, shown, values, dependsOn);
+    if (state != RowState::AsShown && prompt)
+        prompt->info(rowRefusal(state, goneText, changedText));
+    return state == RowState::AsShown;
+}
+
 int updateChanged(Db& db, const ShownRow& shown, const ColumnValues& values)
 {
     QStringList sets;
     Params params;
     for (const auto& [col, v] : values) {
-        const int at = [&] {
-            for (int i = 0; i < shown.cols.size(); ++i)
-                if (shown.cols.at(i).compare(col, Qt::CaseInsensitive) == 0)
-                    return i;
-            return -1;
-        }();
+        const int at = columnAt(shown, col);
         if (at >= 0 && sameAsShown(v, shown.values.value(at)))
             continue;
         sets << QStringLiteral("[%1]=?").arg(col);

@@ -40,6 +40,10 @@ struct ShownRow {
     QString value(const QString& col) const;
 };
 
+// The same row with only `cols` of what was read: for a write that depends
+// on those alone (a deletion on the row's code, whatever else changed).
+ShownRow onlyColumns(const ShownRow& shown, const QStringList& cols);
+
 // Reads `cols` of the row of `table` whose `keyCol` is `key`. A ShownRow
 // without a key (isNull) when there is no such row.
 ShownRow readShown(Db& db, const QString& table, const QVariant& key, const QStringList& cols,
@@ -117,6 +121,22 @@ ShownRows readShownRows(Db& db, const QString& table, const QString& parentCol, 
 // Changed when one went, one came or one differs (a set that changed as a
 // whole, replaced by rows of new identities, is Changed too).
 RowState rowsState(Db& db, const ShownRows& shown);
+
+// The columns of `values` whose value differs from what the window read of
+// them: what the operator changed (a column the window did not read is not
+// among them; updateChanged writes it anyway).
+QStringList columnsChangedBy(const ShownRow& shown, const ColumnValues& values);
+
+// May the write of `values` over `shown` go on? Read inside the write's
+// transaction: Gone when the row is gone; Changed when another PC changed,
+// since the window read it, a column this operator changes too, or one of
+// `dependsOn` (what the write decides on); AsShown otherwise, another PC's
+// change to a column this operator left alone being kept by updateChanged.
+RowState writeState(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn = {});
+
+// writeState, telling `prompt` (when given) why the write cannot go on.
+bool mayWrite(Db& db, const ShownRow& shown, const ColumnValues& values, Prompt* prompt,
+    const QStringList& dependsOn = {}, const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
 
 // Would `value` be stored as the text `shown` holds? (Numbers compare as
 // numbers, so 12.5 typed equals "12.5" read; texts exactly.)

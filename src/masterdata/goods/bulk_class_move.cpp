@@ -27,9 +27,26 @@ ClassMove::ClassMove(Session& session, Prompt& prompt)
 bool ClassMove::move(int source, int target, Placement placement)
 {
     GoodsClassTree tree(session_, prompt_);
+    return move(tree.shownNode(source), tree.shownNode(target), placement);
+}
+
+bool ClassMove::move(const ShownRow& sourceNode, const ShownRow& targetNode, Placement placement)
+{
+    reread_ = false;
+    GoodsClassTree tree(session_, prompt_);
+    const int source = sourceNode.value(QStringLiteral("gc_key")).toInt();
+    const int target = targetNode.value(QStringLiteral("gc_key")).toInt();
+    if (sourceNode.isNull() || targetNode.isNull())
+        return false;
     const auto s = tree.node(source);
     const auto t = tree.node(target);
-    if (!s || !t || s->isRoot())
+    if (!s || !t) {
+        // Deleted by another PC since the windows read them.
+        prompt_.info(kRowGone);
+        reread_ = true;
+        return false;
+    }
+    if (s->isRoot())
         return false;
     if (source == target) {
         prompt_.info(QStringLiteral("移动的类别不能与目标类别相同，请选择其他类别！"));
@@ -66,6 +83,12 @@ bool ClassMove::move(int source, int target, Placement placement)
     // the category under its new parent with the old codes, so its goods
     // and sub-categories would no longer be found under it.
     Transaction tx(db);
+    // Both categories as the windows showed them: one another PC deleted,
+    // moved or re-coded meanwhile is not the place the operator chose.
+    if (!tree.nodeStillShown(sourceNode) || !tree.nodeStillShown(targetNode)) {
+        reread_ = true;
+        return false;
+    }
     int key = source;
     if (placement == Placement::Child)
         db.exec(QStringLiteral("update qmv_goodsclass set gc_pid=? where gc_key=?"), { target, source });

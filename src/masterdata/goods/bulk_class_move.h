@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/shown_row.h"
+
 #include <QString>
 
 namespace kav {
@@ -20,10 +22,16 @@ public:
 
     ClassMove(Session& session, Prompt& prompt);
 
-    // "确定移动": moves the category with key `source` relative to the one
-    // with key `target`. False (with the message) when refused; on success
-    // "类别移动成功！" has been said.
+    // "确定移动": moves the category `source` relative to `target`, both as
+    // the windows read them (GoodsClassTree::shownNode). False (with the
+    // message) when refused, also when another PC deleted or moved either
+    // meanwhile; on success "类别移动成功！" has been said.
+    bool move(const ShownRow& source, const ShownRow& target, Placement placement);
+    // The same for the categories with these keys as they stand now.
     bool move(int source, int target, Placement placement);
+    // The last move was refused because of another PC's change: the window
+    // reads the tree again.
+    bool reread() const { return reread_; }
 
     // A move below the target is refused when a code of the subtree and
     // the target's code are together longer than this.
@@ -36,6 +44,7 @@ private:
 
     Session& session_;
     Prompt& prompt_;
+    bool reread_ = false;
 };
 
 } // namespace kav

@@ -52,11 +52,22 @@ QString BulkGoods::shortCode(const QString& typed)
     return toSafeName(typed.trimmed().toUpper()).left(kShortCodeLength);
 }
 
-void BulkGoods::setShortCode(qint64 id, const QString& typed)
+ShownRow BulkGoods::shownGoods(qint64 id)
 {
-    Transaction tx(session_.db());
-    session_.db().exec(QStringLiteral("update qmv_goods set g_jm=? where id=?"), { shortCode(typed), id });
+    return readShown(
+        session_.db(), QStringLiteral("qmv_goods"), id, { QStringLiteral("g_name"), QStringLiteral("g_jm") });
+}
+
+bool BulkGoods::setShortCode(const ShownRow& goods, const QString& typed)
+{
+    Db& db = session_.db();
+    Transaction tx(db);
+    const ColumnValues values { { QStringLiteral("g_jm"), shortCode(typed) } };
+    if (!mayWrite(db, goods, values, &prompt_))
+        return false;
+    updateChanged(db, goods, values);
     tx.commit();
+    return true;
 }
 
 bool BulkGoods::setMinStock(const QList<qint64>& ids, double value)
@@ -70,6 +81,14 @@ bool BulkGoods::setMinStock(const QList<qint64>& ids, double value)
     // One transaction for the whole selection: row by row, a failure part way
     // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
+    // The count told is of goods that are there: one another PC deleted (or
+    // replaced under its code) since the list read it stops the change.
+    reread_ = false;
+    for (qint64 id : ids)
+        if (!rowStillShown(db, ShownRow { QStringLiteral("qmv_goods"), QStringLiteral("id"), id, {}, {} }, &prompt_)) {
+            reread_ = true;
+            return false;
+        }
     for (qint64 id : ids)
         db.exec(QStringLiteral("update qmv_goods set g_zdkc=? where id=?"), { minStock, id });
     tx.commit();

@@ -2,6 +2,7 @@
 
 #include "core/combo_lists.h"
 #include "core/db/db.h"
+#include "core/db/shown_row.h"
 
 #include <QList>
 #include <QString>
@@ -31,10 +32,16 @@ public:
     // The short code as stored: trimmed, upper case, cleaned.
     static QString shortCode(const QString& typed);
     static constexpr int kShortCodeLength = 20;
-    void setShortCode(qint64 id, const QString& typed);
+    // What the dialog shows of the goods: its name and short code.
+    ShownRow shownGoods(qint64 id);
+    // Refused (told, nothing written) when the goods is gone or another PC
+    // changed its short code meanwhile; an unchanged code writes nothing.
+    bool setShortCode(const ShownRow& goods, const QString& typed);
+    bool setShortCode(qint64 id, const QString& typed) { return setShortCode(shownGoods(id), typed); }
 
     // --- "批量设置库存下限" ---
-    // Asks, sets, reports the count. False when the operator said no.
+    // Asks, sets, reports the count. False when the operator said no, or
+    // (told) when a goods item of the selection is gone meanwhile.
     bool setMinStock(const QList<qint64>& ids, double value);
 
     // --- "批量定义批发价" ---
@@ -58,9 +65,14 @@ public:
     // Reports the count. False when the operator said no.
     bool deleteGoods(const QList<qint64>& ids, DeleteResult& result);
 
+    // The last change was refused because of another PC's change: the
+    // window closes and the list reads the goods again.
+    bool reread() const { return reread_; }
+
 private:
     Session& session_;
     Prompt& prompt_;
+    bool reread_ = false;
 };
 
 } // namespace kav

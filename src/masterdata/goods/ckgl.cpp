@@ -73,9 +73,27 @@ QList<Ckgl::Operator> Ckgl::operators()
     return out;
 }
 
+namespace {
+
+// What the modify dialog shows of a warehouse and writes back; the short
+// code follows the name at every save.
+const QStringList kShownColumns { QStringLiteral("ck_name"), QStringLiteral("ck_fzr"), QStringLiteral("ck_aname"),
+    QStringLiteral("ck_asn"), QStringLiteral("ck_tele"), QStringLiteral("ck_address"), QStringLiteral("ck_note"),
+    QStringLiteral("ck_default"), QStringLiteral("ck_pos") };
+
+} // namespace
+
+const QStringList& Ckgl::listColumns()
+{
+    static const QStringList cols { QStringLiteral("ck_sn"), QStringLiteral("ck_name") };
+    return cols;
+}
+
 bool Ckgl::load(const QString& code, Fields& f)
 {
-    const Rows r = session_.db().rows(QStringLiteral("select * from qmv_ckxx where ck_sn=?"), { code });
+    const Rows r = session_.db().rows(QStringLiteral("select * from qmv_ckxx where ck_sn=? order by id"), { code });
+    shown_ = shownOf(r, 0, QStringLiteral("qmv_ckxx"), kShownColumns);
+    shownCode_ = code;
     if (r.empty())
         return false;
     auto t = [&r](const char* c) { return r.text(0, QString::fromUtf8(c)); };
@@ -129,35 +147,67 @@ bool Ckgl::save(const QString& code, const Fields& f)
         prompt_.info(QStringLiteral("选择的操作员太多，请减少操作员！"));
         return false;
     }
+    if (!code.isEmpty()) {
+        // Saved without the dialog having read it: the warehouse as it
+        // stands now.
+        if (code != shownCode_) {
+            Fields now;
+            load(code, now);
+        }
+        return modify(f, aname, asn);
+    }
     Transaction tx(db);
     if (f.isDefault)
         db.exec(QStringLiteral("update qmv_ckxx set ck_default=0"));
     if (f.isPos)
         db.exec(QStringLiteral("update qmv_ckxx set ck_pos=0"));
-    const Params values { name, f.fzr.trimmed(), aname, asn, f.tele.trimmed(), f.address.trimmed(), f.note.trimmed(),
-        f.isDefault ? 1 : 0, f.isPos ? 1 : 0, getJm(name) };
-    if (code.isEmpty()) {
-        Params p { getNewSn(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_sn")) };
-        p.insert(p.end(), values.begin(), values.end());
-        db.exec(QStringLiteral("insert into qmv_ckxx (ck_sn,ck_name,ck_fzr,ck_aname,ck_asn,ck_tele,ck_address,ck_note,"
-                               "ck_default,ck_pos,ck_jm) values (?,?,?,?,?,?,?,?,?,?,?)"),
-            p);
-    } else {
-        const QString oldName = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { code });
-        Params p = values;
-        p.push_back(code);
-        db.exec(QStringLiteral("update qmv_ckxx set ck_name=?,ck_fzr=?,ck_aname=?,ck_asn=?,ck_tele=?,ck_address=?,"
-                               "ck_note=?,ck_default=?,ck_pos=?,ck_jm=? where ck_sn=?"),
-            p);
-        // The ledgers keep the warehouse's name as text, cleaned as a name
-        // (documents refer to the warehouse by its code).
-        const QString ledgerName = toSafeName(name);
-        if (ledgerName != oldName) {
-            db.exec(QStringLiteral("update qmv_goodslist set ck_name=? where ck_name=?"), { ledgerName, oldName });
-            db.exec(QStringLiteral("update qmv_xjyh set ck_name=? where ck_name=?"), { ledgerName, oldName });
-        }
+    db.exec(QStringLiteral("insert into qmv_ckxx (ck_sn,ck_name,ck_fzr,ck_aname,ck_asn,ck_tele,ck_address,ck_note,"
+                           "ck_default,ck_pos,ck_jm) values (?,?,?,?,?,?,?,?,?,?,?)"),
+        { getNewSn(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_sn")), name, f.fzr.trimmed(), aname, asn,
+            f.tele.trimmed(), f.address.trimmed(), f.note.trimmed(), f.isDefault ? 1 : 0, f.isPos ? 1 : 0,
+            getJm(name) });
+    tx.commit();
+    return true;
+}
+
+bool Ckgl::modify(const Fields& f, const QString& aname, const QString& asn)
+{
+    Db& db = session_.db();
+    const QString name = f.name.trimmed();
+    ColumnValues values { { QStringLiteral("ck_name"), name }, { QStringLiteral("ck_fzr"), f.fzr.trimmed() },
+        { QStringLiteral("ck_aname"), aname }, { QStringLiteral("ck_asn"), asn },
+        { QStringLiteral("ck_tele"), f.tele.trimmed() }, { QStringLiteral("ck_address"), f.address.trimmed() },
+        { QStringLiteral("ck_note"), f.note.trimmed() }, { QStringLiteral("ck_default"), f.isDefault ? 1 : 0 },
+        { QStringLiteral("ck_pos"), f.isPos ? 1 : 0 } };
+    const QStringList mine = columnsChangedBy(shown_, values);
+    Transaction tx(db);
+    // The warehouse the dialog read, as read in what this operator changes:
+    // gone (or another under its code), or changed there by another PC, the
+    // save stops; what another PC changed and this operator left stays.
+    if (!mayWrite(db, shown_, values, &prompt_)) {
+        reread_ = true;
+        return false;
+    }
+    // A flag ticked here takes it from the others; one left as shown does
+    // not take back what another PC gave another warehouse meanwhile.
+    if (f.isDefault && mine.contains(QStringLiteral("ck_default")))
+        db.exec(QStringLiteral("update qmv_ckxx set ck_default=0 where id<>?"), { shown_.key });
+    if (f.isPos && mine.contains(QStringLiteral("ck_pos")))
+        db.exec(QStringLiteral("update qmv_ckxx set ck_pos=0 where id<>?"), { shown_.key });
+    values.push_back({ QStringLiteral("ck_jm"), getJm(name) });
+    updateChanged(db, shown_, values);
+    // The ledgers keep the warehouse's name as text, cleaned as a name
+    // (documents refer to the warehouse by its code); they follow only this
+    // operator's rename, from the name shown.
+    const QString oldName = shown_.value(QStringLiteral("ck_name"));
+    const QString ledgerName = toSafeName(name);
+    if (mine.contains(QStringLiteral("ck_name")) && ledgerName != oldName) {
+        db.exec(QStringLiteral("update qmv_goodslist set ck_name=? where ck_name=?"), { ledgerName, oldName });
+        db.exec(QStringLiteral("update qmv_xjyh set ck_name=? where ck_name=?"), { ledgerName, oldName });
     }
     tx.commit();
+    // The warehouse as it now stands is what a further save writes over.
+    shown_ = readShown(db, QStringLiteral("qmv_ckxx"), shown_.key, kShownColumns);
     return true;
 }
 
@@ -197,8 +247,19 @@ bool Ckgl::inUse(const QString& code)
 
 bool Ckgl::remove(const QString& code)
 {
+    const Rows r = session_.db().rows(QStringLiteral("select * from qmv_ckxx where ck_sn=? order by id"), { code });
+    ShownRow w = shownOf(r, 0, QStringLiteral("qmv_ckxx"), listColumns());
+    if (w.isNull()) // no such warehouse: the checks speak for the code
+        w.values = QStringList { code, QString() };
+    return remove(w);
+}
+
+bool Ckgl::remove(const ShownRow& warehouse)
+{
+    const QString code = warehouse.value(QStringLiteral("ck_sn"));
+    const QString inUseText = QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！");
     if (inUse(code)) {
-        prompt_.info(QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"));
+        prompt_.info(inUseText);
         return false;
     }
     if (code == QString::fromUtf8(kBuiltin)) {
@@ -209,7 +270,16 @@ bool Ckgl::remove(const QString& code)
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_ckxx where ck_sn=?"), { code });
+    // While the question was open another PC may have deleted the warehouse
+    // (and made a new one under its code), or used it.
+    const ShownRow same = onlyColumns(warehouse, { QStringLiteral("ck_sn") });
+    if (!rowStillShown(db, same, &prompt_))
+        return false;
+    if (inUse(code)) {
+        prompt_.info(inUseText);
+        return false;
+    }
+    db.exec(QStringLiteral("delete from qmv_ckxx where id=?"), { warehouse.key });
     tx.commit();
     return true;
 }

@@ -93,6 +93,18 @@ bool Dictionary::writesBack(const QString& callerForm, bool afterAdd) const
 bool Dictionary::remove(const QString& code)
 {
     const Info& i = info();
+    const Rows r = session_.db().rows(
+        QStringLiteral("select * from %1 where %2=? order by id").arg(i.table, i.codeColumn), { code });
+    ShownRow entry = shownOf(r, 0, i.table, listColumns());
+    if (entry.isNull()) // no such entry: the checks speak for the code
+        entry.values = QStringList { code, QString() };
+    return remove(entry);
+}
+
+bool Dictionary::remove(const ShownRow& entry)
+{
+    const Info& i = info();
+    const QString code = entry.value(i.codeColumn);
     if (kind_ == Kind::Shelf && code == QString::fromUtf8(kBuiltinShelf)) {
         prompt_.info(QStringLiteral("默认库位不能删除！"));
         return false;
@@ -101,7 +113,11 @@ bool Dictionary::remove(const QString& code)
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from %1 where %2=?").arg(i.table, i.codeColumn), { code });
+    // The entry the list showed: codes are given again after the newest
+    // entry is deleted, so another PC's new entry may carry this code now.
+    if (!rowStillShown(db, entry, &prompt_))
+        return false;
+    db.exec(QStringLiteral("delete from %1 where id=?").arg(i.table), { entry.key });
     tx.commit();
     return true;
 }

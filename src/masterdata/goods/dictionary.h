@@ -4,6 +4,7 @@
 
 #include "core/combo_lists.h"
 #include "core/db/db.h"
+#include "core/db/shown_row.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,8 +56,12 @@ public:
     std::optional<QString> add(const QString& typedName);
     // The code the last add gave its entry.
     const QString& addedCode() const { return addedCode_; }
-    // "删除" of the entry with that code; asks first.
+    // "删除" of the entry as the list read it (by id: code and name); asks
+    // first. Refused (told, nothing deleted) when another PC deleted it (or
+    // made a new entry under its code) meanwhile. By code: as it stands now.
+    bool remove(const ShownRow& entry);
     bool remove(const QString& code);
+    QStringList listColumns() const { return { info().codeColumn, info().nameColumn }; }
 
     // Is a pick written back to the form named in callerForm? After an add
     // only the goods dialogs get it, and never for shelves.

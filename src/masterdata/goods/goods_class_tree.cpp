@@ -8,13 +8,15 @@ namespace kav {
 
 namespace {
 
-const QString kNodeColumns = QStringLiteral("select gc_key,gc_pid,gc_cid,gc_sn,gc_name from qmv_goodsclass ");
+const QString kNodeColumns = QStringLiteral("select id,gc_key,gc_pid,gc_cid,gc_sn,gc_name from qmv_goodsclass ");
+const QString kTable = QStringLiteral("qmv_goodsclass");
 
 std::optional<GoodsClassTree::Node> firstNode(const Rows& r)
 {
     if (r.empty())
         return std::nullopt;
     GoodsClassTree::Node n;
+    n.id = r.integer(0, QStringLiteral("id"));
     n.key = int(r.integer(0, QStringLiteral("gc_key")));
     n.pid = int(r.integer(0, QStringLiteral("gc_pid")));
     n.cid = int(r.integer(0, QStringLiteral("gc_cid")));
@@ -64,17 +66,43 @@ int GoodsClassTree::level(int key)
     return depth;
 }
 
-std::optional<int> GoodsClassTree::createClass(int parentKey)
+const QStringList& GoodsClassTree::nodeColumns()
 {
-    const auto parent = node(parentKey);
-    if (!parent)
+    static const QStringList cols { QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_sn"),
+        QStringLiteral("gc_name") };
+    return cols;
+}
+
+ShownRow GoodsClassTree::shownNode(int key)
+{
+    const auto n = node(key);
+    return readShown(session_.db(), kTable, n ? QVariant(n->id) : QVariant(), nodeColumns());
+}
+
+bool GoodsClassTree::nodeStillShown(const ShownRow& node)
+{
+    // The name alone may have changed: a command on the node's place in the
+    // tree does not depend on it.
+    return rowStillShown(session_.db(),
+        onlyColumns(node, { QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_sn") }), &prompt_);
+}
+
+std::optional<int> GoodsClassTree::createClass(const ShownRow& parent)
+{
+    if (parent.isNull())
         return std::nullopt;
-    if (parent->sn.size() >= kMaxCodeLength) {
+    if (parent.value(QStringLiteral("gc_sn")).size() >= kMaxCodeLength) {
         prompt_.info(QStringLiteral("该类别层数已到底层，不能添加下级类别！"));
         return std::nullopt;
     }
     Db& db = session_.db();
     Transaction tx(db);
+    // The child's code is made from its parent's: a parent deleted or moved
+    // meanwhile would leave a node hanging from nothing, or coded for
+    // another place.
+    if (!nodeStillShown(parent))
+        return std::nullopt;
+    const int parentKey = keyOf(parent);
     const QString maxKey = db.value(QStringLiteral("select max(gc_key) from qmv_goodsclass"));
     int key = maxKey.isEmpty() ? 0 : maxKey.toInt() + 1;
     // The tree never keeps a key that is a multiple of 10 above 10: such a
@@ -88,83 +116,115 @@ std::optional<int> GoodsClassTree::createClass(int parentKey)
     return key;
 }
 
-void GoodsClassTree::rename(int key, const QString& name)
+bool GoodsClassTree::rename(const ShownRow& node, const QString& name)
 {
-    Transaction tx(session_.db());
-    saveGcName(session_, key, name);
+    Db& db = session_.db();
+    Transaction tx(db);
+    // Only the operator's own rename writes, and only over the name shown:
+    // another operator's rename meanwhile is not undone.
+    if (!mayWrite(db, node, { { QStringLiteral("gc_name"), name } }, &prompt_, { QStringLiteral("gc_key") }))
+        return false;
+    if (sameAsShown(name, node.value(QStringLiteral("gc_name"))))
+        return true;
+    saveGcName(session_, keyOf(node), name);
     tx.commit();
+    return true;
 }
 
-bool GoodsClassTree::deleteClass(int key)
+bool GoodsClassTree::hasGoods(int key, const QString& sn)
 {
-    const auto n = node(key);
-    if (!n)
-        return false;
-    if (n->isRoot() || n->sn == QLatin1String("1000")) {
-        prompt_.info(QStringLiteral("该类别是系统内置类别，不能删除！"));
-        return false;
-    }
     Db& db = session_.db();
     // Goods under the code, and also goods of a category that was hung below
     // this one by a move (it keeps its own code): deleting the node would
     // leave those goods without a category, and the list would never show
     // them again.
-    const bool hasGoods = !db.rows(QStringLiteral("select g_sn from qmv_goods where gc_sn like ? escape '\\' limit 1"),
-                                 { codes_detail::likePrefix(n->sn) })
-                               .empty()
+    return !db.rows(QStringLiteral("select g_sn from qmv_goods where gc_sn like ? escape '\\' limit 1"),
+                  { codes_detail::likePrefix(sn) })
+                .empty()
         || !db.rows(kSubtree
                       + QStringLiteral("select g_sn from qmv_goods where gc_sn in "
                                        "(select gc_sn from qmv_goodsclass where gc_key in (select k from sub)) "
                                        "limit 1"),
                   { key })
                 .empty();
-    if (hasGoods) {
-        prompt_.info(QStringLiteral("该类别下有商品信息，不能删除！"));
+}
+
+bool GoodsClassTree::deleteClass(const ShownRow& node)
+{
+    if (node.isNull())
+        return false;
+    const int key = keyOf(node);
+    const QString sn = node.value(QStringLiteral("gc_sn"));
+    if (node.value(QStringLiteral("gc_pid")) == QLatin1String("0") || sn == QLatin1String("1000")) {
+        prompt_.info(QStringLiteral("该类别是系统内置类别，不能删除！"));
+        return false;
+    }
+    const QString inUse = QStringLiteral("该类别下有商品信息，不能删除！");
+    if (hasGoods(key, sn)) {
+        prompt_.info(inUse);
         return false;
     }
     if (!prompt_.ask(QStringLiteral("您确定要删除当前类别吗?")))
         return false;
+    Db& db = session_.db();
     Transaction tx(db);
+    // While the question was open another PC may have moved the node, or
+    // put goods into it or below it: looked at again before anything goes.
+    if (!nodeStillShown(node))
+        return false;
+    if (hasGoods(key, sn)) {
+        prompt_.info(inUse);
+        return false;
+    }
     db.exec(kSubtree + QStringLiteral("delete from qmv_goodsclass where gc_key in (select k from sub)"), { key });
     tx.commit();
     return true;
 }
 
-bool GoodsClassTree::setParent(int key, int parentKey)
+bool GoodsClassTree::setParent(const ShownRow& node, int parentKey)
 {
+    Db& db = session_.db();
+    db.exec(QStringLiteral("update qmv_goodsclass set gc_pid=? where id=?"), { parentKey, node.key });
+    return true;
+}
+
+bool GoodsClassTree::moveUp(const ShownRow& shown)
+{
+    if (shown.isNull() || shown.value(QStringLiteral("gc_pid")) == QLatin1String("0"))
+        return false;
     Transaction tx(session_.db());
-    session_.db().exec(QStringLiteral("update qmv_goodsclass set gc_pid=? where gc_key=?"), { parentKey, key });
+    if (!nodeStillShown(shown))
+        return false;
+    const auto parent = node(shown.value(QStringLiteral("gc_pid")).toInt());
+    if (!parent || parent->isRoot())
+        return false;
+    setParent(shown, parent->pid);
     tx.commit();
     return true;
 }
 
-bool GoodsClassTree::moveUp(int key)
+bool GoodsClassTree::moveDown(const ShownRow& shown)
 {
-    const auto n = node(key);
-    if (!n || n->isRoot())
-        return false;
-    const auto parent = node(n->pid);
-    if (!parent || parent->isRoot())
-        return false;
-    return setParent(key, parent->pid);
-}
-
-bool GoodsClassTree::moveDown(int key)
-{
-    const auto n = node(key);
-    if (!n || n->isRoot())
+    if (shown.isNull() || shown.value(QStringLiteral("gc_pid")) == QLatin1String("0"))
         return false;
     Db& db = session_.db();
+    Transaction tx(db);
+    if (!nodeStillShown(shown))
+        return false;
+    const int key = keyOf(shown);
+    const int pid = shown.value(QStringLiteral("gc_pid")).toInt();
     QString sibling = db.value(
         QStringLiteral("select gc_key from qmv_goodsclass where gc_pid=? and gc_key>? order by gc_key limit 1"),
-        { n->pid, key });
+        { pid, key });
     if (sibling.isEmpty())
         sibling = db.value(QStringLiteral("select gc_key from qmv_goodsclass where gc_pid=? and gc_key<? "
                                           "order by gc_key desc limit 1"),
-            { n->pid, key });
+            { pid, key });
     if (sibling.isEmpty())
         return false;
-    return setParent(key, sibling.toInt());
+    setParent(shown, sibling.toInt());
+    tx.commit();
+    return true;
 }
 
 bool GoodsClassTree::canDrop(int key, int targetKey)
@@ -175,11 +235,20 @@ bool GoodsClassTree::canDrop(int key, int targetKey)
     return level(targetKey) < level(key);
 }
 
-bool GoodsClassTree::drop(int key, int targetKey)
+bool GoodsClassTree::drop(const ShownRow& shown, const ShownRow& target)
 {
-    if (!canDrop(key, targetKey))
+    if (shown.isNull() || target.isNull())
         return false;
-    return setParent(key, targetKey);
+    Transaction tx(session_.db());
+    // Both nodes as the window showed them: the target a PC deleted or moved
+    // meanwhile is not where the operator dropped the node.
+    if (!nodeStillShown(shown) || !nodeStillShown(target))
+        return false;
+    if (!canDrop(keyOf(shown), keyOf(target)))
+        return false;
+    setParent(shown, keyOf(target));
+    tx.commit();
+    return true;
 }
 
 QString GoodsClassTree::searchName(const QString& text)

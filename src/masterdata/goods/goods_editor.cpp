@@ -31,19 +31,32 @@ void GoodsEditor::clickNode(int key)
         clickedCid_ = n->cid;
 }
 
-void GoodsEditor::setCategory(const QString& sn, int cid, const QString& name)
+void GoodsEditor::setCategory(const QString& sn, int cid, const QString& name, qint64 id)
 {
     categorySn_ = sn;
     categoryCid_ = cid;
     categoryName_ = name;
+    categoryId_ = id;
     clickedCid_ = cid;
+}
+
+bool GoodsEditor::categoryStillThere()
+{
+    const Rows r
+        = session_.db().rows(QStringLiteral("select gc_sn,gc_cid from qmv_goodsclass where id=?"), { categoryId_ });
+    if (!r.empty() && r.text(0, 0) == categorySn_ && int(r.integer(0, QStringLiteral("gc_cid"))) == categoryCid_)
+        return true;
+    prompt_.info(kCategoryGone);
+    setCategory(QString(), 0, QString(), 0);
+    return false;
 }
 
 void GoodsEditor::readGoodsRow(const Rows& r, GoodsFields& f)
 {
     auto t = [&r](const char* c) { return r.text(0, QString::fromUtf8(c)); };
     auto n = [&r](const char* c) { return r.number(0, QString::fromUtf8(c)); };
-    setCategory(t("gc_sn"), int(r.integer(0, QStringLiteral("gc_cid"))), t("gc_name"));
+    setCategory(
+        t("gc_sn"), int(r.integer(0, QStringLiteral("gc_cid"))), t("gc_name"), r.integer(0, QStringLiteral("gc_id")));
     f = GoodsFields();
     f.code = t("g_sn");
     f.name = t("g_name");
@@ -71,7 +84,7 @@ bool GoodsEditor::chooseCategory(int key, GoodsFields& f)
     const auto n = GoodsClassTree(session_, prompt_).node(key);
     if (!n || n->isRoot())
         return false;
-    setCategory(n->sn, n->cid, n->name);
+    setCategory(n->sn, n->cid, n->name, n->id);
     applyBarcodeRule(f);
     return true;
 }

@@ -47,6 +47,15 @@ public:
     // Checks shared by both saves; the first failure is shown.
     bool checkFields(const GoodsFields& f);
 
+    // Inside a save's transaction: is the chosen category still the node
+    // chosen, under the code chosen? Another PC may have deleted or moved
+    // it meanwhile, and goods saved under a code no category has would drop
+    // out of the goods list. Tells the operator and forgets the choice when
+    // not.
+    bool categoryStillThere();
+    static inline const QString kCategoryGone
+        = QStringLiteral("所选商品类别已被其他操作员删除或移动，本次操作没有保存，请重新选择类别！");
+
     // May the operator set commissions (qtcz 15)?
     bool mayEditCommission();
 
@@ -58,10 +67,10 @@ public:
     static QString storedFreeText(const QString& text); // maker, note
 
 protected:
-    // Reads the goods (row 0 of a "select a.*,b.gc_name" result) into the
+    // Reads the goods (row 0 of a "select a.*,b.gc_name,b.id as gc_id" result) into the
     // fields and takes its category as the chosen one.
     void readGoodsRow(const Rows& r, GoodsFields& f);
-    void setCategory(const QString& sn, int cid, const QString& name);
+    void setCategory(const QString& sn, int cid, const QString& name, qint64 id);
     void selectNode(int key) { selectedKey_ = key; }
     static bool settingOn(const QString& text); // neither "0" nor "False"
 
@@ -72,6 +81,7 @@ private:
     QString categoryName_;
     QString categorySn_;
     int categoryCid_ = 0;
+    qint64 categoryId_ = 0; // the chosen node's identity
     int clickedCid_ = 0;
     int selectedKey_ = -1; // no node selected yet
 };

@@ -39,12 +39,39 @@ bool deleteExtraRow(Session& session, Prompt& prompt, const ExtraRowContext& ctx
         return false;
     Db& db = session.db();
     Transaction tx(db);
+    // Another PC may have deleted the row while the question was open.
+    if (!rowStillShown(db, ShownRow { table, QStringLiteral("id"), id, {}, {} }, &prompt))
+        return false;
     db.exec(QStringLiteral("delete from %1 where id=?").arg(table), { id });
     if (units && !ctx.scratch())
         setSpFzdw(session, ctx.goodsCode);
     tx.commit();
     return true;
 }
+
+// Inside a save's transaction: an edit writes `written` over the row as the
+// dialog read it, going on only while `checked` and the goods it belongs to
+// are as read; a new row of a saved goods item needs the goods still there.
+// False, told, when another PC's change stops the save.
+bool writeOverRead(Db& db, Prompt& prompt, const ExtraRowContext& ctx, const ShownRow& shown,
+    const ColumnValues& checked, const ColumnValues& written)
+{
+    if (ctx.editing()) {
+        if (!mayWrite(db, shown, checked, &prompt, { QStringLiteral("g_sn") }))
+            return false;
+        updateChanged(db, shown, written);
+        return true;
+    }
+    if (ctx.scratch() || !db.value(QStringLiteral("select id from qmv_goods where g_sn=?"), { ctx.goodsCode }).isEmpty())
+        return true;
+    prompt.info(kRowGone);
+    return false;
+}
+
+const QStringList kUnitColumns { QStringLiteral("g_sn"), QStringLiteral("dw_name"), QStringLiteral("g_sptm"),
+    QStringLiteral("g_zhxs"), QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("g_sj1"),
+    QStringLiteral("g_sj2"), QStringLiteral("g_sj3"), QStringLiteral("g_sj4"), QStringLiteral("g_sj5"),
+    QStringLiteral("g_lsj") };
 
 } // namespace
 
@@ -83,11 +110,15 @@ bool SpxxglDw::refuse(const char* text)
 UnitValues SpxxglDw::load()
 {
     UnitValues v;
+    reread_ = false;
     if (!ctx_.editing())
         return v;
     const Rows r = session_.db().rows(QStringLiteral("select * from %1 where id=?").arg(table()), { ctx_.rowId });
-    if (r.empty())
+    shown_ = shownOf(r, 0, table(), kUnitColumns);
+    if (r.empty()) {
+        reread_ = true;
         return v;
+    }
     v.unit = r.text(0, QStringLiteral("dw_name"));
     v.factor = r.number(0, QStringLiteral("g_zhxs"));
     v.barcode = r.text(0, QStringLiteral("g_sptm"));
@@ -167,20 +198,24 @@ bool SpxxglDw::saveValue(const UnitValues& v)
         price(v.prices.lsj), jj, jj, jj };
     const QString cols
         = QStringLiteral("dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj");
+    ColumnValues changes;
+    const QStringList names = cols.split(QLatin1Char(','));
+    for (int i = 0; i < names.size(); ++i)
+        changes.push_back({ names.at(i), values.at(size_t(i)) });
     Transaction tx(db);
-    if (ctx_.editing()) {
-        QStringList sets;
-        for (const QString& c : cols.split(QLatin1Char(',')))
-            sets << c + QStringLiteral("=?");
-        values.push_back(ctx_.rowId);
-        db.exec(QStringLiteral("update %1 set %2 where id=?").arg(table(), sets.join(QLatin1Char(','))), values);
-    } else if (ctx_.scratch()) {
+    // The cost columns follow the purchase price, not the reading.
+    if (!writeOverRead(db, prompt_, ctx_, shown_, ColumnValues(changes.begin(), changes.begin() + 11), changes)) {
+        reread_ = true;
+        return false;
+    }
+    // An edit is written; a new row goes to the scratch rows or the goods.
+    if (!ctx_.editing() && ctx_.scratch()) {
         values.push_back(op);
         db.exec(
             QStringLiteral("insert into qmv_goodsdwtmp (%1,a_name,g_sn) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'-1')")
                 .arg(cols),
             values);
-    } else {
+    } else if (!ctx_.editing()) {
         values.push_back(ctx_.goodsCode);
         db.exec(QStringLiteral("insert into qmv_goodsdw (%1,g_sn) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").arg(cols),
             values);
@@ -212,13 +247,17 @@ QString SpxxglTm::table() const
 SpxxglTm::Values SpxxglTm::load()
 {
     Values v;
+    reread_ = false;
     if (!ctx_.editing())
         return v;
-    const Rows r
-        = session_.db().rows(QStringLiteral("select g_sptm,g_tmbz from %1 where id=?").arg(table()), { ctx_.rowId });
+    const Rows r = session_.db().rows(
+        QStringLiteral("select id,g_sn,g_sptm,g_tmbz from %1 where id=?").arg(table()), { ctx_.rowId });
+    shown_ = shownOf(r, 0, table(), { QStringLiteral("g_sn"), QStringLiteral("g_sptm"), QStringLiteral("g_tmbz") });
     if (!r.empty()) {
-        v.barcode = r.text(0, 0);
-        v.note = r.text(0, 1);
+        v.barcode = r.text(0, QStringLiteral("g_sptm"));
+        v.note = r.text(0, QStringLiteral("g_tmbz"));
+    } else {
+        reread_ = true;
     }
     return v;
 }
@@ -245,13 +284,17 @@ bool SpxxglTm::saveValue(const Values& v)
         prompt_.info(kBarcodeUsed);
         return false;
     }
+    const ColumnValues changes { { QStringLiteral("g_sptm"), b }, { QStringLiteral("g_tmbz"), note } };
     Transaction tx(db);
-    if (ctx_.editing())
-        db.exec(QStringLiteral("update %1 set g_sptm=?,g_tmbz=? where id=?").arg(table()), { b, note, own });
-    else if (ctx_.scratch())
+    if (!writeOverRead(db, prompt_, ctx_, shown_, changes, changes)) {
+        reread_ = true;
+        return false;
+    }
+    // An edit is written; a new barcode goes to the scratch rows or the goods.
+    if (!ctx_.editing() && ctx_.scratch())
         db.exec(QStringLiteral("insert into qmv_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1',?,?,?)"),
             { b, note, session_.login.a_name });
-    else
+    else if (!ctx_.editing())
         db.exec(
             QStringLiteral("insert into qmv_goodstm (g_sn,g_sptm,g_tmbz) values (?,?,?)"), { ctx_.goodsCode, b, note });
     tx.commit();

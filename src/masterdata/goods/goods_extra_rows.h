@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/shown_row.h"
+
 #include <QString>
 
 #include <array>
@@ -53,14 +55,20 @@ class SpxxglDw {
 public:
     SpxxglDw(Session& session, Prompt& prompt, ExtraRowContext context);
 
-    // The edited row's values (edit modes); a fresh row otherwise.
+    // The edited row's values (edit modes); a fresh row otherwise. The row
+    // read is what the save writes over: gone meanwhile, reread() is set.
     UnitValues load();
     // A new unit proposes factor × the goods dialog's prices.
     static UnitPrices proposePrices(double factor, const UnitPrices& goodsPrices);
-    // "保存(F5)"; false when refused.
+    // "保存(F5)"; false when refused. An edit writes only what the operator
+    // changed over the row load() read; refused with the reason, and
+    // reread() set, when another PC deleted the row (or the goods of a new
+    // row) or changed what is changed here meanwhile.
     bool saveValue(const UnitValues& v);
-    // "删除" of a unit row of the goods dialog; asks first.
+    // "删除" of a unit row of the goods dialog; asks first. A row another PC
+    // deleted meanwhile is told.
     bool remove(qint64 id);
+    bool reread() const { return reread_; }
 
 private:
     QString table() const;
@@ -69,6 +77,8 @@ private:
     Session& session_;
     Prompt& prompt_;
     ExtraRowContext ctx_;
+    ShownRow shown_;
+    bool reread_ = false;
 };
 
 // "一品多码设置" (TF_Spxxgl_Tm).
@@ -80,9 +90,11 @@ public:
         QString barcode;
         QString note;
     };
+    // As the units' dialog: the row read is what the save writes over.
     Values load();
     bool saveValue(const Values& v);
     bool remove(qint64 id);
+    bool reread() const { return reread_; }
 
 private:
     QString table() const;
@@ -90,6 +102,8 @@ private:
     Session& session_;
     Prompt& prompt_;
     ExtraRowContext ctx_;
+    ShownRow shown_;
+    bool reread_ = false;
 };
 
 } // namespace kav

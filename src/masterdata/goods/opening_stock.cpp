@@ -177,8 +177,9 @@ OpeningStock::Current OpeningStock::current(const QString& goods, const QString&
     Db& db = session_.db();
     Current c;
     const Rows r
-        = db.rows(QStringLiteral("select kc_sl,kc_cbj from qmv_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+        = db.rows(QStringLiteral("select id,kc_sl,kc_cbj from qmv_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
             { goods, warehouse });
+    c.row = shownOf(r, 0, QStringLiteral("qmv_kcsp"), { QStringLiteral("kc_sl"), QStringLiteral("kc_cbj") });
     if (!r.empty()) {
         c.qty = r.number(0, QStringLiteral("kc_sl"));
         c.cost = r.number(0, QStringLiteral("kc_cbj"));
@@ -205,23 +206,30 @@ QStringList OpeningStock::memoLines(const QString& memo)
     return lines;
 }
 
-bool OpeningStock::save(
-    Mode mode, const QString& goods, const QString& warehouse, double qty, double cost, const QString& serialMemo)
+bool OpeningStock::save(Mode mode, const QString& goods, const QString& warehouse, double qty, double cost,
+    const QString& serialMemo, const ShownRow& shown)
 {
     const QStringList lines = memoLines(serialMemo);
     if (qty < lines.size()) {
         prompt_.info(kTooManySerials);
         return false;
     }
-    // Tested again at saving: another operator may have set the goods up or
-    // posted a document since the dialog opened, and saving then would add a
-    // second opening row (the goods' total counted twice) or rewrite an
-    // opening that documents already build on.
-    if (mode == Mode::SetUp ? !checkSetUp(goods, warehouse) : !checkModify(goods, warehouse))
-        return false;
-
     Db& db = session_.db();
     Transaction tx(db);
+    // Tested again at saving, inside the transaction: another operator may
+    // have set the goods up or posted a document since the dialog opened,
+    // and saving then would add a second opening row (the goods' total
+    // counted twice) or rewrite an opening that documents already build on.
+    if (mode == Mode::SetUp ? !checkSetUp(goods, warehouse) : !checkModify(goods, warehouse))
+        return false;
+    // A change writes over the stock row the dialog showed: another PC's
+    // change of it meanwhile is not overwritten. A set-up needs its goods.
+    if (mode == Mode::Modify && !shown.table.isEmpty() && !rowStillShown(db, shown, &prompt_))
+        return false;
+    if (mode == Mode::SetUp && db.value(QStringLiteral("select id from qmv_goods where g_sn=?"), { goods }).isEmpty()) {
+        prompt_.info(kRowGone);
+        return false;
+    }
     checkYhspKc(session_);
     const double amount = roundTo(qty * cost, session_.settings.totalDecimals());
     const qint64 opening = mode == Mode::Modify ? openingRowId(db, goods, warehouse) : 0;

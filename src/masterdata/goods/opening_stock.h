@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/db/shown_row.h"
 #include "core/grid_query.h"
 #include "core/lookups.h"
 
@@ -83,15 +84,17 @@ public:
         double qty = 0;
         double cost = 0;
         QString serials;
+        ShownRow row; // the stock row as read (by id: quantity and cost)
     };
     Current current(const QString& goods, const QString& warehouse) const;
 
     enum class Mode { SetUp, Modify };
-    // "确定(F5)" of the set-up dialog: refusals first (too many serial lines,
-    // and the two tests above again), then one transaction. False when
-    // refused.
-    bool save(
-        Mode mode, const QString& goods, const QString& warehouse, double qty, double cost, const QString& serialMemo);
+    // "确定(F5)" of the set-up dialog: refusals first (too many serial lines),
+    // then one transaction in which the two tests above are made again and,
+    // for a change, the stock row is still the one `shown` (as current()
+    // read it); a set-up needs the goods still there. False when refused.
+    bool save(Mode mode, const QString& goods, const QString& warehouse, double qty, double cost,
+        const QString& serialMemo, const ShownRow& shown = {});
 
     // The lines of the serial memo as the refusal counts them: every line,
     // empty ones too, but not the end after a final line break.

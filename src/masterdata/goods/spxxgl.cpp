@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
+#include "masterdata/goods/goods_editor.h"
 
 namespace kav {
 
@@ -90,6 +91,28 @@ bool Spxxgl::canAdd()
     return true;
 }
 
+const QStringList& Spxxgl::shownColumns()
+{
+    static const QStringList cols { QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jy") };
+    return cols;
+}
+
+QList<ShownRow> Spxxgl::shownGoods(const QList<qint64>& ids)
+{
+    QList<ShownRow> out;
+    for (qint64 id : ids)
+        out << readShown(session_.db(), QStringLiteral("qmv_goods"), id, shownColumns());
+    return out;
+}
+
+bool Spxxgl::stillShown(const QList<ShownRow>& goods, const QStringList& cols)
+{
+    for (const ShownRow& row : goods)
+        if (!rowStillShown(session_.db(), onlyColumns(row, cols), &prompt_))
+            return false;
+    return true;
+}
+
 GoodsUse Spxxgl::goodsUse(const QString& code)
 {
     return GoodsUsage(session_).find(code);
@@ -97,6 +120,16 @@ GoodsUse Spxxgl::goodsUse(const QString& code)
 
 bool Spxxgl::deleteGoods(const QString& code)
 {
+    const QString id = session_.db().value(QStringLiteral("select id from qmv_goods where g_sn=?"), { code });
+    ShownRow goods = readShown(session_.db(), QStringLiteral("qmv_goods"), id.toLongLong(), shownColumns());
+    if (goods.isNull()) // not a stored goods item: the checks speak for the code
+        goods.values = QStringList { code, QString(), QString() };
+    return deleteGoods(goods);
+}
+
+bool Spxxgl::deleteGoods(const ShownRow& goods)
+{
+    const QString code = goods.value(QStringLiteral("g_sn"));
     GoodsUsage usage(session_);
     const GoodsUse use = usage.find(code);
     if (use.inUse()) {
@@ -105,44 +138,62 @@ bool Spxxgl::deleteGoods(const QString& code)
     }
     if (!prompt_.ask(QStringLiteral("您确定要删除该商品信息吗！")))
         return false;
+    Db& db = session_.db();
+    Transaction tx(db);
+    // While the question was open another PC may have deleted the goods (and
+    // put a new one under its code), changed its code, or used it.
+    if (!stillShown({ goods }, { QStringLiteral("g_sn") }))
+        return false;
+    if (const GoodsUse now = usage.find(code); now.inUse()) {
+        prompt_.info(now.message());
+        return false;
+    }
     usage.deleteGoods(code);
+    tx.commit();
     return true;
 }
 
-void Spxxgl::setDisabled(const QList<qint64>& ids, bool disabled)
+bool Spxxgl::setDisabled(const QList<ShownRow>& goods, bool disabled)
 {
     Db& db = session_.db();
     // One transaction for the whole selection: row by row, a failure part way
     // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
-    for (qint64 id : ids) {
+    // The menu's mark showed the flag as read: a flag another PC changed
+    // meanwhile is not flipped back blindly.
+    if (!stillShown(goods, { QStringLiteral("g_jy") }))
+        return false;
+    for (const ShownRow& g : goods) {
         if (disabled)
-            db.exec(QStringLiteral("update qmv_goods set g_jy=1 where id=?"), { id });
+            db.exec(QStringLiteral("update qmv_goods set g_jy=1 where id=?"), { g.key });
         else
-            db.exec(QStringLiteral("update qmv_goods set g_jy=0 where g_sn<>'00000000' and id=?"), { id });
+            db.exec(QStringLiteral("update qmv_goods set g_jy=0 where g_sn<>'00000000' and id=?"), { g.key });
     }
     tx.commit();
+    return true;
 }
 
-bool Spxxgl::toggleDisabled(const QList<qint64>& ids)
+bool Spxxgl::toggleDisabled(const QList<ShownRow>& goods)
 {
     if (!prompt_.ask(
             QStringLiteral("您的操作将禁用选中的所有商品，\r\n\r\n已禁用的商品将会解除禁用。\r\n\r\n确认吗？")))
         return false;
     Db& db = session_.db();
-    // One transaction for the whole selection: row by row, a failure part way
-    // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
-    for (qint64 id : ids) {
-        const bool disabled
-            = db.value(QStringLiteral("select g_jy from qmv_goods where id=?"), { id }) == QLatin1String("True");
-        setDisabled({ id }, !disabled);
+    if (!stillShown(goods, { QStringLiteral("g_jy") }))
+        return false;
+    for (const ShownRow& g : goods) {
+        const bool disabled = g.value(QStringLiteral("g_jy")) == QLatin1String("True");
+        if (!disabled)
+            db.exec(QStringLiteral("update qmv_goods set g_jy=1 where id=?"), { g.key });
+        else
+            db.exec(QStringLiteral("update qmv_goods set g_jy=0 where g_sn<>'00000000' and id=?"), { g.key });
     }
     tx.commit();
     return true;
 }
 
-bool Spxxgl::setFixedCost(const QList<qint64>& ids, bool on)
+bool Spxxgl::setFixedCost(const QList<ShownRow>& goods, bool on)
 {
     const QString question = on ? QStringLiteral("您的操作将选中的商品预设进价作为销售成本价，确定修改吗？")
                                 : QStringLiteral("您的操作将取消选中的商品预设进价作为销售成本价，确定修改吗？");
@@ -152,25 +203,40 @@ bool Spxxgl::setFixedCost(const QList<qint64>& ids, bool on)
     // One transaction for the whole selection: row by row, a failure part way
     // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
-    for (qint64 id : ids)
-        db.exec(QStringLiteral("update qmv_goods set g_gdcbj=? where id=?"), { on ? 1 : 0, id });
+    // The flag is set whatever it was; only a goods item gone meanwhile (or
+    // another under its code) stops it, and the count told stays true.
+    if (!stillShown(goods, {}))
+        return false;
+    for (const ShownRow& g : goods)
+        db.exec(QStringLiteral("update qmv_goods set g_gdcbj=? where id=?"), { on ? 1 : 0, g.key });
     tx.commit();
-    prompt_.info((on ? QStringLiteral("成功设置：") : QStringLiteral("成功取消：")) + QString::number(ids.size())
+    prompt_.info((on ? QStringLiteral("成功设置：") : QStringLiteral("成功取消：")) + QString::number(goods.size())
         + QStringLiteral("  个商品预设进价作为销售成本价。"));
     return true;
 }
 
-void Spxxgl::changeCategory(const QList<qint64>& ids, const QString& categoryCode)
+bool Spxxgl::changeCategory(const QList<ShownRow>& goods, const QString& categoryCode)
 {
     Db& db = session_.db();
-    const QString cid = db.value(QStringLiteral("select gc_cid from qmv_goodsclass where gc_sn=?"), { categoryCode });
     // One transaction for the whole selection: row by row, a failure part way
     // would leave the selection half changed with no word of where it stopped.
     Transaction tx(db);
-    for (qint64 id : ids)
+    if (!stillShown(goods, {}))
+        return false;
+    // A category another PC deleted or moved since it was chosen: goods
+    // given its code would drop out of the list.
+    const Rows cat = db.rows(
+        QStringLiteral("select gc_cid from qmv_goodsclass where gc_sn=? order by gc_key limit 1"), { categoryCode });
+    if (cat.empty()) {
+        prompt_.info(GoodsEditor::kCategoryGone);
+        return false;
+    }
+    const QString cid = cat.text(0, 0);
+    for (const ShownRow& g : goods)
         db.exec(QStringLiteral("update qmv_goods set gc_sn=?,gc_cid=? where id=?"),
-            { categoryCode, cid.isEmpty() ? QVariant() : QVariant(cid.toInt()), id });
+            { categoryCode, cid.isEmpty() ? QVariant() : QVariant(cid.toInt()), g.key });
     tx.commit();
+    return true;
 }
 
 SqlQuery Spxxgl::selectedLabels(const QList<qint64>& ids) const

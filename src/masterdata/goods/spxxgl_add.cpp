@@ -77,7 +77,7 @@ bool SpxxglAdd::chooseCategory(int key, GoodsFields& f)
     const auto n = GoodsClassTree(session_, prompt_).node(key);
     if (!n || n->isRoot())
         return false;
-    setCategory(n->sn, n->cid, n->name);
+    setCategory(n->sn, n->cid, n->name, n->id);
     if (settingOn(session_.settings.text(QStringLiteral("cs_spbh"))))
         f.code = getNewSpSn(session_, QString::number(n->cid));
     applyBarcodeRule(f);
@@ -88,9 +88,10 @@ bool SpxxglAdd::copyFrom(qint64 id, GoodsFields& f)
 {
     if (!context({ "spxxgl" }))
         return false;
-    const Rows r = session_.db().rows(QStringLiteral("select a.*,b.gc_name from qmv_goods a,qmv_goodsclass b "
-                                                     "where a.gc_sn=b.gc_sn and a.id=?"),
-        { id });
+    const Rows r
+        = session_.db().rows(QStringLiteral("select a.*,b.gc_name,b.id as gc_id from qmv_goods a,qmv_goodsclass b "
+                                            "where a.gc_sn=b.gc_sn and a.id=?"),
+            { id });
     if (r.empty())
         return false;
     GoodsFields source;
@@ -158,6 +159,13 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
         // would leave a goods row without its units, barcodes or opening
         // entry, and a goods item without its stock row in the warehouse.
         Transaction tx(db);
+        if (!categoryStillThere())
+            return SaveResult::CategoryGone;
+        // A code another PC took since the check above is not taken twice.
+        if (!db.value(QStringLiteral("select g_sn from qmv_goods where g_sn=?"), { code }).isEmpty()) {
+            prompt_.info(QStringLiteral("商品编号已经存在，请重新输入！"));
+            return SaveResult::Refused;
+        }
         insertGoods(f);
         dropDuplicateScratch(f);
         const QString op = session_.login.a_name;

@@ -39,6 +39,7 @@ public:
 
     enum class SaveResult {
         Refused, // a message or a "no" ended it; nothing stored
+        CategoryGone, // the chosen category went meanwhile; nothing stored, choose again
         FocusPrice, // the operator wants to change the preset purchase price
         SavedNext, // from the goods list: the dialog stays for the next goods item
         SavedClose, // from a document form: the dialog closes and hands savedCode() back

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "masterdata/goods/goods_editor.h"
 
 #include <QString>
@@ -22,10 +23,25 @@ public:
     // row names the goods.
     bool codeEditable() const { return codeEditable_; }
 
-    // "保存(F5)"; false when refused.
+    // "保存(F5)"; false when refused. Writes only what the operator changed
+    // over what the dialog read, and carries a change of code, name, unit,
+    // model number or colour into the other rows only when this operator
+    // made it. Refused, with nothing written, when the goods is gone, when
+    // another PC changed its code or a value this operator changes too, when
+    // its code may no longer change, or when the chosen category went.
     bool saveValue(const GoodsFields& f);
+    // The last save was refused because of another PC's change: the dialog
+    // closes and the list reads the goods again.
+    bool reread() const { return reread_; }
+
+    static inline const QString kCodeFixed
+        = QStringLiteral("该商品已有进货记录或库存，商品编号不能修改，本次操作没有保存！");
 
 private:
+    bool refuseStale(const QString& text);
+
+    ShownRow shown_;
+    bool reread_ = false;
     qint64 id_ = 0;
     QString oldCode_;
     bool codeEditable_ = false;

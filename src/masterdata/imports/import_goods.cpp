@@ -172,6 +172,12 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
             return kFailed + QStringLiteral("商品类别不存在!");
         classSn = c.text(0, 0);
         classCid = int(c.integer(0, QStringLiteral("gc_cid")));
+    } else if (db.value(QStringLiteral("select id from qmv_goodsclass where gc_sn=? and gc_cid=? limit 1"),
+                     { classSn, classCid })
+                   .isEmpty()) {
+        // The category chosen in the window, deleted or moved by another PC
+        // since: goods given its code would never be listed.
+        return kFailed + QStringLiteral("商品类别不存在!");
     }
 
     // The code: the sheet's own, or the next free one of the category.

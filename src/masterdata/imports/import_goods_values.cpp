@@ -252,6 +252,11 @@ QString GoodsValueImport::write(const SheetTable&, StagedRow& row)
 {
     Db& db = session_.db();
     const QString code = row.values.value(QStringLiteral("g_sn")).toString();
+    // The checks of the staging are made again as the row is written:
+    // another PC may have deleted the goods since (its value would be
+    // counted as imported while nothing took it), or used the barcode.
+    if (db.value(QStringLiteral("select id from qmv_goods where g_sn=? limit 1"), { code }).isEmpty())
+        return QStringLiteral("商品不存在");
     switch (kind_) {
     case Kind::Price:
         db.exec(QStringLiteral("update qmv_goods set %1=? where g_sn=?").arg(priceColumn_),
@@ -269,6 +274,13 @@ QString GoodsValueImport::write(const SheetTable&, StagedRow& row)
         return row.text;
     const QString unit = row.values.value(QStringLiteral("unit")).toString();
     const double factor = row.values.value(QStringLiteral("value")).toDouble();
+    if (const QString barcode = row.values.value(QStringLiteral("barcode")).toString(); !barcode.isEmpty()
+        && !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? union all select id from qmv_goodsdw "
+                                    "where g_sptm=? and not (g_sn=? and dw_name=?) union all select id from "
+                                    "qmv_goodstm where g_sptm=? limit 1"),
+                  { barcode, barcode, code, unit, barcode })
+                .isEmpty())
+        return QStringLiteral("商品条码已存在");
     db.exec(QStringLiteral("delete from qmv_goodsdw where g_sn=? and dw_name=?"), { code, unit });
     QString cols = QStringLiteral("g_sn,dw_name,g_sptm,g_zhxs");
     QString picks = QStringLiteral("g_sn,?,?,?");

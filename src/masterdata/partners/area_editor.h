@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 
 #include <QString>
@@ -20,8 +21,16 @@ SqlQuery areaQuery(const QString& text);
 
 // Adds an area (id 0) or changes the area with this id. `isDefault` marks it
 // as the one default area. False when refused.
+// A change writes only what the operator changed over the area as the list
+// read it (a null `area` adds); refused with the reason, writing nothing,
+// when another PC deleted it or changed what is changed here meanwhile.
+bool saveArea(Session& session, Prompt& prompt, const ShownRow& area, const QString& name, bool isDefault);
 bool saveArea(Session& session, Prompt& prompt, qint64 id, const QString& name, bool isDefault);
-// Deletes an area no customer or supplier carries, after the question.
+// Deletes an area no customer or supplier carries, after the question; the
+// use is looked at again after it, on the area the list read.
+bool deleteArea(Session& session, Prompt& prompt, const ShownRow& area);
 bool deleteArea(Session& session, Prompt& prompt, qint64 id);
+// The area as a window reads it (by id: name and default flag).
+ShownRow shownArea(Session& session, qint64 id);
 
 } // namespace kav

@@ -7,7 +7,19 @@
 
 namespace kav {
 
+ShownRow shownCustomerType(Session& session, const QString& typeCode)
+{
+    const Rows r = session.db().rows(
+        QStringLiteral("select id,kt_sn,kt_name from qmv_khtype where kt_sn=? order by id"), { typeCode });
+    return shownOf(r, 0, QStringLiteral("qmv_khtype"), { QStringLiteral("kt_sn"), QStringLiteral("kt_name") });
+}
+
 bool renameCustomerType(Session& session, Prompt& prompt, const QString& typeCode, const QString& name)
+{
+    return renameCustomerType(session, prompt, shownCustomerType(session, typeCode), name);
+}
+
+bool renameCustomerType(Session& session, Prompt& prompt, const ShownRow& type, const QString& name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
@@ -15,10 +27,14 @@ bool renameCustomerType(Session& session, Prompt& prompt, const QString& typeCod
         return false;
     }
     Db& db = session.db();
-    const QString oldName = db.value(QStringLiteral("select kt_name from qmv_khtype where kt_sn=?"), { typeCode });
+    const QString typeCode = type.value(QStringLiteral("kt_sn"));
+    const QString oldName = type.value(QStringLiteral("kt_name"));
     const QString cleaned = toSafeText(trimmed);
+    const ColumnValues values { { QStringLiteral("kt_name"), cleaned } };
     Transaction tx(db);
-    db.exec(QStringLiteral("update qmv_khtype set kt_name=? where kt_sn=?"), { cleaned, typeCode });
+    if (!mayWrite(db, type, values, &prompt, { QStringLiteral("kt_sn") }))
+        return false;
+    updateChanged(db, type, values);
     // The copy belongs to the customers of this type (two types may share a
     // name, so the old name alone would also rename the other type's copies).
     if (trimmed != oldName)

@@ -212,6 +212,17 @@ PartnerRecord PartnerEditor::load(const QString& code) const
     }
     rec.warehouseCode = t(QStringLiteral("ck_sn"));
     rec.warehouseName = t(QStringLiteral("ck_name"));
+    // The columns the dialog shows and writes back; the short code and the
+    // customer's type-name copy follow the name and the type at every save.
+    QStringList cols;
+    for (const char* c : { "name", "lxr", "tele", "address", "note", "default", "forbid", "lwje" })
+        cols << kind_.col(c);
+    cols << QStringLiteral("z_name") << QStringLiteral("ck_sn") << QStringLiteral("ck_name");
+    if (kind_.isCustomer())
+        cols << QStringLiteral("kh_uname") << QStringLiteral("kh_usn") << QStringLiteral("kt_sn");
+    else
+        cols << QStringLiteral("gt_name");
+    rec.shown = shownOf(r, 0, kind_.table, cols);
     return rec;
 }
 
@@ -220,37 +231,67 @@ bool PartnerEditor::amountEditable(const QString& code) const
     return isOpeningAmountEditable(session_, kind_, code);
 }
 
+bool PartnerEditor::refuseStale(const QString& text)
+{
+    prompt_.info(text);
+    reread_ = true;
+    return false;
+}
+
 bool PartnerEditor::modify(const PartnerRecord& rec, const PartnerInput& in, bool amountEnabled)
 {
+    reread_ = false;
     const QString name = in.name.trimmed();
     if (!checkName(name, rec.id))
         return false;
     const Cleaned c = clean(in);
-    Db& db = session_.db();
-    Transaction tx(db);
-    if (in.isDefault)
-        db.exec(QStringLiteral("update %1 set %2=0").arg(kind_.table, kind_.col("default")));
-    const QString oldName
-        = db.value(QStringLiteral("select %1 from %2 where %3=?").arg(kind_.col("name"), kind_.table, kind_.col("sn")),
-            { rec.code });
     FieldList f = commonFields(c, in);
     writeTypeAndWarehouse(f, in, &rec);
     if (amountEnabled)
         f.add(kind_.col("lwje"), in.amount);
-    QStringList sets;
-    for (const QString& col : f.cols)
-        sets << col + QStringLiteral("=?");
-    f.values.push_back(rec.code);
-    db.exec(QStringLiteral("update %1 set %2 where %3=?").arg(kind_.table, sets.join(','), kind_.col("sn")), f.values);
+    ColumnValues values;
+    QVariant typeNameCopy;
+    for (int i = 0; i < f.cols.size(); ++i) {
+        // The type-name copy is the type's: it follows the type, not the
+        // dialog's reading.
+        if (kind_.isCustomer() && f.cols.at(i) == QLatin1String("kt_name"))
+            typeNameCopy = f.values.at(size_t(i));
+        else
+            values.push_back({ f.cols.at(i), f.values.at(size_t(i)) });
+    }
+    const QStringList mine = columnsChangedBy(rec.shown, values);
+    Db& db = session_.db();
+    Transaction tx(db);
+    if (rowState(db, rec.shown) == RowState::Gone)
+        return refuseStale(kRowGone);
+    // The opening amount may change only while the opening row is the
+    // party's newest ledger row: a sale, receipt or registration another PC
+    // posted since the dialog opened has made it history.
+    const bool amountChanged = mine.contains(kind_.col("lwje"));
+    if (amountChanged && !isOpeningAmountEditable(session_, kind_, rec.code))
+        return refuseStale(kind_.openingLocked);
+    if (!mayWrite(db, rec.shown, values, nullptr))
+        return refuseStale(kRowChanged);
+    // The default flag ticked here takes it from the others; left as shown,
+    // it does not take back what another PC gave another party meanwhile.
+    if (in.isDefault && mine.contains(kind_.col("default")))
+        db.exec(
+            QStringLiteral("update %1 set %2=0 where id<>?").arg(kind_.table, kind_.col("default")), { rec.shown.key });
+    // The short code (among the common fields) follows the name at every
+    // save, as does the type-name copy the type.
+    if (typeNameCopy.isValid())
+        values.push_back({ QStringLiteral("kt_name"), typeNameCopy });
+    updateChanged(db, rec.shown, values);
     checkAddZone(session_, c.zone);
-    if (oldName != c.name) {
+    const QString oldName = rec.shown.value(kind_.col("name"));
+    if (mine.contains(kind_.col("name")) && oldName != c.name) {
         // The stock ledger and the cash journal carry the party's name beside
         // its code; documents and the party ledger hold the code only.
         for (const char* t : { "qmv_goodslist", "qmv_xjyh" })
             db.exec(QStringLiteral("update %1 set ghs_name=? where ghs_name=? and ghs_sn=?").arg(QString::fromUtf8(t)),
                 { c.name, oldName, rec.code });
     }
-    if (amountEnabled)
+    if (amountChanged)
         changeOpeningAmount(session_, kind_, rec.code, in.amount);
     tx.commit();
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/combo_lists.h"
 #include "core/db/db.h"
+#include "core/db/shown_row.h"
 
 #include <QDate>
 #include <QString>
@@ -47,6 +48,7 @@ struct PartnerRecord {
     QString typeName; // customers: name of the type kt_sn; suppliers: gt_name
     QString warehouseCode, warehouseName;
     QString salesmanNames; // kh_uname: "张三,李四,"
+    ShownRow shown; // what the dialog read of the row, by id
 };
 
 // One staff member of the salesman tree.
@@ -84,8 +86,16 @@ public:
     PartnerRecord load(const QString& code) const;
     bool amountEditable(const QString& code) const;
     // Saves the changes of the party `rec` (as loaded); with `amountEnabled`
-    // the opening amount becomes in.amount. False when refused.
+    // the opening amount becomes in.amount. Writes only what the operator
+    // changed over what the dialog read. False when refused; refused with
+    // nothing written, and reread() set, when the party is gone meanwhile (or
+    // another under its code), another PC changed a value this operator
+    // changes too, or business came after the opening amount this operator
+    // changes.
     bool modify(const PartnerRecord& rec, const PartnerInput& in, bool amountEnabled);
+    // The last save was refused because of another PC's change: the dialog
+    // closes and the list reads the parties again.
+    bool reread() const { return reread_; }
 
     // The date the opening amounts are booked on (today unless set).
     void setToday(const QDate& d) { today_ = d; }
@@ -113,10 +123,13 @@ private:
     // one belongs to all warehouses; a stored one keeps its own).
     void writeTypeAndWarehouse(FieldList& f, const PartnerInput& in, const PartnerRecord* rec) const;
 
+    bool refuseStale(const QString& text);
+
     Session& session_;
     Prompt& prompt_;
     const PartnerKind& kind_;
     QDate today_;
+    bool reread_ = false;
 };
 
 } // namespace kav

@@ -18,6 +18,7 @@ const PartnerKind& customerKind()
         p.duplicateOnAdd = QStringLiteral("客户已经存在，确认重复添加吗？");
         p.duplicateOnModi = QStringLiteral("客户已经存在，确认可以重复吗？");
         p.hasBusiness = QStringLiteral("该客户已发生过业务，不能删除！");
+        p.openingLocked = QStringLiteral("该客户已发生业务，期初应收不能再修改，本次操作没有保存！");
         p.builtinRefused = QStringLiteral("该客户为系统内置客户，不能删除！");
         p.askDelete = QStringLiteral("您确定要删除当前客户吗！");
         const QString kh = QStringLiteral("kh_sn");
@@ -50,6 +51,7 @@ const PartnerKind& supplierKind()
         p.duplicateOnAdd = QStringLiteral("供货商名称已经存在，确认重复添加吗？");
         p.duplicateOnModi = QStringLiteral("供货商名称已经存在，确认可以重复吗？");
         p.hasBusiness = QStringLiteral("该供货商已发生过业务，不能删除！");
+        p.openingLocked = QStringLiteral("该供货商已发生业务，期初应付不能再修改，本次操作没有保存！");
         p.builtinRefused = QStringLiteral("该供货商为系统内置供货商，不能删除！");
         p.askDelete = QStringLiteral("您确定要删除当前供货商吗！");
         const QString ghs = QStringLiteral("ghs_sn");

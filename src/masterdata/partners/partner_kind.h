@@ -36,6 +36,7 @@ struct PartnerKind {
     QString hasBusiness; // delete refused: documents name the party
     QString builtinRefused; // delete refused: the built-in party
     QString askDelete; // delete question
+    QString openingLocked; // modify refused: business came after the opening amount meanwhile
 
     // Every document table that names a party of this kind; while one of them
     // names a party, it stays.

@@ -52,8 +52,29 @@ FilterGroup PartnerList::criteriaFilter(const PartnerCriteria& c) const
     return g;
 }
 
-bool PartnerList::deletePartner(const QString& code)
+QStringList PartnerList::listColumns() const
 {
+    return { kind_.col("sn"), kind_.col("name"), kind_.col("forbid"), kind_.col("jm") };
+}
+
+ShownRow PartnerList::shownParty(const QString& code) const
+{
+    const Rows r = session_.db().rows(
+        QStringLiteral("select * from %1 where %2=? order by id").arg(kind_.table, kind_.col("sn")), { code });
+    ShownRow s = shownOf(r, 0, kind_.table, listColumns());
+    if (s.isNull()) // no such party: the checks speak for the code
+        s.values = QStringList { code, QString(), QString(), QString() };
+    return s;
+}
+
+ShownRow PartnerList::shownParty(qint64 id) const
+{
+    return readShown(session_.db(), kind_.table, id, listColumns());
+}
+
+bool PartnerList::deletePartner(const ShownRow& party)
+{
+    const QString code = party.value(kind_.col("sn"));
     if (partnerHasBusiness(session_, kind_, code)) {
         prompt_.info(kind_.hasBusiness);
         return false;
@@ -64,23 +85,44 @@ bool PartnerList::deletePartner(const QString& code)
     }
     if (!prompt_.ask(kind_.askDelete))
         return false;
+    Db& db = session_.db();
+    Transaction tx(db);
+    // The party the list showed: another PC may have deleted it and put a
+    // new one under its code while the question was open.
+    const ShownRow same = onlyColumns(party, { kind_.col("sn") });
+    if (!rowStillShown(db, same, &prompt_))
+        return false;
     if (!removePartner(session_, kind_, code)) {
         prompt_.info(kind_.hasBusiness);
         return false;
     }
+    tx.commit();
     return true;
 }
 
-void PartnerList::setForbid(qint64 id, bool forbid)
+bool PartnerList::setForbid(const ShownRow& party, bool forbid)
 {
-    session_.db().exec(
-        QStringLiteral("update %1 set %2=? where id=?").arg(kind_.table, kind_.col("forbid")), { forbid ? 1 : 0, id });
+    Db& db = session_.db();
+    Transaction tx(db);
+    const ColumnValues values { { kind_.col("forbid"), forbid ? 1 : 0 } };
+    // The menu's mark showed the flag as read.
+    if (!rowStillShown(db, party, &prompt_))
+        return false;
+    updateChanged(db, party, values);
+    tx.commit();
+    return true;
 }
 
-void PartnerList::saveJm(qint64 id, const QString& text)
+bool PartnerList::saveJm(const ShownRow& party, const QString& text)
 {
-    session_.db().exec(QStringLiteral("update %1 set %2=? where id=?").arg(kind_.table, kind_.col("jm")),
-        { toSafeName(text.trimmed().toUpper()), id });
+    Db& db = session_.db();
+    Transaction tx(db);
+    const ColumnValues values { { kind_.col("jm"), toSafeName(text.trimmed().toUpper()) } };
+    if (!mayWrite(db, party, values, &prompt_))
+        return false;
+    updateChanged(db, party, values);
+    tx.commit();
+    return true;
 }
 
 ReportVariables PartnerList::printVariables() const

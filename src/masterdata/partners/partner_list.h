@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "core/grid_query.h"
 #include "core/lookups.h"
 #include "report/report_variables.h"
@@ -46,11 +47,24 @@ public:
     // which must hold; the criteria are used as typed.
     FilterGroup criteriaFilter(const PartnerCriteria& c) const;
 
-    // Deletes the party after the refusals and the question; true when deleted.
-    bool deletePartner(const QString& code);
-    void setForbid(qint64 id, bool forbid);
-    // Stores a short code typed by hand (trimmed, upper case, cleaned).
-    void saveJm(qint64 id, const QString& text);
+    // The commands on a listed party act on the row as the list read it (by
+    // id: code, name, disabled flag, short code); refused with the reason,
+    // writing nothing, when another PC deleted it (or put a new party under
+    // its code) or changed what the command depends on meanwhile.
+    ShownRow shownParty(const QString& code) const;
+    ShownRow shownParty(qint64 id) const;
+    QStringList listColumns() const;
+
+    // Deletes the party after the refusals and the question; true when
+    // deleted. Its business is looked at again after the question.
+    bool deletePartner(const ShownRow& party);
+    bool deletePartner(const QString& code) { return deletePartner(shownParty(code)); }
+    bool setForbid(const ShownRow& party, bool forbid);
+    bool setForbid(qint64 id, bool forbid) { return setForbid(shownParty(id), forbid); }
+    // Stores a short code typed by hand (trimmed, upper case, cleaned) over
+    // the one shown.
+    bool saveJm(const ShownRow& party, const QString& text);
+    bool saveJm(qint64 id, const QString& text) { return saveJm(shownParty(id), text); }
 
     // The company's data for the list report.
     ReportVariables printVariables() const;

@@ -9,6 +9,7 @@
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "core/text_helpers.h"
 #include "masterdata/sets/backup_service.h"
 
 #include <QDir>
@@ -185,33 +186,48 @@ QString AccountSets::saveNewOnServer(const Fields& f)
     return sn;
 }
 
-bool AccountSets::saveModi(const QString& id, const Fields& f)
+ShownRow AccountSets::shownSet(const QString& id)
 {
+    RegistryRead reg(session_.dm());
+    return readShown(reg.db(), QStringLiteral("qmv_xtzt"), id.toLongLong(),
+        { QStringLiteral("zt_sn"), QStringLiteral("zt_name"), QStringLiteral("zt_note"), QStringLiteral("zt_default"),
+            QStringLiteral("zt_forbid"), QStringLiteral("zt_dbname") });
+}
+
+bool AccountSets::saveModi(const ShownRow& set, const Fields& f)
+{
+    reread_ = false;
     if (f.name.trimmed().isEmpty()) {
         prompt_.warn(kZtNameRequired);
         return false;
     }
     RegistryRead reg(session_.dm());
     Db& zt = reg.db();
-    const Rows r = zt.rows(QStringLiteral("select * from qmv_xtzt where id=?"), { id });
-    if (r.empty())
-        return false;
     // The built-in set cannot be disabled.
-    const bool forbidden = toRow(r, 0).zt_sn == kBuiltInSet ? false : f.forbidden;
+    const bool builtIn = set.value(QStringLiteral("zt_sn")) == kBuiltInSet;
+    ColumnValues values { { QStringLiteral("zt_name"), cleaned(f.name) },
+        { QStringLiteral("zt_note"), cleaned(f.note) }, { QStringLiteral("zt_default"), f.isDefault ? 1 : 0 } };
+    if (!builtIn)
+        values.push_back({ QStringLiteral("zt_forbid"), f.forbidden ? 1 : 0 });
     Transaction tr(zt);
-    zt.exec(QStringLiteral("update qmv_xtzt set zt_name=?,zt_note=?,zt_default=?,zt_forbid=? where id=?"),
-        { cleaned(f.name), cleaned(f.note), f.isDefault ? 1 : 0, forbidden ? 1 : 0, id });
-    if (f.isDefault)
-        zt.exec(QStringLiteral("update qmv_xtzt set zt_default=0 where id<>?"), { id });
+    if (!mayWrite(zt, set, values, &prompt_, { QStringLiteral("zt_sn"), QStringLiteral("zt_dbname") })) {
+        reread_ = true;
+        return false;
+    }
+    // The default ticked here takes it from the others; left as shown, it
+    // does not take back what another PC gave another set meanwhile.
+    if (f.isDefault && columnsChangedBy(set, values).contains(QStringLiteral("zt_default")))
+        zt.exec(QStringLiteral("update qmv_xtzt set zt_default=0 where id<>?"), { set.key });
+    updateChanged(zt, set, values);
     ensureDefault(zt);
     tr.commit();
     return true;
 }
 
-bool AccountSets::remove(const QString& id)
+bool AccountSets::remove(const ShownRow& set)
 {
-    const AccountSetRow r = row(id);
-    if (r.id.isEmpty())
+    const AccountSetRow r = row(set.key.toString());
+    if (set.isNull() || r.id.isEmpty())
         return false;
     if (r.zt_default) {
         prompt_.warn(kZtDefaultNotDeleted);
@@ -235,7 +251,18 @@ bool AccountSets::remove(const QString& id)
         RegistryRead reg(session_.dm());
         Db& zt = reg.db();
         Transaction tr(zt);
-        zt.exec(QStringLiteral("delete from qmv_xtzt where id=?"), { id });
+        // The row the window showed, still with its code and file: another
+        // PC may have deleted the set and made a new one that took the same
+        // code and file name, whose file must not go with this deletion.
+        const ShownRow same = onlyColumns(set, { QStringLiteral("zt_sn"), QStringLiteral("zt_dbname") });
+        if (!rowStillShown(zt, same, &prompt_))
+            return false;
+        // Made the default by another PC meanwhile, it stays.
+        if (isTrueValue(zt.value(QStringLiteral("select zt_default from qmv_xtzt where id=?"), { set.key }))) {
+            prompt_.warn(kZtDefaultNotDeleted);
+            return false;
+        }
+        zt.exec(QStringLiteral("delete from qmv_xtzt where id=?"), { set.key });
         ensureDefault(zt);
         tr.commit();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/shown_row.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -53,10 +55,22 @@ public:
     // With f.server the existing server database is registered: its tables
     // are made when it has none, or brought up to the current schema.
     QString saveNew(const Fields& f);
-    // TF_Ztgl_Modi: false when refused. Keeps one default set.
-    bool saveModi(const QString& id, const Fields& f);
-    // btn_DeleClick: asks, then removes the row and the set's file.
-    bool remove(const QString& id);
+    // A registry row as a window reads it (by id: code, name, note, flags,
+    // file). Another PC may change the registry meanwhile: a change or a
+    // deletion goes on only while the row is still the one shown, as shown
+    // in what is changed and in its code and file.
+    ShownRow shownSet(const QString& id);
+    // TF_Ztgl_Modi: false when refused. Keeps one default set. Writes only
+    // what the operator changed over the row as read; refused with the
+    // reason, and reread() set, when another PC deleted it or changed that.
+    bool saveModi(const ShownRow& set, const Fields& f);
+    bool saveModi(const QString& id, const Fields& f) { return saveModi(shownSet(id), f); }
+    bool reread() const { return reread_; }
+    // btn_DeleClick: asks, then removes the row and the set's file; the row
+    // is read again after the question (a set another PC made under the
+    // same code and file is not deleted).
+    bool remove(const ShownRow& set);
+    bool remove(const QString& id) { return remove(shownSet(id)); }
     // Makes set 100001 the default when no set is.
     void setDefaultZT();
 
@@ -79,6 +93,7 @@ private:
 
     Session& session_;
     Prompt& prompt_;
+    bool reread_ = false;
 };
 
 inline const QString kZtNameRequired = QStringLiteral("帐套名称必须填写！");

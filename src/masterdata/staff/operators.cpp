@@ -38,10 +38,13 @@ ComboList Operators::roles() const
         s_, QStringLiteral("qmv_role"), QStringLiteral("r_name"), QStringLiteral("r_sn"), QStringLiteral("id"));
 }
 
-bool Operators::load(qint64 id, OperatorFields& f, QString* sn) const
+bool Operators::load(qint64 id, OperatorFields& f, QString* sn)
 {
     const Rows r
         = s_.db().rows(QStringLiteral("select a_sn,a_name,r_sn,a_zreoje,a_pos,a_jy from qmv_admin where id=?"), { id });
+    shown_ = readShown(s_.db(), QStringLiteral("qmv_admin"), id,
+        { QStringLiteral("a_sn"), QStringLiteral("a_name"), QStringLiteral("r_sn"), QStringLiteral("a_zreoje"),
+            QStringLiteral("a_pos"), QStringLiteral("a_jy") });
     if (r.empty())
         return false;
     f = OperatorFields();
@@ -91,28 +94,49 @@ QString Operators::add(const OperatorFields& f)
 
 bool Operators::modify(qint64 id, const OperatorFields& f)
 {
+    reread_ = false;
     Db& db = s_.db();
-    const Rows old = db.rows(QStringLiteral("select a_sn,a_name,r_sn from qmv_admin where id=?"), { id });
-    if (old.empty() || !check(f, id))
+    // Saved without the dialog having read the operator: as he stands now.
+    if (shown_.isNull() || shown_.key.toLongLong() != id) {
+        OperatorFields now;
+        load(id, now);
+    }
+    if (!check(f, id))
         return false;
-    const QString sn = old.text(0, 0);
-    const QString oldName = old.text(0, 1);
+    const QString sn = shown_.value(QStringLiteral("a_sn"));
+    const QString oldName = shown_.value(QStringLiteral("a_name"));
     const QString newName = storedName(f.name);
     // The built-in operator keeps his role and stays enabled, whatever the
     // dialog sends (its boxes for them are disabled for him): locked out or
     // moved to a lesser role, he would leave no administrator to open the
     // settings and the operators again.
     const bool builtIn = isBuiltIn(sn);
-    const QString roleSn = builtIn ? old.text(0, 2) : f.roleSn;
     const bool disabled = builtIn ? false : f.disabled;
+    ColumnValues values { { QStringLiteral("a_name"), newName }, { QStringLiteral("a_zreoje"), roundTo(f.zreoje, 2) },
+        { QStringLiteral("a_pos"), f.pos } };
+    if (!builtIn) {
+        values.push_back({ QStringLiteral("r_sn"), f.roleSn });
+        values.push_back({ QStringLiteral("a_jy"), disabled });
+    }
+    const QStringList mine = columnsChangedBy(shown_, values);
     Transaction tx(db);
-    db.exec(QStringLiteral("update qmv_admin set a_name=?,r_sn=?,a_zreoje=?,a_pos=?,a_jy=?,a_jyt=? where id=?"),
-        { newName, roleSn, roundTo(f.zreoje, 2), f.pos, disabled, disabled ? 1 : 0, id });
+    if (!mayWrite(db, shown_, values, &prompt_, { QStringLiteral("a_sn") })) {
+        reread_ = true;
+        return false;
+    }
+    // A name another PC gave an operator meanwhile is not given twice.
+    if (mine.contains(QStringLiteral("a_name")) && !check(f, id))
+        return false;
+    if (mine.contains(QStringLiteral("a_jy")))
+        values.push_back({ QStringLiteral("a_jyt"), disabled ? 1 : 0 });
+    updateChanged(db, shown_, values);
     if (!f.pwd.trimmed().isEmpty())
         db.exec(QStringLiteral("update qmv_admin set a_pwd=? where id=?"), { hashPassword(f.pwd), id });
-    if (newName != oldName)
+    if (mine.contains(QStringLiteral("a_name")) && newName != oldName)
         renameInWarehouses(oldName, newName);
     tx.commit();
+    // The operator as he now stands is what a further save writes over.
+    shown_ = readShown(db, QStringLiteral("qmv_admin"), id, shown_.cols);
     // The session keeps the name it logged in with until the next login:
     // its drafts and documents stay under one name meanwhile.
     return true;
@@ -141,20 +165,37 @@ void Operators::renameInWarehouses(const QString& oldName, const QString& newNam
     }
 }
 
+const QStringList& Operators::listColumns()
+{
+    static const QStringList cols { QStringLiteral("a_sn"), QStringLiteral("a_name") };
+    return cols;
+}
+
+bool Operators::hasBusiness(const QString& name) const
+{
+    // Purchase receipts and sales bills keep the operator by name.
+    return !s_.db()
+                .value(QStringLiteral("select a_name from qmv_jhd where a_name=? union "
+                                      "select a_name from qmv_lsxsd where a_name=?"),
+                    { name, name })
+                .isEmpty();
+}
+
 bool Operators::remove(qint64 id)
 {
-    Db& db = s_.db();
-    const Rows r = db.rows(QStringLiteral("select a_sn,a_name from qmv_admin where id=?"), { id });
-    if (r.empty())
+    return remove(readShown(s_.db(), QStringLiteral("qmv_admin"), id, listColumns()));
+}
+
+bool Operators::remove(const ShownRow& op)
+{
+    if (op.isNull())
         return false;
-    const QString sn = r.text(0, 0);
-    const QString name = r.text(0, 1);
-    // Purchase receipts and sales bills keep the operator by name.
-    if (!db.value(QStringLiteral("select a_name from qmv_jhd where a_name=? union "
-                                 "select a_name from qmv_lsxsd where a_name=?"),
-               { name, name })
-             .isEmpty()) {
-        prompt_.info(QStringLiteral("该操作员已发生过业务，不能删除！"));
+    Db& db = s_.db();
+    const QString sn = op.value(QStringLiteral("a_sn"));
+    const QString name = op.value(QStringLiteral("a_name"));
+    const QString used = QStringLiteral("该操作员已发生过业务，不能删除！");
+    if (hasBusiness(name)) {
+        prompt_.info(used);
         return false;
     }
     if (isBuiltIn(sn)) {
@@ -164,7 +205,16 @@ bool Operators::remove(qint64 id)
     if (!prompt_.ask(QStringLiteral("您确定要删除当前操作员吗！")))
         return false;
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_admin where a_sn=?"), { sn });
+    // While the question was open another PC may have deleted or renamed
+    // him (or put a new operator under his code), or he may have saved a
+    // document.
+    if (!rowStillShown(db, op, &prompt_))
+        return false;
+    if (hasBusiness(name)) {
+        prompt_.info(used);
+        return false;
+    }
+    db.exec(QStringLiteral("delete from qmv_admin where id=?"), { op.key });
     tx.commit();
     return true;
 }

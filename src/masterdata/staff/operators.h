@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/shown_row.h"
+
 #include "core/combo_lists.h"
 #include "core/grid_query.h"
 
@@ -50,8 +52,9 @@ public:
     // The roles offered, by id, each with its code.
     ComboList roles() const;
 
-    // The operator with row id `id`; the password texts stay empty.
-    bool load(qint64 id, OperatorFields& f, QString* sn = nullptr) const;
+    // The operator with row id `id`; the password texts stay empty. The row
+    // read is what modify() writes over.
+    bool load(qint64 id, OperatorFields& f, QString* sn = nullptr);
     static bool isBuiltIn(const QString& sn) { return sn == QLatin1String("100001"); }
 
     // Checks and appends an operator; returns his code, empty when refused.
@@ -59,9 +62,16 @@ public:
     // Checks and changes operator `id`. Empty password texts keep the stored
     // password. A new name is carried into the warehouses' operator lists and,
     // for the operator who is logged in, into the session. False when refused.
+    // Writes only what the operator changed over what load() read; refused
+    // with nothing written, and reread() set, when the operator is gone
+    // meanwhile or another PC changed a value changed here too.
     bool modify(qint64 id, const OperatorFields& f);
-    // Deletes operator `id` after the checks and the question.
+    bool reread() const { return reread_; }
+    // Deletes the operator as the list read him (by id: code and name) after
+    // the checks and the question; his business is looked at again after it.
+    bool remove(const ShownRow& op);
     bool remove(qint64 id);
+    static const QStringList& listColumns();
 
     OperatorCopy copy(qint64 id) const;
     // Appends the copied operator under a new code; returns the code. He is
@@ -74,9 +84,12 @@ public:
 private:
     bool check(const OperatorFields& f, qint64 id) const;
     void renameInWarehouses(const QString& oldName, const QString& newName);
+    bool hasBusiness(const QString& name) const;
 
     Session& s_;
     Prompt& prompt_;
+    ShownRow shown_;
+    bool reread_ = false;
 };
 
 // "修改密码": the logged-in operator changes his own password.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "masterdata/staff/rights_tree.h"
 
 #include <QString>
@@ -33,7 +34,8 @@ public:
     // May the role with that code be opened for modification? Tells why not.
     bool mayModify(const QString& roleSn) const;
     // The role with row id `id`; false when there is none.
-    bool load(qint64 id, RoleFields& f, QString* roleSn = nullptr) const;
+    // The row read is what modify() writes over.
+    bool load(qint64 id, RoleFields& f, QString* roleSn = nullptr);
     // What a new role starts with: every right.
     static RoleFields newRole();
 
@@ -41,18 +43,30 @@ public:
     QString add(const RoleFields& f);
     // Checks and stores the name and rights of role `id`; the columns the tree
     // does not show (scjg, scjh) keep what they hold. False when refused.
+    // Writes only the name and module rights the operator changed over what
+    // load() read; refused with nothing written, and reread() set, when the
+    // role is gone meanwhile or another PC changed one of them too.
     bool modify(qint64 id, const RoleFields& f);
+    bool reread() const { return reread_; }
     // Deletes role `id` after the checks and the question; false when refused
     // or declined.
+    // Its use is looked at again after the question, on the role the list
+    // read (by id: code and name).
+    bool remove(const ShownRow& role);
     bool remove(qint64 id);
+    static const QStringList& listColumns();
 
     static constexpr int kNameLength = 16;
 
 private:
     bool checkName(const QString& name, qint64 id) const;
 
+    bool inUse(const QString& sn) const;
+
     Session& s_;
     Prompt& prompt_;
+    ShownRow shown_;
+    bool reread_ = false;
 };
 
 } // namespace kav

@@ -48,9 +48,21 @@ bool StaffEditor::warehouseScopeShown() const
     return s_.settings.cs_shtc();
 }
 
-bool StaffEditor::load(qint64 id, StaffFields& f, QString* code) const
+namespace {
+
+// What the dialog shows of a member and writes back; the short code and the
+// method's caption follow the name and the method at every save.
+const QStringList kShownColumns { QStringLiteral("u_sn"), QStringLiteral("u_name"), QStringLiteral("u_duty"),
+    QStringLiteral("u_tele"), QStringLiteral("u_address"), QStringLiteral("u_note"), QStringLiteral("u_tcfs"),
+    QStringLiteral("u_zdlr"), QStringLiteral("u_tc"), QStringLiteral("u_cg"), QStringLiteral("u_xs"),
+    QStringLiteral("u_kc"), QStringLiteral("u_jy"), QStringLiteral("ck_sn"), QStringLiteral("ck_name") };
+
+} // namespace
+
+bool StaffEditor::load(qint64 id, StaffFields& f, QString* code)
 {
     const Rows r = s_.db().rows(QStringLiteral("select * from qmv_user where id=?"), { id });
+    shown_ = shownOf(r, 0, QStringLiteral("qmv_user"), kShownColumns);
     if (r.empty())
         return false;
     auto t = [&](const char* c) { return r.text(0, QString::fromUtf8(c)); };
@@ -114,30 +126,55 @@ QString StaffEditor::add(const StaffFields& f)
 
 bool StaffEditor::modify(qint64 id, const StaffFields& f)
 {
+    reread_ = false;
     const QString name = f.name.trimmed();
     if (!checkName(name, id))
         return false;
     Db& db = s_.db();
-    const Rows old = db.rows(QStringLiteral("select u_sn,u_name,ck_sn,ck_name from qmv_user where id=?"), { id });
-    if (old.empty())
-        return false;
+    // Saved without the dialog having read the member: as it stands now.
+    if (shown_.isNull() || shown_.key.toLongLong() != id) {
+        StaffFields now;
+        load(id, now);
+    }
     // The built-in member always keeps the scope it has.
-    const bool builtIn = old.text(0, 0) == kBuiltInStaff;
-    const QString oldName = old.text(0, 1);
+    const bool builtIn = shown_.value(QStringLiteral("u_sn")) == kBuiltInStaff;
+    const QString oldName = shown_.value(QStringLiteral("u_name"));
     const QString newName = stored(name, kNameLength);
+    ColumnValues values { { QStringLiteral("u_name"), newName },
+        { QStringLiteral("u_duty"), stored(f.duty, kDutyLength) },
+        { QStringLiteral("u_tele"), stored(f.tele, kTeleLength) },
+        { QStringLiteral("u_address"), stored(f.address, kAddressLength) },
+        { QStringLiteral("u_note"), stored(f.note, kNoteLength) }, { QStringLiteral("u_tcfs"), f.method },
+        { QStringLiteral("u_zdlr"), f.method == 1 ? f.threshold : 0.0 }, { QStringLiteral("u_tc"), f.rate },
+        { QStringLiteral("u_cg"), f.purchase }, { QStringLiteral("u_xs"), f.sales },
+        { QStringLiteral("u_kc"), f.stock }, { QStringLiteral("u_jy"), f.disabled } };
+    if (!builtIn) {
+        values.push_back({ QStringLiteral("ck_sn"), f.ckSn });
+        values.push_back({ QStringLiteral("ck_name"), f.ckName });
+    }
+    const QStringList mine = columnsChangedBy(shown_, values);
     // One transaction: the name carried over statement by statement, a
     // failure part way would leave documents and operators naming a staff
     // member by a name he no longer has.
     Transaction tx(db);
-    db.exec(QStringLiteral("update qmv_user set u_jm=?,u_name=?,u_duty=?,u_tele=?,u_address=?,u_note=?,u_tcfs=?,"
-                           "u_tctxt=?,u_zdlr=?,u_tc=?,u_cg=?,u_xs=?,u_kc=?,u_jy=?,ck_sn=?,ck_name=? where id=?"),
-        { toSafeName(getJm(name)), newName, stored(f.duty, kDutyLength), stored(f.tele, kTeleLength),
-            stored(f.address, kAddressLength), stored(f.note, kNoteLength), f.method, methodCaption(f.method),
-            f.method == 1 ? f.threshold : 0.0, f.rate, f.purchase, f.sales, f.stock, f.disabled,
-            builtIn ? old.text(0, 2) : f.ckSn, builtIn ? old.text(0, 3) : f.ckName, id });
-    if (newName != oldName)
+    // The member the dialog read: gone (a new member under its code is
+    // another), or changed by another PC in what this operator changes, the
+    // save stops and says why.
+    if (!mayWrite(db, shown_, values, &prompt_, { QStringLiteral("u_sn") })) {
+        reread_ = true;
+        return false;
+    }
+    // A name another PC gave a member meanwhile is not given twice.
+    if (mine.contains(QStringLiteral("u_name")) && !checkName(name, id))
+        return false;
+    values.push_back({ QStringLiteral("u_jm"), toSafeName(getJm(name)) });
+    values.push_back({ QStringLiteral("u_tctxt"), methodCaption(f.method) });
+    updateChanged(db, shown_, values);
+    if (mine.contains(QStringLiteral("u_name")) && newName != oldName)
         carryRename(oldName, newName);
     tx.commit();
+    // The member as it now stands is what a further save writes over.
+    shown_ = readShown(db, QStringLiteral("qmv_user"), id, kShownColumns);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/db/shown_row.h"
 
 #include <QString>
 
@@ -43,15 +44,22 @@ public:
     // Is the warehouse scope shown at all (cs_shtc)?
     bool warehouseScopeShown() const;
 
-    // The member with row id `id`; false when there is none.
-    bool load(qint64 id, StaffFields& f, QString* code = nullptr) const;
+    // The member with row id `id`; false when there is none. The row read is
+    // what modify() writes over.
+    bool load(qint64 id, StaffFields& f, QString* code = nullptr);
 
     // Checks and appends a new member; returns its code, empty when refused.
     QString add(const StaffFields& f);
     // Checks and changes member `id`; a new name is carried into the ledgers
     // and the customers' salesman lists, all in one transaction. The built-in
-    // member keeps its warehouse scope. False when refused.
+    // member keeps its warehouse scope. Writes only what the operator changed
+    // over what load() read. False when refused; refused with nothing
+    // written, and reread() set, when the member is gone meanwhile or another
+    // PC changed a value this operator changes too.
     bool modify(qint64 id, const StaffFields& f);
+    // The last save was refused because of another PC's change: the dialog
+    // closes and the list reads the staff again.
+    bool reread() const { return reread_; }
 
     // Edit limits of the dialogs.
     static constexpr int kNameLength = 16;
@@ -66,6 +74,8 @@ private:
 
     Session& s_;
     Prompt& prompt_;
+    ShownRow shown_;
+    bool reread_ = false;
 };
 
 } // namespace kav

@@ -45,19 +45,36 @@ FilterGroup StaffList::criteriaFilter(const StaffCriteria& c)
     return g;
 }
 
-void StaffList::setDisabled(qint64 id, bool disabled)
+const QStringList& StaffList::listColumns()
 {
-    session_.db().exec(QStringLiteral("update qmv_user set u_jy=? where id=?"), { disabled ? 1 : 0, id });
+    static const QStringList cols { QStringLiteral("u_sn"), QStringLiteral("u_name"), QStringLiteral("u_jy") };
+    return cols;
 }
 
-bool StaffList::deleteStaff(qint64 id)
+ShownRow StaffList::shownMember(qint64 id) const
+{
+    return readShown(session_.db(), QStringLiteral("qmv_user"), id, listColumns());
+}
+
+bool StaffList::setDisabled(const ShownRow& member, bool disabled)
 {
     Db& db = session_.db();
-    const Rows r = db.rows(QStringLiteral("select u_sn,u_name from qmv_user where id=?"), { id });
-    if (r.empty())
+    Transaction tx(db);
+    // The menu's mark showed the flag as read.
+    if (!rowStillShown(db, member, &prompt_))
         return false;
-    const QString code = r.text(0, QStringLiteral("u_sn"));
-    const QString name = r.text(0, QStringLiteral("u_name"));
+    db.exec(QStringLiteral("update qmv_user set u_jy=? where id=?"), { disabled ? 1 : 0, member.key });
+    tx.commit();
+    return true;
+}
+
+bool StaffList::deleteStaff(const ShownRow& member)
+{
+    Db& db = session_.db();
+    if (member.isNull())
+        return false;
+    const QString code = member.value(QStringLiteral("u_sn"));
+    const QString name = member.value(QStringLiteral("u_name"));
     if (code == QLatin1String("100001")) {
         prompt_.info(QStringLiteral("系统内置员工，不能删除！"));
         return false;
@@ -68,14 +85,18 @@ bool StaffList::deleteStaff(qint64 id)
     }
     if (!prompt_.ask(QStringLiteral("您确定要删除当前员工吗！")))
         return false;
-    // Another copy of the program may have given the member business while
-    // the question was open: the deleting transaction looks again.
+    // Another copy of the program may have deleted the member, renamed him
+    // or given him business while the question was open: the deleting
+    // transaction looks again.
     Transaction tx(db);
+    const ShownRow same = onlyColumns(member, { QStringLiteral("u_sn"), QStringLiteral("u_name") });
+    if (!rowStillShown(db, same, &prompt_))
+        return false;
     if (hasBusiness(code, name)) {
         prompt_.info(QStringLiteral("该员工已发生过业务，不能删除！"));
         return false;
     }
-    db.exec(QStringLiteral("delete from qmv_user where id=?"), { id });
+    db.exec(QStringLiteral("delete from qmv_user where id=?"), { member.key });
     tx.commit();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "core/grid_query.h"
 #include "core/lookups.h"
 
@@ -38,9 +39,18 @@ public:
     // name and short code, the others on duty, phone and address.
     static FilterGroup criteriaFilter(const StaffCriteria& c);
 
-    void setDisabled(qint64 id, bool disabled);
-    // Deletes the member after the refusals and the question; true when deleted.
-    bool deleteStaff(qint64 id);
+    // The commands on a listed member act on the row as the list read it
+    // (by id: code, name, disabled flag), refused with the reason and
+    // writing nothing when another PC deleted it or changed what the
+    // command depends on meanwhile. By id: the row as it stands now.
+    static const QStringList& listColumns();
+    bool setDisabled(const ShownRow& member, bool disabled);
+    bool setDisabled(qint64 id, bool disabled) { return setDisabled(shownMember(id), disabled); }
+    // Deletes the member after the refusals and the question; true when
+    // deleted. Its business is looked at again after the question.
+    bool deleteStaff(const ShownRow& member);
+    bool deleteStaff(qint64 id) { return deleteStaff(shownMember(id)); }
+    ShownRow shownMember(qint64 id) const;
 
     // The list report's template file under report/.
     static QString reportFile() { return QStringLiteral("user.fr3"); }

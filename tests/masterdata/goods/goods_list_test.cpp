@@ -100,11 +100,11 @@ TEST_F(GoodsTest, DisableNeverEnablesThePseudoGoods)
     EXPECT_EQ(value("select g_jy from qmv_goods where id=?", { e1 }), "True");
     EXPECT_EQ(value("select g_jy from qmv_goods where id=?", { yh }), "True");
     prompt.yes();
-    list.toggleDisabled({ e1 });
+    list.toggleDisabled(QList<qint64> { e1 });
     EXPECT_EQ(value("select g_jy from qmv_goods where id=?", { e1 }), "False");
 
     prompt.yes();
-    ASSERT_TRUE(list.setFixedCost({ e1 }, true));
+    ASSERT_TRUE(list.setFixedCost(QList<qint64> { e1 }, true));
     EXPECT_EQ(prompt.last(), "成功设置：1  个商品预设进价作为销售成本价。");
     EXPECT_EQ(value("select g_gdcbj from qmv_goods where id=?", { e1 }), "True");
 }

@@ -32,6 +32,7 @@ GoodsSelection GoodsSelection::of(QWidget* list)
     sel.focusedId = goods->focusedGoodsId();
     const QString key = goods->tvClass->currentKey();
     sel.classKey = key.isEmpty() ? -1 : key.toInt();
+    sel.classNode = goods->currentClassNode();
     sel.className = goods->currentClassName();
     return sel;
 }
@@ -50,15 +51,14 @@ QLabel* countLabel(int n)
 TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel)
     : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
-    , id_(sel.focusedId)
+    , goods_(logic_.shownGoods(sel.focusedId))
 {
     setWindowTitle(QStringLiteral("简码修改"));
-    const Rows g = session.db().rows(QStringLiteral("select g_name,g_jm from qmv_goods where id=?"), { id_ });
-    tjm = new QLineEdit(g.empty() ? QString() : g.text(0, 1));
+    tjm = new QLineEdit(goods_.value(QStringLiteral("g_jm")));
     tjm->setMaxLength(BulkGoods::kShortCodeLength);
     refuseSearchChars(tjm);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("商品名称："), new QLabel(g.empty() ? QString() : g.text(0, 0)));
+    form->addRow(QStringLiteral("商品名称："), new QLabel(goods_.value(QStringLiteral("g_name"))));
     form->addRow(QStringLiteral("名称简码："), tjm);
     auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"));
     auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
@@ -71,8 +71,9 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(Session& session, QWidget* parent, Prompt* pr
 
 void TF_Spxxgl_JmModi::btnSaveClick()
 {
-    if (id_ > 0)
-        logic_.setShortCode(id_, tjm->text());
+    // Saved or refused, the dialog closes and the list reads the goods again.
+    if (!goods_.isNull())
+        logic_.setShortCode(goods_, tjm->text());
     accept();
 }
 
@@ -104,7 +105,7 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(Session& session, QWidget* parent, Prompt* prompt
 
 void TF_Spxxgl_Zdkc::btnOKClick()
 {
-    if (logic_.setMinStock(ids_, tzdkc->value()))
+    if (logic_.setMinStock(ids_, tzdkc->value()) || logic_.reread())
         accept();
 }
 
@@ -160,7 +161,7 @@ void TF_Spxxgl_Pfj::btnSaveClick()
 TF_Spxxgl_Move::TF_Spxxgl_Move(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel)
     : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
-    , source_(sel.classKey)
+    , source_(sel.classNode)
 {
     setWindowTitle(QStringLiteral("商品类别移动"));
     resize(420, 520);
@@ -192,7 +193,8 @@ TF_Spxxgl_Move::TF_Spxxgl_Move(Session& session, QWidget* parent, Prompt* prompt
 
 void TF_Spxxgl_Move::FormActivate()
 {
-    tvTarget->load(GoodsClassTree(session_, *prompt_).load());
+    targets_ = GoodsClassTree(session_, *prompt_).load();
+    tvTarget->load(targets_);
     if (QTreeWidgetItem* root = tvTarget->topLevelItem(0)) {
         root->setExpanded(true);
         tvTarget->setCurrentItem(root);
@@ -207,8 +209,14 @@ void TF_Spxxgl_Move::btnMoveClick()
     const auto placement = rbChild->isChecked() ? ClassMove::Placement::Child
         : rbNext->isChecked()                   ? ClassMove::Placement::NextSibling
                                                 : ClassMove::Placement::PrevSibling;
-    if (logic_.move(source_, target.toInt(), placement))
+    ShownRow targetNode;
+    for (int r = 0; r < targets_.size(); ++r)
+        if (targets_.text(r, QStringLiteral("gc_key")) == target)
+            targetNode = shownOf(targets_, r, QStringLiteral("qmv_goodsclass"), GoodsClassTree::nodeColumns());
+    if (logic_.move(source_, targetNode, placement))
         accept();
+    else if (logic_.reread())
+        reject(); // the goods list reads its tree again
 }
 
 // ---------------------------------------------------------------- goods category

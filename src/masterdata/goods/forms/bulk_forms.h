@@ -21,6 +21,7 @@ struct GoodsSelection {
     QList<qint64> ids; // selected rows in the order they were selected
     qint64 focusedId = 0;
     int classKey = -1; // the category selected in the list's tree
+    ShownRow classNode; // that category as the tree read it
     QString className;
 
     // The selection of the goods list `list` (empty for any other window).
@@ -41,7 +42,7 @@ protected:
 
 private:
     BulkGoods logic_;
-    qint64 id_;
+    ShownRow goods_; // what the dialog shows
 };
 
 // "批量设置库存下限": the minimum stock of the selected goods.
@@ -101,7 +102,8 @@ protected:
 
 private:
     ClassMove logic_;
-    int source_;
+    ShownRow source_;
+    Rows targets_; // the tree as read
 };
 
 // "修改商品类别": the category the selected goods get (handed back in seleSn).

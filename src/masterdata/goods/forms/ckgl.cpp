@@ -135,18 +135,19 @@ void TF_Ckgl::btnModiClick()
         return;
     const QString code = grid->currentText(QStringLiteral("ck_sn"));
     TF_Ckgl_Modi dlg(session_, this, prompt_, code);
-    if (dlg.exec() == QDialog::Accepted) {
-        grid->reload();
-        grid->locate(QStringLiteral("ck_sn"), code);
-    }
+    // Saved or refused because another PC changed the warehouse, the list
+    // shows the warehouses as they now stand.
+    dlg.exec();
+    grid->reload();
+    grid->locate(QStringLiteral("ck_sn"), code);
 }
 
 void TF_Ckgl::btnDeleClick()
 {
     if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
-    if (logic_.remove(grid->currentText(QStringLiteral("ck_sn"))))
-        grid->reload();
+    logic_.remove(grid->shownRow(grid->currentRow(), QStringLiteral("qmv_ckxx"), Ckgl::listColumns()));
+    grid->reload();
 }
 
 void TF_Ckgl::btnSearchClick()
@@ -222,8 +223,12 @@ void CkglEditForm::FormActivate()
     if (code_.isEmpty())
         return;
     Ckgl::Fields f;
-    if (!logic_.load(code_, f))
+    if (!logic_.load(code_, f)) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
+        reject();
         return;
+    }
     tname->setText(f.name);
     tfzr->setText(f.fzr);
     ttele->setText(f.tele);
@@ -251,6 +256,8 @@ void CkglEditForm::btnOKClick()
             f.operatorNames << o.name;
     if (logic_.save(code_, f))
         accept();
+    else if (logic_.reread())
+        reject(); // the list reads the warehouses again
 }
 
 // ---------------------------------------------------------------- search

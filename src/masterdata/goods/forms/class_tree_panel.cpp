@@ -31,14 +31,18 @@ ClassTreeMenu::ClassTreeMenu(Session& session, Prompt& prompt, CategoryTree* tre
         popup(tree_->viewport()->mapToGlobal(p));
     });
     connect(tree_, &CategoryTree::renamed, this, [this](const QString& key, const QString& text) {
-        logic_->rename(key.toInt(), text); // the name as edited
-        emit renamed();
+        // The name as edited, over the name the tree showed; refused, the
+        // tree shows the stored name again.
+        const bool done = logic_->rename(shownNode(key), text);
+        rereadLater();
+        if (done)
+            emit renamed();
     });
     connect(tree_, &CategoryTree::moved, this, [this](const QString& key, const QString& target) {
-        if (logic_->drop(key.toInt(), target.toInt())) {
-            reload();
+        const bool done = logic_->drop(shownNode(key), shownNode(target));
+        reload();
+        if (done)
             emit changed();
-        }
     });
 }
 
@@ -47,10 +51,30 @@ ClassTreeMenu::~ClassTreeMenu()
     delete logic_;
 }
 
+void ClassTreeMenu::loadTree()
+{
+    rows_ = logic_->load();
+    tree_->load(rows_);
+}
+
+ShownRow ClassTreeMenu::shownNode(const QString& key) const
+{
+    for (int r = 0; r < rows_.size(); ++r)
+        if (rows_.text(r, QStringLiteral("gc_key")) == key)
+            return shownOf(rows_, r, QStringLiteral("qmv_goodsclass"), GoodsClassTree::nodeColumns());
+    return {};
+}
+
+void ClassTreeMenu::rereadLater()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { reload(); }, Qt::QueuedConnection);
+}
+
 void ClassTreeMenu::reload()
 {
     const QString key = tree_->currentKey();
-    tree_->load(logic_->load());
+    loadTree();
     tree_->setRenamable(false);
     tree_->setDragMoves(dragging_, [this](const QString& dragged, const QString& target) {
         return logic_->canDrop(dragged.toInt(), target.toInt());
@@ -64,6 +88,11 @@ int ClassTreeMenu::currentKey() const
 {
     const QString k = tree_->currentKey();
     return k.isEmpty() ? -1 : k.toInt();
+}
+
+ShownRow ClassTreeMenu::currentNode() const
+{
+    return shownNode(tree_->currentKey());
 }
 
 bool ClassTreeMenu::currentIsRoot() const
@@ -97,14 +126,15 @@ void ClassTreeMenu::popup(const QPoint& global)
 
 void ClassTreeMenu::createClass()
 {
-    const int parent = currentKey();
-    if (parent < 0)
+    if (currentKey() < 0)
         return;
-    if (const auto key = logic_->createClass(parent)) {
-        tree_->load(logic_->load());
+    if (const auto key = logic_->createClass(shownNode(tree_->currentKey()))) {
+        loadTree();
         tree_->expandAll();
         tree_->selectKey(QString::number(*key));
         emit changed();
+    } else {
+        reload();
     }
 }
 
@@ -116,27 +146,35 @@ void ClassTreeMenu::renameClass()
 
 void ClassTreeMenu::deleteClass()
 {
-    if (currentKey() >= 0 && logic_->deleteClass(currentKey())) {
+    if (currentKey() < 0)
+        return;
+    if (logic_->deleteClass(shownNode(tree_->currentKey()))) {
         tree_->setCurrentItem(nullptr);
         reload();
         emit changed();
+    } else {
+        reload();
     }
 }
 
 void ClassTreeMenu::moveUp()
 {
-    if (currentKey() >= 0 && logic_->moveUp(currentKey())) {
-        reload();
+    if (currentKey() < 0)
+        return;
+    const bool done = logic_->moveUp(shownNode(tree_->currentKey()));
+    reload();
+    if (done)
         emit changed();
-    }
 }
 
 void ClassTreeMenu::moveDown()
 {
-    if (currentKey() >= 0 && logic_->moveDown(currentKey())) {
-        reload();
+    if (currentKey() < 0)
+        return;
+    const bool done = logic_->moveDown(shownNode(tree_->currentKey()));
+    reload();
+    if (done)
         emit changed();
-    }
 }
 
 void ClassTreeMenu::toggleDrag()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/db/db.h"
+#include "core/db/shown_row.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -32,6 +35,8 @@ public:
     void reload();
     int currentKey() const;
     bool currentIsRoot() const;
+    // What the tree read of the current node.
+    ShownRow currentNode() const;
     QMenu* menu() const { return menu_; }
     // Puts a further command on a node into the menu before the item at
     // `index`; like the menu's own node commands it is disabled on the root
@@ -55,12 +60,20 @@ signals:
 
 private:
     void updateItems();
+    // Draws the tree from the table, keeping what it read for the commands.
+    void loadTree();
+    // What the tree read of the node with that key.
+    ShownRow shownNode(const QString& key) const;
+    // After a command another PC's change refused: the tree is read again
+    // (later, outside the signal that reported the edit).
+    void rereadLater();
 
     Session& session_;
     Prompt& prompt_;
     CategoryTree* tree_;
     GoodsClassTree* logic_;
     QMenu* menu_;
+    Rows rows_; // the nodes as the tree shows them
     QList<QAction*> actions_;
     QList<std::pair<QAction*, bool>> nodeActions_; // with their own enabled state
     bool dragging_ = false;

@@ -84,8 +84,14 @@ void DictionaryListForm::btnDeleClick()
     if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
     const int row = grid->currentRow();
-    if (!dict_.remove(grid->currentText(dict_.info().codeColumn)))
+    const ShownRow entry = grid->shownRow(row, dict_.info().table, dict_.listColumns());
+    if (!dict_.remove(entry)) {
+        // Refused because another PC deleted the entry: the list shows the
+        // entries as they now stand.
+        if (rowState(session_.db(), entry) != RowState::AsShown)
+            reload();
         return;
+    }
     reload();
     // A shelf is deleted in place: the shelf after it (the one before it when
     // it was the last) becomes current. The other lists are reopened at

@@ -616,8 +616,9 @@ void GoodsEditForm::dwDele()
     if (gridDw->rowCount() == 0 || gridDw->currentRow() < 0)
         return;
     const ExtraRowContext ctx = extraContext(false, gridDw);
-    if (SpxxglDw(session_, *prompt_, ctx).remove(ctx.rowId))
-        reloadExtraGrids();
+    // Done or refused, the grid shows the units as they now stand.
+    SpxxglDw(session_, *prompt_, ctx).remove(ctx.rowId);
+    reloadExtraGrids();
 }
 
 void GoodsEditForm::tmDele()
@@ -625,8 +626,8 @@ void GoodsEditForm::tmDele()
     if (gridTm->rowCount() == 0 || gridTm->currentRow() < 0)
         return;
     const ExtraRowContext ctx = extraContext(false, gridTm);
-    if (SpxxglTm(session_, *prompt_, ctx).remove(ctx.rowId))
-        reloadExtraGrids();
+    SpxxglTm(session_, *prompt_, ctx).remove(ctx.rowId);
+    reloadExtraGrids();
 }
 
 void GoodsEditForm::showPhotoFile(const QString& path)

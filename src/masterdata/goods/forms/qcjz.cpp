@@ -312,11 +312,13 @@ void TF_Qcjz::btnModiClick()
     dlg.btnFlag = QStringLiteral("2");
     dlg.oldSl = cur.qty;
     dlg.OldCbj = cur.cost;
+    dlg.shownStock = cur.row;
     fillNumber(dlg.tsl, cur.qty);
     fillNumber(dlg.tcbj, cur.cost);
     dlg.tch->setPlainText(cur.serials);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
+    // Saved or refused because another PC changed the stock meanwhile, the
+    // list shows it as it now stands.
+    dlg.exec();
     openStock();
     gridStock->locate(QStringLiteral("g_sn"), code);
 }
@@ -401,7 +403,7 @@ TF_Qcjz_Add::TF_Qcjz_Add(
 void TF_Qcjz_Add::saveValue()
 {
     const auto mode = btnFlag == QLatin1String("2") ? OpeningStock::Mode::Modify : OpeningStock::Mode::SetUp;
-    if (logic_.save(mode, goods_, warehouse_, tsl->value(), tcbj->value(), tch->toPlainText()))
+    if (logic_.save(mode, goods_, warehouse_, tsl->value(), tcbj->value(), tch->toPlainText(), shownStock))
         accept();
 }
 

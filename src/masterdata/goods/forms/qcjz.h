@@ -79,6 +79,7 @@ public:
     QString btnFlag = QStringLiteral("1");
     double oldSl = 0;
     double OldCbj = 0;
+    ShownRow shownStock; // the stock row a change writes over, as read
 
     void saveValue();
 

@@ -236,9 +236,11 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     connect(tname, &QLineEdit::textEdited, this, &TF_Spxxgl::tnameChange);
     connect(btnClassSearch, &QPushButton::clicked, this, &TF_Spxxgl::btnClassSearchClick);
     connect(classMenu_, &ClassTreeMenu::changed, this, [this] { reloadGoods(); });
-    // A new category name lists the goods again, the whole list by the
-    // search text, as when disabled goods are shown or hidden.
-    connect(classMenu_, &ClassTreeMenu::renamed, this, [this] { selectGoods(tkey->text()); });
+    // A new category name lists the goods again, the whole list, as when
+    // disabled goods are shown or hidden: by the search text in SQL mode; in
+    // filter mode the search is the grid's filter over the whole listing, so
+    // a later click on a category still finds every goods item of it.
+    connect(classMenu_, &ClassTreeMenu::renamed, this, [this] { cbShowJyClick(); });
     connect(grid, &DataGrid::activated, this, [this](int) { btnModiClick(); });
     // A click on a goods cell shows its photo (moving by keys does not).
     connect(grid->view(), &QAbstractItemView::clicked, this, [this] {
@@ -414,6 +416,11 @@ QString TF_Spxxgl::currentClassCode() const
     return tvClass->currentValue(QStringLiteral("gc_sn")).toString();
 }
 
+ShownRow TF_Spxxgl::currentClassNode() const
+{
+    return classMenu_->currentNode();
+}
+
 QString TF_Spxxgl::currentClassName() const
 {
     return tvClass->currentValue(QStringLiteral("gc_name")).toString();
@@ -467,6 +474,19 @@ QList<qint64> TF_Spxxgl::selectedGoodsIds() const
     for (int r : grid->selectedRows())
         ids << grid->text(r, QStringLiteral("id")).toLongLong();
     return ids;
+}
+
+QList<ShownRow> TF_Spxxgl::selectedGoods() const
+{
+    QList<ShownRow> goods;
+    for (int r : grid->selectedRows())
+        goods << grid->shownRow(r, QStringLiteral("qmv_goods"), Spxxgl::shownColumns());
+    return goods;
+}
+
+ShownRow TF_Spxxgl::focusedGoods() const
+{
+    return grid->shownRow(hasRows() ? grid->currentRow() : -1, QStringLiteral("qmv_goods"), Spxxgl::shownColumns());
 }
 
 qint64 TF_Spxxgl::focusedGoodsId() const
@@ -531,8 +551,9 @@ void TF_Spxxgl::btnDeleClick()
 {
     if (!hasRows())
         return;
-    if (logic_.deleteGoods(focusedGoodsCode()))
-        reloadGoods();
+    // Done or refused, the list shows the goods as they now stand.
+    logic_.deleteGoods(focusedGoods());
+    reloadGoods();
 }
 
 void TF_Spxxgl::btnExportClick()
@@ -575,7 +596,7 @@ void TF_Spxxgl::disableGoods()
     if (!hasRows())
         return;
     // The menu flipped the mark already: checked now means disable.
-    logic_.setDisabled({ focusedGoodsId() }, actDisable_->isChecked());
+    logic_.setDisabled({ focusedGoods() }, actDisable_->isChecked());
     if (cbShowJy->isChecked())
         selectGoods(sqlMode() ? tkey->text() : QString());
     else {
@@ -586,8 +607,12 @@ void TF_Spxxgl::disableGoods()
 
 void TF_Spxxgl::batchDisable()
 {
-    if (!hasRows() || !logic_.toggleDisabled(selectedGoodsIds()))
+    if (!hasRows())
         return;
+    if (!logic_.toggleDisabled(selectedGoods())) {
+        reloadGoods();
+        return;
+    }
     if (!cbShowJy->isChecked())
         cbShowJy->setChecked(true);
     cbShowJyClick();
@@ -595,8 +620,8 @@ void TF_Spxxgl::batchDisable()
 
 void TF_Spxxgl::setFixedCost(bool on)
 {
-    if (logic_.setFixedCost(hasRows() ? selectedGoodsIds() : QList<qint64> {}, on))
-        reloadGoods();
+    logic_.setFixedCost(hasRows() ? selectedGoods() : QList<ShownRow> {}, on);
+    reloadGoods();
 }
 
 void TF_Spxxgl::showClassGoods()
@@ -613,12 +638,12 @@ void TF_Spxxgl::changeClass()
 {
     if (!hasRows())
         return;
-    const QList<qint64> ids = selectedGoodsIds();
-    session_.dlg.seleSn = QString::number(ids.size());
+    const QList<ShownRow> goods = selectedGoods();
+    session_.dlg.seleSn = QString::number(goods.size());
     // The category dialog takes the count, clears the slot and leaves the
     // chosen category code there only when the operator confirms.
     if (openTool(QStringLiteral("TF_Spxxgl_Class")) && !session_.dlg.seleSn.isEmpty())
-        logic_.changeCategory(ids, session_.dlg.seleSn);
+        logic_.changeCategory(goods, session_.dlg.seleSn);
     session_.dlg.seleSn.clear();
     reloadGoods();
 }

@@ -49,10 +49,15 @@ public:
 
     // The selection, for the bulk tools.
     QList<qint64> selectedGoodsIds() const;
+    // The selected and the focused goods as the list read them.
+    QList<ShownRow> selectedGoods() const;
+    ShownRow focusedGoods() const;
     qint64 focusedGoodsId() const;
     QString focusedGoodsCode() const;
     QString currentClassCode() const;
     QString currentClassName() const;
+    // The current category as the tree read it.
+    ShownRow currentClassNode() const;
     // Reads the list again (after a tool changed goods).
     void reloadGoods();
     void reloadTree();

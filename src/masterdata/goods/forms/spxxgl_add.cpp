@@ -3,6 +3,7 @@
 #include "core/lookups.h"
 #include "core/prompt.h"
 #include "core/session.h"
+#include "masterdata/goods/forms/class_tree_panel.h"
 #include "masterdata/goods/forms/spxxgl_pic.h"
 #include "masterdata/goods/goods_class_tree.h"
 #include "masterdata/goods/goods_photos.h"
@@ -136,6 +137,11 @@ void TF_Spxxgl_Add::btnOKClick()
     switch (logic_.saveValue(f)) {
     case SpxxglAdd::SaveResult::Refused:
     case SpxxglAdd::SaveResult::SavedKeep:
+        return;
+    case SpxxglAdd::SaveResult::CategoryGone:
+        // The category must be chosen again from the tree as it now stands.
+        tgcname->clear();
+        classMenu_->reload();
         return;
     case SpxxglAdd::SaveResult::FocusPrice:
         tjj->setFocus();

@@ -90,6 +90,13 @@ void TF_Spxxgl_Dw::FormActivate()
     loading_ = true;
     session_.dlg.callerForm = QStringLiteral("spxxgl_dw");
     const UnitValues v = logic_.load();
+    if (logic_.reread()) {
+        // Deleted by another PC since the goods dialog read it.
+        prompt_->info(kRowGone);
+        loading_ = false;
+        reject();
+        return;
+    }
     fillUnits(v.unit);
     tzhxs->setValue(v.factor);
     tsptm->setText(v.barcode);
@@ -142,6 +149,8 @@ void TF_Spxxgl_Dw::btnOKClick()
     v.prices.lsj = tlsj->value();
     if (logic_.saveValue(v))
         accept();
+    else if (logic_.reread())
+        reject(); // the goods dialog reads its units again
 }
 
 TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context)
@@ -169,6 +178,12 @@ TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, Ex
 void TF_Spxxgl_Tm::FormActivate()
 {
     const SpxxglTm::Values v = logic_.load();
+    if (logic_.reread()) {
+        // Deleted by another PC since the goods dialog read it.
+        prompt_->info(kRowGone);
+        reject();
+        return;
+    }
     tsptm->setText(v.barcode);
     tnote->setText(v.note);
     tsptm->setFocus();
@@ -178,6 +193,8 @@ void TF_Spxxgl_Tm::btnOKClick()
 {
     if (logic_.saveValue({ tsptm->text(), tnote->text() }))
         accept();
+    else if (logic_.reread())
+        reject(); // the goods dialog reads its barcodes again
 }
 
 } // namespace kav

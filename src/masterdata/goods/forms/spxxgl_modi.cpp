@@ -33,6 +33,8 @@ void TF_Spxxgl_Modi::FormActivate()
     GoodsFields f;
     session_.dlg.callerForm = QStringLiteral("spxxgl_modi");
     if (!logic_.load(goodsId_, f)) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
         reject();
         return;
     }
@@ -98,6 +100,8 @@ void TF_Spxxgl_Modi::btnOKClick()
 {
     if (logic_.saveValue(readFields()))
         accept();
+    else if (logic_.reread())
+        reject(); // the goods list reads the goods again
 }
 
 } // namespace kav

@@ -18,14 +18,14 @@ TF_Ghsgl_Type::TF_Ghsgl_Type(Session& session, QWidget* parent, Prompt* prompt)
     refuseSearchChars(tname);
 }
 
-bool TF_Ghsgl_Type::saveEntry(qint64 id, const QString& name, bool isDefault)
+bool TF_Ghsgl_Type::saveEntry(const ShownRow& entry, const QString& name, bool isDefault)
 {
-    return saveSupplierType(session_, *prompt_, id, name, isDefault);
+    return saveSupplierType(session_, *prompt_, entry, name, isDefault);
 }
 
-bool TF_Ghsgl_Type::deleteEntry(qint64 id)
+bool TF_Ghsgl_Type::deleteEntry(const ShownRow& entry)
 {
-    return deleteSupplierType(session_, *prompt_, id);
+    return deleteSupplierType(session_, *prompt_, entry);
 }
 
 } // namespace kav

@@ -43,8 +43,8 @@ void TF_Khgl_Type::btnModiClick()
     if (grid->rowCount() == 0)
         return;
     TF_Khgl_Type_Sele dlg(session_, grid->currentText(QStringLiteral("kt_sn")), this, prompt_);
-    if (dlg.exec() == QDialog::Accepted)
-        grid->reload();
+    dlg.exec();
+    grid->reload();
 }
 
 void TF_Khgl_Type::btnOKClick()
@@ -57,11 +57,10 @@ void TF_Khgl_Type::btnOKClick()
 
 TF_Khgl_Type_Sele::TF_Khgl_Type_Sele(Session& session, const QString& typeCode, QWidget* parent, Prompt* prompt)
     : PartnerForm(session, parent, prompt)
-    , typeCode_(typeCode)
+    , type_(shownCustomerType(session, typeCode))
 {
     setWindowTitle(QStringLiteral("客户类型修改"));
-    tname = new QLineEdit(
-        session.db().value(QStringLiteral("select kt_name from qmv_khtype where kt_sn=?"), { typeCode }));
+    tname = new QLineEdit(type_.value(QStringLiteral("kt_name")));
     tname->setMaxLength(16);
     btnSave = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
@@ -77,8 +76,10 @@ TF_Khgl_Type_Sele::TF_Khgl_Type_Sele(Session& session, const QString& typeCode, 
 
 void TF_Khgl_Type_Sele::btnSaveClick()
 {
-    if (renameCustomerType(session_, *prompt_, typeCode_, tname->text()))
+    if (renameCustomerType(session_, *prompt_, type_, tname->text()))
         accept();
+    else if (rowState(session_.db(), type_) != RowState::AsShown)
+        reject(); // refused because another PC changed the type: the list reads the types again
 }
 
 } // namespace kav

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/shown_row.h"
+
 #include "masterdata/partners/forms/partner_form.h"
 
 class QLineEdit;
@@ -49,7 +51,7 @@ protected:
     void saveKey() override { btnSaveClick(); }
 
 private:
-    QString typeCode_;
+    ShownRow type_; // the type as the dialog read it
 };
 
 } // namespace kav

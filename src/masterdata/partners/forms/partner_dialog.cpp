@@ -1,5 +1,6 @@
 #include "masterdata/partners/forms/partner_dialog.h"
 
+#include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/partners/customer_types.h"
 #include "masterdata/partners/forms/area_picker.h"
@@ -197,6 +198,12 @@ void PartnerDialog::FormActivate()
         return;
     }
     rec_ = editor_.load(code_);
+    if (rec_.id == 0) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
+        reject();
+        return;
+    }
     fillTypes(kind_.isCustomer() ? rec_.typeCode : rec_.typeName);
     // The item of the stored warehouse name, the first one of that name. Two
     // warehouses may share a name (none is refused): the party's own one is
@@ -265,8 +272,11 @@ void PartnerDialog::btnOKClick()
 {
     const PartnerInput in = input();
     if (isModify()) {
-        if (!editor_.modify(rec_, in, amountEnabled_))
+        if (!editor_.modify(rec_, in, amountEnabled_)) {
+            if (editor_.reread())
+                reject(); // the list reads the parties again
             return;
+        }
         saved_ = code_;
     } else {
         saved_ = editor_.add(in);

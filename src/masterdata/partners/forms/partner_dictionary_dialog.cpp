@@ -83,6 +83,11 @@ void PartnerDictionaryDialog::FormActivate()
     showPanel(false);
 }
 
+ShownRow PartnerDictionaryDialog::currentEntry() const
+{
+    return grid->shownRow(grid->currentRow(), tableName(), { nameField(), defaultField() });
+}
+
 QString PartnerDictionaryDialog::currentName() const
 {
     return grid->rowCount() > 0 ? grid->currentText(nameField()) : QString();
@@ -112,6 +117,8 @@ void PartnerDictionaryDialog::btnModiClick()
     if (grid->rowCount() == 0)
         return;
     mode_ = QStringLiteral("Modi");
+    // The panel edits this row, whatever row the list stands on later.
+    editing_ = currentEntry();
     tname->setText(grid->currentText(nameField()));
     chkDefault->setChecked(isTrueValue(grid->currentText(defaultField())));
     showPanel(true);
@@ -121,9 +128,16 @@ void PartnerDictionaryDialog::btnOKClick()
 {
     if (mode_.isEmpty())
         return;
-    const qint64 id = mode_ == QLatin1String("Modi") ? grid->currentValue(QStringLiteral("id")).toLongLong() : 0;
-    if (!saveEntry(id, tname->text(), chkDefault->isChecked()))
+    const bool modify = mode_ == QLatin1String("Modi");
+    if (!saveEntry(modify ? editing_ : ShownRow(), tname->text(), chkDefault->isChecked())) {
+        // Refused because another PC changed the entry: the list reads the
+        // entries again and the panel closes.
+        if (modify && rowState(session_.db(), editing_) != RowState::AsShown) {
+            grid->reload();
+            showPanel(false);
+        }
         return;
+    }
     grid->reload();
     showPanel(false);
 }
@@ -137,8 +151,9 @@ void PartnerDictionaryDialog::btnDeleClick()
 {
     if (grid->rowCount() == 0)
         return;
-    if (deleteEntry(grid->currentValue(QStringLiteral("id")).toLongLong()))
-        grid->reload();
+    // Done or refused, the list shows the entries as they now stand.
+    deleteEntry(currentEntry());
+    grid->reload();
 }
 
 } // namespace kav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/shown_row.h"
 #include "masterdata/partners/forms/partner_form.h"
 #include "widgets/grid_column.h"
 
@@ -56,9 +57,11 @@ public:
 
 protected:
     void FormActivate() override;
-    // The rules of the list: save (id 0 adds) and delete; true when done.
-    virtual bool saveEntry(qint64 id, const QString& name, bool isDefault) = 0;
-    virtual bool deleteEntry(qint64 id) = 0;
+    // The rules of the list: save (a null entry adds) and delete, on the
+    // entry as the list read it; true when done.
+    virtual bool saveEntry(const ShownRow& entry, const QString& name, bool isDefault) = 0;
+    virtual bool deleteEntry(const ShownRow& entry) = 0;
+    virtual QString tableName() const = 0;
     // The name and default columns of a row.
     virtual QString nameField() const = 0;
     virtual QString defaultField() const = 0;
@@ -67,8 +70,12 @@ protected:
 private:
     void showPanel(bool on);
 
+    // The current row as the list read it.
+    ShownRow currentEntry() const;
+
     QString sql_;
     QString mode_; // "Add" / "Modi" while the panel shows
+    ShownRow editing_; // the row the panel shows while modifying
 };
 
 } // namespace kav

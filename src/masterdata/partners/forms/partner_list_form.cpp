@@ -177,9 +177,16 @@ void PartnerListForm::btnModiClick()
 
 void PartnerListForm::btnDeleClick()
 {
-    const QString code = currentCode();
-    if (!code.isEmpty() && logic_.deletePartner(code))
-        grid->reload();
+    if (currentCode().isEmpty())
+        return;
+    // Done or refused, the list shows the parties as they now stand.
+    logic_.deletePartner(currentParty());
+    grid->reload();
+}
+
+ShownRow PartnerListForm::currentParty() const
+{
+    return grid->shownRow(grid->currentRow(), logic_.kind().table, logic_.listColumns());
 }
 
 void PartnerListForm::btnSearchClick()
@@ -198,7 +205,7 @@ void PartnerListForm::actForbidClick()
 {
     if (grid->rowCount() == 0)
         return;
-    logic_.setForbid(grid->currentValue(QStringLiteral("id")).toLongLong(), actForbid->isChecked());
+    logic_.setForbid(currentParty(), actForbid->isChecked());
     grid->reload();
 }
 
@@ -210,12 +217,13 @@ void PartnerListForm::actJmClick()
     if (grid->rowCount() == 0)
         return;
     session_.dlg.seleSn.clear();
+    const ShownRow party = currentParty();
     TF_Ghsgl_Jm dlg(session_, this, prompt_);
     dlg.lName->setText(grid->currentText(logic_.kind().col("name")));
     dlg.tjm->setText(grid->currentText(logic_.kind().col("jm")));
     dlg.exec();
     if (session_.dlg.seleSn == QLatin1String("1")) {
-        logic_.saveJm(grid->currentValue(QStringLiteral("id")).toLongLong(), dlg.tjm->text());
+        logic_.saveJm(party, dlg.tjm->text());
         grid->reload();
     }
     session_.dlg.seleSn.clear();

@@ -57,6 +57,8 @@ public:
 
     // The code of the current row ("" for an empty list).
     QString currentCode() const;
+    // The focused party as the list read it.
+    ShownRow currentParty() const;
 
 protected:
     void FormActivate() override;

@@ -23,14 +23,14 @@ TF_Zone::TF_Zone(Session& session, QWidget* parent, Prompt* prompt)
             QStringLiteral("所属地区："), 16, QStringLiteral("输入地区信息查询：") })
 { }
 
-bool TF_Zone::saveEntry(qint64 id, const QString& name, bool isDefault)
+bool TF_Zone::saveEntry(const ShownRow& entry, const QString& name, bool isDefault)
 {
-    return saveArea(session_, *prompt_, id, name, isDefault);
+    return saveArea(session_, *prompt_, entry, name, isDefault);
 }
 
-bool TF_Zone::deleteEntry(qint64 id)
+bool TF_Zone::deleteEntry(const ShownRow& entry)
 {
-    return deleteArea(session_, *prompt_, id);
+    return deleteArea(session_, *prompt_, entry);
 }
 
 void TF_Zone::searchChanged(const QString& text)

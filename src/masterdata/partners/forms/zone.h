@@ -11,8 +11,9 @@ public:
     TF_Zone(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
 protected:
-    bool saveEntry(qint64 id, const QString& name, bool isDefault) override;
-    bool deleteEntry(qint64 id) override;
+    bool saveEntry(const ShownRow& entry, const QString& name, bool isDefault) override;
+    bool deleteEntry(const ShownRow& entry) override;
+    QString tableName() const override { return QStringLiteral("qmv_zone"); }
     QString nameField() const override { return QStringLiteral("z_name"); }
     QString defaultField() const override { return QStringLiteral("z_default"); }
     void searchChanged(const QString& text) override;

@@ -124,8 +124,10 @@ void TF_Ztgl::btn_ModiClick()
     if (id.isEmpty())
         return;
     TF_Ztgl_Modi dlg(session_, this, prompt_, id);
-    if (dlg.exec() == QDialog::Accepted)
-        openData();
+    // Saved or refused because another PC changed the set, the list shows
+    // the sets as they now stand.
+    dlg.exec();
+    openData();
 }
 
 void TF_Ztgl::btn_DeleClick()
@@ -133,8 +135,10 @@ void TF_Ztgl::btn_DeleClick()
     const QString id = currentId();
     if (id.isEmpty())
         return;
-    if (logic_.remove(id))
-        openData();
+    logic_.remove(grid->shownRow(grid->currentRow(), QStringLiteral("qmv_xtzt"),
+        { QStringLiteral("zt_sn"), QStringLiteral("zt_name"), QStringLiteral("zt_note"), QStringLiteral("zt_default"),
+            QStringLiteral("zt_forbid"), QStringLiteral("zt_dbname") }));
+    openData();
 }
 
 void TF_Ztgl::btnBackupClick()
@@ -226,6 +230,13 @@ void ZtglEditForm::FormActivate()
         return;
     }
     const AccountSetRow r = logic_.row(id_);
+    shown_ = logic_.shownSet(id_);
+    if (shown_.isNull()) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
+        reject();
+        return;
+    }
     tname->setText(r.zt_name);
     tnote->setText(r.zt_note);
     chkDefault->setChecked(r.zt_default);
@@ -244,9 +255,11 @@ void ZtglEditForm::saveValue()
     f.forbidden = chkForbid->isChecked();
     if (tserver)
         f.server = tserver->text();
-    const bool ok = id_.isEmpty() ? !logic_.saveNew(f).isEmpty() : logic_.saveModi(id_, f);
+    const bool ok = id_.isEmpty() ? !logic_.saveNew(f).isEmpty() : logic_.saveModi(shown_, f);
     if (ok)
         accept();
+    else if (!id_.isEmpty() && logic_.reread())
+        reject(); // the list reads the sets again
 }
 
 // ------------------------------------------------------- backup, restore

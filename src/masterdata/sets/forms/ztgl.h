@@ -71,6 +71,7 @@ protected:
 private:
     AccountSets logic_;
     QString id_;
+    ShownRow shown_; // the set as the dialog read it
 };
 
 class TF_Ztgl_Add : public ZtglEditForm {

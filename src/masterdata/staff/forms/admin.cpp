@@ -1,6 +1,7 @@
 #include "masterdata/staff/forms/admin.h"
 
 #include "core/number_format.h"
+#include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
 #include "widgets/combo_fill.h"
@@ -116,16 +117,19 @@ void TF_Admin::btn_ModiClick()
         return;
     const qint64 id = currentId();
     TF_Admin_Modi dlg(session_, this, prompt_, id);
-    if (dlg.exec() == QDialog::Accepted) {
-        reopen();
-        grid->locate(QStringLiteral("id"), id);
-    }
+    // Saved or refused because another PC changed him, the list shows the
+    // operators as they now stand.
+    dlg.exec();
+    reopen();
+    grid->locate(QStringLiteral("id"), id);
 }
 
 void TF_Admin::btn_DeleClick()
 {
-    if (hasCurrentRow() && ops_.remove(currentId()))
-        reopen();
+    if (!hasCurrentRow())
+        return;
+    ops_.remove(grid->shownRow(grid->currentRow(), QStringLiteral("qmv_admin"), Operators::listColumns()));
+    reopen();
 }
 
 void TF_Admin::copyClick()
@@ -242,6 +246,8 @@ void TF_Admin_Modi::FormActivate()
     OperatorFields f;
     QString sn;
     if (!ops_.load(id_, f, &sn)) {
+        // Deleted by another PC since the list read him.
+        prompt_->info(kRowGone);
         reject();
         return;
     }
@@ -264,6 +270,8 @@ void TF_Admin_Modi::btnOKClick()
 {
     if (ops_.modify(id_, readFields()))
         accept();
+    else if (ops_.reread())
+        reject(); // the list reads the operators again
 }
 
 // ------------------------------------------------------------- password

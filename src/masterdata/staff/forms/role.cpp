@@ -1,5 +1,6 @@
 #include "masterdata/staff/forms/role.h"
 
+#include "core/prompt.h"
 #include "core/session.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
@@ -48,16 +49,19 @@ void TF_Role::btn_ModiClick()
         return;
     const qint64 id = currentId();
     TF_Role_Add dlg(session_, this, prompt_, id);
-    if (dlg.exec() == QDialog::Accepted) {
-        grid->reload();
-        grid->locate(QStringLiteral("id"), id);
-    }
+    // Saved or refused because another PC changed it, the list shows the
+    // roles as they now stand.
+    dlg.exec();
+    grid->reload();
+    grid->locate(QStringLiteral("id"), id);
 }
 
 void TF_Role::btn_DeleClick()
 {
-    if (hasCurrentRow() && roles_.remove(currentId()))
-        grid->reload();
+    if (!hasCurrentRow())
+        return;
+    roles_.remove(grid->shownRow(grid->currentRow(), QStringLiteral("qmv_role"), Roles::listColumns()));
+    grid->reload();
 }
 
 // ---------------------------------------------------------------- editor
@@ -114,6 +118,8 @@ void TF_Role_Add::FormActivate()
     setChkTree();
     RoleFields f = Roles::newRole();
     if (id_ != 0 && !roles_.load(id_, f)) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
         reject();
         return;
     }
@@ -135,6 +141,8 @@ void TF_Role_Add::btnOKClick()
     const bool saved = id_ == 0 ? !roles_.add(f).isEmpty() : roles_.modify(id_, f);
     if (saved)
         accept();
+    else if (id_ != 0 && roles_.reread())
+        reject(); // the list reads the roles again
 }
 
 } // namespace kav

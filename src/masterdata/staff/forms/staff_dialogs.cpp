@@ -1,5 +1,6 @@
 #include "masterdata/staff/forms/staff_dialogs.h"
 
+#include "core/prompt.h"
 #include "core/session.h"
 #include "widgets/combo_fill.h"
 #include "widgets/form_registry.h"
@@ -166,6 +167,8 @@ void TF_User_Modi::FormActivate()
     prepare();
     QString code;
     if (!editor_.load(id_, loaded_, &code)) {
+        // Deleted by another PC since the list read it.
+        prompt_->info(kRowGone);
         reject();
         return;
     }
@@ -179,6 +182,8 @@ void TF_User_Modi::btnOKClick()
 {
     if (editor_.modify(id_, readFields(loaded_)))
         accept();
+    else if (editor_.reread())
+        reject(); // the list reads the staff again
 }
 
 void registerStaffForms()

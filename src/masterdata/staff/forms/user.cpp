@@ -145,18 +145,21 @@ void TF_User::btn_ModiClick()
         return;
     const qint64 id = currentId();
     TF_User_Modi dlg(session_, this, prompt_, id);
-    // The list is not opened anew: it shows the change and stays on the
-    // member modified, so a following 删除 or 禁用 acts on that member.
-    if (dlg.exec() == QDialog::Accepted) {
-        grid->reload();
-        grid->locate(QStringLiteral("id"), id);
-    }
+    // The list is not opened anew: it shows the change (or, refused, the
+    // member as another PC left it) and stays on the member modified, so a
+    // following 删除 or 禁用 acts on that member.
+    dlg.exec();
+    grid->reload();
+    grid->locate(QStringLiteral("id"), id);
 }
 
 void TF_User::btn_DeleClick()
 {
-    if (hasCurrentRow() && logic_.deleteStaff(currentId()))
-        grid->reload();
+    if (!hasCurrentRow())
+        return;
+    // Done or refused, the list shows the staff as they now stand.
+    logic_.deleteStaff(grid->shownRow(grid->currentRow(), QStringLiteral("qmv_user"), StaffList::listColumns()));
+    grid->reload();
 }
 
 void TF_User::showMenu(const QPoint& pos)
@@ -171,7 +174,8 @@ void TF_User::actForbidClick()
     if (!hasCurrentRow())
         return;
     const qint64 id = currentId();
-    logic_.setDisabled(id, actForbid->isChecked());
+    logic_.setDisabled(grid->shownRow(grid->currentRow(), QStringLiteral("qmv_user"), StaffList::listColumns()),
+        actForbid->isChecked());
     grid->reload();
     grid->locate(QStringLiteral("id"), id);
 }
