@@ -64,11 +64,13 @@ void OrderQueryTab::toggleVoid(Prompt& prompt)
 {
     if (form_.view() != DocFrameForm::View::Documents || form_.cxGrid31View->rowCount() == 0)
         return;
-    const QString djh = form_.cxGrid31View->currentText(QStringLiteral("gl_djh"));
-    // Refused because another PC took the order back or deleted it: the list
-    // is read again so it no longer shows it as approved.
-    if (orders::toggleVoid(form_.session(), prompt, tables_, djh)
-        || !DocumentService::stillShown(form_.session(), *tables_.order, djh, DocumentService::Shown::Approved, nullptr))
+    const DocRef doc = form_.queryDoc();
+    const bool shownVoid = isTrueValue(form_.cxGrid31View->currentText(tables_.voidCol));
+    // Refused because another PC took the order back, voided, restored or
+    // deleted it: the list is read again so it shows the order as it is.
+    if (orders::toggleVoid(form_.session(), prompt, tables_, doc, shownVoid)
+        || !DocumentService::stillShown(form_.session(), *tables_.order, doc, DocumentService::Shown::Approved, nullptr)
+        || orders::isVoid(form_.session(), tables_, doc.number) != shownVoid)
         form_.btnSearch1Click();
 }
 

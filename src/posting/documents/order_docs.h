@@ -5,12 +5,14 @@
 #include "core/lookups.h"
 #include "posting/kinds/approval_types.h"
 #include "posting/kinds/doc_kind.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/print/print_head.h"
 #include "report/report_variables.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kav {
 
@@ -121,8 +123,11 @@ ReportVariables draftPrintVariables(
 // pending duplicates of the number go, and every line gets id2 = id and its
 // taken quantity counted afresh from the approved bills that took from it (0
 // for an order never drawn from), so an order un-approved and approved again
-// keeps what its bills took. Nothing is logged.
-ApproveResult approve(Session& session, const OrderTables& tables, const QString& djh);
+// keeps what its bills took. Nothing is logged. With options.shownId only
+// the header row the window showed is approved (`prompt`, when given, is
+// told when it is gone).
+ApproveResult approve(Session& session, const OrderTables& tables, const QString& djh,
+    const ApproveOptions& options = {}, Prompt* prompt = nullptr);
 // "取消审核": needs the kind's right, asks (unless in a batch), then the order
 // is pending again; the lines keep what was taken. Done when it was
 // un-approved: the caller reads the result.
@@ -130,7 +135,12 @@ UnapproveResult unapprove(Session& session, Prompt& prompt, const OrderTables& t
     const UnapproveOptions& options = {});
 // "单据作废" / "取消作废" of an approved order: asks, then flips the void flag.
 // True when it changed.
-bool toggleVoid(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh);
+// The order the list showed (by its header row), void or not as the list
+// showed it (`shownVoid`; unset: as it is now): the command voids what was
+// shown valid and restores what was shown void. A newer order under the
+// number, or one voided or restored meanwhile, is refused and told.
+bool toggleVoid(Session& session, Prompt& prompt, const OrderTables& tables, const DocRef& doc,
+    std::optional<bool> shownVoid = std::nullopt);
 bool isVoid(Session& session, const OrderTables& tables, const QString& djh);
 
 // The first header row of an order in `status` with its warehouse, party and
