@@ -116,7 +116,7 @@ bool DocPayment::canChangeDate() const
     return hasRight(s_, QStringLiteral("wlzk"), 11);
 }
 
-bool DocPayment::stillAsRead()
+bool DocPayment::stillAsRead(bool proposalTaken)
 {
     const QString word = wordsFor(sales()).word;
     // A document that is gone (a restore took it, another PC deleted it, or
@@ -135,9 +135,18 @@ bool DocPayment::stillAsRead()
     // would be paid for the document twice.
     if (!DocumentService::numberStillShown(s_, DocRef(doc_.number, id), DocumentService::Shown::Approved, &prompt_))
         return false;
-    // Another payment, or a header change, meanwhile: the open amount the
-    // dialog proposed, and the party it names, are no longer the document's.
-    if (rowState(s_.db(), shown_) != RowState::AsShown) {
+    // A header change meanwhile gave the document another party (or number):
+    // the money would go to the party the dialog no longer names. Another
+    // payment meanwhile changes what is still open: a typed amount is paid
+    // as a dialog opened now would pay it, but the open amount the dialog
+    // proposed, left as it stands, is no longer what the document owes.
+    const trade::TradeKind& k = trade::tradeKind(doc_.kind);
+    const QStringList changed = changedColumns(s_.db(), shown_);
+    const bool amountsChanged = changed.contains(k.h + QStringLiteral("yfje"), Qt::CaseInsensitive)
+        || changed.contains(k.h + QStringLiteral("sfje"), Qt::CaseInsensitive)
+        || changed.contains(k.h + QStringLiteral("hkje"), Qt::CaseInsensitive);
+    if (changed.contains(k.partyCol(), Qt::CaseInsensitive) || changed.contains(QStringLiteral("gl_djh"))
+        || (amountsChanged && proposalTaken)) {
         prompt_.info(kDocChanged);
         return false;
     }
@@ -182,7 +191,7 @@ DocPayment::Result DocPayment::save(const Input& in)
     // document that is gone would be booked on the party's account against
     // no document (the header update finds no row) and reported as saved; a
     // remark read before would write over the other payment's note.
-    if (!stillAsRead())
+    if (!stillAsRead(sameAmount(in.amount, doc_.open())))
         return { false, {}, {}, true };
     if (!read()) {
         prompt_.info(kDocumentGone.arg(doc_.number, w.word));

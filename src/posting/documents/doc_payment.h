@@ -81,8 +81,10 @@ private:
     // known); false when there is none.
     bool read();
     // Inside the save's transaction: the header row the dialog read is still
-    // there, approved, with the party and amounts it showed (told otherwise).
-    bool stillAsRead();
+    // there, approved, under the party it showed, and, when the operator left
+    // the proposed open amount (`proposalTaken`), with the amounts it was
+    // proposed from (told otherwise).
+    bool stillAsRead(bool proposalTaken);
 
     Session& s_;
     Prompt& prompt_;

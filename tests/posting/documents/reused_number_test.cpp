@@ -49,6 +49,8 @@ public:
         useTestSettings(*other_);
     }
     Session& other() { return *other_; }
+    // What a trading document saved by pending() has paid of its 18.
+    double paid_ = 18;
 
     // A pending document of `kind`: A 2 at 9.
     QString pending(const QString& kind)
@@ -66,7 +68,7 @@ public:
                     { "ly_flag", 1 } } });
         if (kind == "CD" || kind == "XD")
             return order(kind);
-        return tradeDoc(kind, at, { { "A", 9, 2, 1, -1, 5 } }, 18);
+        return tradeDoc(kind, at, { { "A", 9, 2, 1, -1, 5 } }, paid_);
     }
     // An order saved through the service, as its window saves it.
     QString order(const QString& kind)
@@ -328,11 +330,13 @@ TEST_F(ReusedNumberTest, NoCommandActsOnANewerDocumentUnderTheListedNumber)
 }
 
 // 付款 / 收款 after another PC paid the same document: the open amount the
-// dialog proposed is no longer what the document owes; refused, nothing paid.
+// dialog proposed, left as it stands, is no longer what the document owes;
+// refused, nothing paid (a typed amount is paid as a fresh dialog pays it).
 // 单据作废 after another PC voided the order: the command would take the void
 // back; refused.
 TEST_F(ReusedNumberTest, APaymentOrVoidOfADocumentChangedMeanwhileIsRefused)
 {
+    paid_ = 0; // the documents owe their 18
     for (const char* kind : { "CJ", "CT", "XS", "XT" }) {
         SCOPED_TRACE(kind);
         const QString n = approved(kind);
@@ -345,10 +349,14 @@ TEST_F(ReusedNumberTest, APaymentOrVoidOfADocumentChangedMeanwhileIsRefused)
         ScriptedPrompt there;
         ASSERT_TRUE(DocPayment(other(), there, n).save(in).saved);
         const Snapshot before = snapshot();
+        // The operator leaves the open amount the dialog proposed.
+        in.amount = mine.document().open();
+        ASSERT_NE(in.amount, 0);
         EXPECT_FALSE(mine.save(in).saved);
         EXPECT_EQ(p.last(), kDocChanged);
         EXPECT_EQ(difference(before, snapshot()), "");
     }
+    paid_ = 18;
     for (const char* kind : { "CD", "XD" }) {
         SCOPED_TRACE(kind);
         const QString n = approved(kind);
