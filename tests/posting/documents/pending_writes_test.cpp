@@ -9,6 +9,7 @@
 // run on both engines, the other PC being a second session on the same
 // account set.
 #include "approval_fixture.h"
+#include "documents/told.h"
 
 #include "interrupting_prompt.h"
 #include "posting/approval/approve_stock.h"
@@ -113,16 +114,6 @@ public:
         target.party = QStringLiteral("100001");
         ScriptedPrompt quiet;
         ASSERT_EQ(picker.confirm(target, &quiet), djh) << quiet.texts().join('|').toStdString();
-    }
-
-    // What the operator was told (the questions left out).
-    static QString told(const ScriptedPrompt& p)
-    {
-        QStringList out;
-        for (const auto& e : p.log)
-            if (e.kind == QLatin1String("info") || e.kind == QLatin1String("warn"))
-                out << e.text;
-        return out.join('|');
     }
 
 private:

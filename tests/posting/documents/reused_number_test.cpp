@@ -6,6 +6,7 @@
 // 核销. Changed meanwhile, a write keeps the other PC's change or is refused.
 // Run on both engines; the other PC is a second session on the same set.
 #include "approval_fixture.h"
+#include "documents/told.h"
 
 #include "interrupting_prompt.h"
 #include "posting/approval/approve_stock.h"
@@ -141,15 +142,6 @@ public:
         }
     }
 
-    static QString told(const ScriptedPrompt& p)
-    {
-        QStringList out;
-        for (const auto& e : p.log)
-            if (e.kind == QLatin1String("info") || e.kind == QLatin1String("warn"))
-                out << e.text;
-        return out.join('|');
-    }
-
 private:
     std::unique_ptr<Session> other_;
 };
@@ -166,6 +158,23 @@ struct ListedWrite {
     // What the operator is told when the document is gone ("" for a batch).
     std::function<QString(const QString& number)> gone = [](const QString&) { return DocumentService::kDocGone; };
 };
+
+// The header and date dialog opened on `doc` from its list; its write
+// saves a new remark.
+Write headerChange(ReusedNumberTest& t, const DocRef& doc, bool approved)
+{
+    auto p = std::make_shared<ScriptedPrompt>();
+    auto change = std::make_shared<TradeHeaderChange>(t.s(), *p, doc.number, approved, doc.id);
+    EXPECT_TRUE(change->found());
+    return [p, change](ScriptedPrompt& told) {
+        TradeHeaderChange::Input in = change->unchanged();
+        in.note = QStringLiteral("改了");
+        p->yes();
+        const bool written = !change->save(in).number.isEmpty();
+        told.log = p->log;
+        return written;
+    };
+}
 
 const std::vector<ListedWrite>& listedWrites()
 {
@@ -197,33 +206,9 @@ const std::vector<ListedWrite>& listedWrites()
                 return DocumentService::unapproveAllReport({ 1, 0 });
             } },
         { "修改 of an approved document", trading, true,
-            [](T& t, const DocRef& doc) -> Write {
-                auto p = std::make_shared<ScriptedPrompt>();
-                auto change = std::make_shared<TradeHeaderChange>(t.s(), *p, doc.number, true, doc.id);
-                EXPECT_TRUE(change->found());
-                return [p, change](ScriptedPrompt& told) {
-                    TradeHeaderChange::Input in = change->unchanged();
-                    in.note = QStringLiteral("改了");
-                    p->yes();
-                    const bool written = !change->save(in).number.isEmpty();
-                    told.log = p->log;
-                    return written;
-                };
-            } },
+            [](T& t, const DocRef& doc) { return headerChange(t, doc, true); } },
         { "更改日期 of a pending document", trading, false,
-            [](T& t, const DocRef& doc) -> Write {
-                auto p = std::make_shared<ScriptedPrompt>();
-                auto change = std::make_shared<TradeHeaderChange>(t.s(), *p, doc.number, false, doc.id);
-                EXPECT_TRUE(change->found());
-                return [p, change](ScriptedPrompt& told) {
-                    TradeHeaderChange::Input in = change->unchanged();
-                    in.note = QStringLiteral("改了");
-                    p->yes();
-                    const bool written = !change->save(in).number.isEmpty();
-                    told.log = p->log;
-                    return written;
-                };
-            } },
+            [](T& t, const DocRef& doc) { return headerChange(t, doc, false); } },
         { "付款 / 收款", trading, true,
             [](T& t, const DocRef& doc) -> Write {
                 auto p = std::make_shared<ScriptedPrompt>();

@@ -6,6 +6,7 @@
 // instead of adding to the saved document. A draft line another PC deleted
 // or changed is told likewise. Run on both engines.
 #include "approval_fixture.h"
+#include "documents/told.h"
 
 #include "interrupting_prompt.h"
 #include "posting/documents/doc_service.h"
@@ -105,14 +106,6 @@ public:
         return text(QStringLiteral("select id from %1 where gl_djh=? and g_sn=?").arg(k.lineTable),
             { djh, QString::fromLatin1(goods) })
             .toLongLong();
-    }
-    static QString told(const ScriptedPrompt& p)
-    {
-        QStringList out;
-        for (const auto& e : p.log)
-            if (e.kind == QLatin1String("info") || e.kind == QLatin1String("warn"))
-                out << e.text;
-        return out.join('|');
     }
 
 private:
