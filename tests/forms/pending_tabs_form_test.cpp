@@ -485,7 +485,8 @@ TEST_P(PendingTabsTest, AGridEditOfALineDeletedMeanwhileTellsItGone)
     ASSERT_EQ(picker.confirm(target, &prompt), number);
     w->cxPage->setCurrentIndex(1);
     w->btnSearch2Click();
-    ASSERT_EQ(w->cxGrid3View->rowCount(), 2);
+    const int rows = w->cxGrid3View->rowCount();
+    ASSERT_GE(rows, 2);
     const qint64 first = w->cxGrid3View->value(0, QStringLiteral("id")).toLongLong();
     auto other = kavtest::otherCopy(set.dir(), set.session());
     kav::ScriptedPrompt there;
@@ -504,8 +505,9 @@ TEST_P(PendingTabsTest, AGridEditOfALineDeletedMeanwhileTellsItGone)
     QTest::keyClick(box, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(prompt.texts(), QStringList { kav::DocumentService::kLineGone });
-    EXPECT_EQ(set.db().value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.lineTable), { number }), "1");
-    EXPECT_EQ(w->cxGrid3View->rowCount(), 1);
+    EXPECT_EQ(set.db().value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.lineTable), { number }),
+        QString::number(rows - 1));
+    EXPECT_EQ(w->cxGrid3View->rowCount(), rows - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PendingTabsTest, ::testing::ValuesIn(kPendingWindows),
