@@ -28,6 +28,10 @@ struct DialogSlots {
     QString unCheckResult;
     QString dateChgMode;    // "cgjh" pending document, "jthcx" approved document
     QString dateChgDjh;     // the document a date change works on; its number afterwards
+    // The header row (`id`) of the document in dateChgDjh or seleSn as the
+    // opener's list read it: the dialog acts on that row only (a newer
+    // document under the same number is another one). 0: read by number.
+    qint64 docId = 0;
     QString dlgResultText;  // a payment or collection dialog's saved amount
     bool tmpVisible = false;
     QString zdthRequested;  // number of a receipt or sale to return whole

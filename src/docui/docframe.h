@@ -233,6 +233,13 @@ public:
     void initTab();
     // Lines of the draft `djh` of this operator into the entry grid.
     void openGridViewData(const QString& djh);
+    // After a refused write into the draft (told): its lines as they are
+    // now, or a new draft when the same login saved it on another PC.
+    void rereadDraft();
+    // The pending list's current document: its number and header row.
+    DocRef pendingDoc() const;
+    // The query tab's current approved document (its document view).
+    DocRef queryDoc() const;
     // Totals of the entry tab after every change of its lines.
     virtual void updateBottomJe();
     // The pending tab's list and the lines of its selected document.

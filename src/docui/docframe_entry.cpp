@@ -182,8 +182,14 @@ void DocFrameForm::buildEntryTab()
     // The lines grid: in-place edits of price, quantity, tax and discount.
     gridLines->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = gridLines->value(row, QStringLiteral("id")).toLongLong();
-        if (!service_->setChange(id, editKind(kind_->line, field), text, prompt_)) {
+        const DocumentService::LineEdit r
+            = service_->setDraftChange(djh(), id, editKind(kind_->line, field), text, prompt_);
+        if (r == DocumentService::LineEdit::Invalid) {
             prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
+            return false;
+        }
+        if (r == DocumentService::LineEdit::Refused) {
+            rereadDraft();
             return false;
         }
         openGridViewData(djh());
@@ -332,7 +338,9 @@ PickerTarget DocFrameForm::pickerTarget(bool pending) const
     PickerTarget t;
     t.pending = pending;
     if (pending) {
-        t.djh = pendingDjh();
+        const DocRef doc = pendingDoc();
+        t.djh = doc.number;
+        t.docId = doc.id;
         t.warehouse = pendingWarehouse();
         t.party = pendingParty();
         t.date = cxGrid2View->currentText(pendingDateColumn()).left(10);
@@ -433,6 +441,11 @@ void DocFrameForm::btnModiClick()
     openLineEditor(t);
     session_.dlg.openMode.clear();
     session_.dlg.seleSn.clear();
+    if (service_->draftSaved(djh())) {
+        // Refused (and told): the same login saved the draft on another PC.
+        rereadDraft();
+        return;
+    }
     openGridViewData(djh());
     gridLines->locate(QStringLiteral("id"), id);
     updateBottomJe();
@@ -442,10 +455,23 @@ void DocFrameForm::btnDelClick()
 {
     if (gridLines->rowCount() == 0)
         return;
-    if (service_->deleteDraftLine(*prompt_, gridLines->currentValue(QStringLiteral("id")).toLongLong())) {
-        openGridViewData(djh());
-        updateBottomJe();
+    const DocumentService::LineDeleted r
+        = service_->deleteDraftLine(*prompt_, djh(), gridLines->currentValue(QStringLiteral("id")).toLongLong());
+    if (r != DocumentService::LineDeleted::No)
+        rereadDraft();
+}
+
+void DocFrameForm::rereadDraft()
+{
+    if (service_->draftSaved(djh())) {
+        // The lines under the number are a saved document's now, not this
+        // window's draft: a new draft begins, as after a save.
+        activateSkip_ = QStringLiteral("0");
+        initTab();
+        return;
     }
+    openGridViewData(djh());
+    updateBottomJe();
 }
 
 void DocFrameForm::btnImportClClick()

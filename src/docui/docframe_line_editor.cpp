@@ -515,7 +515,7 @@ void DocLineEditorDialog::btnOKClick()
         accept();
         return;
     }
-    if (logic_->documentGone()) {
+    if (logic_->changedMeanwhile()) {
         reject();
         return;
     }

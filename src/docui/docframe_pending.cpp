@@ -189,15 +189,17 @@ void DocFrameForm::buildPendingTab()
     });
     cxGrid3View->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
-        const QString doc = pendingDjh();
+        const DocRef shown = pendingDoc();
+        const QString& doc = shown.number;
         const DocumentService::PendingEdit r
-            = serviceOf(doc).setPendingChange(doc, id, editKind(kindOf(doc).line, field), text, prompt_);
+            = serviceOf(doc).setPendingChange(shown, id, editKind(kindOf(doc).line, field), text, prompt_);
         if (r == DocumentService::PendingEdit::Invalid) {
             prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
         }
         if (r == DocumentService::PendingEdit::Refused) {
-            // Approved or deleted by another PC: the list shows what is pending now.
+            // Approved or deleted by another PC, or the line deleted: the
+            // list shows what is pending now.
             btnSearch2Click();
             return false;
         }
@@ -247,6 +249,14 @@ void DocFrameForm::btnSearch2Click()
 QString DocFrameForm::pendingDjh() const
 {
     return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentText(QStringLiteral("gl_djh")) : QString();
+}
+
+DocRef DocFrameForm::pendingDoc() const
+{
+    if (cxGrid2View->rowCount() == 0)
+        return {};
+    return { cxGrid2View->currentText(QStringLiteral("gl_djh")),
+        cxGrid2View->currentValue(QStringLiteral("id")).toLongLong() };
 }
 
 QString DocFrameForm::pendingParty() const
@@ -300,8 +310,8 @@ void DocFrameForm::approveSelectedClick()
 {
     if (cxGrid2View->rowCount() == 0)
         return;
-    const QString doc = pendingDjh();
-    serviceOf(doc).approveSelected(*prompt_, doc, cxGrid2View->currentText(pendingDateColumn()));
+    const DocRef doc = pendingDoc();
+    serviceOf(doc.number).approveSelected(*prompt_, doc, cxGrid2View->currentText(pendingDateColumn()));
     btnSearch2Click();
 }
 
@@ -309,17 +319,18 @@ void DocFrameForm::btn_CheckClick()
 {
     if (cxGrid2View->rowCount() == 0)
         return;
-    QStringList numbers, dates;
+    QList<DocRef> docs;
+    QStringList dates;
     const Rows all = cxGrid2View->model()->allRows();
     for (int i = 0; i < all.size(); ++i) {
-        numbers << all.text(i, QStringLiteral("gl_djh"));
+        docs << DocRef(all.text(i, QStringLiteral("gl_djh")), all.integer(i, QStringLiteral("id")));
         dates << all.text(i, pendingDateColumn());
     }
     // Each listed document by its own kind's approval.
     if (!prompt_->ask(DocumentService::askApproveAllOf(*kind_)))
         return;
     DocumentService::approveEach(
-        session_, *prompt_, numbers, dates, [this](const QString& n) -> const DocKind& { return kindOf(n); });
+        session_, *prompt_, docs, dates, [this](const QString& n) -> const DocKind& { return kindOf(n); });
     btnSearch2Click();
 }
 
@@ -334,8 +345,8 @@ void DocFrameForm::btn_DeleClick()
 {
     if (cxGrid2View->rowCount() == 0 || !btn_Dele->isEnabled())
         return;
-    const QString doc = pendingDjh();
-    serviceOf(doc).deletePending(*prompt_, doc);
+    const DocRef doc = pendingDoc();
+    serviceOf(doc.number).deletePending(*prompt_, doc);
     btnSearch2Click();
 }
 
@@ -398,9 +409,12 @@ void DocFrameForm::btn_DateClick()
 {
     if (cxGrid2View->rowCount() == 0 || !btn_Date->isEnabled())
         return;
-    const QString doc = pendingDjh();
+    const DocRef shown = pendingDoc();
+    const QString& doc = shown.number;
     session_.dlg.dateChgDjh.clear();
+    session_.dlg.docId = shown.id;
     openDateChange(doc);
+    session_.dlg.docId = 0;
     // A saved change leaves the document's number, perhaps a new one, in
     // dateChgDjh; 退出 leaves it empty, and the lists and the entry tab stay
     // as they were.
@@ -409,7 +423,7 @@ void DocFrameForm::btn_DateClick()
     if (moved.isEmpty()) {
         // Refused because another PC approved or deleted the document
         // meanwhile: the list is read again so it no longer offers it.
-        if (!serviceOf(doc).stillShown(doc, DocumentService::Shown::Pending, nullptr))
+        if (!serviceOf(doc).stillShown(shown, DocumentService::Shown::Pending, nullptr))
             btnSearch2Click();
         return;
     }
@@ -443,9 +457,10 @@ void DocFrameForm::btnTab2ModiClick()
     if (cxGrid3View->rowCount() == 0)
         return;
     const qint64 id = cxGrid3View->currentValue(QStringLiteral("id")).toLongLong();
-    const QString doc = pendingDjh();
+    const DocRef shown = pendingDoc();
+    const QString& doc = shown.number;
     LineEditorTarget t { LineEditMode::PendingModi, cxGrid3View->currentText(QStringLiteral("g_sn")), id, doc,
-        cxGrid2View->currentText(pendingDateColumn()).left(10), pendingWarehouse(), pendingParty() };
+        cxGrid2View->currentText(pendingDateColumn()).left(10), pendingWarehouse(), pendingParty(), shown.id };
     session_.dlg.openMode = kindOf(doc).context + QStringLiteral("_modish");
     session_.dlg.djContext = kindOf(doc).pendingContext();
     session_.dlg.seleSn = t.goods;
@@ -453,9 +468,12 @@ void DocFrameForm::btnTab2ModiClick()
     session_.dlg.djContext = kind_->context;
     session_.dlg.openMode.clear();
     session_.dlg.seleSn.clear();
-    if (!changed && !DocumentService::stillShown(session_, kindOf(doc), doc, DocumentService::Shown::Pending, nullptr)) {
+    if (!changed
+        && (!DocumentService::stillShown(session_, kindOf(doc), shown, DocumentService::Shown::Pending, nullptr)
+            || !serviceOf(doc).lineStillShown(doc, id, nullptr))) {
         // The editor was refused (and said so): another PC approved or
-        // deleted the document meanwhile; the list shows what is pending now.
+        // deleted the document or the line meanwhile; the list shows what is
+        // pending now.
         btnSearch2Click();
         return;
     }
@@ -471,9 +489,10 @@ void DocFrameForm::btnDeleClick()
 {
     if (cxGrid3View->rowCount() == 0 || !btnDele->isEnabled())
         return;
-    const QString doc = pendingDjh();
-    const DocumentService::LineDeleted r
-        = serviceOf(doc).deletePendingLine(*prompt_, doc, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
+    const DocRef shown = pendingDoc();
+    const QString& doc = shown.number;
+    const DocumentService::LineDeleted r = serviceOf(doc).deletePendingLine(
+        *prompt_, shown, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
     if (r == DocumentService::LineDeleted::No)
         return;
     if (r == DocumentService::LineDeleted::Document || r == DocumentService::LineDeleted::Refused) {
@@ -500,7 +519,8 @@ void DocFrameForm::changeStockDocumentDate(const QString& number, const QString&
     session_.dlg.dlgFlag.clear();
     d.exec();
     if (session_.dlg.dlgFlag == QLatin1String("1")) {
-        session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note(), prompt_);
+        session_.dlg.dateChgDjh = moveStockDocument(session_, DocRef(number, session_.dlg.docId), d.number(), d.day(),
+            d.note(), prompt_, cxGrid2View->currentText(noteCol));
     }
     session_.dlg.dlgFlag.clear();
 }

@@ -423,6 +423,14 @@ void DocFrameForm::btn_Export3Click()
         *prompt_, this, queryKind().query.exportXlsOnly ? WorkbookKinds::XlsOnly : WorkbookKinds::Both);
 }
 
+DocRef DocFrameForm::queryDoc() const
+{
+    if (cxGrid31View->rowCount() == 0)
+        return {};
+    return { cxGrid31View->currentText(QStringLiteral("gl_djh")),
+        cxGrid31View->currentValue(QStringLiteral("id")).toLongLong() };
+}
+
 void DocFrameForm::btn_UnChkClick()
 {
     if (!btn_UnChk->isEnabled())
@@ -436,7 +444,7 @@ void DocFrameForm::btn_UnChkClick()
         return;
     // Taken back (or deleted) by another PC first: told, and the list is read
     // again so it no longer shows the document as approved.
-    const UnapproveResult r = queryService().unapprove(*prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh")));
+    const UnapproveResult r = queryService().unapprove(*prompt_, queryDoc());
     if (r == UnapproveResult::Done || r == UnapproveResult::NotApproved)
         btnSearch1Click();
 }
@@ -451,12 +459,12 @@ void DocFrameForm::btn_UnChkAllClick()
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    QStringList numbers;
+    QList<DocRef> docs;
     const Rows all = cxGrid31View->model()->allRows();
     for (int i = 0; i < all.size(); ++i)
-        numbers << all.text(i, QStringLiteral("gl_djh"));
+        docs << DocRef(all.text(i, QStringLiteral("gl_djh")), all.integer(i, QStringLiteral("id")));
     session_.dlg.callerMode = QStringLiteral("kcpd");
-    const DocumentService::Batch b = queryService().unapproveAll(*prompt_, numbers, false);
+    const DocumentService::Batch b = queryService().unapproveAll(*prompt_, docs, false);
     session_.dlg.callerMode.clear();
     if (b.listed == 0)
         return;

@@ -45,7 +45,7 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
 {
     const QString number = session.dlg.dateChgDjh;
     logic_ = std::make_unique<TradeHeaderChange>(
-        session, *prompt_, number, session.dlg.dateChgMode == date_change_opener::approved);
+        session, *prompt_, number, session.dlg.dateChgMode == date_change_opener::approved, session.dlg.docId);
     const bool sales = logic_->sales();
     setObjectName(sales ? QStringLiteral("TF_ModiDateXs") : QStringLiteral("TF_ModiDateJh"));
     setCaptions(QStringLiteral("单号："), QStringLiteral("单据备注："));

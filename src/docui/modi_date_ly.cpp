@@ -1,5 +1,6 @@
 #include "docui/modi_date_ly.h"
 
+#include "core/session.h"
 #include "widgets/combo_fill.h"
 
 #include <QComboBox>
@@ -25,7 +26,7 @@ QString codeOr(const QComboBox* box, const QString& stored)
 
 TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, const QString& number)
     : DateChangeDialog(session, parent, prompt)
-    , logic_(session, *prompt_, number)
+    , logic_(session, *prompt_, number, session.dlg.docId)
 {
     setObjectName(QStringLiteral("TF_ModiDateLy"));
     // The keys are F5 and Esc: Enter does not move the focus.

@@ -19,7 +19,7 @@ OrderModiDialog::OrderModiDialog(Session& session, const OrderTables& tables, co
     const QString& number, QWidget* parent, Prompt* prompt)
     : DateChangeDialog(session, parent, prompt)
     , captions_(captions)
-    , logic_(session, *prompt_, tables, number)
+    , logic_(session, *prompt_, tables, number, session.dlg.docId)
 {
     comCk2 = new QComboBox(this);
     comParty = new QComboBox(this);

@@ -64,13 +64,13 @@ void OrderQueryTab::toggleVoid(Prompt& prompt)
 {
     if (form_.view() != DocFrameForm::View::Documents || form_.cxGrid31View->rowCount() == 0)
         return;
-    const QString djh = form_.cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    const DocRef doc = form_.queryDoc();
     // The item does what it reads, and it reads the order as the list shows
     // it: voided by another PC meanwhile, 单据作废 says so and does not
     // un-void it. Changed, or refused because another PC took the order back
     // or deleted it: the list shows it as it is now.
     const bool makeVoid = !isTrueValue(form_.cxGrid31View->currentText(tables_.voidCol));
-    orders::setVoid(form_.session(), prompt, tables_, djh, makeVoid);
+    orders::setVoid(form_.session(), prompt, tables_, doc, makeVoid);
     form_.btnSearch1Click();
 }
 

@@ -447,6 +447,14 @@ QString TradeQueryForm::currentNumber() const
     return g->currentText(g == gridDocs ? QStringLiteral("djh") : QStringLiteral("gl_djh"));
 }
 
+DocRef TradeQueryForm::currentDoc() const
+{
+    DataGrid* g = currentList();
+    if (g == gridDocs && g->rowCount() > 0)
+        return { g->currentText(QStringLiteral("djh")), g->currentValue(QStringLiteral("doc_id")).toLongLong() };
+    return currentNumber();
+}
+
 // ------------------------------------------------------------ commands
 
 void TradeQueryForm::showReport(Report& report)
@@ -565,7 +573,9 @@ void TradeQueryForm::unapproveOne()
     }
     if (gridDocs->rowCount() == 0)
         return;
-    const UnapproveResult r = query_.unapprove(*prompt_, gridDocs->currentText(QStringLiteral("djh")));
+    const UnapproveResult r = query_.unapprove(*prompt_,
+        DocRef(gridDocs->currentText(QStringLiteral("djh")),
+            gridDocs->currentValue(QStringLiteral("doc_id")).toLongLong()));
     if (r == UnapproveResult::Done || r == UnapproveResult::NotApproved)
         reloadDocuments();
 }
@@ -580,12 +590,12 @@ void TradeQueryForm::unapproveAll()
     }
     if (gridDocs->rowCount() == 0)
         return;
-    QStringList numbers;
+    QList<DocRef> docs;
     const Rows all = gridDocs->model()->allRows();
     for (int i = 0; i < all.size(); ++i)
-        numbers << all.text(i, QStringLiteral("djh"));
+        docs << DocRef(all.text(i, QStringLiteral("djh")), all.integer(i, QStringLiteral("doc_id")));
     session_.dlg.callerMode = QStringLiteral("kcpd");
-    query_.unapproveAll(*prompt_, numbers);
+    query_.unapproveAll(*prompt_, docs);
     session_.dlg.callerMode.clear();
     reloadDocuments();
 }
@@ -599,10 +609,12 @@ void TradeQueryForm::changeDate()
     // approves it again under its new one; payments follow the new number.
     session_.dlg.dateChgMode = date_change_opener::approved;
     session_.dlg.dateChgDjh = gridDocs->currentText(QStringLiteral("djh"));
+    session_.dlg.docId = gridDocs->currentValue(QStringLiteral("doc_id")).toLongLong();
     openDialog(config_.dialogs.date);
     const QString number = session_.dlg.dateChgDjh;
     session_.dlg.dateChgMode.clear();
     session_.dlg.dateChgDjh.clear();
+    session_.dlg.docId = 0;
     reloadDocuments(number);
 }
 
@@ -617,6 +629,7 @@ void TradeQueryForm::payDocument()
     if (gridDocs->rowCount() == 0)
         return;
     const QString n = gridDocs->currentText(QStringLiteral("djh"));
+    const DocRef shown(n, gridDocs->currentValue(QStringLiteral("doc_id")).toLongLong());
     bool skip = false;
     const QString refusal = query_.paymentRefusal(n, gridDocs->currentValue(QStringLiteral("yfje")).toDouble(),
         gridDocs->currentValue(QStringLiteral("sfje")).toDouble(),
@@ -629,13 +642,15 @@ void TradeQueryForm::payDocument()
         return;
     }
     session_.dlg.seleSn = n;
+    session_.dlg.docId = shown.id;
     session_.dlg.dlgResultText.clear();
     openDialog(config_.dialogs.pay);
     session_.dlg.seleSn.clear();
-    // Paid, or refused because another PC took the document back or deleted
-    // it meanwhile: the list shows it as it is now.
+    session_.dlg.docId = 0;
+    // Paid, or refused because another PC took the document back, changed
+    // or deleted it meanwhile: the list shows it as it is now.
     if (!session_.dlg.dlgResultText.isEmpty()
-        || !DocumentService::numberStillShown(session_, n, DocumentService::Shown::Approved, nullptr))
+        || !DocumentService::numberStillShown(session_, shown, DocumentService::Shown::Approved, nullptr))
         reloadDocuments(n);
 }
 
@@ -649,10 +664,12 @@ void TradeQueryForm::returnWhole()
             prompt_->warn(refusal);
         return;
     }
-    const QString n = currentNumber();
-    if (!query_.takeForReturn(*prompt_, n)) {
+    const DocRef doc = currentDoc();
+    const QString& n = doc.number;
+    if (!query_.takeForReturn(*prompt_, doc)) {
         // Taken back or deleted by another PC meanwhile: the list shows it as it is.
-        if (!n.isEmpty() && !DocumentService::numberStillShown(session_, n, DocumentService::Shown::Approved, nullptr))
+        if (!n.isEmpty()
+            && !DocumentService::numberStillShown(session_, doc, DocumentService::Shown::Approved, nullptr))
             reloadDocuments();
         return;
     }

@@ -213,6 +213,8 @@ private:
     void setView(View v);
     // The number of the current row of the list of this view ("" when empty).
     QString currentNumber() const;
+    // The same with the header row when the document list is current.
+    DocRef currentDoc() const;
     DataGrid* currentList() const;
     void showReport(Report& report);
     bool openDialog(const QString& formName);

@@ -34,7 +34,7 @@ QLineEdit* shownAmount(QWidget* parent)
 
 TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
-    , logic_(std::make_unique<DocPayment>(session, *prompt_, session.dlg.seleSn))
+    , logic_(std::make_unique<DocPayment>(session, *prompt_, session.dlg.seleSn, session.dlg.docId))
 {
     const bool sales = logic_->sales();
     setObjectName(sales ? QStringLiteral("TF_Yskgl_Sk") : QStringLiteral("TF_Yfkgl_Fk"));

@@ -109,7 +109,8 @@ DocKind makeKind()
     k.save.writeHeader = writeHeader;
     k.save.payable = [](Session& s, const QString& djh) { return cgjh::payable(s, djh); };
     k.save.afterHeader = afterHeader;
-    k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };
+    k.save.approve
+        = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) { return checkCgjh(s, p, djh, o); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckCgjh(s, p, djh, o);
     };

@@ -162,7 +162,8 @@ DocKind makeKind()
     k.save.headerCheck = receipt.save.headerCheck;
     k.save.questions = saveQuestions;
     k.stockCheckAtSave = true;
-    k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgth(s, p, djh); };
+    k.save.approve
+        = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) { return checkCgth(s, p, djh, o); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckCgth(s, p, djh, o);
     };

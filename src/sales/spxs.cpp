@@ -489,7 +489,8 @@ DocKind makeKind()
     k.save.writeHeader = writeHeader;
     k.save.payable = [](Session& s, const QString& djh) { return spxs::receivable(s, djh); };
     k.save.afterHeader = afterHeader;
-    k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkSpxs(s, p, djh); };
+    k.save.approve
+        = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) { return checkSpxs(s, p, djh, o); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckSpxs(s, p, djh, o);
     };
@@ -680,6 +681,10 @@ QString applyWholeDiscount(Session& session, const QString& djh, double d)
     };
     Db& db = session.db();
     Transaction tx(db);
+    // Saved meanwhile on another PC by the same login, the lines are a
+    // document's (approved, perhaps): the discount of a draft is not theirs.
+    if (DocumentService(session, salesBillKind()).draftSaved(djh))
+        return DocumentService::kDraftSaved;
     db.exec(QStringLiteral("update qmv_lsxssp set ls_dzl=?,ls_je=%1,ls_taxje=%2,ls_zje=%3 where gl_djh=? and a_name=?")
                 .arg(r(QStringLiteral("ls_dj*?*ls_sl")), r(QStringLiteral("(ls_taxdj-ls_dj)*?*ls_sl")),
                     r(QStringLiteral("ls_dj*?*(1+ls_tax/100.00)*ls_sl"))),

@@ -208,7 +208,8 @@ DocKind makeKind()
         "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
     // A return that loses its last pending line goes without a log line.
     k.save.headerCheck = sales::headerCheck;
-    k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkXsth(s, p, djh); };
+    k.save.approve
+        = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) { return checkXsth(s, p, djh, o); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckXsth(s, p, djh, o);
     };

@@ -280,8 +280,8 @@ DocKind makeRequisition()
         = QStringLiteral("(select sum(x.ly_sl) from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1) as zsl");
     k.save.writeHeader = [](Session& s, const DocHeaderInput& in) { writeHeader(s, in, 1); };
     k.save.pendingTotals = [](Session& s, const QString& djh) { pendingTotals(s, djh, 1); };
-    k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-        return approveStockDocument(s, p, QStringLiteral("LY"), djh);
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) {
+        return approveStockDocument(s, p, QStringLiteral("LY"), djh, o);
     };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckBmly(s, p, djh, o);

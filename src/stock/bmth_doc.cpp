@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "posting/approval/approval_frame.h"
 #include "posting/approval/approve_stock.h"
 #include "posting/documents/doc_service.h"
 #include "posting/documents/goods_picker.h"
@@ -182,8 +183,9 @@ WholeReturn wholeReturn(Session& session, const QString& source, const QString& 
     return w;
 }
 
-bool writeOff(Session& session, Prompt& prompt, const QString& source)
+bool writeOff(Session& session, Prompt& prompt, const DocRef& shown)
 {
+    const QString& source = shown.number;
     Db& db = session.db();
     if (!prompt.ask(kAskWriteOff))
         return false;
@@ -191,7 +193,7 @@ bool writeOff(Session& session, Prompt& prompt, const QString& source)
     // The requisition as the list showed it, approved. Taken back or deleted
     // by another PC while the question was open, nothing is written off; it
     // was reported as written off before. Told, and the list is read again.
-    if (!DocumentService::stillShown(session, requisitionKind(), source, DocumentService::Shown::Approved, &prompt))
+    if (!DocumentService::stillShown(session, requisitionKind(), shown, DocumentService::Shown::Approved, &prompt))
         return false;
     db.exec(QStringLiteral("update qmv_bmlysp set ly_qxsl=numeric8(ly_sl-ly_hhsl) where ly_sl>ly_hhsl+ly_qxsl and "
                            "gl_djh=? and ly_flag=1 and exists (select 1 from qmv_bmlyd y where y.gl_djh=? and "
@@ -236,7 +238,7 @@ SqlQuery openRequisitionLines(Session&, const QString& source)
         { 0, source } };
 }
 
-ApproveResult approveScrap(Session& session, Prompt&, const QString& djh)
+ApproveResult approveScrap(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
     Db& db = session.db();
     Transaction tx(db);
@@ -244,6 +246,9 @@ ApproveResult approveScrap(Session& session, Prompt&, const QString& djh)
         = db.rows(QStringLiteral("select ly_status from qmv_bmlyd where gl_djh=? order by id desc limit 1"), { djh });
     if (h.empty())
         return ApproveResult::NotFound;
+    if (!approval::shownDocumentHolds(
+            session, &prompt, QStringLiteral("qmv_bmlyd"), QStringLiteral("ly_status"), djh, options.shownId))
+        return ApproveResult::Refused;
     if (h.integer(0, "ly_status") == 1)
         return ApproveResult::AlreadyApproved;
     db.exec(QStringLiteral("update qmv_bmlyd set ly_status=1,ly_checker=?,ly_chkrq=? where gl_djh=?"),
@@ -252,7 +257,7 @@ ApproveResult approveScrap(Session& session, Prompt&, const QString& djh)
     return ApproveResult::Posted;
 }
 
-ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh)
+ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
     Db& db = session.db();
     const bool pending
@@ -271,7 +276,7 @@ ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh
             }
         }
     }
-    return approveStockDocument(session, prompt, QStringLiteral("LT"), djh);
+    return approveStockDocument(session, prompt, QStringLiteral("LT"), djh, options);
 }
 
 } // namespace bmth
@@ -279,12 +284,13 @@ ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh
 // ---------------------------------------------------------- line editor
 
 ReturnLineEditor::ReturnLineEditor(
-    Session& session, Mode mode, qint64 row, const QString& warehouse, const QString& date)
+    Session& session, Mode mode, qint64 row, const QString& warehouse, const QString& date, qint64 docId)
     : s_(session)
     , mode_(mode)
     , row_(row)
     , warehouse_(warehouse)
     , date_(date)
+    , docId_(docId)
 {
     Db& db = s_.db();
     qint64 sourceId = row;
@@ -302,6 +308,10 @@ ReturnLineEditor::ReturnLineEditor(
     case Mode::Draft:
     case Mode::PendingModi:
         own = db.rows(QStringLiteral("select * from qmv_bmlysp where id=?"), { row });
+        // What the boxes show and the write puts back, the number and owner.
+        line_ = shownOf(own, 0, QStringLiteral("qmv_bmlysp"),
+            { QStringLiteral("gl_djh"), QStringLiteral("a_name"), QStringLiteral("ly_sl"), QStringLiteral("ly_dj"),
+                QStringLiteral("t_ph"), QStringLiteral("g_xlh"), QStringLiteral("dw_name"), QStringLiteral("g_zhxs") });
         if (own.empty())
             return;
         sourceId = own.integer(0, "id2");
@@ -393,16 +403,29 @@ bool ReturnLineEditor::confirm(Prompt& prompt)
         break;
     case Mode::Draft:
     case Mode::PendingModi: {
+        // The return line of a document another PC approved meanwhile
+        // would disagree with what was posted; one deleted meanwhile has
+        // no line left to change; a draft the same login saved on another
+        // PC is a document's lines now; a line changed meanwhile would lose
+        // the other PC's change.
+        const DocumentService returns(s_, departmentReturnKind());
+        const QString djh = line_.value(QStringLiteral("gl_djh"));
+        bool held = true;
         if (mode_ == Mode::PendingModi) {
-            // The return line of a document another PC approved meanwhile
-            // would disagree with what was posted; one deleted meanwhile has
-            // no line left to change.
-            const QString djh = db.value(QStringLiteral("select gl_djh from qmv_bmlysp where id=?"), { row_ });
-            if (!DocumentService::stillShown(
-                    s_, departmentReturnKind(), djh, DocumentService::Shown::Pending, &prompt)) {
-                documentGone_ = true;
-                return false;
-            }
+            held = returns.stillShown(DocRef(djh, docId_), DocumentService::Shown::Pending, &prompt);
+        } else if (returns.draftSaved(djh)) {
+            prompt.info(DocumentService::kDraftSaved);
+            held = false;
+        }
+        if (!held) {
+            documentGone_ = true;
+            return false;
+        }
+        const RowState state = rowState(db, line_);
+        if (state != RowState::AsShown) {
+            prompt.info(state == RowState::Gone ? DocumentService::kLineGone : LineEditor::kLineChanged);
+            documentGone_ = true;
+            return false;
         }
         QString sql = QStringLiteral("update qmv_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,"
                                      "dw_name=?,g_sptm=?,ids='0',g_xlh=?");

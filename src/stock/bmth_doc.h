@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/db/db.h"
+#include "core/db/shown_row.h"
 #include "posting/kinds/approval_types.h"
 #include "posting/kinds/doc_kind.h"
+#include "posting/kinds/doc_state.h"
 
 #include <QList>
 #include <QString>
@@ -73,7 +75,8 @@ WholeReturn wholeReturn(Session& session, const QString& source, const QString& 
 
 // "取消退回": after the question, the rest of every open line of requisition
 // `source` counts as consumed.
-bool writeOff(Session& session, Prompt& prompt, const QString& source);
+// `source`: the requisition as the list showed it (by its header row).
+bool writeOff(Session& session, Prompt& prompt, const DocRef& source);
 
 // "待退回单据查询": approved requisitions with lines still open, with their
 // open quantities zsl, hhsl and dtsl; `f.party` a department name, `f.key`
@@ -84,12 +87,12 @@ SqlQuery openRequisitionLines(Session& session, const QString& source);
 
 // The approval of a return: every line's requisition line must be open for
 // what the line gives back (the kind's approval hook).
-ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh);
+ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options = {});
 
 // Scrap documents (报废, prefix LF) share these tables; no window creates
 // one, but the return window lists those a set holds among its pending
 // returns. Approving one (checkDjBf) marks it approved and posts nothing.
-ApproveResult approveScrap(Session& session, Prompt& prompt, const QString& djh);
+ApproveResult approveScrap(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options = {});
 
 } // namespace bmth
 
@@ -103,7 +106,10 @@ public:
         Draft, // return line `row` of the entry tab
         PendingModi, // return line `row` of a pending return
     };
-    ReturnLineEditor(Session& session, Mode mode, qint64 row, const QString& warehouse, const QString& date);
+    // `docId`: PendingModi, the pending return's header row as its list read
+    // it (0: whichever return holds the line's number).
+    ReturnLineEditor(
+        Session& session, Mode mode, qint64 row, const QString& warehouse, const QString& date, qint64 docId = 0);
 
     bool found() const { return found_; }
     // The requisition line shown.
@@ -123,8 +129,9 @@ public:
     SqlQuery serialChoices() const;
     // "确定": checks, then writes by mode. False when refused.
     bool confirm(Prompt& prompt);
-    // The last confirm was refused because the pending return is no longer
-    // pending (approved or deleted by another PC): the editor closes.
+    // The last confirm was refused because the return or its line is no
+    // longer as the editor read it (approved, deleted or saved by another PC,
+    // the line deleted or changed): the editor closes.
     bool documentGone() const { return documentGone_; }
 
 private:
@@ -132,8 +139,11 @@ private:
     Mode mode_;
     qint64 row_;
     QString warehouse_, date_;
+    qint64 docId_ = 0;
     bool found_ = false;
     bool documentGone_ = false;
+    // What the editor read of the return line (Draft, PendingModi).
+    ShownRow line_;
 };
 
 } // namespace kav

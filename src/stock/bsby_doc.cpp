@@ -93,7 +93,7 @@ QString linesJoinWithHandler(const Names& n)
 SqlQuery docView(Session& s, const Names& n, const QueryFilter& f)
 {
     Params params;
-    const QString sql = QStringLiteral("select y.gl_djh,y.%1 as rq,y.%2 as dnote,y.a_name,z.ck_name,u.u_name,"
+    const QString sql = QStringLiteral("select y.id,y.gl_djh,y.%1 as rq,y.%2 as dnote,y.a_name,z.ck_name,u.u_name,"
                                        "y.%3 as checker,y.%4 as chkrq,y.ck_sn,y.u_sn from ")
                             .arg(n.date, n.col("note"), n.col("checker"), n.col("chkrq"))
         + headerJoin(n) + QStringLiteral(" where 1=1") + approvedScope(s, n, f, false, params)
@@ -213,8 +213,9 @@ DocKind makeKind(const Names& n)
                 s.login.a_name });
     };
     const QString stockKind = n.loss ? QStringLiteral("BS") : QStringLiteral("BY");
-    k.save.approve
-        = [stockKind](Session& s, Prompt& p, const QString& djh) { return approveStockDocument(s, p, stockKind, djh); };
+    k.save.approve = [stockKind](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) {
+        return approveStockDocument(s, p, stockKind, djh, o);
+    };
     if (n.loss)
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckSpbs(s, p, djh, o);

@@ -255,8 +255,8 @@ DocKind makeKind()
         = QStringLiteral("c.ck_name as dcck,(select ck_name from qmv_ckxx where ck_sn=a.ck_in) as drck");
     k.save.headerCheck = headerCheck;
     k.save.writeHeader = writeHeader;
-    k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-        return approveStockDocument(s, p, QStringLiteral("DB"), djh);
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) {
+        return approveStockDocument(s, p, QStringLiteral("DB"), djh, o);
     };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckKcdb(s, p, djh, o);

@@ -44,7 +44,7 @@ void writeHeader(Session& s, const DocHeaderInput& in)
             toSafeText(in.note.trimmed()).left(200), in.warehouse, in.handler, s.login.a_name });
 }
 
-ApproveResult approve(Session& s, Prompt& p, const QString& djh)
+ApproveResult approve(Session& s, Prompt& p, const QString& djh, const ApproveOptions& o)
 {
     const Rows h = s.db().rows(
         QStringLiteral("select pd_rq,ck_sn,pd_status from qmv_kcpd where gl_djh=? order by id limit 1"), { djh });
@@ -57,7 +57,7 @@ ApproveResult approve(Session& s, Prompt& p, const QString& djh)
         p.warn(refusal);
         return ApproveResult::Refused;
     }
-    return approveStockDocument(s, p, QStringLiteral("PD"), djh);
+    return approveStockDocument(s, p, QStringLiteral("PD"), djh, o);
 }
 
 // The value of a difference, rounded when totals keep their own decimals.
@@ -227,8 +227,8 @@ DocKind makeKind()
     k.save.approve = approve;
     // Approved on save the count is posted at once: the save has checked the
     // later stocktakes and movements up to the end of its day already.
-    k.save.approveAtSave = [](Session& s, Prompt& p, const QString& djh) {
-        return approveStockDocument(s, p, QStringLiteral("PD"), djh);
+    k.save.approveAtSave = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) {
+        return approveStockDocument(s, p, QStringLiteral("PD"), djh, o);
     };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckKcpd(s, p, djh, o);

@@ -203,8 +203,8 @@ DocKind makeKind(int flag)
     k.save.writeHeader = [flag](Session& s, const DocHeaderInput& in) { writeHeader(s, in, flag); };
     k.save.pendingTotals = [flag](Session& s, const QString& djh) { pendingTotals(s, djh, flag); };
     if (ret) {
-        k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-            return approveStockDocument(s, p, QStringLiteral("ST"), djh);
+        k.save.approve = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) {
+            return approveStockDocument(s, p, QStringLiteral("ST"), djh, o);
         };
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckSctk(s, p, djh, o);
@@ -217,8 +217,8 @@ DocKind makeKind(int flag)
             return PickerStage { true, getFirstKcXlh(s, goods, ctx.warehouse) };
         };
     } else {
-        k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-            return approveStockDocument(s, p, QStringLiteral("SC"), djh);
+        k.save.approve = [](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) {
+            return approveStockDocument(s, p, QStringLiteral("SC"), djh, o);
         };
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckScrk(s, p, djh, o);

@@ -5,6 +5,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "posting/documents/doc_service.h"
+#include "posting/documents/goods_picker.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
 #include "purchase/forms/cgjh.h"
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -460,6 +462,52 @@ TEST_P(PendingTabsTest, ThePickerAddsNothingToADocumentApprovedMeanwhile)
     // lines are shown under it.
     EXPECT_EQ(w->cxGrid2View->rowCount(), 0);
     EXPECT_EQ(w->cxGrid3View->rowCount(), 0);
+}
+
+// A quantity typed into a pending line that another PC deleted meanwhile:
+// the operator is told the line is gone (it used to be told the typed
+// figure was not a valid number), nothing is written, and the lines are
+// read again. Windows whose pending lines take typing.
+TEST_P(PendingTabsTest, AGridEditOfALineDeletedMeanwhileTellsItGone)
+{
+    const kav::DocKind& k = GetParam().kind();
+    // A second line, so that the document outlives its first.
+    kav::GoodsPicker picker(set.session(), k);
+    picker.clearStaging();
+    set.db().exec(QStringLiteral("insert into %1 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl) values ('A',?,12,1,12,1)")
+                      .arg(k.stagingTable),
+        { set.session().login.a_name });
+    kav::PickerTarget target;
+    target.pending = true;
+    target.djh = number;
+    target.warehouse = QStringLiteral("100001");
+    target.party = QStringLiteral("100001");
+    ASSERT_EQ(picker.confirm(target, &prompt), number);
+    w->cxPage->setCurrentIndex(1);
+    w->btnSearch2Click();
+    const int rows = w->cxGrid3View->rowCount();
+    ASSERT_GE(rows, 2);
+    const qint64 first = w->cxGrid3View->value(0, QStringLiteral("id")).toLongLong();
+    auto other = kavtest::otherCopy(set.dir(), set.session());
+    kav::ScriptedPrompt there;
+    ASSERT_EQ(kav::DocumentService(*other, k).deletePendingLine(there.yes(), number, first),
+        kav::DocumentService::LineDeleted::Line);
+    QTableView* view = w->cxGrid3View->view();
+    const QModelIndex cell = view->model()->index(0, w->cxGrid3View->model()->columnOf(k.line.qty));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* box = view->viewport()->findChild<QLineEdit*>();
+    if (!box)
+        GTEST_SKIP() << "the window's pending lines take no typing";
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("8"));
+    prompt.log.clear();
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(prompt.texts(), QStringList { kav::DocumentService::kLineGone });
+    EXPECT_EQ(set.db().value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.lineTable), { number }),
+        QString::number(rows - 1));
+    EXPECT_EQ(w->cxGrid3View->rowCount(), rows - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PendingTabsTest, ::testing::ValuesIn(kPendingWindows),

@@ -355,7 +355,7 @@ TEST_F(JthcxTest, CancelAllCountsWhatWasUnapproved)
     const QString back = giveBack(2, 12);
     prompt.clear();
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
-    const DocumentService::Batch b = query_->unapproveAll(prompt, { back, r1, "CJ00000000000" });
+    const DocumentService::Batch b = query_->unapproveAll(prompt, { back, r1, QStringLiteral("CJ00000000000") });
     EXPECT_EQ(b.listed, 3);
     EXPECT_EQ(b.done, 2);
     EXPECT_EQ(prompt.last(), DocumentService::unapproveAllReport({ 3, 2 }));

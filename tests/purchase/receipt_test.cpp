@@ -161,7 +161,7 @@ TEST_F(ReceiptTest, ApproveAllSkipsAReceiptWithoutLinesSilently)
     }
     db().exec("delete from qmv_jhsp where gl_djh=?", { numbers[1] });
     prompt.clear();
-    const auto b = service().approveAll(prompt.yes(), numbers, dates);
+    const auto b = service().approveAll(prompt.yes(), { numbers.begin(), numbers.end() }, dates);
     EXPECT_EQ(b.done, 2);
     EXPECT_EQ(prompt.log.size(), 1u); // only the question
     EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { numbers[1] }), "0");
@@ -599,7 +599,7 @@ TEST_F(ReceiptTest, UnapproveAllCountsTheRefusals)
     // Goods already put away against the second receipt keep it approved.
     db().exec("insert into qmv_rksp (gl_djh,g_sn,rk_sl) values (?,'A',1)", { numbers[1] });
     prompt.clear();
-    const auto b = service().unapproveAll(prompt.yes(), numbers);
+    const auto b = service().unapproveAll(prompt.yes(), { numbers.begin(), numbers.end() });
     EXPECT_EQ(b.listed, 3);
     EXPECT_EQ(b.done, 2);
     EXPECT_EQ(prompt.last(), DocumentService::unapproveAllReport(b));

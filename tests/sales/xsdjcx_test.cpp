@@ -177,7 +177,7 @@ TEST_F(XsdjcxTest, CollectingTheOpenAmountOfABill)
     bool skip = false;
     EXPECT_EQ(query_->paymentRefusal("XH26010110001", 10, 0, 0, 0, &skip), "");
     EXPECT_TRUE(skip);
-    EXPECT_FALSE(query_->takeForReturn(prompt, "XH26010110001"));
+    EXPECT_FALSE(query_->takeForReturn(prompt, QStringLiteral("XH26010110001")));
     EXPECT_EQ(prompt.last(), kav::xsth::notSaleText("XH26010110001"));
 }
 

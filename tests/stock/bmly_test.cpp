@@ -331,10 +331,10 @@ TEST_F(BmlyTest, LimitsCountUnapprovedReturnsButNotTheWriteOff)
               "('LT9912310001','100001','100001','100001',?,-30,0,-1,'admin')",
         { today + " 10:00" });
     kav::ScriptedPrompt p;
-    EXPECT_EQ(lt().approve(p.yes(), "LT9912310001"), ApproveResult::Refused);
+    EXPECT_EQ(lt().approve(p.yes(), QStringLiteral("LT9912310001")), ApproveResult::Refused);
     EXPECT_EQ(p.last(), kav::bmth::kReturnNotOpen.arg("LT9912310001", "A", req));
     // The first return holds 5 of the 10 left; the second one's 6 are too many.
-    EXPECT_TRUE(lt().deletePending(p.yes(), "LT9912310001"));
+    EXPECT_TRUE(lt().deletePending(p.yes(), QStringLiteral("LT9912310001")));
     EXPECT_EQ(lt().approve(p.yes(), saved1), ApproveResult::Posted);
     EXPECT_EQ(lineValue(line, "ly_hhsl"), 5);
 }
@@ -680,7 +680,7 @@ TEST_F(BmlyTest, DeletingAnEntryLineTakesOnlyThisOperatorsLinesOfTheGoods)
     // Another operator's line of A under the same number stays.
     db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_flag,a_name) values (?,'A',7,1,'王五')", { n });
     kav::ScriptedPrompt p;
-    EXPECT_TRUE(ly().deleteDraftLine(p.yes(), firstLine(n)));
+    EXPECT_EQ(ly().deleteDraftLine(p.yes(), n, firstLine(n)), kav::DocumentService::LineDeleted::Line);
     EXPECT_EQ(p.last(), QString::fromUtf8("您确定要删除当前选中的产品吗！"));
     EXPECT_EQ(text("select group_concat(g_sn||a_name) from qmv_bmlysp where gl_djh=?", { n }), "Badmin,A王五");
 }
@@ -1161,13 +1161,13 @@ TEST_F(BmlyTest, AScrapDocumentIsApprovedWithoutPosting)
     const double before = stock("A", W1);
     DocumentService scrap(s(), kav::scrapKind());
     kav::ScriptedPrompt p;
-    EXPECT_EQ(scrap.approve(p.yes(), "LF2612010001"), ApproveResult::Posted);
+    EXPECT_EQ(scrap.approve(p.yes(), QStringLiteral("LF2612010001")), ApproveResult::Posted);
     EXPECT_EQ(
         row("select ly_status,ly_checker,ly_chkrq from qmv_bmlyd where gl_djh='LF2612010001'"), "1|admin|" + today);
     EXPECT_EQ(stock("A", W1), before);
     EXPECT_EQ(lineValue(line, "ly_hhsl"), 0);
     EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh='LF2612010001'"), "0");
-    EXPECT_EQ(scrap.approve(p, "LF2612010001"), ApproveResult::AlreadyApproved);
+    EXPECT_EQ(scrap.approve(p, QStringLiteral("LF2612010001")), ApproveResult::AlreadyApproved);
     EXPECT_EQ(kav::scrapKind().print.documentTemplate(s()), "bmbfd.fr3");
     s().settings.canSeeCbj = false;
     EXPECT_EQ(kav::scrapKind().print.documentTemplate(s()), "bmbfd2.fr3");

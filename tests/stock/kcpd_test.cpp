@@ -255,7 +255,7 @@ TEST_F(StocktakeTest, TwoOperatorsKeepTheirDrafts)
     s().login.a_name = me;
     const qint64 mine = text("select id from qmv_kcpdsp where gl_djh=? and a_name=?", { n, me }).toLongLong();
     kav::ScriptedPrompt p;
-    ASSERT_TRUE(service.deleteDraftLine(p, mine));
+    ASSERT_EQ(service.deleteDraftLine(p, n, mine), DocumentService::LineDeleted::Line);
     EXPECT_EQ(row("select a_name,pd_sl from qmv_kcpdsp where gl_djh=?", { n }), "李四|9");
     EXPECT_EQ(service.draftLineCount(n), 0);
 }

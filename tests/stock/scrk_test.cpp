@@ -147,7 +147,9 @@ TEST_F(ScrkTest, TheHeaderTotalCountsAPseudoGoodsLine)
 TEST_F(ScrkTest, TheLinesBelowTheSummaryIncludePendingOnesWithTheirOwnCost)
 {
     const QString a = produce(sc(), "A", 2, 7);
-    draft(sc(), "A", 1, 4, a); // a second line of the same document is not its total
+    // A second line of the same document is not its total. (Entered under
+    // a saved number, a line begins a fresh draft: it is moved in.)
+    db().exec("update qmv_scrksp set gl_djh=? where gl_djh=?", { a, draft(sc(), "A", 1, 4) });
     db().exec("update qmv_scrksp set a_name='admin'");
     const QString pending = produce(sc(), "A", 5, 9, false);
     kav::QueryFilter f { "2000-01-01", "9999-12-31", {}, {} };

@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/kinds/posting_settings.h"
 #include "posting/ledger/running_balances.h"
 
@@ -50,6 +51,14 @@ QString missingGoods(Db& db, const QString& lineTable, const QString& djh, const
 QString missingGoodsText(const QString& goods)
 {
     return QStringLiteral("单据中的商品“%1”在商品资料中不存在，不能审核！").arg(goods);
+}
+
+bool shownDocumentHolds(Session& session, Prompt* prompt, const QString& table, const QString& statusCol,
+    const QString& djh, qint64 shownId)
+{
+    if (shownId <= 0)
+        return true;
+    return docStillShown(session, { table, statusCol }, DocRef(djh, shownId), DocShown::Any, prompt);
 }
 
 void postingChanged(const QString& djh, const QString& what)

@@ -42,6 +42,15 @@ inline const QString kMissingWarehouse = QStringLiteral("单据的仓库在仓�
 inline const QString kMissingSupplier = QStringLiteral("单据的供货商在供货商资料中不存在，不能审核！");
 inline const QString kMissingCustomer = QStringLiteral("单据的客户在客户资料中不存在，不能审核！");
 
+// The document a window showed (`shownId`, ApproveOptions::shownId) still
+// holds `djh` in `table`: a newer document saved under the number after the
+// shown one was deleted is another document, which the window's command
+// must not approve or take back. Otherwise `prompt` (when given) is told and
+// false is returned. Before the questions and again inside the caller's
+// transaction; always true without a shown row (0).
+bool shownDocumentHolds(Session& session, Prompt* prompt, const QString& table, const QString& statusCol,
+    const QString& djh, qint64 shownId);
+
 // Thrown inside a posting's transaction when the document changed under it
 // in a way the checks before the transaction had excluded; the transaction
 // rolls back.

@@ -275,7 +275,8 @@ const PostingKind* stockDocKindOf(const QString& djh)
     return k && !k->stock.inserts.isEmpty() ? k : nullptr;
 }
 
-ApproveResult approveStockDocument(Session& session, Prompt& prompt, const QString& kind, const QString& djh)
+ApproveResult approveStockDocument(
+    Session& session, Prompt& prompt, const QString& kind, const QString& djh, const ApproveOptions& options)
 {
     const PostingKind& k = postingKind(kind);
     if (k.stock.inserts.isEmpty())
@@ -288,6 +289,8 @@ ApproveResult approveStockDocument(Session& session, Prompt& prompt, const QStri
     const Rows head = documentHeader(db, k, djh);
     if (head.empty())
         return ApproveResult::NotFound;
+    if (!approval::shownDocumentHolds(session, &prompt, k.headerTable, k.statusCol, djh, options.shownId))
+        return ApproveResult::Refused;
     if (head.integer(0, k.statusCol) == 1)
         return ApproveResult::AlreadyApproved;
     if (!k.stock.shortageWarehouse.isEmpty()) {
@@ -308,6 +311,9 @@ ApproveResult approveStockDocument(Session& session, Prompt& prompt, const QStri
     const Rows now = documentHeader(db, k, djh);
     if (now.empty())
         return ApproveResult::NotFound;
+    // Deleted while the question was open, its number taken by a newer one.
+    if (!approval::shownDocumentHolds(session, &prompt, k.headerTable, k.statusCol, djh, options.shownId))
+        return ApproveResult::Refused;
     if (now.integer(0, k.statusCol) == 1)
         return ApproveResult::AlreadyApproved;
     db.exec(QStringLiteral("update %1 set %2=1,%3checker=?,%3chkrq=? where id=? and %2=0")

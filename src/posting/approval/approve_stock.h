@@ -46,6 +46,8 @@ const PostingKind* stockDocKindOf(const QString& djh);
 // A department return raises its requisition line's returned quantity ly_hhsl
 // by the returned base-unit quantity.
 // `kind` is the kind's code ("DB"); DbError for a kind that posts no stock here.
-ApproveResult approveStockDocument(Session& session, Prompt& prompt, const QString& kind, const QString& djh);
+// With options.shownId, only the header row the window showed is approved.
+ApproveResult approveStockDocument(
+    Session& session, Prompt& prompt, const QString& kind, const QString& djh, const ApproveOptions& options = {});
 
 } // namespace kav

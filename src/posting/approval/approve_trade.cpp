@@ -410,6 +410,8 @@ ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QStr
     Rows head = firstHeader(db, k, djh);
     if (head.empty())
         return ApproveResult::NotFound;
+    if (!approval::shownDocumentHolds(s, &p, k.header, k.status(), djh, o.shownId))
+        return ApproveResult::Refused;
     const bool approved = head.integer(0, k.status()) == 1;
     if (o.repost && (!approved || isPosted(db, djh)))
         return ApproveResult::NotFound;
@@ -454,6 +456,10 @@ ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QStr
     const Rows now = firstHeader(db, k, djh);
     if (now.empty())
         return ApproveResult::NotFound;
+    // Deleted while a question was open, and its number given to a newer
+    // document: that one is not the document the operator approved.
+    if (!approval::shownDocumentHolds(s, &p, k.header, k.status(), djh, o.shownId))
+        return ApproveResult::Refused;
     if (o.repost) {
         if (isPosted(db, djh))
             return ApproveResult::AlreadyApproved;

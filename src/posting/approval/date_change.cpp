@@ -30,27 +30,42 @@ const PostingKind* movable(const QString& number, DateChange how)
 }
 
 // Renames header and lines of a pending document, taking a newer number of
-// the day when another operator holds the proposed one. Returns the number
-// used; empty (nothing written, `prompt` told why) when the document is no
-// longer pending: another copy approved it while the dialog was open (its
-// posting stays under its number) or deleted it (its number would be given
-// to the lines of nobody).
-QString renameDocument(Session& s, Prompt* prompt, const PostingKind& k, const QString& oldNumber, QString newNumber,
-    const QString& dateText, bool renumberWhenTaken, const QString& setClause, const Params& setParams)
+// the day when another operator holds the proposed one, and writes `values`
+// into its header: with `shown` (what the dialog read of the header row)
+// only those the operator changed, refused when another PC changed one of
+// them too. Returns the number used; empty (nothing written, `prompt` told
+// why) when the document is no longer the pending one shown: another copy
+// approved it while the dialog was open (its posting stays under its
+// number), deleted it (its number would be given to the lines of nobody),
+// or deleted it and saved a newer one under its number.
+QString renameDocument(Session& s, Prompt* prompt, const PostingKind& k, const DocRef& old, QString newNumber,
+    const QString& dateText, bool renumberWhenTaken, const ShownRow& shown, const ColumnValues& values)
 {
     Db& db = s.db();
     const QString& lines = k.lineTable;
-    if (!docStillShown(s, { k.headerTable, k.statusCol }, oldNumber, DocShown::Pending, prompt))
+    const QString& oldNumber = old.number;
+    if (!docStillShown(s, { k.headerTable, k.statusCol }, old, DocShown::Pending, prompt))
+        return QString();
+    if (!shown.isNull() && !headerEditHolds(s, prompt, shown, values))
         return QString();
     if (renumberWhenTaken && isDjhUsedByOther(s, lines, QStringLiteral("gl_djh"), newNumber))
         newNumber = getNewDjhByDate(s, lines, QStringLiteral("gl_djh"), k.code, dateText);
-    Params p { newNumber };
-    p.insert(p.end(), setParams.begin(), setParams.end());
-    p.push_back(oldNumber);
-    db.exec(QStringLiteral("update %1 set gl_djh=?,%2 where gl_djh=?").arg(k.headerTable, setClause), p);
-    if (db.changes() == 0)
-        return QString();
-    db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), { newNumber, oldNumber });
+    if (!shown.isNull()) {
+        updateChanged(db, shown, ColumnValues { { QStringLiteral("gl_djh"), newNumber } } + values);
+    } else {
+        QStringList sets { QStringLiteral("gl_djh=?") };
+        Params p { newNumber };
+        for (const auto& [col, v] : values) {
+            sets << col + QStringLiteral("=?");
+            p.push_back(v);
+        }
+        p.push_back(oldNumber);
+        db.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k.headerTable, sets.join(QLatin1Char(','))), p);
+        if (db.changes() == 0)
+            return QString();
+    }
+    if (newNumber != oldNumber)
+        db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), { newNumber, oldNumber });
     return newNumber;
 }
 
@@ -99,9 +114,10 @@ bool DocumentDateStep::dateChanged(const QString& day, const QString& today)
     return true;
 }
 
-QString moveStockDocument(Session& session, const QString& oldNumber, const QString& newNumber, const QString& day,
-    const QString& note, Prompt* prompt)
+QString moveStockDocument(Session& session, const DocRef& old, const QString& newNumber, const QString& day,
+    const QString& note, Prompt* prompt, const std::optional<QString>& shownNote)
 {
+    const QString& oldNumber = old.number;
     const PostingKind* k = movable(oldNumber, DateChange::Plain);
     if (!k)
         throw std::invalid_argument("moveStockDocument: not a movable number " + oldNumber.toStdString());
@@ -110,8 +126,17 @@ QString moveStockDocument(Session& session, const QString& oldNumber, const QStr
     // the header under its new number or date and its lines or ledger rows
     // under the old ones.
     Transaction tx(session.db());
-    const QString moved = renameDocument(session, prompt, *k, oldNumber, newNumber, dateText, true,
-        QStringLiteral("%1=?,%2=?").arg(k->dateCol, k->noteCol), { dateText, toSafeName(note.trimmed()).left(200) });
+    // The note as the list showed it: written back unchanged, it would undo
+    // another PC's change of it.
+    ShownRow shown;
+    if (shownNote && old.id > 0) {
+        shown.table = k->headerTable;
+        shown.key = old.id;
+        shown.cols = QStringList { k->noteCol };
+        shown.values = QStringList { *shownNote };
+    }
+    const QString moved = renameDocument(session, prompt, *k, old, newNumber, dateText, true, shown,
+        { { k->dateCol, dateText }, { k->noteCol, toSafeName(note.trimmed()).left(200) } });
     if (moved.isEmpty())
         return QString();
     tx.commit();
@@ -120,7 +145,7 @@ QString moveStockDocument(Session& session, const QString& oldNumber, const QStr
 
 namespace {
 
-ModiDateLy::Header loadLyHeader(Session& s, const QString& number)
+ModiDateLy::Header loadLyHeader(Session& s, const QString& number, qint64 docId, ShownRow& shown)
 {
     ModiDateLy::Header h;
     h.number = number;
@@ -129,13 +154,19 @@ ModiDateLy::Header loadLyHeader(Session& s, const QString& number)
     if (!k)
         return h;
     const Rows r = s.db().rows(
-        QStringLiteral("select a.ck_sn,a.de_sn,a.u_sn,a.%2 as rq,a.%3 as note,b.ck_name,c.de_name,d.u_name from %1 a "
+        QStringLiteral("select a.id,a.gl_djh,a.%4,a.ck_sn,a.de_sn,a.u_sn,a.%2,a.%3,a.%2 as rq,a.%3 as note,b.ck_name,"
+                       "c.de_name,d.u_name from %1 a "
                        "left join qmv_ckxx b on a.ck_sn=b.ck_sn left join qmv_dept c on a.de_sn=c.de_sn "
                        "left join qmv_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id limit 1")
-            .arg(k->headerTable, k->dateCol, k->noteCol),
+            .arg(k->headerTable, k->dateCol, k->noteCol, k->statusCol),
         { number });
-    if (r.empty())
+    // The row the opener's list showed, or none: a newer document under the
+    // number is not the one the operator chose.
+    if (r.empty() || (docId > 0 && r.integer(0, "id") != docId))
         return h;
+    shown = shownOf(r, 0, k->headerTable,
+        { QStringLiteral("gl_djh"), k->statusCol, QStringLiteral("ck_sn"), QStringLiteral("de_sn"),
+            QStringLiteral("u_sn"), k->dateCol, k->noteCol });
     auto t = [&](const char* c) { return r.text(0, QString::fromUtf8(c)); };
     h.dateTime = t("rq");
     h.day = h.dateTime.left(10);
@@ -151,10 +182,10 @@ ModiDateLy::Header loadLyHeader(Session& s, const QString& number)
 
 } // namespace
 
-ModiDateLy::ModiDateLy(Session& session, Prompt& prompt, const QString& number)
+ModiDateLy::ModiDateLy(Session& session, Prompt& prompt, const QString& number, qint64 docId)
     : s_(session)
     , prompt_(prompt)
-    , head_(loadLyHeader(session, number))
+    , head_(loadLyHeader(session, number, docId, shown_))
     , found_(!head_.dateTime.isEmpty())
     , step_(session, prompt, number, head_.day, [&] {
         // Kinds the places dialog only numbers propose numbers all the same.
@@ -231,9 +262,11 @@ ModiDateLy::Result ModiDateLy::save(
     // One transaction (see moveStockDocument): a header and its lines or
     // ledger rows must not end under different numbers or dates.
     Transaction tx(s_.db());
-    const QString number = renameDocument(s_, &prompt_, *k, head_.number, step_.number(), dateText, moved,
-        QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?").arg(k->dateCol, k->noteCol),
-        { warehouse, department, handler, dateText, toSafeText(note.trimmed()).left(kNoteLength) });
+    const QString number = renameDocument(s_, &prompt_, *k, DocRef(head_.number, shown_.key.toLongLong()),
+        step_.number(), dateText, moved, shown_,
+        { { QStringLiteral("ck_sn"), warehouse }, { QStringLiteral("de_sn"), department },
+            { QStringLiteral("u_sn"), handler }, { k->dateCol, dateText },
+            { k->noteCol, toSafeText(note.trimmed()).left(kNoteLength) } });
     if (number.isEmpty())
         return { true, QString() }; // told why by renameDocument
     tx.commit();

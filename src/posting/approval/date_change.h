@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kav {
 
 class Prompt;
@@ -59,11 +61,14 @@ private:
 // another operator took the proposed one, then the header gets the number, the
 // day with the current time and the cleaned note, and the lines the number,
 // all in one transaction. Returns the number the document has now; empty
-// when it is no longer pending (approved or deleted by another copy
-// meanwhile: nothing is written and `prompt`, when given, is told why).
+// when it is no longer the pending one shown (approved or deleted by another
+// copy meanwhile, or deleted and its number taken by a newer one; with
+// `shownNote`, the note as the list showed it, also when another copy changed
+// the note this one changes): nothing is written and `prompt`, when given, is
+// told why. An unchanged note is not written.
 // Throws std::invalid_argument for another kind of number.
-QString moveStockDocument(Session& session, const QString& oldNumber, const QString& newNumber, const QString& day,
-    const QString& note, Prompt* prompt = nullptr);
+QString moveStockDocument(Session& session, const DocRef& old, const QString& newNumber, const QString& day,
+    const QString& note, Prompt* prompt = nullptr, const std::optional<QString>& shownNote = std::nullopt);
 // What a date change of a pending document says when another copy approved
 // it while the dialog was open.
 inline const QString& kApprovedMeanwhile = kDocApprovedNoChange;
@@ -73,7 +78,8 @@ inline const QString& kApprovedMeanwhile = kDocApprovedNoChange;
 // warehouse, department and handler and writes everything itself.
 class ModiDateLy {
 public:
-    ModiDateLy(Session& session, Prompt& prompt, const QString& number);
+    // `docId`: the header row as the opener's list read it (0: the number's).
+    ModiDateLy(Session& session, Prompt& prompt, const QString& number, qint64 docId = 0);
 
     // The document as it stands (codes and shown names).
     struct Header {
@@ -93,7 +99,9 @@ public:
         bool close = false; // false: refused, the dialog stays open
         QString number; // the document's number after a save; empty when nothing was written
     };
-    // Saves with the number and day of the date step. The note is trimmed and cleaned.
+    // Saves with the number and day of the date step. The note is trimmed and
+    // cleaned. Only what the operator changed is written; a document another
+    // PC approved, deleted or changed in one of those columns is refused.
     Result save(const QString& warehouse, const QString& department, const QString& handler, const QString& note);
 
     // The longest note the dialog takes.
@@ -104,6 +112,8 @@ private:
 
     Session& s_;
     Prompt& prompt_;
+    // What the dialog read of the header row (filled as head_ is read).
+    ShownRow shown_;
     Header head_;
     bool found_ = false;
     DocumentDateStep step_;

@@ -40,10 +40,12 @@ Step check(const Check& c, Session& s, Prompt& p, const Doc& doc)
 // The document is no longer the approved one the window showed: another PC
 // took it back (or deleted it) first. One operator's own un-approval is told
 // why nothing happened; a batch counts it among those not taken back.
-UnapproveResult notApproved(Session& s, Prompt& p, const Kind& k, const QString& djh, const UnapproveOptions& o)
+// `shownId`: the header row the window showed (0: the number's).
+UnapproveResult notApproved(
+    Session& s, Prompt& p, const Kind& k, const QString& djh, qint64 shownId, const UnapproveOptions& o)
 {
     if (!o.batch)
-        docStillShown(s, { k.header, k.status }, djh, DocShown::Approved, &p);
+        docStillShown(s, { k.header, k.status }, DocRef(djh, shownId), DocShown::Approved, &p);
     return UnapproveResult::NotApproved;
 }
 
@@ -117,7 +119,12 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     // delete the document itself, leaving its lines without a header, and
     // the log would record a cancellation that never happened.
     if (head.empty())
-        return notApproved(s, p, k, djh, o);
+        return notApproved(s, p, k, djh, o.shownId, o);
+    // Another document under the number than the one the window showed: the
+    // shown one was deleted and its number given to a newer one, which is
+    // not the operator's to take back.
+    if (o.shownId > 0 && head.integer(0, "id") != o.shownId)
+        return notApproved(s, p, k, djh, o.shownId, o);
     doc = makeDoc(k, djh, head);
     if (keep && !postingPresent(db, djh))
         return UnapproveResult::NotApproved;
@@ -147,14 +154,18 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     Transaction tx(db);
     const Rows now = approvedHeader(db, k, djh);
     if (now.empty() || (keep && !postingPresent(db, djh)))
-        return notApproved(s, p, k, djh, o); // un-approved meanwhile; the transaction writes nothing
+        return notApproved(s, p, k, djh, head.integer(0, "id"), o); // un-approved meanwhile; nothing written
     const Doc current = makeDoc(k, djh, now);
     // Un-approved and approved again meanwhile: the checks above were made on
     // another approval (its approver decides who may take it back). The
     // approval the operator was asked about is gone.
     if (now.integer(0, "id") != head.integer(0, "id") || current.approver != doc.approver) {
-        if (!o.batch)
-            p.info(kDocNoLongerApproved);
+        if (!o.batch) {
+            // Deleted and its number taken by a newer document is told as gone.
+            const QString why
+                = docStateRefusal(s, { k.header, k.status }, DocRef(djh, head.integer(0, "id")), DocShown::Approved);
+            p.info(why.isEmpty() ? kDocNoLongerApproved : why);
+        }
         return UnapproveResult::NotApproved;
     }
     // The log row and the removal of a pending duplicate come with the

@@ -24,16 +24,18 @@ namespace kav {
 using docservice::freshNumber;
 using docservice::goodsName;
 
-bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
+bool DocumentService::deletePending(Prompt& prompt, const DocRef& doc)
 {
+    const QString& djh = doc.number;
     if (djh.isEmpty() || !prompt.ask(kAskDeletePending))
         return false;
     Db& db = s_.db();
     Transaction tx(db);
     // Only a pending document goes; one approved meanwhile stays with its
     // lines and postings, and the operator is told rather than left to think
-    // it was deleted.
-    if (!stillShown(djh, Shown::Pending, &prompt, kApprovedNoDelete))
+    // it was deleted. Nor does a newer document that took the number of the
+    // one shown after it was deleted.
+    if (!stillShown(doc, Shown::Pending, &prompt, kApprovedNoDelete))
         return false;
     const QString contract = k_.contractCol.isEmpty()
         ? QString()
@@ -54,15 +56,19 @@ bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
     return true;
 }
 
-DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId)
+DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, const DocRef& doc, qint64 lineId)
 {
+    const QString& djh = doc.number;
     if (!prompt.ask(kAskDeleteLine))
         return LineDeleted::No;
     Db& db = s_.db();
     Transaction tx(db);
     // A document deleted meanwhile is not "deleted with its last line" again:
     // its after-delete step would undo marks another document now holds.
-    if (!stillShown(djh, Shown::Pending, &prompt, kApprovedNoDelete))
+    if (!stillShown(doc, Shown::Pending, &prompt, kApprovedNoDelete))
+        return LineDeleted::Refused;
+    // A line deleted meanwhile is told, not reported as deleted here.
+    if (!lineStillShown(djh, lineId, &prompt))
         return LineDeleted::Refused;
     db.exec(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(k_.lineTable), { lineId, djh });
     const int left
@@ -91,35 +97,66 @@ void DocumentService::pendingTotals(const QString& djh)
         k_.save.pendingTotals(s_, djh);
 }
 
-bool DocumentService::stillShown(const QString& djh, Shown shown, Prompt* prompt, const QString& approvedText) const
+DocStateRow DocumentService::stateRow() const
 {
-    return stillShown(s_, k_, djh, shown, prompt, approvedText);
+    return { k_.headerTable, k_.statusCol };
+}
+
+bool DocumentService::stillShown(const DocRef& doc, Shown shown, Prompt* prompt, const QString& approvedText) const
+{
+    return stillShown(s_, k_, doc, shown, prompt, approvedText);
 }
 
 bool DocumentService::stillShown(
-    Session& session, const DocKind& kind, const QString& djh, Shown shown, Prompt* prompt, const QString& approvedText)
+    Session& session, const DocKind& kind, const DocRef& doc, Shown shown, Prompt* prompt, const QString& approvedText)
 {
-    return docStillShown(session, { kind.headerTable, kind.statusCol }, djh, shown, prompt, approvedText);
+    return docStillShown(session, { kind.headerTable, kind.statusCol }, doc, shown, prompt, approvedText);
 }
 
 bool DocumentService::numberStillShown(
-    Session& session, const QString& djh, Shown shown, Prompt* prompt, const QString& approvedText)
+    Session& session, const DocRef& doc, Shown shown, Prompt* prompt, const QString& approvedText)
+{
+    const PostingKind* k = postingKindOfNumber(doc.number);
+    if (!k)
+        return docStillShown(session, {}, DocRef(), shown, prompt, approvedText);
+    return docStillShown(session, { k->headerTable, k->statusCol }, doc, shown, prompt, approvedText);
+}
+
+qint64 DocumentService::idOf(const QString& djh) const
+{
+    return docIdOf(s_, stateRow(), djh);
+}
+
+qint64 DocumentService::idOf(Session& session, const QString& djh)
 {
     const PostingKind* k = postingKindOfNumber(djh);
-    if (!k)
-        return docStillShown(session, {}, QString(), shown, prompt, approvedText);
-    return docStillShown(session, { k->headerTable, k->statusCol }, djh, shown, prompt, approvedText);
+    return k ? docIdOf(session, { k->headerTable, k->statusCol }, djh) : 0;
+}
+
+bool DocumentService::lineStillShown(const QString& djh, qint64 lineId, Prompt* prompt) const
+{
+    const bool there
+        = !s_.db()
+               .value(QStringLiteral("select id from %1 where id=? and gl_djh=?").arg(k_.lineTable), { lineId, djh })
+               .isEmpty();
+    if (!there && prompt)
+        prompt->info(kLineGone);
+    return there;
 }
 
 DocumentService::PendingEdit DocumentService::setPendingChange(
-    const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
+    const DocRef& doc, qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
 {
     Transaction tx(s_.db());
-    if (!stillShown(djh, Shown::Pending, prompt))
+    if (!stillShown(doc, Shown::Pending, prompt))
+        return PendingEdit::Refused;
+    // A line deleted meanwhile: the cell's text is no invalid figure, the
+    // line is gone.
+    if (!lineStillShown(doc.number, lineId, prompt))
         return PendingEdit::Refused;
     if (!setChange(lineId, field, value, prompt))
         return PendingEdit::Invalid;
-    pendingTotals(djh);
+    pendingTotals(doc.number);
     tx.commit();
     return PendingEdit::Changed;
 }

@@ -217,15 +217,46 @@ double DocumentService::linesTotal(const QString& djh, bool withPseudo) const
 void DocumentService::discardDraft(const QString& djh)
 {
     Transaction tx(s_.db());
+    // Saved meanwhile on another PC by the same login: the lines are that
+    // document's, not a draft to discard.
+    if (draftSaved(djh))
+        return;
     s_.db().exec(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(k_.lineTable), { djh, op() });
     tx.commit();
 }
 
-bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
+bool DocumentService::draftSaved(const QString& djh) const
+{
+    return savedByOperator(djh);
+}
+
+bool DocumentService::draftLineStillShown(const QString& djh, qint64 lineId, Prompt* prompt) const
+{
+    // The same login on two PCs shares its drafts: saved on the other PC,
+    // the lines are a document's (approved, perhaps), whose lines only the
+    // pending list may change, the approval posting what they hold then.
+    if (draftSaved(djh)) {
+        if (prompt)
+            prompt->info(kDraftSaved);
+        return false;
+    }
+    const bool there
+        = !s_.db()
+               .value(QStringLiteral("select id from %1 where id=? and gl_djh=? and a_name=?").arg(k_.lineTable),
+                   { lineId, djh, op() })
+               .isEmpty();
+    if (!there && prompt)
+        prompt->info(kLineGone);
+    return there;
+}
+
+DocumentService::LineDeleted DocumentService::deleteDraftLine(Prompt& prompt, const QString& djh, qint64 lineId)
 {
     if (!prompt.ask(k_.askDeleteDraftLine))
-        return false;
+        return LineDeleted::No;
     Transaction tx(s_.db());
+    if (!draftLineStillShown(djh, lineId, &prompt))
+        return LineDeleted::Refused;
     if (k_.deleteTakesGoods) {
         // Every line of the operator for the same goods under the same number
         // goes with it. Only the operator's: taking the goods' lines of every
@@ -239,7 +270,7 @@ bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
     }
     s_.db().exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
     tx.commit();
-    return true;
+    return LineDeleted::Line;
 }
 
 QList<QPair<QString, QVariant>> DocumentService::lineColumns(
@@ -434,6 +465,18 @@ bool DocumentService::setChange(qint64 lineId, const QString& field, const QStri
     return true;
 }
 
+DocumentService::LineEdit DocumentService::setDraftChange(
+    const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
+{
+    Transaction tx(s_.db());
+    if (!draftLineStillShown(djh, lineId, prompt))
+        return LineEdit::Refused;
+    if (!setChange(lineId, field, value, prompt))
+        return LineEdit::Invalid;
+    tx.commit();
+    return LineEdit::Changed;
+}
+
 DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const QString& djh, const QString& date,
     const QString& barcode, const QString& warehouse, const ScanOptions& options, const QString& party)
 {
@@ -458,7 +501,9 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     }
     // Goods already on the document are refused before their stock is looked at.
     Db& db = s_.db();
-    if (options.noDuplicates
+    // (A draft saved meanwhile on another PC has no lines of this draft: the
+    // scan begins a fresh one.)
+    if (options.noDuplicates && !draftSaved(djh)
         && !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
                   { hit->goods, djh })
                 .isEmpty()) {

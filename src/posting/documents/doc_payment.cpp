@@ -48,10 +48,11 @@ bool payable(const QString& kind)
 
 } // namespace
 
-DocPayment::DocPayment(Session& session, Prompt& prompt, const QString& number)
+DocPayment::DocPayment(Session& session, Prompt& prompt, const QString& number, qint64 docId)
     : s_(session)
     , prompt_(prompt)
 {
+    shown_.key = docId > 0 ? QVariant(docId) : QVariant();
     doc_.number = number;
     doc_.kind = number.left(2);
     found_ = payable(doc_.kind) && read();
@@ -61,13 +62,22 @@ bool DocPayment::read()
 {
     const trade::TradeKind& k = trade::tradeKind(doc_.kind);
     const QString p = k.h;
+    const bool byId = !shown_.key.isNull();
+    Params params { doc_.number };
+    if (byId)
+        params.push_back(shown_.key);
     const Rows r = s_.db().rows(QStringLiteral("select a.*,b.%4 as party_name_,c.u_name from %1 a "
                                                "join %2 b on b.%3=a.%3 join qmv_user c on c.u_sn=a.u_sn "
-                                               "where a.gl_djh=? order by a.id limit 1")
-                                    .arg(k.header, k.partyTable(), k.partyCol(), k.partyName()),
-        { doc_.number });
+                                               "where a.gl_djh=? %5order by a.id limit 1")
+                                    .arg(k.header, k.partyTable(), k.partyCol(), k.partyName(),
+                                        byId ? QStringLiteral("and a.id=? ") : QString()),
+        params);
     if (r.empty())
         return false;
+    // The money goes to this party for these amounts: what the dialog shows.
+    shown_ = shownOf(r, 0, k.header,
+        { QStringLiteral("gl_djh"), k.status(), k.partyCol(), p + QStringLiteral("yfje"), p + QStringLiteral("sfje"),
+            p + QStringLiteral("hkje") });
     doc_.partySn = r.text(0, k.partyCol());
     doc_.partyName = r.text(0, QStringLiteral("party_name_"));
     doc_.uName = r.text(0, QStringLiteral("u_name"));
@@ -104,6 +114,43 @@ ComboList DocPayment::accounts() const
 bool DocPayment::canChangeDate() const
 {
     return hasRight(s_, QStringLiteral("wlzk"), 11);
+}
+
+bool DocPayment::stillAsRead(bool proposalTaken)
+{
+    const QString word = wordsFor(sales()).word;
+    // A document that is gone (a restore took it, another PC deleted it, or
+    // deleted it and saved a newer one under its number) takes no money: it
+    // would be booked on the party's account against no document, or on the
+    // newer one's party.
+    const qint64 id = shown_.key.toLongLong();
+    if (id <= 0
+        || !DocumentService::numberStillShown(s_, DocRef(doc_.number, id), DocumentService::Shown::Any, nullptr)) {
+        prompt_.info(kDocumentGone.arg(doc_.number, word));
+        return false;
+    }
+    // Paid later is the money of an approved document: one another PC took
+    // back meanwhile would count a payment its re-approval never sees (the
+    // un-approval that clears later payments has already run), so the party
+    // would be paid for the document twice.
+    if (!DocumentService::numberStillShown(s_, DocRef(doc_.number, id), DocumentService::Shown::Approved, &prompt_))
+        return false;
+    // A header change meanwhile gave the document another party (or number):
+    // the money would go to the party the dialog no longer names. Another
+    // payment meanwhile changes what is still open: a typed amount is paid
+    // as a dialog opened now would pay it, but the open amount the dialog
+    // proposed, left as it stands, is no longer what the document owes.
+    const trade::TradeKind& k = trade::tradeKind(doc_.kind);
+    const QStringList changed = changedColumns(s_.db(), shown_);
+    const bool amountsChanged = changed.contains(k.h + QStringLiteral("yfje"), Qt::CaseInsensitive)
+        || changed.contains(k.h + QStringLiteral("sfje"), Qt::CaseInsensitive)
+        || changed.contains(k.h + QStringLiteral("hkje"), Qt::CaseInsensitive);
+    if (changed.contains(k.partyCol(), Qt::CaseInsensitive) || changed.contains(QStringLiteral("gl_djh"))
+        || (amountsChanged && proposalTaken)) {
+        prompt_.info(kDocChanged);
+        return false;
+    }
+    return true;
 }
 
 DocPayment::Result DocPayment::save(const Input& in)
@@ -144,16 +191,12 @@ DocPayment::Result DocPayment::save(const Input& in)
     // document that is gone would be booked on the party's account against
     // no document (the header update finds no row) and reported as saved; a
     // remark read before would write over the other payment's note.
+    if (!stillAsRead(sameAmount(in.amount, doc_.open())))
+        return { false, {}, {}, true };
     if (!read()) {
         prompt_.info(kDocumentGone.arg(doc_.number, w.word));
         return { false, {}, {}, true };
     }
-    // Paid later is the money of an approved document: one another PC took
-    // back meanwhile would count a payment its re-approval never sees (the
-    // un-approval that clears later payments has already run), so the party
-    // would be paid for the document twice.
-    if (!DocumentService::numberStillShown(s_, doc_.number, DocumentService::Shown::Approved, &prompt_))
-        return { false, {}, {}, true };
     const QString number
         = getNewDjhByDate(s_, QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("gl_djh"), w.prefix, time);
     db.exec(QStringLiteral("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yfje,k_yhje,"
@@ -183,8 +226,8 @@ DocPayment::Result DocPayment::save(const Input& in)
         = (doc_.note + QStringLiteral("  ") + w.word + QLatin1Char(':') + number + QStringLiteral("金额:") + amount
             + QStringLiteral("，") + w.word + QStringLiteral("日期：") + time + QLatin1Char(' ') + remark)
               .left(200);
-    db.exec(QStringLiteral("update %1 set %2hkje=numeric8(%2hkje+?),%2note=? where gl_djh=?").arg(k.header, k.h),
-        { figure, note, doc_.number });
+    db.exec(QStringLiteral("update %1 set %2hkje=numeric8(%2hkje+?),%2note=? where id=?").arg(k.header, k.h),
+        { figure, note, shown_.key });
     tx.commit();
     return { true, number, amount };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/db/shown_row.h"
 #include "core/rounding.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ class Session;
 // negative amounts (money coming back).
 class DocPayment {
 public:
-    DocPayment(Session& session, Prompt& prompt, const QString& number);
+    // `docId`: the header row as the opener's list read it (0: the number's).
+    DocPayment(Session& session, Prompt& prompt, const QString& number, qint64 docId = 0);
 
     struct Document {
         QString number, kind;
@@ -75,13 +77,21 @@ public:
         = QStringLiteral("单据【%1】已不存在（帐套数据可能刚被恢复），本次%2没有保存！");
 
 private:
-    // Reads the document's header into doc_; false when there is none.
+    // Reads the document's header row into doc_ (the one of `id` when it is
+    // known); false when there is none.
     bool read();
+    // Inside the save's transaction: the header row the dialog read is still
+    // there, approved, under the party it showed, and, when the operator left
+    // the proposed open amount (`proposalTaken`), with the amounts it was
+    // proposed from (told otherwise).
+    bool stillAsRead(bool proposalTaken);
 
     Session& s_;
     Prompt& prompt_;
     Document doc_;
     bool found_ = false;
+    // What the dialog read of the header row.
+    ShownRow shown_;
 };
 
 } // namespace kav

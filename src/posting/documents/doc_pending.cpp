@@ -88,23 +88,30 @@ SqlQuery DocumentService::pendingLinesQuery(const QString& djh) const
         { djh } };
 }
 
-ApproveResult DocumentService::approve(Prompt& prompt, const QString& djh)
+ApproveResult DocumentService::approve(Prompt& prompt, const DocRef& doc)
 {
-    return k_.save.approve(s_, prompt, djh);
+    // Deleted meanwhile, or deleted and its number given to a newer
+    // document: told before any question; the approval routine checks the
+    // shown row again inside its transaction.
+    if (doc.id > 0 && !stillShown(doc, Shown::Any, &prompt))
+        return ApproveResult::Refused;
+    ApproveOptions o;
+    o.shownId = doc.id;
+    return k_.save.approve(s_, prompt, doc.number, o);
 }
 
-ApproveResult DocumentService::approveSelected(Prompt& prompt, const QString& djh, const QString& date)
+ApproveResult DocumentService::approveSelected(Prompt& prompt, const DocRef& doc, const QString& date)
 {
-    if (djh.isEmpty() || !prompt.ask(k_.askApproveOne.isEmpty() ? kAskApproveOne : k_.askApproveOne))
+    if (doc.isEmpty() || !prompt.ask(k_.askApproveOne.isEmpty() ? kAskApproveOne : k_.askApproveOne))
         return ApproveResult::Declined;
     if (k_.approveOneChecksDate) {
-        const QString ok = checkDjRq(s_, djh, date);
+        const QString ok = checkDjRq(s_, doc.number, date);
         if (ok != QLatin1String("ok")) {
             prompt.warn(ok);
             return ApproveResult::Refused;
         }
     }
-    return approve(prompt, djh);
+    return approve(prompt, doc);
 }
 
 QString DocumentService::askApproveAllOf(const DocKind& kind)
@@ -112,24 +119,24 @@ QString DocumentService::askApproveAllOf(const DocKind& kind)
     return kind.askApproveAll.isEmpty() ? kAskApproveAll : kind.askApproveAll;
 }
 
-DocumentService::Batch DocumentService::approveAll(Prompt& prompt, const QStringList& numbers, const QStringList& dates)
+DocumentService::Batch DocumentService::approveAll(Prompt& prompt, const QList<DocRef>& docs, const QStringList& dates)
 {
     Batch b;
-    if (numbers.isEmpty() || !prompt.ask(askApproveAllOf(k_)))
+    if (docs.isEmpty() || !prompt.ask(askApproveAllOf(k_)))
         return b;
-    return approveEach(s_, prompt, numbers, dates, [this](const QString&) -> const DocKind& { return k_; });
+    return approveEach(s_, prompt, docs, dates, [this](const QString&) -> const DocKind& { return k_; });
 }
 
-bool DocumentService::approveListed(Prompt& prompt, const QString& djh, const QString& date)
+bool DocumentService::approveListed(Prompt& prompt, const DocRef& doc, const QString& date)
 {
     if (k_.approveChecksDate) {
-        const QString ok = checkDjRq(s_, djh, date);
+        const QString ok = checkDjRq(s_, doc.number, date);
         if (ok != QLatin1String("ok")) {
             prompt.warn(ok);
             return false;
         }
     }
-    return approve(prompt, djh) == ApproveResult::Posted;
+    return approve(prompt, doc) == ApproveResult::Posted;
 }
 
 namespace {
@@ -152,16 +159,16 @@ private:
 
 } // namespace
 
-DocumentService::Batch DocumentService::approveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+DocumentService::Batch DocumentService::approveEach(Session& session, Prompt& prompt, const QList<DocRef>& docs,
     const QStringList& dates, const std::function<const DocKind&(const QString&)>& kindOf)
 {
     Batch b;
-    b.listed = int(numbers.size());
+    b.listed = int(docs.size());
     GatheringPrompt gathering(prompt);
-    for (int i = 0; i < numbers.size(); ++i) {
-        const DocKind& k = kindOf(numbers[i]);
+    for (int i = 0; i < docs.size(); ++i) {
+        const DocKind& k = kindOf(docs[i].number);
         DocumentService service(session, k);
-        if (service.approveListed(k.approveAllCollects ? gathering : prompt, numbers[i], dates.value(i)))
+        if (service.approveListed(k.approveAllCollects ? gathering : prompt, docs[i], dates.value(i)))
             ++b.done;
     }
     if (!gathering.gathered.isEmpty())

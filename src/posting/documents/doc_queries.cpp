@@ -240,28 +240,32 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
     return { sql + QStringLiteral(" order by ") + order, params };
 }
 
-UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)
+UnapproveResult DocumentService::unapprove(Prompt& prompt, const DocRef& doc)
 {
-    return k_.save.unapprove(s_, prompt, djh, {});
+    UnapproveOptions o;
+    o.shownId = doc.id;
+    return k_.save.unapprove(s_, prompt, doc.number, o);
 }
 
-DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStringList& numbers, bool report)
+DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QList<DocRef>& docs, bool report)
 {
-    return unapproveEach(s_, prompt, numbers, k_.save.unapprove, report);
+    return unapproveEach(s_, prompt, docs, k_.save.unapprove, report);
 }
 
-DocumentService::Batch DocumentService::unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+DocumentService::Batch DocumentService::unapproveEach(Session& session, Prompt& prompt, const QList<DocRef>& docs,
     const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine,
     bool report)
 {
     Batch b;
-    if (numbers.isEmpty() || !prompt.ask(kAskUnapproveAll))
+    if (docs.isEmpty() || !prompt.ask(kAskUnapproveAll))
         return b;
-    b.listed = int(numbers.size());
+    b.listed = int(docs.size());
     UnapproveOptions o;
     o.batch = true;
-    for (const QString& n : numbers) {
-        if (routine(session, prompt, n, o) == UnapproveResult::Done)
+    for (const DocRef& d : docs) {
+        // Each the document listed: a newer one under a listed number is not taken back.
+        o.shownId = d.id;
+        if (routine(session, prompt, d.number, o) == UnapproveResult::Done)
             ++b.done;
     }
     if (report)

@@ -78,6 +78,7 @@ DocumentService::SaveResult DocumentService::save(
         questionsPassed();
 
     Db& db = s_.db();
+    qint64 savedId = 0;
     {
         // The whole save is one transaction: a statement failing part way
         // would otherwise leave what was written before it, a header without
@@ -154,6 +155,11 @@ DocumentService::SaveResult DocumentService::save(
             return res;
         }
         k_.save.writeHeader(s_, in);
+        // The header row just written: the approval on save approves it and
+        // no other (another PC may delete it and save another under the
+        // number before the approval runs).
+        savedId = db.value(QStringLiteral("select max(id) from %1 where gl_djh=?").arg(k_.headerTable), { in.djh })
+                      .toLongLong();
         if (k_.save.afterHeader) {
             const StepResult step = k_.save.afterHeader(s_, in);
             if (!step.ok) {
@@ -170,10 +176,13 @@ DocumentService::SaveResult DocumentService::save(
     if (approveNow) {
         res.approvedOnSave = true;
         const QString ok = k_.approveChecksDate ? checkDjRq(s_, in.djh, in.date) : QStringLiteral("ok");
-        if (ok != QLatin1String("ok"))
+        if (ok != QLatin1String("ok")) {
             prompt.warn(ok);
-        else
-            res.approval = (k_.save.approveAtSave ? k_.save.approveAtSave : k_.save.approve)(s_, prompt, in.djh);
+        } else {
+            ApproveOptions o;
+            o.shownId = savedId;
+            res.approval = (k_.save.approveAtSave ? k_.save.approveAtSave : k_.save.approve)(s_, prompt, in.djh, o);
+        }
     }
     return res;
 }

@@ -30,6 +30,9 @@ const QString DocumentService::kAskUnapproveAll
 const QString DocumentService::kOnlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！");
 const QString DocumentService::kOnlyDocViewUnapproveAll = QStringLiteral("取消审核只能在单据表进行！");
 const QString DocumentService::kAskSaveOnClose = QStringLiteral("当前单据还未保存，是否保存？");
+const QString DocumentService::kLineGone = QStringLiteral("该商品已被其他操作员从单据中删除，本次操作没有保存！");
+const QString DocumentService::kDraftSaved
+    = QStringLiteral("该单据已经保存（可能是在其他电脑上），本次操作没有保存，请开始新的单据！");
 
 QString cleanFilterText(const QString& text)
 {
@@ -110,6 +113,16 @@ void DocumentService::moveDraft(const QString& from, const QString& to)
 
 QString DocumentService::takeOwnNumber(const QString& djh, const QString& date)
 {
+    // The same login saved the draft on another PC: the lines under the
+    // number are that document's (perhaps approved already), and a line
+    // added here would become one of its lines without being posted with
+    // it. The new line begins a fresh draft, as in a window opened now.
+    if (savedByOperator(djh)) {
+        Transaction tx(s_.db());
+        const QString n = freshNumber(s_, k_, date);
+        tx.commit();
+        return n;
+    }
     if (!isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), djh))
         return djh;
     // The operator's earlier lines go with the number, also when a picker
@@ -139,7 +152,10 @@ QString DocumentService::changeDate(const QString& djh, const QString& date)
         QString n = newNumber(date);
         if (!k_.dateTakesHeadersNumber && isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), n))
             n = getNewDjhByDate(s_, k_.lineTable, QStringLiteral("gl_djh"), k_.code, date);
-        moveDraft(djh, n);
+        // The lines of a draft the same login saved on another PC stay with
+        // that document: the window goes on with an empty draft.
+        if (!savedByOperator(djh))
+            moveDraft(djh, n);
         tx.commit();
         return n;
     } catch (const std::exception&) {

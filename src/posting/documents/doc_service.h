@@ -30,9 +30,12 @@ public:
     // The provisional number of a new draft: the next one after the saved
     // headers of that day. An operator's unsaved lines under it reappear.
     QString newNumber(const QString& date) const;
-    // Before a line is written: when another operator's lines already use
-    // `djh`, every line of this operator moves to a fresh number, which is
-    // returned; otherwise `djh` itself.
+    // Before a line is written, inside the write's transaction: when another
+    // operator's lines already use `djh`, every line of this operator moves
+    // to a fresh number, which is returned; when a header this operator saved
+    // holds it (the same login saved the draft on another PC), the lines
+    // under it are that document's and stay, and the new line starts a draft
+    // under a fresh number; otherwise `djh` itself.
     QString takeOwnNumber(const QString& djh, const QString& date);
     // The entry tab's date changed: the draft moves to a number of that day.
     QString changeDate(const QString& djh, const QString& date);
@@ -52,10 +55,27 @@ public:
     // Sum of the line totals of `djh`, every operator's; the pseudo goods
     // line only when `withPseudo`.
     double linesTotal(const QString& djh, bool withPseudo) const;
-    // No answers No to the close question: the operator's lines of `djh` go.
+    // No answers No to the close question: the operator's lines of `djh` go
+    // (unless the draft was saved meanwhile: they are a document's then).
     void discardDraft(const QString& djh);
-    // Asks, then deletes one draft line. True when deleted.
-    bool deleteDraftLine(Prompt& prompt, qint64 lineId);
+    // The draft `djh` was saved meanwhile: a header this operator saved holds
+    // the number (the same login on another PC saved it), so the operator's
+    // lines under it are that document's lines, no draft.
+    bool draftSaved(const QString& djh) const;
+    // Inside the caller's transaction: `djh` is still a draft of this
+    // operator and `lineId` still its line (by id: a line deleted meanwhile,
+    // or deleted and another added, is gone). Otherwise `prompt` (when
+    // given) is told why, and the caller writes nothing.
+    bool draftLineStillShown(const QString& djh, qint64 lineId, Prompt* prompt) const;
+    // Inside the caller's transaction: `lineId` is still a line of the
+    // document `djh`. Otherwise `prompt` (when given) is told kLineGone.
+    bool lineStillShown(const QString& djh, qint64 lineId, Prompt* prompt) const;
+    // How a deletion of a line ended. Refused: the document was approved,
+    // deleted or saved meanwhile, or the line deleted (told); the window
+    // re-reads. Document: the last line took the pending document with it.
+    enum class LineDeleted { No, Line, Document, Refused };
+    // Asks, then deletes one draft line of `djh` (No, Line or Refused).
+    LineDeleted deleteDraftLine(Prompt& prompt, const QString& djh, qint64 lineId);
     // Writes one line under the draft (a fresh number first when another
     // operator uses it); returns the number the draft has now.
     // `extra` adds the kind's own columns to the line; `ownMarks`: they are
@@ -76,6 +96,12 @@ public:
     // whose prices may not change, is refused (false). A discount below the
     // lowest one of kinds that keep it becomes 1 and `prompt` says so.
     bool setChange(qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
+    // Grid editing of a line of the entry tab's draft `djh`. Invalid: the
+    // text was refused as setChange refuses it. Refused: the draft was saved
+    // or the line deleted meanwhile (told; nothing changes).
+    enum class LineEdit { Changed, Invalid, Refused };
+    LineEdit setDraftChange(
+        const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
 
     struct ScanOptions {
         bool noDuplicates = false; // "同一条码不能重复添加商品"
@@ -121,35 +147,34 @@ public:
     SqlQuery pendingQuery(const PendingFilter& f) const;
     // Every line of a pending document, every operator's.
     SqlQuery pendingLinesQuery(const QString& djh) const;
-    ApproveResult approve(Prompt& prompt, const QString& djh);
+    // The approval of the document the window showed: one deleted meanwhile
+    // (its number perhaps taken by a newer document) is refused and told.
+    ApproveResult approve(Prompt& prompt, const DocRef& doc);
     // "单据审核": asks first; then the date check with the stored date
     // `date` when the kind checks it for one document.
-    ApproveResult approveSelected(Prompt& prompt, const QString& djh, const QString& date = {});
+    ApproveResult approveSelected(Prompt& prompt, const DocRef& doc, const QString& date = {});
     struct Batch {
         int listed = 0;
         int done = 0;
     };
-    // "审核全部" over the listed numbers (dates beside them); asks first.
-    Batch approveAll(Prompt& prompt, const QStringList& numbers, const QStringList& dates);
+    // "审核全部" over the listed documents (dates beside them); asks first.
+    Batch approveAll(Prompt& prompt, const QList<DocRef>& docs, const QStringList& dates);
     // One document of "审核全部" (asked already): the date check, then the
     // approval. True when posted.
-    bool approveListed(Prompt& prompt, const QString& djh, const QString& date);
+    bool approveListed(Prompt& prompt, const DocRef& doc, const QString& date);
     // "审核全部" over a list whose documents may be of several kinds (`kindOf`
     // gives each one's), asked already with the list kind's question: each by
     // its own kind; refusals of kinds that gather them are shown once at the end.
-    static Batch approveEach(Session& session, Prompt& prompt, const QStringList& numbers, const QStringList& dates,
+    static Batch approveEach(Session& session, Prompt& prompt, const QList<DocRef>& docs, const QStringList& dates,
         const std::function<const DocKind&(const QString&)>& kindOf);
     // The "审核全部" question of the kind.
     static QString askApproveAllOf(const DocKind& kind);
     // "删除单据": asks, then deletes header and lines and logs. True when
     // deleted; a document approved or deleted meanwhile is refused and told.
-    bool deletePending(Prompt& prompt, const QString& djh);
-    // Refused: the document was approved or deleted meanwhile (told); the
-    // window re-reads its list.
-    enum class LineDeleted { No, Line, Document, Refused };
+    bool deletePending(Prompt& prompt, const DocRef& doc);
     // "删除商品" of the pending tab: the last line takes the document with it.
     // A document approved meanwhile keeps its lines.
-    LineDeleted deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId);
+    LineDeleted deletePendingLine(Prompt& prompt, const DocRef& doc, qint64 lineId);
     inline static const QString& kApprovedNoDelete = kDocApprovedNoDelete;
     inline static const QString& kApprovedNoChange = kDocApprovedNoChange;
     // What a window showed of an existing document. Every write into an
@@ -162,15 +187,26 @@ public:
     // false is returned, and the caller writes nothing: a pending document
     // approved meanwhile says `approvedText`, one deleted meanwhile kDocGone,
     // an approved one un-approved meanwhile kNoLongerApproved.
-    bool stillShown(const QString& djh, Shown shown, Prompt* prompt,
-        const QString& approvedText = kApprovedNoChange) const;
-    static bool stillShown(Session& session, const DocKind& kind, const QString& djh, Shown shown, Prompt* prompt,
+    // With the header row's identity (DocRef::id) the document must be that
+    // row: a newer one under the same number is another document.
+    bool stillShown(
+        const DocRef& doc, Shown shown, Prompt* prompt, const QString& approvedText = kApprovedNoChange) const;
+    static bool stillShown(Session& session, const DocKind& kind, const DocRef& doc, Shown shown, Prompt* prompt,
         const QString& approvedText = kApprovedNoChange);
-    // The same for the document of any kind `djh` names (by its prefix).
-    static bool numberStillShown(Session& session, const QString& djh, Shown shown, Prompt* prompt,
+    // The same for the document of any kind `doc` names (by its prefix).
+    static bool numberStillShown(Session& session, const DocRef& doc, Shown shown, Prompt* prompt,
         const QString& approvedText = kApprovedNoChange);
+    // The header row holding `djh` now (0: none), for windows that read a
+    // document by its number.
+    qint64 idOf(const QString& djh) const;
+    static qint64 idOf(Session& session, const QString& djh);
     inline static const QString& kDocGone = kav::kDocGone;
     inline static const QString& kNoLongerApproved = kDocNoLongerApproved;
+    inline static const QString& kChanged = kDocChanged;
+    // A line another PC deleted from the document (or its draft) meanwhile.
+    static const QString kLineGone;
+    // The draft another copy of the operator saved meanwhile.
+    static const QString kDraftSaved;
     // The pending document's amounts after its lines changed.
     void pendingTotals(const QString& djh);
     // Grid editing of a pending document's line, then its amounts. Invalid:
@@ -179,7 +215,7 @@ public:
     // `prompt` when given, and the window re-reads its list.
     enum class PendingEdit { Changed, Invalid, Refused };
     PendingEdit setPendingChange(
-        const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
+        const DocRef& doc, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
 
     // Query tab ---------------------------------------------------------------
     SqlQuery docViewQuery(const QueryFilter& f) const;
@@ -191,12 +227,12 @@ public:
     SqlQuery detailQuery(const QueryFilter& f) const;
     // The per-party view of the kinds that list one (nothing otherwise).
     SqlQuery partiesQuery(const QueryFilter& f) const;
-    UnapproveResult unapprove(Prompt& prompt, const QString& djh);
+    UnapproveResult unapprove(Prompt& prompt, const DocRef& doc);
     // "全部取消": asks, un-approves each without asking again, reports the
     // counts (without `report` the caller tells them, after reopening its list).
-    Batch unapproveAll(Prompt& prompt, const QStringList& numbers, bool report = true);
+    Batch unapproveAll(Prompt& prompt, const QList<DocRef>& docs, bool report = true);
     // The same over any documents, each by `routine` (its kind's un-approval).
-    static Batch unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+    static Batch unapproveEach(Session& session, Prompt& prompt, const QList<DocRef>& docs,
         const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine,
         bool report = true);
 
@@ -215,6 +251,7 @@ private:
     QString op() const;
     // A header of `djh` saved by this operator.
     bool savedByOperator(const QString& djh) const;
+    DocStateRow stateRow() const;
     // The kit lines of `djh` after id `after` priced for the party and costed at the place.
     void priceKitLines(const QString& djh, qint64 after, const DocContext& doc);
     // "and <alias>.ck_asn like ?" with its parameter under warehouse binding.

@@ -418,7 +418,8 @@ QString GoodsPicker::confirm(const PickerTarget& t, Prompt* prompt)
     // be posted, and its un-approval would take back only what was: the
     // document's lines would disagree with its postings. A pending target is
     // still pending here, or nothing is written.
-    if (t.pending && !DocumentService::stillShown(s_, k_, t.djh, DocumentService::Shown::Pending, prompt))
+    if (t.pending
+        && !DocumentService::stillShown(s_, k_, DocRef(t.djh, t.docId), DocumentService::Shown::Pending, prompt))
         return {};
     if (!k_.stagedCopyKeepsAll)
         db.exec(QStringLiteral("delete from %1 where a_name=? and (g_sn is null or g_sn='')").arg(k_.stagingTable),

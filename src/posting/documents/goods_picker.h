@@ -22,6 +22,7 @@ struct PickerTarget {
     // The document's whole discount that staged rows take (1 = none); kinds
     // without one leave it at 1.
     double discount = 1;
+    qint64 docId = 0; // the pending document's header row as the list read it (0: by number)
 };
 
 // The headless goods picker of every document kind: goods lists in three

@@ -19,6 +19,7 @@
 namespace kav {
 
 const QString LineEditor::kQtyRefused = QStringLiteral("数量不能为0或负数，重新输入！");
+const QString LineEditor::kLineChanged = QStringLiteral("该商品已被其他操作员修改，本次操作没有保存！");
 
 namespace {
 
@@ -118,6 +119,18 @@ void LineEditor::load()
     case LineEditMode::PendingModi:
     case LineEditMode::StageModi: {
         const Rows r = db.rows(QStringLiteral("select * from %1 where id=?").arg(table), { target_.rowId });
+        if (target_.mode != LineEditMode::StageModi) {
+            // Every column the boxes show and the write puts back, and the
+            // line's number and owner: a change of any of them on another
+            // PC would be undone by this write.
+            QStringList cols { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
+                QStringLiteral("g_xlh") };
+            for (const QString& col : { c.price, c.taxPrice, c.tax, c.discount, c.qty, c.baseQty, c.total, c.note,
+                     c.unit, k_.lineBaseCost, k_.lineSalePrice })
+                if (!col.isEmpty() && !cols.contains(col))
+                    cols << col;
+            line_ = shownOf(r, 0, table, cols);
+        }
         if (!r.empty()) {
             f_.price = r.number(0, c.price);
             // A line without a discount column is worth its price times its
@@ -383,6 +396,41 @@ QString LineEditor::withoutBlankLines(const QString& text)
     return kept.join(QLatin1Char('\n'));
 }
 
+bool LineEditor::stillAsRead(Prompt& prompt)
+{
+    DocumentService service(s_, k_);
+    switch (target_.mode) {
+    case LineEditMode::PendingModi:
+        // The line of a document another PC approved meanwhile would disagree
+        // with what was posted, and one deleted meanwhile has no line to change.
+        if (!service.stillShown(DocRef(target_.djh, target_.docId), DocumentService::Shown::Pending, &prompt))
+            return false;
+        break;
+    case LineEditMode::Draft:
+        // Saved on another PC by the same login, the lines are a document's.
+        if (service.draftSaved(target_.djh)) {
+            prompt.info(DocumentService::kDraftSaved);
+            return false;
+        }
+        break;
+    default:
+        return true;
+    }
+    // The editor writes back every box: a line deleted meanwhile has nothing
+    // to change, and what another PC changed in it would be undone.
+    switch (rowState(s_.db(), line_)) {
+    case RowState::AsShown:
+        return true;
+    case RowState::Gone:
+        prompt.info(DocumentService::kLineGone);
+        return false;
+    case RowState::Changed:
+        break;
+    }
+    prompt.info(kLineChanged);
+    return false;
+}
+
 void LineEditor::serialsChanged(const QString& text)
 {
     f_.serials = text;
@@ -519,11 +567,8 @@ bool LineEditor::confirm(Prompt& prompt)
     DocumentService service(s_, k_);
     Db& db = s_.db();
     Transaction tx(db);
-    // The line of a document another PC approved meanwhile would disagree
-    // with what was posted, and one deleted meanwhile has no line to change.
-    if (target_.mode == LineEditMode::PendingModi
-        && !service.stillShown(target_.djh, DocumentService::Shown::Pending, &prompt)) {
-        documentGone_ = true;
+    if (!stillAsRead(prompt)) {
+        changedMeanwhile_ = true;
         return false;
     }
     auto update = [&](const QString& table, const DocLineColumns& c, bool stamp) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 #include "posting/kinds/doc_kind.h"
 
@@ -30,6 +31,9 @@ struct LineEditorTarget {
     QString date; // draft date (New, for renumbering)
     QString warehouse; // W: the stock shown
     QString party; // S: the history's supplier or customer
+    // PendingModi: the header row (`id`) of the pending document as the list
+    // read it; 0: whichever document holds the number.
+    qint64 docId = 0;
 };
 
 // The headless line editor of every document kind: the goods shown, the live
@@ -93,12 +97,15 @@ public:
 
     // "确定": checks, rounds and writes the line by mode. False when refused.
     bool confirm(Prompt& prompt);
-    // The last confirm was refused because the pending document is no longer
-    // pending (approved or deleted by another PC): the editor has nothing
-    // left to change and closes.
-    bool documentGone() const { return documentGone_; }
+    // The last confirm was refused because what the editor read changed
+    // meanwhile on another PC: the pending document approved or deleted,
+    // the draft saved, or the line deleted or changed. The editor has
+    // nothing left to change and closes; the window re-reads.
+    bool changedMeanwhile() const { return changedMeanwhile_; }
 
     static const QString kQtyRefused;
+    // The line was changed by another PC since the editor read it.
+    static const QString kLineChanged;
 
 private:
     void load();
@@ -106,6 +113,9 @@ private:
     double proposed(const QString& unit) const;
     // The line's place for the kind's hooks, at quantity `qty`.
     LinePlace place(double qty) const;
+    // Inside the write's transaction: the document and the line are still
+    // as the editor read them (Draft, PendingModi); told otherwise.
+    bool stillAsRead(Prompt& prompt);
     void totalRule();
     void taxRule();
     void discountedRule() { f_.discounted = f_.discount * f_.price; }
@@ -125,7 +135,9 @@ private:
     // The price with tax is kept as computed (DocKind::exactTaxPriceAfterUnit).
     bool exactTaxPrice_ = false;
     bool costShown_ = false;
-    bool documentGone_ = false;
+    bool changedMeanwhile_ = false;
+    // What the editor read of the line it changes (Draft, PendingModi).
+    ShownRow line_;
 };
 
 // The mode of an openMode text for a kind context ("cgjh_add" -> StageAdd).

@@ -10,6 +10,7 @@
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
+#include "posting/approval/approval_frame.h"
 #include "posting/documents/doc_service.h"
 #include "posting/ledger/ledger_number.h"
 #include "posting/print/print_binding.h"
@@ -157,7 +158,8 @@ ReportVariables draftPrintVariables(Session& s, const OrderTables& o, const DocH
     return v;
 }
 
-ApproveResult approve(Session& s, const OrderTables& o, const QString& djh)
+ApproveResult approve(
+    Session& s, const OrderTables& o, const QString& djh, const ApproveOptions& options, Prompt* prompt)
 {
     const DocKind& k = order(o);
     const DocKind& b = *o.bill;
@@ -168,6 +170,8 @@ ApproveResult approve(Session& s, const OrderTables& o, const QString& djh)
         { djh });
     if (head.empty())
         return ApproveResult::NotFound;
+    if (!approval::shownDocumentHolds(s, prompt, k.headerTable, k.statusCol, djh, options.shownId))
+        return ApproveResult::Refused;
     const bool already = head.integer(0, k.statusCol) == 1;
     if (!already)
         db.exec(QStringLiteral("update %1 set %2=1,%3=?,%4=? where id=?")
@@ -213,14 +217,15 @@ UnapproveResult unapprove(
     // An order another PC took back (or deleted) first is told, not asked
     // about; a batch counts it among those not taken back.
     Prompt* told = options.batch ? nullptr : &prompt;
-    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, told))
+    const DocRef shown(djh, options.shownId);
+    if (!DocumentService::stillShown(s, k, shown, DocumentService::Shown::Approved, told))
         return UnapproveResult::NotApproved;
     if (!options.batch && !prompt.ask(askUnapprove))
         return UnapproveResult::Declined;
     Transaction tx(s.db());
     // Taken back meanwhile, while the question was open: reported as done,
     // the operator would believe he had taken back an order he never touched.
-    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, told))
+    if (!DocumentService::stillShown(s, k, shown, DocumentService::Shown::Approved, told))
         return UnapproveResult::NotApproved;
     s.db().exec(QStringLiteral("update %1 set %2=0,%3='',%4='' where gl_djh=? and %2=1")
                     .arg(k.headerTable, k.statusCol, k.chkDateCol, k.checkerCol),
@@ -236,8 +241,9 @@ bool isVoid(Session& s, const OrderTables& o, const QString& djh)
         { djh }));
 }
 
-bool setVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString& djh, bool makeVoid)
+bool setVoid(Session& s, Prompt& prompt, const OrderTables& o, const DocRef& doc, bool makeVoid)
 {
+    const QString& djh = doc.number;
     if (djh.isEmpty())
         return false;
     const DocKind& k = order(o);
@@ -249,16 +255,18 @@ bool setVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString& dj
         prompt.info(makeVoid ? alreadyVoid : alreadyUnvoid);
         return true;
     };
-    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, &prompt) || alreadySet())
+    if (!DocumentService::stillShown(s, k, doc, DocumentService::Shown::Approved, &prompt) || alreadySet())
         return false;
     if (!prompt.ask(makeVoid ? o.askVoid : askUnvoid))
         return false;
     Transaction tx(s.db());
-    // Only an approved order carries the flag. One taken back or deleted by
-    // another PC while the question was open is refused: flagged as pending,
-    // it would be approved again already void and never offered for import,
-    // and the change was reported as made although no row took it.
-    if (!DocumentService::stillShown(s, k, djh, DocumentService::Shown::Approved, &prompt) || alreadySet())
+    // Only an approved order carries the flag, and only the order the list
+    // showed (a newer one under its number is another order). One taken back
+    // or deleted by another PC while the question was open is refused:
+    // flagged as pending, it would be approved again already void and never
+    // offered for import, and the change was reported as made although no
+    // row took it.
+    if (!DocumentService::stillShown(s, k, doc, DocumentService::Shown::Approved, &prompt) || alreadySet())
         return false;
     s.db().exec(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=1").arg(k.headerTable, o.voidCol, k.statusCol),
         { makeVoid ? 1 : 0, djh });
@@ -266,9 +274,11 @@ bool setVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString& dj
     return true;
 }
 
-bool toggleVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString& djh)
+bool toggleVoid(Session& s, Prompt& prompt, const OrderTables& o, const DocRef& doc, std::optional<bool> shownVoid)
 {
-    return !djh.isEmpty() && setVoid(s, prompt, o, djh, !isVoid(s, o, djh));
+    if (doc.isEmpty())
+        return false;
+    return setVoid(s, prompt, o, doc, !shownVoid.value_or(isVoid(s, o, doc.number)));
 }
 
 Rows headerRow(Session& s, const OrderTables& o, const QString& djh, int status)
@@ -371,7 +381,9 @@ void describeKind(DocKind& order, const QString& name, const OrderTables& (*tabl
     order.totalOnRoundedTaxPrice = false;
     order.save.writeHeader = [tables](Session& s, const DocHeaderInput& in) { writeHeader(s, tables(), in); };
     order.save.payable = [tables](Session& s, const QString& djh) { return payable(s, tables(), djh); };
-    order.save.approve = [tables](Session& s, Prompt&, const QString& djh) { return approve(s, tables(), djh); };
+    order.save.approve = [tables](Session& s, Prompt& p, const QString& djh, const ApproveOptions& o) {
+        return approve(s, tables(), djh, o, &p);
+    };
     order.save.unapprove = [tables](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unapprove(s, p, tables(), djh, o);
     };

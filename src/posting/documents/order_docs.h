@@ -5,12 +5,14 @@
 #include "core/lookups.h"
 #include "posting/kinds/approval_types.h"
 #include "posting/kinds/doc_kind.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/print/print_head.h"
 #include "report/report_variables.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kav {
 
@@ -123,9 +125,11 @@ ReportVariables draftPrintVariables(
 // pending duplicates of the number go, and every line gets id2 = id and its
 // taken quantity counted afresh from the approved bills that took from it (0
 // for an order never drawn from, and while bills count nothing on orders),
-// so an order un-approved and approved again keeps what its bills took.
-// Nothing is logged.
-ApproveResult approve(Session& session, const OrderTables& tables, const QString& djh);
+// so an order un-approved and approved again keeps what its bills took. Nothing is logged. With options.shownId only
+// the header row the window showed is approved (`prompt`, when given, is
+// told when it is gone).
+ApproveResult approve(Session& session, const OrderTables& tables, const QString& djh,
+    const ApproveOptions& options = {}, Prompt* prompt = nullptr);
 // "取消审核": needs the kind's right, asks (unless in a batch), then the order
 // is pending again; the lines keep what was taken. Done when it was
 // un-approved: the caller reads the result.
@@ -133,10 +137,14 @@ UnapproveResult unapprove(Session& session, Prompt& prompt, const OrderTables& t
     const UnapproveOptions& options = {});
 // "单据作废" (`makeVoid`) / "取消作废" of an approved order: asks, then sets
 // the void flag. The command does what it reads: an order another PC voided
-// (or un-voided) meanwhile is told so and left as it is. True when it changed.
-bool setVoid(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh, bool makeVoid);
-// The same for the order as it is now: the flag flipped.
-bool toggleVoid(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh);
+// (or un-voided) meanwhile is told so and left as it is, and a newer order
+// under the number is another order, refused. True when it changed.
+bool setVoid(Session& session, Prompt& prompt, const OrderTables& tables, const DocRef& doc, bool makeVoid);
+// The same for the order void or not as the list showed it (`shownVoid`;
+// unset: as it is now): voids what was shown valid, restores what was shown
+// void.
+bool toggleVoid(Session& session, Prompt& prompt, const OrderTables& tables, const DocRef& doc,
+    std::optional<bool> shownVoid = std::nullopt);
 bool isVoid(Session& session, const OrderTables& tables, const QString& djh);
 
 // The first header row of an order in `status` with its warehouse, party and

@@ -15,14 +15,19 @@ namespace kav {
 
 namespace {
 
-OrderModi::Header loadHeader(Session& s, const OrderTables& o, const QString& number)
+OrderModi::Header loadHeader(Session& s, const OrderTables& o, const QString& number, qint64 docId, ShownRow& shown)
 {
     const DocKind& k = *o.order;
     OrderModi::Header h;
     h.number = number;
     const Rows r = orders::headerRow(s, o, number, 0);
-    if (r.empty())
+    // The row the opener's list showed, or none: a newer order under the
+    // number is not the one the operator chose.
+    if (r.empty() || (docId > 0 && r.integer(0, "id") != docId))
         return h;
+    shown = shownOf(r, 0, k.headerTable,
+        { QStringLiteral("gl_djh"), k.statusCol, partyTable(k.party).code, QStringLiteral("ck_sn"), k.handlerCol,
+            k.dateCol, k.noteCol, o.dueCol, o.paidCol, o.settlementCol, o.accountCol, QStringLiteral("gl_djh2") });
     h.dateTime = r.text(0, k.dateCol);
     h.day = h.dateTime.left(10);
     h.note = r.text(0, k.noteCol);
@@ -39,11 +44,11 @@ OrderModi::Header loadHeader(Session& s, const OrderTables& o, const QString& nu
 
 } // namespace
 
-OrderModi::OrderModi(Session& session, Prompt& prompt, const OrderTables& tables, const QString& number)
+OrderModi::OrderModi(Session& session, Prompt& prompt, const OrderTables& tables, const QString& number, qint64 docId)
     : s_(session)
     , prompt_(prompt)
     , tables_(tables)
-    , head_(loadHeader(session, tables, number))
+    , head_(loadHeader(session, tables, number, docId, shown_))
     , found_(!head_.dateTime.isEmpty())
     , step_(session, prompt, number, head_.day, tables.order->lineTable)
 { }
@@ -105,7 +110,8 @@ QString OrderModi::save(const Input& in)
     // Approved meanwhile (by another operator): its lines are counted for
     // delivery under this number, which must not change under them. Deleted
     // meanwhile: there is nothing left to change.
-    gone_ = !DocumentService::stillShown(s_, k, head_.number, DocumentService::Shown::Pending, &prompt_);
+    gone_ = !DocumentService::stillShown(
+        s_, k, DocRef(head_.number, shown_.key.toLongLong()), DocumentService::Shown::Pending, &prompt_);
     if (gone_)
         return {};
     QString n = step_.number();
@@ -115,16 +121,19 @@ QString OrderModi::save(const Input& in)
         n = getNewDjhByDate(s_, k.lineTable, QStringLiteral("gl_djh"), k.code, day);
     const QString dateTime
         = moved ? day + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm")) : head_.dateTime;
-    db.exec(QStringLiteral("update %1 set gl_djh=?,%2=?,ck_sn=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,%9=?,gl_djh2=? where "
-                           "gl_djh=? and ")
-                .arg(k.headerTable, partyTable(k.party).code, k.handlerCol, k.dateCol, k.noteCol, tables_.dueCol,
-                    tables_.paidCol, tables_.settlementCol, tables_.accountCol)
-            + k.statusCol + QStringLiteral("=0"),
-        { n, in.party, in.warehouse, in.handler, dateTime, toSafeName(in.note.trimmed()).left(kNoteLength), in.yfje,
-            in.sfje, in.jsfs, in.account, in.sourceNo.trimmed().left(kSourceLength), head_.number });
-    if (db.changes() == 0)
+    // Not the amount due: it is the lines' figure, which another PC's change
+    // of a line updates while the dialog shows the one it read.
+    const ColumnValues values { { QStringLiteral("gl_djh"), n }, { partyTable(k.party).code, in.party },
+        { QStringLiteral("ck_sn"), in.warehouse }, { k.handlerCol, in.handler }, { k.dateCol, dateTime },
+        { k.noteCol, toSafeName(in.note.trimmed()).left(kNoteLength) }, { tables_.paidCol, in.sfje },
+        { tables_.settlementCol, in.jsfs }, { tables_.accountCol, in.account },
+        { QStringLiteral("gl_djh2"), in.sourceNo.trimmed().left(kSourceLength) } };
+    gone_ = !headerEditHolds(s_, &prompt_, shown_, values, { tables_.dueCol, tables_.paidCol, tables_.settlementCol });
+    if (gone_)
         return {};
-    db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lineTable), { n, head_.number });
+    updateChanged(db, shown_, values);
+    if (n != head_.number)
+        db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lineTable), { n, head_.number });
     tx.commit();
     return n;
 }

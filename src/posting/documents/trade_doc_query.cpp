@@ -132,8 +132,8 @@ QString TradeDocQuery::listColumns(bool first) const
     const trade::TradeKind& own = (first ? k_.first : k_.second).kind();
     const QString h = QStringLiteral("a.") + own.h, f = k_.first.kind().h;
     const PartyTable p = partyTable(k_.party());
-    QStringList c { QStringLiteral("a.gl_djh as djh"), QStringLiteral("a.gl_djh"), QStringLiteral("a.") + p.code,
-        QStringLiteral("a.ck_sn"), QStringLiteral("a.u_sn"), QStringLiteral("a.a_name"),
+    QStringList c { QStringLiteral("a.gl_djh as djh"), QStringLiteral("a.id as doc_id"), QStringLiteral("a.gl_djh"),
+        QStringLiteral("a.") + p.code, QStringLiteral("a.ck_sn"), QStringLiteral("a.u_sn"), QStringLiteral("a.a_name"),
         QStringLiteral("a.%1 as rq").arg(own.dateCol), h + QStringLiteral("yfje as yfje"),
         h + QStringLiteral("sfje as sfje"), openAmount(QStringLiteral("a."), own.h, first) + QStringLiteral(" as wfje"),
         first ? h + QStringLiteral("yhje as yhje") : QStringLiteral("0 as yhje"),
@@ -324,18 +324,21 @@ QString TradeDocQuery::paymentRefusal(
     return owes ? QString() : QStringLiteral("该单据不需要%1！").arg(k_.payWord);
 }
 
-UnapproveResult TradeDocQuery::unapprove(Prompt& prompt, const QString& number) const
+UnapproveResult TradeDocQuery::unapprove(Prompt& prompt, const DocRef& doc) const
 {
-    return unCheckByNumber(s_, prompt, number);
+    UnapproveOptions o;
+    o.shownId = doc.id;
+    return unCheckByNumber(s_, prompt, doc.number, o);
 }
 
-DocumentService::Batch TradeDocQuery::unapproveAll(Prompt& prompt, const QStringList& numbers) const
+DocumentService::Batch TradeDocQuery::unapproveAll(Prompt& prompt, const QList<DocRef>& docs) const
 {
-    return DocumentService::unapproveEach(s_, prompt, numbers, unCheckByNumber);
+    return DocumentService::unapproveEach(s_, prompt, docs, unCheckByNumber);
 }
 
-bool TradeDocQuery::takeForReturn(Prompt& prompt, const QString& number) const
+bool TradeDocQuery::takeForReturn(Prompt& prompt, const DocRef& doc) const
 {
+    const QString& number = doc.number;
     if (number.isEmpty())
         return false;
     const WholeReturn whole = k_.wholeReturn(s_);
@@ -346,7 +349,7 @@ bool TradeDocQuery::takeForReturn(Prompt& prompt, const QString& number) const
     }
     // Taken back or deleted by another PC since the list was read: told, and
     // the opener reads its list again.
-    if (!DocumentService::numberStillShown(s_, number, DocumentService::Shown::Approved, &prompt))
+    if (!DocumentService::numberStillShown(s_, doc, DocumentService::Shown::Approved, &prompt))
         return false;
     return whole.header(number).has_value();
 }

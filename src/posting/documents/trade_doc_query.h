@@ -124,16 +124,17 @@ public:
     QString paymentRefusal(
         const QString& number, double due, double paid, double discount, double later, bool* skip = nullptr) const;
 
-    // "取消审核" of one listed document by its kind's routine.
-    UnapproveResult unapprove(Prompt& prompt, const QString& number) const;
+    // "取消审核" of one listed document by its kind's routine. The document
+    // list carries each row's header id as `doc_id`.
+    UnapproveResult unapprove(Prompt& prompt, const DocRef& doc) const;
     // "全部取消": asks once, then un-approves each without asking again and
     // reports the counts.
-    DocumentService::Batch unapproveAll(Prompt& prompt, const QStringList& numbers) const;
+    DocumentService::Batch unapproveAll(Prompt& prompt, const QList<DocRef>& docs) const;
 
-    // "整单退货": whether `number` may become a whole-document return; a
+    // "整单退货": whether `doc` may become a whole-document return; a
     // refusal is told. False without a message when no approved document
     // has that number.
-    bool takeForReturn(Prompt& prompt, const QString& number) const;
+    bool takeForReturn(Prompt& prompt, const DocRef& doc) const;
 
 private:
     // The warehouse binding on a warehouse alias (its ck_asn).

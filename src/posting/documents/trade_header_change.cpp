@@ -62,7 +62,22 @@ QString lineTableOf(const QString& number)
     return headerSource(number.left(2), src) ? src.lines : QString();
 }
 
-TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
+// The header columns the save may write, and the status: what the dialog
+// keeps of the row to compare at the save.
+QStringList shownColumns(const HeaderSource& k)
+{
+    const QString& p = k.h;
+    QStringList cols { QStringLiteral("gl_djh"), p + QStringLiteral("status"), k.partyCol, QStringLiteral("ck_sn"),
+        QStringLiteral("u_sn"), k.dateCol, p + QStringLiteral("fpno"), p + QStringLiteral("fpje"),
+        p + QStringLiteral("note"), p + QStringLiteral("yfje"), p + QStringLiteral("sfje"), p + QStringLiteral("jsfs"),
+        p + QStringLiteral("kmmc") };
+    if (!k.ret)
+        cols << p + QStringLiteral("yf") << p + QStringLiteral("bzf") << p + QStringLiteral("yffs")
+             << QStringLiteral("gl_djh2");
+    return cols;
+}
+
+TradeHeaderChange::Header loadHeader(Session& s, const QString& number, qint64 docId, ShownRow& shown)
 {
     TradeHeaderChange::Header h;
     h.number = number;
@@ -71,15 +86,22 @@ TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
     if (!headerSource(h.kind, k))
         return h;
     // A document whose party, warehouse or handler has gone is not found:
-    // the dialog shows nothing and its save writes nothing.
-    const Rows r = s.db().rows(QStringLiteral("select a.*,b.%4 as party_name_,c.ck_name,d.u_name from %1 a "
-                                              "join %2 b on b.%3=a.%3 join qmv_ckxx c on c.ck_sn=a.ck_sn "
-                                              "join qmv_user d on d.u_sn=a.u_sn where a.gl_djh=? "
-                                              "order by a.id limit 1")
-                                   .arg(k.header, k.partyTable, k.partyCol, k.partyName),
-        { number });
+    // the dialog shows nothing and its save writes nothing. With the row the
+    // opener's list showed, that row alone: a newer document under the
+    // number is not the one the operator chose.
+    const QString sql = QStringLiteral("select a.*,b.%4 as party_name_,c.ck_name,d.u_name from %1 a "
+                                       "join %2 b on b.%3=a.%3 join qmv_ckxx c on c.ck_sn=a.ck_sn "
+                                       "join qmv_user d on d.u_sn=a.u_sn where a.gl_djh=? %5"
+                                       "order by a.id limit 1")
+                            .arg(k.header, k.partyTable, k.partyCol, k.partyName,
+                                docId > 0 ? QStringLiteral("and a.id=? ") : QString());
+    Params params { number };
+    if (docId > 0)
+        params.push_back(docId);
+    const Rows r = s.db().rows(sql, params);
     if (r.empty())
         return h;
+    shown = shownOf(r, 0, k.header, shownColumns(k));
     const QString p = k.h;
     auto t = [&](const QString& c) { return r.columnIndex(c) < 0 ? QString() : r.text(0, c); };
     auto n = [&](const QString& c) { return r.columnIndex(c) < 0 ? 0.0 : r.number(0, c); };
@@ -111,11 +133,12 @@ TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
 
 } // namespace
 
-TradeHeaderChange::TradeHeaderChange(Session& session, Prompt& prompt, const QString& number, bool approved)
+TradeHeaderChange::TradeHeaderChange(
+    Session& session, Prompt& prompt, const QString& number, bool approved, qint64 docId)
     : s_(session)
     , prompt_(prompt)
     , approved_(approved)
-    , head_(loadHeader(session, number))
+    , head_(loadHeader(session, number, docId, shown_))
     , found_(!head_.dateTime.isEmpty())
     , step_(session, prompt, number, head_.day, lineTableOf(number))
 { }
@@ -240,34 +263,27 @@ QString TradeHeaderChange::freeNumber(QString candidate) const
     return candidate;
 }
 
-bool TradeHeaderChange::writeHeader(const Input& in, const QString& number, const QString& dateText)
+ColumnValues TradeHeaderChange::headerValues(const Input& in, const QString& number, const QString& dateText) const
 {
     const trade::TradeKind& k = trade::tradeKind(head_.kind);
     const QString p = k.h;
     const double sign = k.ret ? -1.0 : 1.0;
-    QStringList cols { QStringLiteral("gl_djh"), k.partyCol(), QStringLiteral("ck_sn"), QStringLiteral("u_sn"),
-        k.dateCol, p + QStringLiteral("fpno"), p + QStringLiteral("fpje"), p + QStringLiteral("note"),
-        p + QStringLiteral("yfje"), p + QStringLiteral("sfje"), p + QStringLiteral("jsfs"),
-        p + QStringLiteral("kmmc") };
-    Params params { number, in.partySn, in.ckSn, in.uSn, dateText, in.invoiceNo.trimmed(), in.invoiceAmount,
-        toSafeName(in.note.trimmed()).left(kNoteLength), sign * in.due, sign * in.paid, in.jsfs, in.kmmc };
+    // Not the amount due: the box is read-only, and the figure is the
+    // lines' (a pending document's follows every change of its lines, also
+    // one another PC makes while the dialog is open).
+    ColumnValues v { { QStringLiteral("gl_djh"), number }, { k.partyCol(), in.partySn },
+        { QStringLiteral("ck_sn"), in.ckSn }, { QStringLiteral("u_sn"), in.uSn }, { k.dateCol, dateText },
+        { p + QStringLiteral("fpno"), in.invoiceNo.trimmed() }, { p + QStringLiteral("fpje"), in.invoiceAmount },
+        { p + QStringLiteral("note"), toSafeName(in.note.trimmed()).left(kNoteLength) },
+        { p + QStringLiteral("sfje"), sign * in.paid }, { p + QStringLiteral("jsfs"), in.jsfs },
+        { p + QStringLiteral("kmmc"), in.kmmc } };
     if (!k.ret) {
-        cols << p + QStringLiteral("yf") << p + QStringLiteral("bzf") << p + QStringLiteral("yffs")
-             << QStringLiteral("gl_djh2");
-        params.insert(params.end(), { in.freight, in.packing, freightPayer(in, k.sales), in.source.trimmed() });
+        v.append({ p + QStringLiteral("yf"), in.freight });
+        v.append({ p + QStringLiteral("bzf"), in.packing });
+        v.append({ p + QStringLiteral("yffs"), freightPayer(in, k.sales) });
+        v.append({ QStringLiteral("gl_djh2"), in.source.trimmed() });
     }
-    for (QString& c : cols)
-        c += QStringLiteral("=?");
-    // Only the document in the state the dialog was opened for: a pending
-    // document approved meanwhile (or the reverse) must not be renamed apart
-    // from its posting.
-    params.push_back(head_.number);
-    params.push_back(approved_ ? 1 : 0);
-    Db& db = s_.db();
-    db.exec(QStringLiteral("update %1 set %2 where gl_djh=? and %3=?")
-                .arg(k.header, cols.join(QLatin1Char(',')), k.status()),
-        params);
-    return db.changes() > 0;
+    return v;
 }
 
 TradeHeaderChange::Result TradeHeaderChange::save(const Input& typed)
@@ -306,8 +322,20 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& typed)
     // took back would be reposted as if approved, one it deleted would leave
     // its number to lines of nobody. Refused with the reason; the opener
     // reads its list again.
-    if (!DocumentService::numberStillShown(s_, head_.number,
+    const qint64 id = shown_.key.toLongLong();
+    if (!DocumentService::numberStillShown(s_, DocRef(head_.number, id),
             approved_ ? DocumentService::Shown::Approved : DocumentService::Shown::Pending, &prompt_))
+        return { true, QString() };
+    const bool moved = step_.dayChanged();
+    const QString number = moved ? freeNumber(step_.number()) : head_.number;
+    const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
+    const ColumnValues values = headerValues(in, number, dateText);
+    // Changed meanwhile in what the operator changed, or in the amounts a
+    // new paid amount was typed beside: written as the dialog holds it, the
+    // other PC's change would be lost. The opener reads its list again.
+    const QString p = k.h;
+    if (!headerEditHolds(s_, &prompt_, shown_, values,
+            { p + QStringLiteral("yfje"), p + QStringLiteral("sfje"), p + QStringLiteral("jsfs") }))
         return { true, QString() };
     if (approved_) {
         // Later payments or collections were made to the party: it cannot change
@@ -327,18 +355,18 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& typed)
         }
         UnapproveOptions o;
         o.keepApproved = true;
+        o.shownId = id;
         if (unapproval::run(s_, prompt_, postingKind(k.code).unapprove, head_.number, o) != UnapproveResult::Done)
             return { k.changeRefusalCloses, QString() };
         if (k.takesStockOut() && !stockAllows(in.ckSn))
             return { k.changeRefusalCloses, QString() };
     }
 
-    const bool moved = step_.dayChanged();
-    const QString number = moved ? freeNumber(step_.number()) : head_.number;
-    const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
-    if (!writeHeader(in, number, dateText))
-        return { true, QString() }; // changed state meanwhile; the opener's list shows it now
-    db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lines), { number, head_.number });
+    // Only what the operator changed: a column the other PC changed and
+    // this operator did not keeps the other PC's value.
+    updateChanged(db, shown_, values);
+    if (number != head_.number)
+        db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lines), { number, head_.number });
     if (approved_ && number != head_.number) {
         // Payments and collections made later stay with the document, under
         // its new number; their ledger copies with them. Left under the
@@ -352,14 +380,23 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& typed)
         db.exec(QStringLiteral("update qmv_ysyfk_dj set gl_djh2=? where gl_djh2=?"), { number, head_.number });
         db.exec(QStringLiteral("update qmv_ysyfk set gl_djh2=? where gl_djh2=?"), { number, head_.number });
     }
-    if (k.balance && in.jsfs == 0 && !sameAmount(in.paid, in.due)) {
+    // The settlement as the header holds it now: the amount due of its
+    // lines, the paid amount and the settlement, the operator's where typed.
+    const Rows held = db.rows(
+        QStringLiteral("select %1yfje as due,%1sfje as paid,%1jsfs as jsfs from %2 where id=?").arg(k.h, k.header),
+        { id });
+    const double sign = k.ret ? -1.0 : 1.0;
+    const double due = held.empty() ? in.due : sign * held.number(0, "due");
+    const double paid = held.empty() ? in.paid : sign * held.number(0, "paid");
+    const int jsfs = held.empty() ? in.jsfs : int(held.integer(0, "jsfs"));
+    if (k.balance && jsfs == 0 && !sameAmount(paid, due)) {
         // Lines that cannot meet the typed amount are refused as the save
         // refuses them. Settling the header at the line total instead would
         // store a paid amount other than the typed one in the party's
         // account and the cash journal, and report the change as done.
-        const DiscountBalanceResult b = k.balance(s_, number, in.paid, in.due);
+        const DiscountBalanceResult b = k.balance(s_, number, paid, due);
         if (!b.settledAsTyped) {
-            prompt_.info(unbalancedText(in.paid, b.settledAmount));
+            prompt_.info(unbalancedText(paid, b.settledAmount));
             return { false, QString() };
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/combo_lists.h"
 #include "core/db/db.h"
+#include "core/db/shown_row.h"
 #include "core/lookups.h"
 #include "posting/approval/date_change.h"
 
@@ -24,11 +25,20 @@ class Session;
 // re-posting leaves the document, its stock and its accounts as they were.
 // Payments or collections registered against an approved document later stay
 // with it under its new number; its party cannot change while it has any.
+//
+// Another PC may change the document while the dialog is open. The save
+// acts on the header row the dialog read (by its id), writes only the
+// columns the operator changed, never the amount due (the lines' figure,
+// shown read-only), and settles on the amounts the header holds inside its
+// transaction; it is refused, writing nothing, when the other PC changed a
+// column the operator changed too, or the amounts the operator's new paid
+// amount or settlement was decided on.
 class TradeHeaderChange {
 public:
     // `approved`: the opener is a query of approved documents ("jthcx");
     // otherwise a pending list ("cgjh").
-    TradeHeaderChange(Session& session, Prompt& prompt, const QString& number, bool approved);
+    // `docId`: the header row as the opener's list read it (0: the number's).
+    TradeHeaderChange(Session& session, Prompt& prompt, const QString& number, bool approved, qint64 docId = 0);
 
     // The document as loaded. Amounts are shown positive for returns.
     struct Header {
@@ -91,11 +101,14 @@ private:
     Input figures(Input in) const;
     bool stockAllows(const QString& warehouse);
     QString freeNumber(QString candidate) const;
-    bool writeHeader(const Input& in, const QString& number, const QString& dateText);
+    // The header columns the save writes and their values for `in`.
+    ColumnValues headerValues(const Input& in, const QString& number, const QString& dateText) const;
 
     Session& s_;
     Prompt& prompt_;
     bool approved_;
+    // What the dialog read of the header row (filled as head_ is read).
+    ShownRow shown_;
     Header head_;
     bool found_ = false;
     DocumentDateStep step_;

@@ -40,7 +40,7 @@ StepResult afterHeader(const TradeReturnTraits& r, Session& s, const DocHeaderIn
     const QString source = in.text(return_keys::source);
     if (source.isEmpty())
         return StepResult::go();
-    return r.wholeReturn(s).mark(in.djh, source);
+    return r.wholeReturn(s).mark(in.djh, DocRef(source, qint64(in.number(return_keys::sourceId))));
 }
 
 void pendingTotals(const TradeReturnTraits& r, Session& s, const QString& djh)

@@ -18,6 +18,7 @@ inline const QString account = QStringLiteral("kmmc"); // payment account text
 inline const QString invoiceNo = QStringLiteral("fpno");
 inline const QString invoiceAmount = QStringLiteral("fpje");
 inline const QString source = QStringLiteral("zdth"); // the document a whole return was copied from
+inline const QString sourceId = QStringLiteral("zdth_id"); // its header row (WholeReturnHeader::id)
 } // namespace return_keys
 
 // A return of goods to a supplier or from a customer. Its lines keep positive

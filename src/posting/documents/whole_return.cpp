@@ -82,6 +82,7 @@ std::optional<WholeReturnHeader> WholeReturn::header(const QString& number) cons
         return std::nullopt;
     WholeReturnHeader h;
     h.number = number;
+    h.id = r.integer(0, "id");
     h.party = r.text(0, src_.partyCol);
     h.partyName = r.text(0, "party_name_");
     h.warehouse = r.text(0, "ck_sn");
@@ -137,14 +138,16 @@ QString WholeReturn::copyLines(const QString& number, const QString& draft, cons
     return n;
 }
 
-StepResult WholeReturn::mark(const QString& returnNo, const QString& number) const
+StepResult WholeReturn::mark(const QString& returnNo, const DocRef& source) const
 {
     Db& db = s_.db();
+    const QString& number = source.number;
     // The source as the query window showed it, approved: one another PC took
     // back meanwhile has no stock movements left for the copied lines to take
     // back (the return would post goods and money never booked), one it
-    // deleted leaves the return of nothing.
-    const QString changed = docStateRefusal(s_, { src_.headerTable, src_.statusCol }, number, DocShown::Approved);
+    // deleted leaves the return of nothing, and a newer one saved under its
+    // number holds other goods than the lines copied.
+    const QString changed = docStateRefusal(s_, { src_.headerTable, src_.statusCol }, source, DocShown::Approved);
     if (!changed.isEmpty())
         return StepResult::refuse(changed);
     const Rows r = db.rows(

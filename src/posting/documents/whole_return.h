@@ -1,6 +1,7 @@
 #pragma once
 
 #include "posting/kinds/doc_kind.h"
+#include "posting/kinds/doc_state.h"
 
 #include <QList>
 #include <QPair>
@@ -59,6 +60,7 @@ WholeReturnSource wholeReturnSource(const DocKind& source, const DocKind& return
 // The source header as the return's entry tab takes it over.
 struct WholeReturnHeader {
     QString number, party, partyName, warehouse, warehouseName, handler, handlerName, note, invoiceNo;
+    qint64 id = 0; // the source's header row: the return is of that document, not a newer one under its number
     double due = 0, paid = 0, invoiceAmount = 0;
 };
 
@@ -83,8 +85,10 @@ public:
     // serial numbers come along.
     QString copyLines(const QString& number, const QString& draft, const QString& date, bool serials = true) const;
     // After the return's header was written: marks the source returned by
-    // `returnNo`, refused when another return took it meanwhile.
-    StepResult mark(const QString& returnNo, const QString& number) const;
+    // `returnNo`, refused when another return took it meanwhile, or when the
+    // source is no longer the approved document the lines were copied from
+    // (`source.id`: its header row as read then).
+    StepResult mark(const QString& returnNo, const DocRef& source) const;
     // A pending return that was deleted frees its source document.
     void release(const QString& returnNo) const;
 

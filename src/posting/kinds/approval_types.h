@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace kav {
 
 // What the approval routines take in place of the shared dialog slots.
@@ -9,6 +11,11 @@ struct ApproveOptions {
     // the posting; the posting is written again without a status change and
     // without the questions of a first approval.
     bool repost = false;
+    // The header row (`id`) of the document the window showed; 0: whichever
+    // holds the number. Another row under the number is another document,
+    // saved after the shown one was deleted: it is not approved, and the
+    // operator is told the shown one is gone.
+    qint64 shownId = 0;
 };
 
 // How an approval ended. Only Posted wrote anything besides the removal of
@@ -30,6 +37,8 @@ struct UnapproveOptions {
     // posting is removed but the header stays approved (purchase returns also
     // skip the right test).
     bool keepApproved = false;
+    // The header row (`id`) the window showed, as ApproveOptions::shownId.
+    qint64 shownId = 0;
 };
 
 // How an un-approval ended. A Refused or Declined un-approval wrote nothing,

@@ -514,10 +514,11 @@ struct DocKind {
         // Steps after the header, inside the save's transaction (balancing,
         // marking a source document). A refusal rolls the whole save back.
         std::function<StepResult(Session&, const DocHeaderInput&)> afterHeader;
-        // Approval and un-approval of one document.
-        std::function<ApproveResult(Session&, Prompt&, const QString& djh)> approve;
+        // Approval and un-approval of one document (ApproveOptions::shownId:
+        // the header row the window showed).
+        std::function<ApproveResult(Session&, Prompt&, const QString& djh, const ApproveOptions&)> approve;
         // The approval right after the save when approving on save; unset: `approve`.
-        std::function<ApproveResult(Session&, Prompt&, const QString& djh)> approveAtSave;
+        std::function<ApproveResult(Session&, Prompt&, const QString& djh, const ApproveOptions&)> approveAtSave;
         std::function<UnapproveResult(Session&, Prompt&, const QString& djh, const UnapproveOptions&)> unapprove;
         // Amounts of a pending document after its lines changed (updateCheckShdjYfje).
         std::function<void(Session&, const QString& djh)> pendingTotals;

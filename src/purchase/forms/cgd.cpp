@@ -235,7 +235,7 @@ LineEditorTarget TF_Cgd::currentEditorTarget() const
         row = cxGrid3View->currentValue(QStringLiteral("id")).toLongLong();
     else if (mode == LineEditMode::StageModi && picker_)
         row = picker_->cxGrid1View->currentValue(QStringLiteral("id")).toLongLong();
-    return { mode, session_.dlg.seleSn, row, p.djh, p.date, p.warehouse, p.party };
+    return { mode, session_.dlg.seleSn, row, p.djh, p.date, p.warehouse, p.party, p.docId };
 }
 
 DocPickerDialog* TF_Cgd::picker()

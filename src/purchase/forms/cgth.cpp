@@ -150,6 +150,7 @@ void TF_Cgth::resetEntryHeader()
     tfpno->clear();
     tfpje->setText(QStringLiteral("0"));
     zdthDjh_.clear();
+    zdthId_ = 0;
     setPartyEditable(true);
 }
 
@@ -166,6 +167,7 @@ DocHeaderInput TF_Cgth::headerInput() const
     in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
     in.extra.insert(cgjh_keys::invoiceAmount, numberBoxValue(tfpje));
     in.extra.insert(cgth_keys::zdth, zdthDjh_);
+    in.extra.insert(return_keys::sourceId, zdthId_);
     return in;
 }
 
@@ -265,6 +267,7 @@ bool TF_Cgth::buildWholeReturn(const QString& receipt, bool serials)
     // The number is of today whatever the date box shows.
     jsn->setText(cgth::copyReceipt(session_, receipt, docframe::today(), serials));
     zdthDjh_ = receipt;
+    zdthId_ = r->id;
     RzPanelGhs->hide();
     tghs->setText(r->partyName);
     session_.dlg.curGhsSn = r->party;

@@ -67,6 +67,7 @@ private:
     void setPartyEditable(bool on);
 
     QString zdthDjh_;
+    qint64 zdthId_ = 0; // its header row as read when the lines were copied
 };
 
 } // namespace kav

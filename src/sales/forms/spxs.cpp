@@ -362,6 +362,8 @@ void TF_Spxs::tdzlKeyUp()
     const QString refusal = spxs::applyWholeDiscount(session_, djh(), numberBoxText(tdzl).toDouble());
     if (!refusal.isEmpty()) {
         prompt_->warn(refusal);
+        if (refusal == DocumentService::kDraftSaved)
+            rereadDraft();
         return;
     }
     openGridViewData(djh());

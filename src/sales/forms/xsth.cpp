@@ -156,6 +156,7 @@ DocHeaderInput TF_Xsth::headerInput() const
     DocHeaderInput in = SalesDocForm::headerInput();
     in.sourceNo.clear();
     in.extra.insert(xsth_keys::sourceSale, session_.dlg.zdthRequested);
+    in.extra.insert(return_keys::sourceId, session_.dlg.zdthRequested.isEmpty() ? 0 : saleId_);
     return in;
 }
 
@@ -222,6 +223,7 @@ void TF_Xsth::fillFromSale(const QString& sale, bool invoice)
     }
     cxPage->setCurrentIndex(0);
     session_.dlg.zdthRequested = sale;
+    saleId_ = src->id;
     setParty(src->party, src->partyName);
     fillHandlers();
     takeReturnSourceHeader(*src);

@@ -57,6 +57,10 @@ protected:
     std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> ledgerColumns() const override;
     std::vector<GridColumn> summaryLineColumns() const override;
+
+private:
+    // The header row of the bill in zdthRequested as read when its lines were copied.
+    qint64 saleId_ = 0;
 };
 
 } // namespace kav

@@ -175,7 +175,7 @@ bool TF_Bmth::openLineEditor(const LineEditorTarget& target)
 {
     const ReturnLineEditor::Mode mode = target.mode == LineEditMode::PendingModi ? ReturnLineEditor::Mode::PendingModi
                                                                                  : ReturnLineEditor::Mode::Draft;
-    TF_Bmth_Sele d(session_, mode, target.rowId, target.warehouse, target.date, this, prompt_);
+    TF_Bmth_Sele d(session_, mode, target.rowId, target.warehouse, target.date, this, prompt_, target.docId);
     if (mode == ReturnLineEditor::Mode::PendingModi && isScrap(target.djh))
         d.setWindowTitle(QStringLiteral("报废商品设置"));
     return d.exec() == QDialog::Accepted;
@@ -257,7 +257,8 @@ void TF_Bmth::btn_QxckClick()
 {
     if (cxGrid41->rowCount() == 0)
         return;
-    const QString source = cxGrid41->currentText(QStringLiteral("gl_djh"));
+    const DocRef source(
+        cxGrid41->currentText(QStringLiteral("gl_djh")), cxGrid41->currentValue(QStringLiteral("id")).toLongLong());
     if (bmth::writeOff(session_, *prompt_, source)
         || !DocumentService::stillShown(session_, requisitionKind(), source, DocumentService::Shown::Approved, nullptr))
         btnSearch4Click();
@@ -614,9 +615,9 @@ void TF_Bmth_Add::resizeEvent(QResizeEvent* e)
 // -------------------------------------------------------- the line editor
 
 TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64 row, const QString& warehouse,
-    const QString& date, QWidget* parent, Prompt* prompt)
+    const QString& date, QWidget* parent, Prompt* prompt, qint64 docId)
     : ModalDialog(session, parent, prompt)
-    , logic_(std::make_unique<ReturnLineEditor>(session, mode, row, warehouse, date))
+    , logic_(std::make_unique<ReturnLineEditor>(session, mode, row, warehouse, date, docId))
 {
     setObjectName(QStringLiteral("TF_Bmth_Sele"));
     setWindowTitle(QStringLiteral("退回商品设置"));

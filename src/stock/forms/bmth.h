@@ -125,7 +125,7 @@ class TF_Bmth_Sele : public ModalDialog {
     Q_OBJECT
 public:
     TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64 row, const QString& warehouse,
-        const QString& date, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+        const QString& date, QWidget* parent = nullptr, Prompt* prompt = nullptr, qint64 docId = 0);
     ~TF_Bmth_Sele() override;
 
     ReturnLineEditor& logic() { return *logic_; }

@@ -1,10 +1,15 @@
-// Writes into a pending document another PC approved or deleted after the
-// window read it: the picker's 确定, the grid edit of a line, the line
-// editor, 删除商品 and 删除单据 are refused with the program's text and write
-// nothing; an approved document un-approved afterwards gives back exactly
-// what was posted. Every kind with a pending tab; run on both engines, the
-// other PC being a second session on the same account set.
+// Writes into a pending document another PC approved, changed or deleted
+// after the window read it: the picker's 确定, the grid edit of a line, the
+// line editor, 删除商品, 删除单据 and 审核. A document approved, deleted, or
+// deleted with a newer one saved under its number, is refused with the
+// program's text and nothing is written (an approved document un-approved
+// afterwards gives back exactly what was posted); one changed in a column
+// the window shows gets what a window opened now would write, or, where the
+// write would undo the change, is refused. Every kind with a pending tab;
+// run on both engines, the other PC being a second session on the same
+// account set.
 #include "approval_fixture.h"
+#include "documents/told.h"
 
 #include "interrupting_prompt.h"
 #include "posting/approval/approve_stock.h"
@@ -70,14 +75,45 @@ public:
         return out.join(' ');
     }
 
-    // What the operator was told (the questions left out).
-    static QString told(const ScriptedPrompt& p)
+    // The document as the pending list read it: its number and header row.
+    DocRef listed(const DocKind& k, const QString& djh)
+    {
+        return { djh,
+            text(QStringLiteral("select id from %1 where gl_djh=?").arg(k.headerTable), { djh }).toLongLong() };
+    }
+    // Everything a write into the document could change: its header rows,
+    // its lines and its ledger rows.
+    QString documentState(const DocKind& k, const QString& djh)
     {
         QStringList out;
-        for (const auto& e : p.log)
-            if (e.kind == QLatin1String("info") || e.kind == QLatin1String("warn"))
-                out << e.text;
-        return out.join('|');
+        for (const QString& table : { k.headerTable, k.lineTable, QStringLiteral("qmv_goodslist") }) {
+            const Rows r = db().rows(QStringLiteral("select * from %1 where gl_djh=? order by id").arg(table), { djh });
+            for (int i = 0; i < r.size(); ++i) {
+                QStringList row;
+                for (int c = 0; c < r.columnCount(); ++c)
+                    row << r.text(i, c);
+                out << table + ':' + row.join(',');
+            }
+        }
+        return out.join('\n');
+    }
+
+    // Another PC adds a line of `goods` to the pending document `djh` with
+    // its picker.
+    void addLineElsewhere(const DocKind& k, const QString& djh, const QString& goods)
+    {
+        GoodsPicker picker(other(), k);
+        picker.clearStaging();
+        other().db().exec(QStringLiteral("insert into %1 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl) values (?,?,1,1,1,1)")
+                              .arg(k.stagingTable),
+            { goods, other().login.a_name });
+        PickerTarget target;
+        target.pending = true;
+        target.djh = djh;
+        target.warehouse = W1;
+        target.party = QStringLiteral("100001");
+        ScriptedPrompt quiet;
+        ASSERT_EQ(picker.confirm(target, &quiet), djh) << quiet.texts().join('|').toStdString();
     }
 
 private:
@@ -187,16 +223,23 @@ const std::vector<PendingKind>& pendingKinds()
     return kinds;
 }
 
-// One write of a window into the pending document `djh`: `open` is what the
-// window reads before (the line it stands on, the picker's staged goods, an
-// editor opened); the action it returns writes, true when it wrote, its
-// refusal told to the prompt.
+// One write of a window into the pending document `doc` (as its list read
+// it): `open` is what the window reads before (the line it stands on, the
+// picker's staged goods, an editor opened); the action it returns writes,
+// true when it wrote, its refusal told to the prompt.
 using Write = std::function<bool(ScriptedPrompt&)>;
+// What a write does to a document another PC changed in a column the window
+// shows (the remark of the header and the quantity of the line the window
+// stands on): written as a window opened now would write, or refused.
+enum class OnChange { Written, Refused };
 struct PendingWrite {
     const char* name;
     // The text when the document was approved meanwhile.
     const QString& approvedText;
-    std::function<Write(PendingWritesTest&, const DocKind&, const QString& djh)> open;
+    std::function<Write(PendingWritesTest&, const DocKind&, const DocRef& doc)> open;
+    OnChange onChange = OnChange::Written;
+    // It writes into the line the window stands on.
+    bool intoLine = false;
 };
 
 qint64 firstLine(PendingWritesTest& t, const DocKind& k, const QString& djh)
@@ -211,7 +254,7 @@ const std::vector<PendingWrite>& pendingWrites()
     static const std::vector<PendingWrite> writes {
         // The pending tab's 新增商品: two goods staged, then 确定.
         { "picker", DocumentService::kApprovedNoChange,
-            [](T& t, const DocKind& k, const QString& djh) -> Write {
+            [](T& t, const DocKind& k, const DocRef& doc) -> Write {
                 auto picker = std::make_shared<GoodsPicker>(t.s(), k);
                 picker->clearStaging(); // as every opening of the picker
                 for (const char* g : { "A", "B" })
@@ -222,28 +265,31 @@ const std::vector<PendingWrite>& pendingWrites()
                 EXPECT_EQ(picker->stagedCount(), 2);
                 PickerTarget target;
                 target.pending = true;
-                target.djh = djh;
+                target.djh = doc.number;
+                target.docId = doc.id;
                 target.warehouse = ApprovalTest::W1;
                 target.party = QStringLiteral("100001");
                 return [picker, target](ScriptedPrompt& p) { return !picker->confirm(target, &p).isEmpty(); };
             } },
         // A quantity typed into the pending lines' grid.
         { "grid edit", DocumentService::kApprovedNoChange,
-            [](T& t, const DocKind& k, const QString& djh) -> Write {
-                const qint64 id = firstLine(t, k, djh);
-                return [&t, &k, djh, id](ScriptedPrompt& p) {
-                    return DocumentService(t.s(), k).setPendingChange(djh, id, "sl", "1", &p)
+            [](T& t, const DocKind& k, const DocRef& doc) -> Write {
+                const qint64 id = firstLine(t, k, doc.number);
+                return [&t, &k, doc, id](ScriptedPrompt& p) {
+                    return DocumentService(t.s(), k).setPendingChange(doc, id, "sl", "1", &p)
                         == DocumentService::PendingEdit::Changed;
                 };
-            } },
+            },
+            OnChange::Written, true },
         // 修改商品: the line editor opened on the focused line, its quantity
         // changed, then 确定.
         { "line editor", DocumentService::kApprovedNoChange,
-            [](T& t, const DocKind& k, const QString& djh) -> Write {
+            [](T& t, const DocKind& k, const DocRef& doc) -> Write {
+                const QString& djh = doc.number;
                 const qint64 id = firstLine(t, k, djh);
                 if (&k == &departmentReturnKind()) {
                     auto e = std::make_shared<ReturnLineEditor>(
-                        t.s(), ReturnLineEditor::Mode::PendingModi, id, ApprovalTest::W1, "2025-03-02");
+                        t.s(), ReturnLineEditor::Mode::PendingModi, id, ApprovalTest::W1, "2025-03-02", doc.id);
                     EXPECT_TRUE(e->found());
                     e->qty = 1;
                     return [e](ScriptedPrompt& p) {
@@ -254,37 +300,48 @@ const std::vector<PendingWrite>& pendingWrites()
                 }
                 const QString goods = t.text(QStringLiteral("select g_sn from %1 where id=?").arg(k.lineTable), { id });
                 auto e = std::make_shared<LineEditor>(t.s(), k,
-                    LineEditorTarget { LineEditMode::PendingModi, goods, id, djh, "2025-03-01", ApprovalTest::W1,
-                        "100001" });
+                    LineEditorTarget {
+                        LineEditMode::PendingModi, goods, id, djh, "2025-03-01", ApprovalTest::W1, "100001", doc.id });
                 e->quantityChanged(1);
                 return [e](ScriptedPrompt& p) {
                     const bool written = e->confirm(p);
-                    EXPECT_EQ(e->documentGone(), !written) << p.texts().join('|').toStdString();
+                    EXPECT_EQ(e->changedMeanwhile(), !written) << p.texts().join('|').toStdString();
                     return written;
                 };
-            } },
+            },
+            OnChange::Refused, true },
         // 删除商品 on the focused line.
         { "delete line", DocumentService::kApprovedNoDelete,
-            [](T& t, const DocKind& k, const QString& djh) -> Write {
-                const qint64 id = firstLine(t, k, djh);
-                return [&t, &k, djh, id](ScriptedPrompt& p) {
-                    const auto r = DocumentService(t.s(), k).deletePendingLine(p, djh, id);
+            [](T& t, const DocKind& k, const DocRef& doc) -> Write {
+                const qint64 id = firstLine(t, k, doc.number);
+                return [&t, &k, doc, id](ScriptedPrompt& p) {
+                    const auto r = DocumentService(t.s(), k).deletePendingLine(p, doc, id);
                     return r == DocumentService::LineDeleted::Line || r == DocumentService::LineDeleted::Document;
                 };
-            } },
+            },
+            OnChange::Written, true },
         // 删除单据.
         { "delete document", DocumentService::kApprovedNoDelete,
-            [](T& t, const DocKind& k, const QString& djh) -> Write {
-                return [&t, &k, djh](ScriptedPrompt& p) { return DocumentService(t.s(), k).deletePending(p, djh); };
+            [](T& t, const DocKind& k, const DocRef& doc) -> Write {
+                return [&t, &k, doc](ScriptedPrompt& p) { return DocumentService(t.s(), k).deletePending(p, doc); };
             } },
     };
     return writes;
 }
 
+// 审核 of the pending list's current document (its own question answered Yes).
+Write approveListed(PendingWritesTest& t, const DocKind& k, const DocRef& doc)
+{
+    return [&t, &k, doc](ScriptedPrompt& p) {
+        p.yes();
+        return DocumentService(t.s(), k).approveSelected(p, doc, "2025-03-01") == ApproveResult::Posted;
+    };
+}
+
 // Each write into a fresh pending document of each kind: `body` gets the
 // kind, the write and the document's number.
-void eachWrite(PendingWritesTest& t,
-    const std::function<void(const DocKind&, const PendingWrite&, const QString& djh)>& body)
+void eachWrite(
+    PendingWritesTest& t, const std::function<void(const PendingKind&, const PendingWrite&, const QString& djh)>& body)
 {
     for (const PendingKind& pk : pendingKinds()) {
         const DocKind& k = pk.kind();
@@ -292,7 +349,7 @@ void eachWrite(PendingWritesTest& t,
             SCOPED_TRACE(std::string(pk.code) + " " + w.name);
             const QString djh = pk.make(t);
             ASSERT_FALSE(djh.isEmpty());
-            body(k, w, djh);
+            body(pk, w, djh);
             t.db().exec(QStringLiteral("delete from %1 where a_name=?").arg(k.stagingTable), { t.s().login.a_name });
         }
     }
@@ -304,11 +361,12 @@ void eachWrite(PendingWritesTest& t,
 // back exactly what was posted.
 TEST_F(PendingWritesTest, ADocumentApprovedMeanwhileTakesNoWrite)
 {
-    eachWrite(*this, [this](const DocKind& k, const PendingWrite& w, const QString& djh) {
+    eachWrite(*this, [this](const PendingKind& pk, const PendingWrite& w, const QString& djh) {
+        const DocKind& k = pk.kind();
         const QString stockBefore = stockCards();
         const QString linesBefore = linesAndLedger(k, djh);
         // The window read the document; then the other PC approves it.
-        const Write write = w.open(*this, k, djh);
+        const Write write = w.open(*this, k, listed(k, djh));
         ScriptedPrompt there;
         ASSERT_EQ(DocumentService(other(), k).approve(there, djh), ApproveResult::Posted)
             << there.texts().join('|').toStdString();
@@ -327,7 +385,7 @@ TEST_F(PendingWritesTest, ADocumentApprovedMeanwhileTakesNoWrite)
         EXPECT_EQ(stockCards(), stockBefore);
         // Pending again, the same write goes through.
         ScriptedPrompt again;
-        EXPECT_TRUE(w.open(*this, k, djh)(again)) << again.texts().join('|').toStdString();
+        EXPECT_TRUE(w.open(*this, k, listed(k, djh))(again)) << again.texts().join('|').toStdString();
     });
 }
 
@@ -335,9 +393,10 @@ TEST_F(PendingWritesTest, ADocumentApprovedMeanwhileTakesNoWrite)
 // refused with "该单据已经不存在！" and leaves no line under its number.
 TEST_F(PendingWritesTest, ADocumentDeletedMeanwhileTakesNoWrite)
 {
-    eachWrite(*this, [this](const DocKind& k, const PendingWrite& w, const QString& djh) {
+    eachWrite(*this, [this](const PendingKind& pk, const PendingWrite& w, const QString& djh) {
+        const DocKind& k = pk.kind();
         const QString stockBefore = stockCards();
-        const Write write = w.open(*this, k, djh);
+        const Write write = w.open(*this, k, listed(k, djh));
         ScriptedPrompt there;
         ASSERT_TRUE(DocumentService(other(), k).deletePending(there.yes(), djh));
         const QString gone = linesAndLedger(k, djh);
@@ -348,6 +407,185 @@ TEST_F(PendingWritesTest, ADocumentDeletedMeanwhileTakesNoWrite)
         EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.headerTable), { djh }), "0");
         EXPECT_EQ(stockCards(), stockBefore);
     });
+}
+
+// Another PC deletes the document and saves a new one, which takes its
+// number (the newest number of the day goes to the next document saved):
+// the window's write acts on the document it showed, which is gone, and
+// not on the newer one. Refused with "该单据已经不存在！"; the newer document
+// stays as saved.
+TEST_F(PendingWritesTest, ADocumentReplacedUnderItsNumberTakesNoWrite)
+{
+    eachWrite(*this, [this](const PendingKind& pk, const PendingWrite& w, const QString& djh) {
+        const DocKind& k = pk.kind();
+        const Write write = w.open(*this, k, listed(k, djh));
+        ScriptedPrompt there;
+        ASSERT_TRUE(DocumentService(other(), k).deletePending(there.yes(), djh));
+        ASSERT_EQ(pk.make(*this), djh);
+        const QString newer = documentState(k, djh);
+        const QString stockBefore = stockCards();
+        ScriptedPrompt p;
+        EXPECT_FALSE(write(p));
+        EXPECT_EQ(told(p), DocumentService::kDocGone);
+        EXPECT_EQ(documentState(k, djh), newer);
+        EXPECT_EQ(stockCards(), stockBefore);
+    });
+}
+
+// What a document holds, apart from its number and the identities of its
+// rows and links: two documents that hold the same give the same text.
+QString content(PendingWritesTest& t, const DocKind& k, const QString& djh)
+{
+    static const QStringList ignored { "id", "gl_djh", "id2", "gl_djh2", "idck", "ids", "id3" };
+    QStringList out;
+    for (const QString& table : { k.headerTable, k.lineTable }) {
+        const Rows r = t.db().rows(QStringLiteral("select * from %1 where gl_djh=? order by id").arg(table), { djh });
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList row;
+            for (int c = 0; c < r.columnCount(); ++c)
+                if (!ignored.contains(r.columns().at(c), Qt::CaseInsensitive))
+                    row << r.columns().at(c) + '=' + r.text(i, c);
+            out << row.join(',');
+        }
+    }
+    return out.join('\n');
+}
+
+// Another PC changes the remark of the document and the quantity of the
+// line the window stands on. A write that leaves those alone, or sets them
+// as the operator typed, gives what the same write gives in a window opened
+// after the change (on a twin document changed alike); the line editor,
+// which would put back every box it read, is refused and writes nothing.
+TEST_F(PendingWritesTest, ADocumentChangedMeanwhileGetsWhatAFreshWindowWrites)
+{
+    eachWrite(*this, [this](const PendingKind& pk, const PendingWrite& w, const QString& djh) {
+        const DocKind& k = pk.kind();
+        const auto changeElsewhere = [&](const QString& n) {
+            other().db().exec(QStringLiteral("update %1 set %2=? where gl_djh=?").arg(k.headerTable, k.noteCol),
+                { "另一台电脑改过", n });
+            ASSERT_EQ(DocumentService(other(), k).setPendingChange(listed(k, n), firstLine(*this, k, n), "sl", "5"),
+                DocumentService::PendingEdit::Changed);
+        };
+        const Write write = w.open(*this, k, listed(k, djh));
+        changeElsewhere(djh);
+        const QString changed = documentState(k, djh);
+        ScriptedPrompt p;
+        const bool written = write(p);
+        if (w.onChange == OnChange::Refused) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(told(p), LineEditor::kLineChanged);
+            EXPECT_EQ(documentState(k, djh), changed);
+            return;
+        }
+        EXPECT_TRUE(written) << told(p).toStdString();
+        // The same write in a window opened after the change.
+        const QString twin = pk.make(*this);
+        changeElsewhere(twin);
+        ScriptedPrompt q;
+        EXPECT_TRUE(w.open(*this, k, listed(k, twin))(q)) << told(q).toStdString();
+        EXPECT_EQ(content(*this, k, djh), content(*this, k, twin));
+    });
+}
+
+// Another PC deletes the line the window stands on, or deletes it and adds
+// a line of the same goods: the grid edit, the line editor and 删除商品 say
+// the line is gone (the grid edit used to call the typed figure invalid) and
+// write nothing.
+TEST_F(PendingWritesTest, ALineDeletedMeanwhileIsToldGone)
+{
+    for (const PendingKind& pk : pendingKinds()) {
+        const DocKind& k = pk.kind();
+        for (const PendingWrite& w : pendingWrites()) {
+            if (!w.intoLine)
+                continue;
+            for (const bool readded : { false, true }) {
+                SCOPED_TRACE(std::string(pk.code) + " " + w.name + (readded ? ", another line added" : ""));
+                const QString djh = pk.make(*this);
+                // A second line, so that the document outlives its first.
+                addLineElsewhere(k, djh, "B");
+                const qint64 line = firstLine(*this, k, djh);
+                const QString goods = text(QStringLiteral("select g_sn from %1 where id=?").arg(k.lineTable), { line });
+                const Write write = w.open(*this, k, listed(k, djh));
+                ScriptedPrompt there;
+                ASSERT_EQ(DocumentService(other(), k).deletePendingLine(there.yes(), listed(k, djh), line),
+                    DocumentService::LineDeleted::Line);
+                if (readded)
+                    addLineElsewhere(k, djh, goods);
+                const QString before = documentState(k, djh);
+                ScriptedPrompt p;
+                EXPECT_FALSE(write(p));
+                EXPECT_EQ(told(p), DocumentService::kLineGone);
+                EXPECT_EQ(documentState(k, djh), before);
+            }
+        }
+    }
+}
+
+// 审核 of the pending list acts on the document the list showed: deleted
+// meanwhile, or deleted and its number given to a newer document, it is
+// told gone and nothing is posted; changed in its remark it is approved as
+// it stands; approved meanwhile it is posted once.
+TEST_F(PendingWritesTest, AnApprovalActsOnTheDocumentTheListShowed)
+{
+    for (const PendingKind& pk : pendingKinds()) {
+        if (std::string(pk.code) == "XS gifts")
+            continue; // the sales bill's own approval
+        const DocKind& k = pk.kind();
+        SCOPED_TRACE(pk.code);
+        {
+            SCOPED_TRACE("deleted");
+            const QString djh = pk.make(*this);
+            const Write approve = approveListed(*this, k, listed(k, djh));
+            ScriptedPrompt there;
+            ASSERT_TRUE(DocumentService(other(), k).deletePending(there.yes(), djh));
+            const QString stockBefore = stockCards();
+            ScriptedPrompt p;
+            EXPECT_FALSE(approve(p));
+            EXPECT_EQ(told(p), DocumentService::kDocGone);
+            EXPECT_EQ(linesAndLedger(k, djh), "0|0 / ledger 0");
+            EXPECT_EQ(stockCards(), stockBefore);
+        }
+        {
+            SCOPED_TRACE("replaced");
+            const QString djh = pk.make(*this);
+            const Write approve = approveListed(*this, k, listed(k, djh));
+            ScriptedPrompt there;
+            ASSERT_TRUE(DocumentService(other(), k).deletePending(there.yes(), djh));
+            ASSERT_EQ(pk.make(*this), djh);
+            const QString newer = documentState(k, djh);
+            const QString stockBefore = stockCards();
+            ScriptedPrompt p;
+            EXPECT_FALSE(approve(p));
+            EXPECT_EQ(told(p), DocumentService::kDocGone);
+            EXPECT_EQ(documentState(k, djh), newer);
+            EXPECT_EQ(stockCards(), stockBefore);
+        }
+        {
+            SCOPED_TRACE("changed");
+            const QString djh = pk.make(*this);
+            const Write approve = approveListed(*this, k, listed(k, djh));
+            other().db().exec(
+                QStringLiteral("update %1 set %2=? where gl_djh=?").arg(k.headerTable, k.noteCol), { "改过", djh });
+            ScriptedPrompt p;
+            EXPECT_TRUE(approve(p)) << told(p).toStdString();
+            EXPECT_EQ(
+                text(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable), { djh }), "1");
+        }
+        {
+            SCOPED_TRACE("approved");
+            const QString djh = pk.make(*this);
+            const Write approve = approveListed(*this, k, listed(k, djh));
+            ScriptedPrompt there;
+            ASSERT_EQ(DocumentService(other(), k).approve(there, djh), ApproveResult::Posted);
+            const QString posted = documentState(k, djh);
+            const QString stockPosted = stockCards();
+            ScriptedPrompt p;
+            EXPECT_FALSE(approve(p));
+            EXPECT_EQ(told(p), "");
+            EXPECT_EQ(documentState(k, djh), posted);
+            EXPECT_EQ(stockCards(), stockPosted);
+        }
+    }
 }
 
 } // namespace
