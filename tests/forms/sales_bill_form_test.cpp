@@ -1129,9 +1129,10 @@ TEST_F(SpxsFormTest, AHeaderChangeKeepsTheAmountsNobodyTyped)
     EXPECT_EQ(rowText(acc.db(), "select ls_yfje,ls_sfje from qmv_xsd where gl_djh='XD0001'"), "10.7445/5");
 }
 
-// The order's header change takes a remark longer than its column as it is
-// typed, and stores its first 200 characters.
-TEST_F(SpxsFormTest, TheOrderHeaderChangeTakesALongRemarkAndStoresItCut)
+// The order's header change takes a remark as long as its column holds:
+// typing stops at 200 characters, and the order stores the remark as the box
+// shows it (a longer one was cut at the save without a word).
+TEST_F(SpxsFormTest, TheOrderHeaderChangeStopsALongRemarkAtItsColumn)
 {
     const QString day = QDate::currentDate().toString("yyyy-MM-dd");
     const QString user = acc.db().value("select u_sn from qmv_user order by id limit 1");
@@ -1143,9 +1144,9 @@ TEST_F(SpxsFormTest, TheOrderHeaderChangeTakesALongRemarkAndStoresItCut)
     d.tnote->clear();
     d.tnote->setFocus();
     QTest::keyClicks(d.tnote, typed);
-    EXPECT_EQ(d.tnote->text().size(), 210);
+    EXPECT_EQ(d.tnote->text().size(), 200);
     d.btnSaveClick();
-    EXPECT_EQ(acc.db().value("select ls_note from qmv_xsd where gl_djh='XD0001'"), typed.left(200));
+    EXPECT_EQ(acc.db().value("select ls_note from qmv_xsd where gl_djh='XD0001'"), d.tnote->text());
 }
 
 QLabel* labelNamed(QWidget* root, const char* text)

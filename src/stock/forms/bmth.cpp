@@ -11,6 +11,7 @@
 #include "posting/documents/doc_service.h"
 #include "stock/bmly_doc.h"
 #include "widgets/category_tree.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 #include "widgets/lower_panel.h"
@@ -637,9 +638,12 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     tsl = newNumberBox(kNumberBoxDecimals, this);
     tsl->setText(fmt(l.qty));
     showEditFormat(tsl, setSlEditFormat(nf));
-    tnote = lineEdit(60);
+    // The note goes to the staged row and to the return line.
+    tnote = new QLineEdit;
+    holdColumn(tnote, { QStringLiteral("qmv_bmlysp.t_ph"), QStringLiteral("qmv_tempspxf2.t_ph") }, 60);
     tnote->setText(l.note);
     txlh = new QPlainTextEdit(this);
+    holdColumn(txlh, { QStringLiteral("qmv_bmlysp.g_xlh"), QStringLiteral("qmv_tempspxf2.g_xlh") });
     txlh->setPlainText(l.serials);
     txlh->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
     gsccs = new QLabel(l.source.maker, this);
