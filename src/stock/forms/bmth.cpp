@@ -241,7 +241,15 @@ void TF_Bmth::btn_Zdrk4Click()
     if (cxGrid41->rowCount() == 0)
         return;
     const QString src = cxGrid41->currentText(QStringLiteral("gl_djh"));
-    const bmth::WholeReturn w = bmth::wholeReturn(session_, src, djh(), docDate(), true);
+    const bmth::WholeReturn w = bmth::wholeReturn(
+        session_, src, djh(), docDate(), true, cxGrid41->currentValue(QStringLiteral("id")).toLongLong());
+    if (!w.refusal.isEmpty()) {
+        // Nothing was given back: said why, the entry tab as it was, the
+        // list as it stands now.
+        prompt_->info(w.refusal);
+        btnSearch4Click();
+        return;
+    }
     jsn->setText(w.djh);
     setParty(w.department, cxGrid41->currentText(QStringLiteral("de_name")));
     partyChosen();
@@ -535,8 +543,15 @@ void TF_Bmth_Add::btnZdrkClick()
     DataGrid* list = activeList();
     if (list->rowCount() == 0)
         return;
-    const bmth::WholeReturn w
-        = bmth::wholeReturn(session_, list->currentText(QStringLiteral("gl_djh")), entryDjh_, entryDate_, false);
+    const bmth::WholeReturn w = bmth::wholeReturn(session_, list->currentText(QStringLiteral("gl_djh")), entryDjh_,
+        entryDate_, false, list->currentValue(QStringLiteral("ly_hid")).toLongLong());
+    if (!w.refusal.isEmpty()) {
+        // Nothing was given back: said why; the picker stays, its lists as
+        // they stand now.
+        prompt_->info(w.refusal);
+        refreshList();
+        return;
+    }
     whole_ = w.djh;
     accept();
 }
