@@ -1233,8 +1233,7 @@ TEST_F(BmlyFormTest, TheReturnPickersHelpTextsAndFocusAfterTheEditor)
         for (QLabel* l : p->findChildren<QLabel*>())
             if (l->isVisible())
                 labels << l->text();
-        EXPECT_TRUE(
-            labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品")));
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表可以直接选择商品")));
         EXPECT_TRUE(labels.contains(QString::fromUtf8("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选")));
         ASSERT_EQ(p->cxGridView->rowCount(), 2);
         // A batch of both lines: the focus stays in the list.

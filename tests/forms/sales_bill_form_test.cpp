@@ -767,8 +767,8 @@ TEST_F(SpxsFormTest, ThePickerOpensWithoutACustomer)
 }
 
 // The pickers of the bill and the order keep to their own controls: no
-// hint on the bill's add button (the order's names F8 as the receipt's
-// does), F8 adds nothing, no steps; the warehouse
+// hint on the add button (the receipt's names F8, a key that adds nothing
+// here), F8 adds nothing, no steps; the warehouse
 // box is not ticked and locked by the warehouse binding (the order's starts
 // ticked at every use, the bill's keeps what the operator left); the bill
 // offers new goods without a right, the order not at all.
@@ -784,7 +784,7 @@ TEST_F(SpxsFormTest, TheSalesPickersKeepToTheirOwnControls)
         for (int use = 0; use < 2; ++use) {
             SCOPED_TRACE(use);
             onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
-                EXPECT_EQ(p->btnSele->toolTip().isEmpty(), !order);
+                EXPECT_TRUE(p->btnSele->toolTip().isEmpty());
                 for (QLabel* l : p->findChildren<QLabel*>())
                     EXPECT_FALSE(l->isVisible() && l->text().startsWith(QString::fromUtf8("步骤")))
                         << l->text().toStdString();

@@ -302,8 +302,9 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->addWidget(new QLabel(QStringLiteral("查询商品列表"), left));
-    // The help texts of the goods picker frame.
-    ll->addWidget(new QLabel(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"), left));
+    // The help texts of the goods picker frame, less its Enter: here Enter
+    // on a row picks nothing, and a hint says what the keys do.
+    ll->addWidget(new QLabel(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"), left));
     ll->addWidget(new QLabel(QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), left));
     cxPage = new QTabWidget(left);
     ll->addWidget(cxPage, 1);
