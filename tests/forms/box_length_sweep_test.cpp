@@ -13,7 +13,6 @@
 #include "text_boxes.h"
 #include "window_walk.h"
 
-#include "core/system_settings.h"
 #include "widgets/column_length.h"
 #include "widgets/search_length.h"
 
@@ -126,17 +125,7 @@ struct Found {
     }
 };
 
-class BoxLengthSweepTest : public WalkTest {
-protected:
-    void SetUp() override
-    {
-        WalkTest::SetUp();
-        // Invoices, freight and source numbers on, so that their boxes show.
-        db().exec("update qmv_xtcs set cs_kp=1,cs_kddy=1,cs_ysdh=1");
-        kav::loadSystemSettings(s());
-        s().settings.canSeeCbj = s().settings.canSeeXsj = true;
-    }
-};
+class BoxLengthSweepTest : public TextBoxWalkTest { };
 
 // The boxes whose text no column stores, or stores by a rule of their own.
 const std::map<QString, OwnRule>& ownRules()

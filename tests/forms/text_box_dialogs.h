@@ -5,12 +5,14 @@
 // changes, every kind's line editor and picker, and the add and change
 // dialogs the windows open.
 #include "dialog_makers.h"
+#include "window_walk.h"
 
 #include "accounts/forms/dept.h"
 #include "accounts/forms/fyjsr_add.h"
 #include "accounts/forms/fylx.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
+#include "core/system_settings.h"
 #include "docui/djbz_add.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_picker.h"
@@ -63,6 +65,19 @@
 #include <memory>
 
 namespace kavtest {
+
+// The walk of the text box sweeps: invoices, freight and source numbers
+// on, and every price shown, so that their boxes show.
+class TextBoxWalkTest : public WalkTest {
+protected:
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        db().exec("update qmv_xtcs set cs_kp=1,cs_kddy=1,cs_ysdh=1");
+        kav::loadSystemSettings(s());
+        s().settings.canSeeCbj = s().settings.canSeeXsj = true;
+    }
+};
 
 // Sees a page of a dialog: its name, the page's tab text (empty outside the
 // pages), and boxes inside `except` left to another call.

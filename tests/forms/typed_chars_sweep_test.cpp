@@ -11,7 +11,6 @@
 #include "text_boxes.h"
 #include "window_walk.h"
 
-#include "core/system_settings.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -121,17 +120,7 @@ struct Found {
     }
 };
 
-class TypedCharsSweepTest : public WalkTest {
-protected:
-    void SetUp() override
-    {
-        WalkTest::SetUp();
-        // Invoices, freight and source numbers on, so that their boxes show.
-        db().exec("update qmv_xtcs set cs_kp=1,cs_kddy=1,cs_ysdh=1");
-        kav::loadSystemSettings(s());
-        s().settings.canSeeCbj = s().settings.canSeeXsj = true;
-    }
-};
+class TypedCharsSweepTest : public TextBoxWalkTest { };
 
 } // namespace
 
