@@ -75,6 +75,26 @@ QString lowerOutsidePaths(const QString& message)
     return out + message.mid(words).toLower();
 }
 
+// A refusal of a text too long for its column, which the engine or the data
+// layer words in English, said in the operator's words; "" for any other
+// message.
+QString refusalInChinese(const QString& message)
+{
+    // A text longer than its column: the data layer's check of a write
+    // names the column and its width.
+    static const QRegularExpression tooLong(
+        QStringLiteral("value too long for column (\\w+)\\.(\\w+) of type \\w+\\s*\\(\\s*(\\d+)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = tooLong.match(message); m.hasMatch())
+        return kTextTooLong.arg(m.captured(2), m.captured(1), m.captured(3));
+    // ...or the server's own check of a width.
+    static const QRegularExpression serverTooLong(
+        QStringLiteral("value too long for type [\\w ]+\\(\\s*(\\d+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = serverTooLong.match(message); m.hasMatch())
+        return kTextTooLongNoColumn.arg(m.captured(1));
+    return QString();
+}
+
 } // namespace
 
 ExceptionOutcome describeException(const QString& message)
@@ -85,6 +105,10 @@ ExceptionOutcome describeException(const QString& message)
         // and why stays in the program's log.
         qWarning().noquote() << QStringLiteral("The account set cannot be read, the program ends:") << message;
         return { QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), true };
+    }
+    if (const QString chinese = refusalInChinese(message); !chinese.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Refused:") << message;
+        return { chinese, false };
     }
     // Only the message's own words are lower-cased, never a path or a
     // server location inside it: on this system "Shop2" and "shop2" are two

@@ -1,5 +1,7 @@
 #include "docui/djbz_add.h"
 
+#include "widgets/column_length.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +22,7 @@ TF_Djbz_Add::TF_Djbz_Add(
     // The keys are F5 and Esc: Enter does not move the focus.
     setEnterMovesFocus(false);
     tname = new QLineEdit(this);
-    tname->setMaxLength(RemarkPresets::kMaxLength);
+    holdColumn(tname, { QStringLiteral("qmv_djbz.dj_name") }, RemarkPresets::kMaxLength);
     refuseSearchChars(tname);
     auto* row = new QHBoxLayout;
     row->addWidget(label(QStringLiteral("内容：")));

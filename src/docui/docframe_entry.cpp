@@ -18,6 +18,7 @@
 #include "posting/print/print_binding.h"
 #include "report/report.h"
 #include "report/report_template.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
@@ -94,9 +95,10 @@ void DocFrameForm::buildEntryTab()
     comUser->setObjectName(QStringLiteral("comUser"));
     tnote = new QLineEdit(cxTab1);
     tnote->setObjectName(QStringLiteral("tnote"));
-    tnote->setMaxLength(200);
+    // The note and the partner's own number hold what their columns hold.
+    holdColumn(tnote, { kind_->headerTable + QLatin1Char('.') + kind_->noteCol });
     tsn2 = new QLineEdit(cxTab1);
-    tsn2->setMaxLength(16);
+    holdColumn(tsn2, definedColumn(kind_->headerTable, QStringLiteral("gl_djh2")), 16);
     LSN2 = new QLabel(QStringLiteral("原始单号："), cxTab1);
     btnUser = new QToolButton(cxTab1);
     btnUser->setText(QStringLiteral("…"));

@@ -7,6 +7,7 @@
 #include "core/text_helpers.h"
 #include "docui/serial_choice_panel.h"
 #include "widgets/combo_fill.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/number_box.h"
@@ -101,8 +102,11 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     beside(QStringLiteral("%"), ttax, 2, 4);
     number(kind.editorBoxes.taxPriceCaption, ttaxdj, 2, 2);
     number(QStringLiteral("总计："), tzje, 3, 0);
+    // The note goes to the staged row and to the line: it holds what the
+    // narrower of their columns holds.
     tnote = new QLineEdit(this);
-    tnote->setMaxLength(64);
+    holdColumn(tnote, definedColumn(kind.lineTable, kind.line.note) + definedColumn(kind.stagingTable, kind.stagedNoteCol),
+        64);
     beside(QStringLiteral("备注："), tnote, 3, 2);
     edits->addWidget(tnote, 3, 3);
     lcbj = new QLabel(QStringLiteral("基本单位成本价："), this);
@@ -134,6 +138,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     auto* sl = new QVBoxLayout(serialPage);
     txlh = new QPlainTextEdit(serialPage);
     txlh->setLineWrapMode(QPlainTextEdit::NoWrap);
+    holdColumn(txlh, definedColumn(kind.lineTable, QStringLiteral("g_xlh")));
     serialHints_[0] = new QLabel(QStringLiteral("每行一个商品的出厂序列号,每输完一个序列号请回车。"), serialPage);
     serialHints_[1] = new QLabel(QStringLiteral("同一个序列号必须连续,不能断开。"), serialPage);
     serialRow_ = new QHBoxLayout;

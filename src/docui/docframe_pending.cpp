@@ -439,7 +439,10 @@ void DocFrameForm::entryAfterPendingDateChange()
     // tab a number of today; the others one of the entry tab's date.
     static const QStringList ofToday { QStringLiteral("DB"), QStringLiteral("LY"), QStringLiteral("LT"),
         QStringLiteral("SC"), QStringLiteral("ST"), QStringLiteral("CT"), QStringLiteral("XT") };
-    jsn->setText(service_->newNumber(ofToday.contains(kind_->code) ? today() : docDate()));
+    // The draft's unsaved lines go with it to the new number. Left under the
+    // old one they vanished from the tab, closing no longer asked about them,
+    // and they came back into whichever draft later took that number.
+    jsn->setText(service_->changeDate(djh(), ofToday.contains(kind_->code) ? today() : docDate()));
     openGridViewData(djh());
 }
 

@@ -648,7 +648,10 @@ void DocPickerDialog::setStepTexts(
 
 void DocPickerDialog::setFrameHelpTexts()
 {
-    setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
+    // The frame's text names Enter too; these pickers take a goods row by a
+    // double click, the button or its menu item only, and a hint says what
+    // the keys of its window do.
+    setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"),
         QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), StepLabel::Clear,
         StepLabel::Hide);
 }

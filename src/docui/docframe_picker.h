@@ -66,9 +66,10 @@ public:
     enum class StepLabel { Keep, Clear, Hide };
     void setStepTexts(const QString& one, const QString& two, StepLabel three, StepLabel quantity,
         const QString& quantityText = {});
-    // The help texts of the goods picker frame (Enter or a double click
-    // picks, the second text on two lines), without step three or the
-    // default quantity: the stock documents' pickers.
+    // The help texts of the goods picker frame (a double click picks; the
+    // second text on two lines), without step three or the default
+    // quantity: the stock documents' pickers, where Enter in a list picks
+    // nothing (enterAddsFromList false).
     void setFrameHelpTexts();
 
     QTabWidget* cxPage = nullptr;

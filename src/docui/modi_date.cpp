@@ -1,6 +1,8 @@
 #include "docui/modi_date.h"
 
 #include "core/session.h"
+#include "posting/kinds/posting_kind.h"
+#include "widgets/column_length.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,14 @@ TF_ModiDate::TF_ModiDate(Session& session, QWidget* parent, Prompt* prompt)
     : DateChangeDialog(session, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_ModiDate"));
+    // The note goes to the header of whichever stock document is moved:
+    // the box holds what the narrowest of their note columns holds (a longer
+    // note was cut at the save without a word).
+    QStringList notes;
+    for (const PostingKind* k : postingKinds())
+        if (k->dateChange == DateChange::Plain)
+            notes += definedColumn(k->headerTable, k->noteCol);
+    holdColumn(tnote, notes);
     // The keys are F5 and Esc: Enter does not move the focus.
     setEnterMovesFocus(false);
     resize(380, 150);

@@ -5,9 +5,12 @@
 #include "core/number_format.h"
 #include "core/session.h"
 #include "docui/party_panel.h"
+#include "posting/kinds/posting_kind.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
+#include "widgets/search_length.h"
 #include "widgets/screen_fit.h"
 
 #include <QCheckBox>
@@ -49,15 +52,24 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
     const bool sales = logic_->sales();
     setObjectName(sales ? QStringLiteral("TF_ModiDateXs") : QStringLiteral("TF_ModiDateJh"));
     setCaptions(QStringLiteral("单号："), QStringLiteral("单据备注："));
-    tnote->setMaxLength(TradeHeaderChange::kNoteLength);
+    // The header's texts hold what their columns hold: the source number's
+    // 32 characters were more than its column's 16.
+    // Opened without a document, the boxes are described by the first kind
+    // of the dialog.
+    const PostingKind* kind = findPostingKind(number.isEmpty() ? (sales ? QStringLiteral("XS") : QStringLiteral("CJ")) : number.left(2));
+    auto headerColumn = [kind](const QString& column) {
+        return kind ? definedColumn(kind->headerTable, column) : QStringList();
+    };
+    holdColumn(tnote, headerColumn(kind ? kind->noteCol : QString()), TradeHeaderChange::kNoteLength);
     // The purchase and sales documents' free text swallows the characters
     // that upset a search, as their windows' boxes do: note, invoice number
     // and source number alike.
     refuseSearchChars(tnote);
 
     comCk = new QComboBox(this);
+    // The party's name finds it in the list; its code is what is stored.
     tghs = new QLineEdit(this);
-    tghs->setMaxLength(64);
+    holdSearch(tghs, 64);
     refuseSearchChars(tghs);
     btnSeleGhs = new QToolButton(this);
     btnSeleGhs->setText(QStringLiteral("..."));
@@ -76,11 +88,11 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
     tyf = amountBox(session, this);
     tbzf = amountBox(session, this);
     tfpno = new QLineEdit(this);
-    tfpno->setMaxLength(32);
+    holdColumn(tfpno, headerColumn(kind ? kind->prefix + QStringLiteral("fpno") : QString()), 32);
     refuseSearchChars(tfpno);
     tfpje = amountBox(session, this);
     tsn2 = new QLineEdit(this);
-    tsn2->setMaxLength(32);
+    holdColumn(tsn2, headerColumn(QStringLiteral("gl_djh2")), 32);
     refuseSearchChars(tsn2);
     // The purchase documents' freight and packing take 9 characters, their
     // invoice amount 10; the sales documents' boxes have no length of their own.

@@ -1,6 +1,7 @@
 #include "docui/modi_date_ly.h"
 
 #include "core/session.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 
 #include <QComboBox>
@@ -34,7 +35,7 @@ TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, 
     comCk2 = new QComboBox(this);
     comUser = new QComboBox(this);
     comDept = new QComboBox(this);
-    tnote->setMaxLength(ModiDateLy::kNoteLength);
+    holdColumn(tnote, { QStringLiteral("qmv_bmlyd.ly_note") }, ModiDateLy::kNoteLength);
     form()->addRow(QStringLiteral("仓库名称："), comCk2);
     form()->addRow(QStringLiteral("部门名称："), comDept);
     form()->addRow(QStringLiteral("经办人："), comUser);

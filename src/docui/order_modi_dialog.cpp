@@ -5,6 +5,8 @@
 #include "core/number_text.h"
 #include "core/session.h"
 #include "docui/trade_doc_form.h"
+#include "posting/documents/order_docs.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/number_box.h"
 
@@ -32,10 +34,13 @@ OrderModiDialog::OrderModiDialog(Session& session, const OrderTables& tables, co
     tsfje = TradeDocForm::amountBox(this);
     lyfje = new QLabel(captions.due, this);
     lsfje = new QLabel(captions.paid, this);
+    // The note and the source number hold what their columns hold: the
+    // source number's 32 characters were cut to its column's 16 at the save,
+    // a note of any length to its 200, without a word.
+    const QString header = tables.order->headerTable;
     tsn2 = new QLineEdit(this);
-    tsn2->setMaxLength(32);
-    if (!captions.noteTakesAnyLength)
-        tnote->setMaxLength(OrderModi::kNoteLength);
+    holdColumn(tsn2, definedColumn(header, QStringLiteral("gl_djh2")), 32);
+    holdColumn(tnote, definedColumn(header, tables.order->noteCol), OrderModi::kNoteLength);
     if (captions.textRefusesSearchChars) {
         refuseSearchChars(tnote);
         refuseSearchChars(tsn2);

@@ -28,7 +28,6 @@ public:
         // a search (else they take every character; the note is cleaned when
         // it is saved).
         bool textRefusesSearchChars = false;
-        bool noteTakesAnyLength = false; // the remark box takes a longer text, cut to its column at the save
     };
     OrderModiDialog(Session& session, const OrderTables& tables, const Captions& captions, const QString& number,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);

@@ -12,10 +12,13 @@
 #include "docui/modi_date_jh.h"
 #include "docui/order_query_tab.h"
 #include "docui/party_panel.h"
+#include "posting/kinds/posting_kind.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/number_box.h"
+#include "widgets/search_length.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +45,12 @@ namespace kav {
 QLineEdit* TradeDocForm::amountBox(QWidget* parent)
 {
     return newNumberBox(kNumberBoxDecimals, parent);
+}
+
+QStringList TradeDocForm::invoiceNumberColumn(const DocKind& kind)
+{
+    const PostingKind* k = findPostingKind(kind.code);
+    return k ? definedColumn(k->headerTable, k->prefix + QStringLiteral("fpno")) : QStringList();
 }
 
 TradeDocForm::TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -250,8 +259,9 @@ void TradeDocForm::querySearchStarts()
 void TradeDocForm::buildEntryHeader(QGridLayout* g)
 {
     auto* partyBox = new QHBoxLayout;
+    // The party's name finds it in the list; its code is what is stored.
     tparty = new QLineEdit(cxTab1);
-    tparty->setMaxLength(32);
+    holdSearch(tparty, 32);
     tparty->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     btnSeleParty = new QToolButton(cxTab1);
     btnSeleParty->setText(QStringLiteral("…"));

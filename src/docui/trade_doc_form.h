@@ -160,6 +160,8 @@ public:
 
     // A box for amounts that holds any amount an amount column holds.
     static QLineEdit* amountBox(QWidget* parent);
+    // The header column of `kind`'s invoice number ("qmv_jhd.j_fpno").
+    static QStringList invoiceNumberColumn(const DocKind& kind);
     // The captions of a return's window ("采购退货"), its party label and notes.
     static Captions returnCaptions(const QString& title, const QString& partyLabel, const QStringList& pendingNotes);
 

@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/number_format.h"
 #include "core/session.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/number_box.h"
 
@@ -61,8 +62,9 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     dateFk->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateFk->setCalendarPopup(true);
     tnote = new QLineEdit(this);
-    if (!sales)
-        tnote->setMaxLength(DocPayment::kRemarkLength); // a collection's remark is free text
+    // A collection's remark has no length of its own: it holds what the
+    // registration's column holds.
+    holdColumn(tnote, { QStringLiteral("qmv_ysyfk_dj.k_note") }, sales ? 0 : DocPayment::kRemarkLength);
     // The remark, free text of a purchase or sales document, swallows the
     // characters that upset a search, as the documents' own boxes do.
     refuseSearchChars(tnote);

@@ -13,6 +13,7 @@
 #include "posting/documents/doc_service.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "posting/kinds/doc_state.h"
 #include "posting/ledger/cost_price.h"
 #include "posting/ledger/serial_stock.h"
 #include "posting/ledger/stock_checks.h"
@@ -75,7 +76,8 @@ SqlQuery openLinesQuery(
     Session&, const QString& warehouse, const QString& department, const std::optional<QString>& category)
 {
     Params params { 0, warehouse, department };
-    QString sql = QStringLiteral("select * from (select g.g_name,g.g_jm,g.gg_name,g.color_name,u.u_name,x.*,")
+    // ly_hid: the requisition's header, which a whole return goes by.
+    QString sql = QStringLiteral("select * from (select g.g_name,g.g_jm,g.gg_name,g.color_name,u.u_name,y.id as ly_hid,x.*,")
         + restExpr(QStringLiteral("x"))
         + QStringLiteral(" as ksl from qmv_bmlysp x join qmv_bmlyd y on x.gl_djh=y.gl_djh join qmv_goods g on "
                          "x.g_sn=g.g_sn join qmv_user u on y.u_sn=u.u_sn where g.g_jy=0 and g.g_sn<>'00000000' and ")
@@ -135,21 +137,38 @@ Selection addSelection(
     return sel;
 }
 
-WholeReturn wholeReturn(Session& session, const QString& source, const QString& djh, const QString& date, bool replace)
+WholeReturn wholeReturn(
+    Session& session, const QString& source, const QString& djh, const QString& date, bool replace, qint64 sourceId)
 {
     WholeReturn w;
-    Db& db = session.db();
-    const Rows head = db.rows(
-        QStringLiteral("select ck_sn,de_sn,u_sn from qmv_bmlyd where gl_djh=? and ly_flag=1 and ly_status=1 limit 1"),
-        { source });
     w.djh = djh;
-    if (head.empty())
+    Db& db = session.db();
+    Transaction tx(db);
+    // The requisition as the list showed it, still approved: taken back or
+    // deleted by another PC meanwhile, it gives nothing back, and the draft
+    // stays as it was (it was emptied and given the department's name with
+    // no code, and nothing said why).
+    const DocStateRow requisition { QStringLiteral("qmv_bmlyd"), QStringLiteral("ly_status"),
+        sourceId > 0 ? QStringLiteral("id") : QStringLiteral("gl_djh") };
+    w.refusal = docStateRefusal(session, requisition, sourceId > 0 ? QString::number(sourceId) : source,
+        DocShown::Approved);
+    if (!w.refusal.isEmpty())
         return w;
+    QString sql = QStringLiteral("select ck_sn,de_sn,u_sn from qmv_bmlyd where gl_djh=? and ly_flag=1 and ly_status=1");
+    Params params { source };
+    if (sourceId > 0) {
+        sql += QStringLiteral(" and id=?");
+        params.push_back(sourceId);
+    }
+    const Rows head = db.rows(sql + QStringLiteral(" limit 1"), params);
+    if (head.empty()) {
+        w.refusal = kDocGone;
+        return w;
+    }
     w.warehouse = head.text(0, "ck_sn");
     w.department = head.text(0, "de_sn");
     w.handler = head.text(0, "u_sn");
     DocumentService service(session, departmentReturnKind());
-    Transaction tx(db);
     w.djh = service.takeOwnNumber(djh, date);
     if (replace)
         db.exec(QStringLiteral("delete from qmv_bmlysp where gl_djh=? and a_name=?"), { w.djh, session.login.a_name });
@@ -178,6 +197,11 @@ WholeReturn wholeReturn(Session& session, const QString& source, const QString& 
                 lines.integer(i, "id"), f, q * f, lines.raw(i, "dw_name"), lines.raw(i, "g_sptm"), lines.raw(i, "idck"),
                 replace ? lines.raw(i, "g_xlh") : QVariant() });
         ++w.lines;
+    }
+    if (w.lines == 0) {
+        // Nothing to give back: the draft keeps its lines and its number
+        // (the transaction is not kept).
+        return WholeReturn { djh, 0, {}, {}, {}, lines.empty() ? kNothingLeftToReturn : kRestInPendingReturns };
     }
     tx.commit();
     return w;

@@ -41,9 +41,9 @@ inline const QString kReturnNotOpen = QStringLiteral("退回单%1的商品%2超�
 double rest(Session& session, qint64 line, qint64 except = 0);
 
 // The open requisition lines of `warehouse` and `department` (picker lists),
-// with goods names, the requisition's handler u_name and the rest as `ksl`;
-// `category` limits them to the goods of one category (an empty code: the
-// goods without one).
+// with goods names, the requisition's handler u_name and header id ly_hid,
+// and the rest as `ksl`; `category` limits them to the goods of one
+// category (an empty code: the goods without one).
 SqlQuery openLinesQuery(Session& session, const QString& warehouse, const QString& department,
     const std::optional<QString>& category = std::nullopt);
 
@@ -65,13 +65,25 @@ Selection addSelection(
 // operator uses it), in one transaction. `replace` drops the operator's
 // lines of the draft first (from the list of open requisitions); the copy
 // keeps the requisition's price, unit, barcode, note and, with `replace`,
-// its serial numbers. Returns the draft's number.
+// its serial numbers. Returns the draft's number. `sourceId`, when the list
+// showed it, is the requisition header's id: a requisition deleted and made
+// again under the same number is not the one shown.
+//
+// A requisition taken back or deleted by another PC meanwhile, one with no
+// open line left (given back or written off meanwhile), or one whose whole
+// rest returns not yet approved already hold, gives nothing back: then nothing is
+// written, the draft keeps its lines and number, and `refusal` says why.
+inline const QString kNothingLeftToReturn = QStringLiteral("该领用单已经没有剩余的商品可以退回！");
+inline const QString kRestInPendingReturns
+    = QStringLiteral("该领用单剩余的商品已全部加入未审核的退回单，没有可以退回的商品！");
 struct WholeReturn {
     QString djh;
     int lines = 0;
     QString warehouse, department, handler; // the requisition's codes
+    QString refusal;
 };
-WholeReturn wholeReturn(Session& session, const QString& source, const QString& djh, const QString& date, bool replace);
+WholeReturn wholeReturn(Session& session, const QString& source, const QString& djh, const QString& date, bool replace,
+    qint64 sourceId = 0);
 
 // "取消退回": after the question, the rest of every open line of requisition
 // `source` counts as consumed.

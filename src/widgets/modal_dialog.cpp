@@ -1,6 +1,7 @@
 #include "widgets/modal_dialog.h"
 
 #include "core/session.h"
+#include "widgets/column_length.h"
 #include "widgets/label_follower.h"
 #include "widgets/qt_prompt.h"
 #include "widgets/screen_fit.h"
@@ -131,6 +132,13 @@ QLineEdit* ModalDialog::lineEdit(int maxLength)
 {
     auto* e = new QLineEdit;
     e->setMaxLength(maxLength);
+    return e;
+}
+
+QLineEdit* ModalDialog::columnEdit(const QString& column, int stated)
+{
+    auto* e = new QLineEdit;
+    holdColumn(e, { column }, stated);
     return e;
 }
 

@@ -42,6 +42,9 @@ public:
     // ! " % & ' , = ? @ [ \ ] ^
     static void refuseSearchChars(QLineEdit* edit);
     static QLineEdit* lineEdit(int maxLength);
+    // A box whose text is stored in `column` ("table.column"), holding what
+    // the column holds or the window's shorter `stated` length (holdColumn).
+    static QLineEdit* columnEdit(const QString& column, int stated = 0);
     static QLabel* label(const QString& text, QWidget* parent = nullptr);
     // A row of dialog buttons on the right; none is an auto-default button.
     static QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);

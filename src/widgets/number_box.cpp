@@ -7,6 +7,7 @@
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -25,6 +26,19 @@ int decimalsOf(const QString& text)
 {
     const int dot = text.indexOf(QLatin1Char('.'));
     return dot < 0 ? 0 : int(text.size()) - dot - 1;
+}
+
+// The integer digits of a typed figure: its sign, currency sign and
+// thousands separators are none.
+int integerDigitsOf(const QString& text)
+{
+    int n = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.'))
+            break;
+        n += c.isDigit() ? 1 : 0;
+    }
+    return n;
 }
 
 // The text a key press puts into a line edit, as the line edit itself takes
@@ -97,10 +111,23 @@ public:
         if (next.size() > chars_ && next.size() > before.size())
             return true;
         const int decimals = fromBox_ ? typedDecimals(box) : decimals_;
+        // A figure above what an amount, price or quantity column holds (20
+        // integer digits) is refused as it is typed: the box's length, which
+        // counts the separators it may show, took 34 digits.
+        if (takesFigure(box, decimals) && integerDigitsOf(next) > kNumberIntegerDigits
+            && integerDigitsOf(next) > integerDigitsOf(before))
+            return true;
         return decimals >= 0 && decimalsOf(next) > decimals && decimalsOf(next) > decimalsOf(before);
     }
 
 private:
+    // Does the box take a figure (not a text whose typing is limited)?
+    bool takesFigure(const QLineEdit* box, int decimals) const
+    {
+        return fromBox_ || decimals >= 0 || qobject_cast<const QDoubleValidator*>(box->validator())
+            || qobject_cast<const QIntValidator*>(box->validator());
+    }
+
     // The decimals showNumberFormatted last set, else those the box was made
     // with: a box of an amount column made with the set's amount decimals
     // took a third decimal that its column then stored (a collection of

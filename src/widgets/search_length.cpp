@@ -9,8 +9,19 @@
 
 namespace kav {
 
+namespace {
+
+// Marks a box as a search: its text is matched, never stored.
+void markSearch(QLineEdit* box)
+{
+    box->setProperty("kavSearch", true);
+}
+
+} // namespace
+
 void holdSearch(QLineEdit* box, int length)
 {
+    markSearch(box);
     box->setMaxLength(length);
 }
 
@@ -20,7 +31,13 @@ void holdSearch(QLineEdit* box, const QStringList& columns)
     // Columns without a width (memo texts) give none: such a box states its own.
     if (widest <= 0)
         throw std::logic_error("a search box over columns without a width needs its own length");
+    markSearch(box);
     box->setMaxLength(widest);
+}
+
+bool holdsSearch(const QWidget* box)
+{
+    return box->property("kavSearch").toBool();
 }
 
 int filterRowLength(const QString& field)

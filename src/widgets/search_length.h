@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QWidget;
 
 namespace kav {
 
@@ -14,6 +15,9 @@ void holdSearch(QLineEdit* box, int length);
 // text is matched against holds, each "table.column" of the table
 // definitions.
 void holdSearch(QLineEdit* box, const QStringList& columns);
+
+// Was `box` made a search box by holdSearch?
+bool holdsSearch(const QWidget* box);
 
 // What a list's filter-row box over the result column `field` holds: the
 // widest of the defined columns of that name in any table; for a column the

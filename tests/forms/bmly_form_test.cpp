@@ -316,6 +316,100 @@ TEST_F(BmlyFormTest, RequisitionFromTheMainWindowThenAWholeReturn)
     EXPECT_TRUE(returned) << prompt.last().toStdString();
 }
 
+// 整单退回 of an open requisition that gives nothing back, from the list of
+// the fourth tab and from the return picker: another PC took it back,
+// deleted it and made another under its number, or returns not yet
+// approved hold its whole rest. Each says why and leaves the entry tab's
+// draft, number and department as they were.
+TEST_F(BmlyFormTest, AWholeReturnThatGivesNothingBackSaysWhyAndLeavesTheEntryTab)
+{
+    auto& db = set.db();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        QString said;
+    } cases[] = {
+        { "taken back by another PC",
+            [&] { db.exec("update qmv_bmlyd set ly_status=0 where gl_djh='LY2612010001'"); },
+            kav::kDocNoLongerApproved },
+        { "deleted and made again under its number",
+            [&] {
+                db.exec("delete from qmv_bmlyd where gl_djh='LY2612010001'");
+                approvedRequisition(300.0);
+            },
+            kav::kDocGone },
+        { "its rest held by a pending return",
+            [&] {
+                db.exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_status,ly_flag) "
+                        "values ('LT2612010009','100001','100001','100001','op2',?,-300,0,-1)",
+                    { today + QStringLiteral(" 11:00") });
+                db.exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,g_zhxs,ly_zsl,a_name,id2,"
+                        "gl_djh2) select 'LT2612010009',g_sn,2,150,300,-1,1,2,'op2',id,gl_djh from qmv_bmlysp where "
+                        "gl_djh='LY2612010001'");
+            },
+            kav::bmth::kRestInPendingReturns },
+    };
+    for (const bool fromPicker : { false, true })
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(fromPicker ? "picker: " : "list: ") + c.name);
+            db.exec("delete from qmv_bmlyd");
+            db.exec("delete from qmv_bmlysp");
+            approvedRequisition(QString::fromUtf8("个"));
+            // A second department's requisition, whose whole return is the draft.
+            db.exec("insert into qmv_dept (de_sn,de_name) values ('100002','维修部')");
+            db.exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                    "ly_chkrq,ly_flag) values ('LY2612010002','100001','100002','100001','admin',?,260,'',1,'admin',?,1)",
+                { today + QStringLiteral(" 09:00"), today });
+            db.exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                    "a_name,dw_name) values ('LY2612010002','10010002',1,260,260,1,0,0,1,1,'admin','个')");
+            kav::TF_Bmth f(set.session(), nullptr, &prompt);
+            f.show();
+            f.cxPage->setCurrentWidget(f.cxTab4);
+            f.btnSearch4Click();
+            ASSERT_TRUE(f.cxGrid41->locate(QStringLiteral("gl_djh"), QStringLiteral("LY2612010002")));
+            f.btn_Zdrk4->click();
+            ASSERT_EQ(f.gridLines->rowCount(), 1);
+            const QString number = f.djh(), party = f.partyCode(), partyName = f.tparty->text();
+            ASSERT_EQ(party, QStringLiteral("100002"));
+            prompt.clear();
+            if (fromPicker) {
+                // The picker of the entry tab lists the department's open lines: the draft's
+                // department takes the first requisition's for this.
+                db.exec("update qmv_bmlyd set de_sn='100002' where gl_djh='LY2612010001'");
+                bool told = false;
+                onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+                    kav::DataGrid* list = p->cxGridView;
+                    ASSERT_TRUE(list->locate(QStringLiteral("gl_djh"), QStringLiteral("LY2612010001")));
+                    c.meanwhile();
+                    p->btnZdrk->click();
+                    told = prompt.last() == c.said;
+                    EXPECT_TRUE(p->isVisible());
+                    p->reject();
+                });
+                f.btnAddOld->click();
+                EXPECT_TRUE(told) << prompt.texts().join(" | ").toStdString();
+            } else {
+                f.cxPage->setCurrentWidget(f.cxTab4);
+                ASSERT_TRUE(f.cxGrid41->locate(QStringLiteral("gl_djh"), QStringLiteral("LY2612010001")));
+                c.meanwhile();
+                f.btn_Zdrk4->click();
+                EXPECT_EQ(prompt.last(), c.said);
+                EXPECT_EQ(f.cxPage->currentWidget(), f.cxTab4);
+            }
+            EXPECT_EQ(f.djh(), number);
+            EXPECT_EQ(f.partyCode(), party);
+            EXPECT_EQ(f.tparty->text(), partyName);
+            EXPECT_EQ(db.value("select count(*) from qmv_bmlysp where gl_djh=? and a_name='admin' and g_sn='10010002'",
+                          { number }),
+                "1");
+            EXPECT_EQ(db.value("select count(*) from qmv_bmlysp where ly_flag=-1 and a_name='admin'"), "1");
+            prompt.answers = { kav::Prompt::Answer::No };
+            f.reject();
+            db.exec("delete from qmv_dept where de_sn='100002'");
+        }
+}
+
 TEST_F(BmlyFormTest, KitShortageDepartmentViewAndTheReturnPickersCategories)
 {
     // Kit 整机: one memory and five disks; only eight disks are in stock.
@@ -1139,8 +1233,7 @@ TEST_F(BmlyFormTest, TheReturnPickersHelpTextsAndFocusAfterTheEditor)
         for (QLabel* l : p->findChildren<QLabel*>())
             if (l->isVisible())
                 labels << l->text();
-        EXPECT_TRUE(
-            labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品")));
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表可以直接选择商品")));
         EXPECT_TRUE(labels.contains(QString::fromUtf8("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选")));
         ASSERT_EQ(p->cxGridView->rowCount(), 2);
         // A batch of both lines: the focus stays in the list.

@@ -3,7 +3,8 @@
 // it says: Yes saves and closes whether the save goes through or not, No
 // deletes the operator's draft and closes, Cancel keeps the window and the
 // draft. A new draft that shows lines left under its number locks the
-// warehouse where the kind's new draft recomputes its totals.
+// warehouse where the kind's new draft recomputes its totals. A date change
+// on the pending tab keeps the draft of the entry tab.
 #include "window_walk.h"
 
 #include "app/register_forms.h"
@@ -14,8 +15,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -204,6 +208,74 @@ TEST_F(DocFrameCloseTest, LeftLinesLockTheWarehouseWhereTheNewDraftRecomputesThe
         s().dlg = {};
     }
     EXPECT_GE(seen, 12);
+}
+
+// A date change saved from the pending tab gives the entry tab a fresh
+// number: the draft's unsaved lines go with it, stay on the tab, and closing
+// still asks about them.
+TEST_F(DocFrameCloseTest, APendingDateChangeKeepsTheEntryTabsDraft)
+{
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    // Saved documents stay pending.
+    setting(QStringLiteral("cs_shdj"), QStringLiteral("0"));
+    int changed = 0;
+    for (const QString& name : documentWindows()) {
+        SCOPED_TRACE(name.toStdString());
+        std::unique_ptr<QDialog> d = open(name);
+        auto* f = qobject_cast<kav::DocFrameForm*>(d.get());
+        // A pending document of the kind, saved through the window.
+        addDraftLine(f, s());
+        prompt.defaultAnswer = Answer::Yes;
+        f->btnOK->click();
+        QApplication::processEvents();
+        f->cxPage->setCurrentWidget(f->cxTab2);
+        f->btnSearch2Click();
+        if (!f->btn_Date || !f->btn_Date->isVisibleTo(f) || f->cxGrid2View->rowCount() == 0) {
+            prompt.answers = { Answer::No };
+            f->reject();
+            continue;
+        }
+        const QString pending = f->pendingDjh();
+        f->cxPage->setCurrentIndex(0);
+        addDraftLine(f, s());
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        f->cxPage->setCurrentWidget(f->cxTab2);
+        ASSERT_TRUE(f->cxGrid2View->locate(QStringLiteral("gl_djh"), pending));
+        f->btn_Date->setEnabled(true);
+        // The dialog moves the document to yesterday and saves.
+        bool saved = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == f)
+                return;
+            if (auto* day = dialog->findChild<QDateTimeEdit*>())
+                day->setDate(yesterday);
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text().startsWith(QStringLiteral("保存")) || b->text().startsWith(QStringLiteral("确定"))) {
+                    b->click();
+                    saved = true;
+                    break;
+                }
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        f->btn_DateClick();
+        ASSERT_TRUE(saved);
+        ASSERT_FALSE(f->cxGrid2View->locate(QStringLiteral("gl_djh"), pending)) << "the document kept its number";
+        ++changed;
+        f->cxPage->setCurrentIndex(0);
+        EXPECT_EQ(f->gridLines->rowCount(), 1);
+        EXPECT_EQ(draftLines(f, f->djh()), 1) << f->djh().toStdString();
+        prompt.clear();
+        prompt.answers = { Answer::Cancel };
+        f->close();
+        EXPECT_EQ(closeQuestions(), 1);
+        prompt.answers = { Answer::No };
+        f->reject();
+        d.reset();
+        s().dlg = {};
+    }
+    EXPECT_GE(changed, 10);
 }
 
 } // namespace

@@ -639,16 +639,16 @@ TEST_F(GoodsPickersFormTest, TheHelpTextsHintsAndF8ByWindow)
         bool f8Adds;
     } cases[] = {
         { "kcdb",
-            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
+            "请输入商品编号或名称查询商品,双击列表可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
             "用鼠标点击列表中的商品实现多选",
             "", false },
         { "bsby", "请输入商品编号或名称查询商品,双击列表可以直接选择商品", "", false },
         { "bmly",
-            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
+            "请输入商品编号或名称查询商品,双击列表可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
             "用鼠标点击列表中的商品实现多选",
             "", true },
         { "scrk",
-            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
+            "请输入商品编号或名称查询商品,双击列表可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
             "用鼠标点击列表中的商品实现多选",
             "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", true },
         { "kcpd", "请输入商品编号或名称查询商品,双击列表可以直接选择商品",
@@ -660,7 +660,7 @@ TEST_F(GoodsPickersFormTest, TheHelpTextsHintsAndF8ByWindow)
         { "spdd",
             "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,"
             "用鼠标点击列表中的商品实现多选",
-            "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", false },
+            "", false },
     };
     for (const auto& c : cases) {
         auto w = window(c.window);
@@ -688,6 +688,110 @@ TEST_F(GoodsPickersFormTest, TheHelpTextsHintsAndF8ByWindow)
             EXPECT_EQ(editor, c.f8Adds) << c.window;
         });
     }
+}
+
+// Every goods picker's help text and hints say what its keys do: where one
+// names Enter ("按回车键"), Enter on a goods row picks it; where one names a
+// double click, a double click picks; where the add button's hint names F8,
+// F8 picks. Each picker on one goods row of its list.
+TEST_F(GoodsPickersFormTest, EveryPickersHintsSayWhatItsKeysDo)
+{
+    // An approved requisition of the department the return window starts
+    // with, so that the return picker lists a line.
+    kav::TF_Bmth returns(acc.session(), nullptr, &prompt);
+    returns.show();
+    acc.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_status,ly_flag) values "
+                  "('LY2612010001','100001',?,'100001','admin',?,300,1,1)",
+        { returns.partyCode(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")) });
+    acc.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin','个')");
+    // Goods that may be given away, for the gift picker.
+    acc.db().exec("update qmv_goods set g_iszp=1");
+    // Does `act` on the picker `p` pick the focused goods row: a line editor
+    // opens (closed again at once) or a row is staged?
+    auto picks = [](QDialog* p, kav::DataGrid* staged, const std::function<void()>& act) {
+        const int before = staged->rowCount();
+        bool editor = false;
+        QTimer::singleShot(0, [&editor, p] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != p) {
+                editor = true;
+                d->reject();
+            }
+        });
+        act();
+        QApplication::processEvents();
+        const bool picked = editor || staged->rowCount() > before;
+        if (staged->rowCount() > before)
+            for (int i = staged->rowCount(); i > before; --i) {
+                staged->setCurrentRow(i - 1);
+                QTest::keyClick(p, Qt::Key_Delete);
+            }
+        return picked;
+    };
+    QStringList said;
+    auto look = [&](const QString& name, QDialog* p, QWidget* goodsGroup, kav::DataGrid* list, kav::DataGrid* staged,
+                    QPushButton* add) {
+        ASSERT_GT(list->rowCount(), 0) << name.toStdString();
+        QStringList hints;
+        for (QLabel* l : goodsGroup->findChildren<QLabel*>())
+            if (l->isVisible())
+                hints << l->text();
+        const QString help = hints.join('|');
+        auto onRow = [&] {
+            list->setCurrentRow(0);
+            list->view()->clearSelection();
+            list->view()->selectionModel()->select(
+                list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        };
+        // The answers a pick may ask for: go on.
+        prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+        if (help.contains(QString::fromUtf8("按回车键"))) {
+            onRow();
+            list->view()->setFocus();
+            if (!picks(p, staged, [&] { QTest::keyClick(list->view(), Qt::Key_Return); }))
+                said << name + QString::fromUtf8(": names Enter, Enter picks nothing");
+        }
+        if (help.contains(QString::fromUtf8("双击列表"))) {
+            onRow();
+            const QPoint at
+                = list->view()->visualRect(list->model()->index(0, list->model()->columnOf(QStringLiteral("g_name"))))
+                      .center();
+            QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, at);
+            if (!picks(p, staged, [&] { QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, at); }))
+                said << name + QString::fromUtf8(": names a double click, a double click picks nothing");
+        }
+        if (add->toolTip().contains(QStringLiteral("F8"))) {
+            onRow();
+            if (!picks(p, staged, [&] { QTest::keyClick(p, Qt::Key_F8); }))
+                said << name + QString::fromUtf8(": names F8, F8 picks nothing");
+        }
+        prompt.defaultAnswer = kav::Prompt::Answer::No;
+    };
+    int seen = 0;
+    // The production return shares the production receipt's picker.
+    for (const char* name : { "cgjh", "cgth", "cgd", "xsth", "spdd", "kcdb", "bsby", "kcpd", "scrk", "spxs", "bmly" }) {
+        auto w = window(name);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            ++seen;
+            look(QString::fromUtf8(name), p, p->gbGoods, p->gridGoods, p->cxGrid1View, p->btnSele);
+        });
+        if (auto* sales = dynamic_cast<kav::TF_Spxs*>(w.get())) {
+            onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+                ++seen;
+                look(QStringLiteral("spxs gifts"), p, p->gbGoods, p->gridGoods, p->cxGrid1View, p->btnSele);
+                p->done(0);
+            });
+            sales->btnZpAdd->click();
+        }
+    }
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        ++seen;
+        look(QStringLiteral("bmth"), p, p, p->cxGridView, p->cxGrid1View, p->btnSele);
+        p->done(0);
+    });
+    returns.btnAddOld->click();
+    EXPECT_EQ(seen, 13);
+    EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
 }
 
 // The sales order's goods lists count their rows under the name, after

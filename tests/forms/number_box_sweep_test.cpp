@@ -2,7 +2,8 @@
 // its states: what it takes as the operator types it key by key. Each box
 // refuses a key beyond its decimals and its length; the boxes whose decimals
 // and length their window states are held to them, and no box takes more
-// than its column holds (8 decimals, 36 characters).
+// than its column holds (8 decimals, 20 integer digits: a figure above the
+// column's range is refused as it is typed, never stored cut).
 //
 // With KAV_NUMBER_BOX_LIST set to a file name the list found is written
 // there (window and state, box, decimals, length), one box a line.
@@ -218,13 +219,15 @@ const std::map<QString, Takes>& stated()
         // The payment (purchase) and collection of one document.
         { QStringLiteral("TF_Yfkgl_Fk/付款金额："), { 2, 9 } },
         { QStringLiteral("TF_Yskgl_Sk/收款金额："), { 2, 15 } },
-        // Freight and packing fee: the amount decimals, their column's length.
-        { QStringLiteral("TF_Cgjh/运         费："), { 2, 30 } },
-        { QStringLiteral("TF_Cgjh/包装费："), { 2, 30 } },
-        { QStringLiteral("TF_Spxs/运         费："), { 2, 30 } },
-        { QStringLiteral("TF_Spxs/包装 费："), { 2, 30 } },
-        // The purchase order's paid amount: the amount decimals, its column's length.
-        { QStringLiteral("TF_Cgd/实付金额："), { 2, 30 } },
+        // Freight and packing fee: the amount decimals, the 20 integer
+        // digits of their column.
+        { QStringLiteral("TF_Cgjh/运         费："), { 2, 20 } },
+        { QStringLiteral("TF_Cgjh/包装费："), { 2, 20 } },
+        { QStringLiteral("TF_Spxs/运         费："), { 2, 20 } },
+        { QStringLiteral("TF_Spxs/包装 费："), { 2, 20 } },
+        // The purchase order's paid amount: the amount decimals, the 20
+        // integer digits of its column.
+        { QStringLiteral("TF_Cgd/实付金额："), { 2, 20 } },
     };
     return boxes;
 }
@@ -352,7 +355,9 @@ TEST_F(NumberBoxSweepTest, EveryNumberBoxRefusesAKeyBeyondItsDecimalsAndLength)
                             .arg(t.length);
                 if (auto* e = qobject_cast<QLineEdit*>(box.data()))
                     e->setText(was);
-                if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::numberBoxLength(kav::kNumberBoxDecimals))
+                // The probe's 40 digits: more than the 20 integer digits a
+                // column holds are refused as they are typed.
+                if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::kNumberIntegerDigits)
                     failures << QStringLiteral("%1 takes %2 decimals, %3 characters")
                                     .arg(name)
                                     .arg(t.decimals)
@@ -651,9 +656,9 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             readBack(QStringLiteral("select kc_cbj from qmv_kcsp where g_sn=? and ck_sn='100001'"), byNumber(goods),
                 { { QStringLiteral("新均价："), QStringLiteral("kc_cbj") } }) },
     };
-    // What the dialogs' Parts give their boxes (2 decimals: amount and
-    // quantity edits take 2 decimals and 15 characters; a box of an amount
-    // column without a length of its own as many as the column holds, 30).
+    // What the dialogs give their boxes (2 decimals: amount and quantity
+    // edits take 2 decimals and 15 characters; a box of an amount column
+    // without a length of its own the 20 integer digits the column holds).
     const std::map<QString, Takes> given = {
         { QStringLiteral("单据付款/付款金额："), { 2, 9 } },
         { QStringLiteral("单据收款/收款金额："), { 2, 15 } },
@@ -662,10 +667,10 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("修改开单日期(进货)/包装费："), { 2, 9 } },
         { QStringLiteral("修改开单日期(进货)/发票金额："), { 2, 10 } },
         { QStringLiteral("修改开单日期(销售)/实收金额："), { 2, 15 } },
-        { QStringLiteral("修改开单日期(销售)/运费："), { 2, 30 } },
-        { QStringLiteral("修改开单日期(销售)/包装费："), { 2, 30 } },
-        { QStringLiteral("修改开单日期(销售)/发票金额："), { 2, 30 } },
-        { QStringLiteral("修改开单日期(采购订单)/实付金额："), { 2, 30 } },
+        { QStringLiteral("修改开单日期(销售)/运费："), { 2, 20 } },
+        { QStringLiteral("修改开单日期(销售)/包装费："), { 2, 20 } },
+        { QStringLiteral("修改开单日期(销售)/发票金额："), { 2, 20 } },
+        { QStringLiteral("修改开单日期(采购订单)/实付金额："), { 2, 20 } },
         { QStringLiteral("修改开单日期(销售订单)/实收金额："), { 2, 15 } },
         // The trade kinds' and the transfer's quantity: the quantity edit
         // format (the sales return's box 9 characters).
@@ -697,9 +702,10 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         { QStringLiteral("XD/含税单价："), { 2, 15 } },
         { QStringLiteral("XD/总计："), { 2, 15 } },
         { QStringLiteral("XD/基本单位成本价："), { 2, 15 } },
-        // The purchase return's and the sales bill's tax rates: four decimals.
-        { QStringLiteral("CT/税率："), { 4, 36 } },
-        { QStringLiteral("XS/税率："), { 4, 36 } },
+        // The purchase return's and the sales bill's tax rates: four
+        // decimals, the 20 integer digits of their column.
+        { QStringLiteral("CT/税率："), { 4, 20 } },
+        { QStringLiteral("XS/税率："), { 4, 20 } },
         { QStringLiteral("DB/单价："), { 2, 15 } },
         { QStringLiteral("BS/数量："), { 2, 9 } },
         { QStringLiteral("BY/数量："), { 2, 9 } },
@@ -771,7 +777,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
             const Takes t = probe(box);
             seen.insert(name, t);
             list << QStringLiteral("%1\t%2\t%3").arg(name).arg(t.decimals).arg(t.length);
-            if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::numberBoxLength(kav::kNumberBoxDecimals))
+            if (t.decimals > kav::kNumberBoxDecimals || t.length > kav::kNumberIntegerDigits)
                 failures
                     << QStringLiteral("%1 takes %2 decimals, %3 characters").arg(name).arg(t.decimals).arg(t.length);
             // A digit too many, a Backspace and the last digit: the box
@@ -817,7 +823,7 @@ TEST_F(NumberBoxSweepTest, EveryDialogsNumberBoxRefusesAKeyBeyondItsDecimalsAndL
         if (!seen.contains(name))
             failures << name + QStringLiteral(" not found");
         else if (!(seen.value(name) == takes))
-            failures << QStringLiteral("%1 takes %2 decimals, %3 characters; its Part gives %4, %5")
+            failures << QStringLiteral("%1 takes %2 decimals, %3 characters; its window gives %4, %5")
                             .arg(name)
                             .arg(seen.value(name).decimals)
                             .arg(seen.value(name).length)

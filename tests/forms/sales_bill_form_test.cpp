@@ -767,8 +767,8 @@ TEST_F(SpxsFormTest, ThePickerOpensWithoutACustomer)
 }
 
 // The pickers of the bill and the order keep to their own controls: no
-// hint on the bill's add button (the order's names F8 as the receipt's
-// does), F8 adds nothing, no steps; the warehouse
+// hint on the add button (the receipt's names F8, a key that adds nothing
+// here), F8 adds nothing, no steps; the warehouse
 // box is not ticked and locked by the warehouse binding (the order's starts
 // ticked at every use, the bill's keeps what the operator left); the bill
 // offers new goods without a right, the order not at all.
@@ -784,7 +784,7 @@ TEST_F(SpxsFormTest, TheSalesPickersKeepToTheirOwnControls)
         for (int use = 0; use < 2; ++use) {
             SCOPED_TRACE(use);
             onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
-                EXPECT_EQ(p->btnSele->toolTip().isEmpty(), !order);
+                EXPECT_TRUE(p->btnSele->toolTip().isEmpty());
                 for (QLabel* l : p->findChildren<QLabel*>())
                     EXPECT_FALSE(l->isVisible() && l->text().startsWith(QString::fromUtf8("步骤")))
                         << l->text().toStdString();
@@ -1129,9 +1129,10 @@ TEST_F(SpxsFormTest, AHeaderChangeKeepsTheAmountsNobodyTyped)
     EXPECT_EQ(rowText(acc.db(), "select ls_yfje,ls_sfje from qmv_xsd where gl_djh='XD0001'"), "10.7445/5");
 }
 
-// The order's header change takes a remark longer than its column as it is
-// typed, and stores its first 200 characters.
-TEST_F(SpxsFormTest, TheOrderHeaderChangeTakesALongRemarkAndStoresItCut)
+// The order's header change takes a remark as long as its column holds:
+// typing stops at 200 characters, and the order stores the remark as the box
+// shows it (a longer one was cut at the save without a word).
+TEST_F(SpxsFormTest, TheOrderHeaderChangeStopsALongRemarkAtItsColumn)
 {
     const QString day = QDate::currentDate().toString("yyyy-MM-dd");
     const QString user = acc.db().value("select u_sn from qmv_user order by id limit 1");
@@ -1143,9 +1144,9 @@ TEST_F(SpxsFormTest, TheOrderHeaderChangeTakesALongRemarkAndStoresItCut)
     d.tnote->clear();
     d.tnote->setFocus();
     QTest::keyClicks(d.tnote, typed);
-    EXPECT_EQ(d.tnote->text().size(), 210);
+    EXPECT_EQ(d.tnote->text().size(), 200);
     d.btnSaveClick();
-    EXPECT_EQ(acc.db().value("select ls_note from qmv_xsd where gl_djh='XD0001'"), typed.left(200));
+    EXPECT_EQ(acc.db().value("select ls_note from qmv_xsd where gl_djh='XD0001'"), d.tnote->text());
 }
 
 QLabel* labelNamed(QWidget* root, const char* text)

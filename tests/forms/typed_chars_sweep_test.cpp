@@ -7,59 +7,10 @@
 //
 // With KAV_TYPED_CHARS_LIST set to a file name the boxes found are written
 // there (window/page/caption, object name, what the box swallows).
-#include "box_caption.h"
+#include "text_box_dialogs.h"
+#include "text_boxes.h"
 #include "window_walk.h"
-#include "dialog_makers.h"
 
-#include "accounts/forms/fyjsr_add.h"
-#include "accounts/forms/xjyh_entries.h"
-#include "accounts/forms/yhzh.h"
-#include "docui/djbz_add.h"
-#include "docui/docframe_kit_picker.h"
-#include "docui/docframe_line_editor.h"
-#include "docui/docframe_picker.h"
-#include "docui/modi_date.h"
-#include "docui/modi_date_jh.h"
-#include "docui/modi_date_ly.h"
-#include "docui/yfkgl_fk.h"
-#include "frontdesk/forms/bxsm_forms.h"
-#include "frontdesk/forms/mbgl_forms.h"
-#include "frontdesk/forms/qt_fukuan.h"
-#include "frontdesk/forms/wxgl_add.h"
-#include "frontdesk/forms/wxgl_add2.h"
-#include "frontdesk/forms/wxgl_cs.h"
-#include "masterdata/goods/forms/ckgl.h"
-#include "masterdata/goods/forms/qcjz.h"
-#include "masterdata/goods/forms/spxxgl_modi.h"
-#include "masterdata/kits/forms/bom_forms.h"
-#include "masterdata/partners/forms/ghsgl_copy.h"
-#include "masterdata/partners/forms/ghsgl_jm.h"
-#include "masterdata/partners/forms/ghsgl_type.h"
-#include "masterdata/partners/forms/khgl_type.h"
-#include "masterdata/partners/forms/zone.h"
-#include "masterdata/sets/forms/ztgl.h"
-#include "masterdata/staff/forms/admin.h"
-#include "masterdata/staff/forms/role.h"
-#include "purchase/cgd.h"
-#include "purchase/cgjh.h"
-#include "purchase/cgth.h"
-#include "purchase/forms/cgd_modi.h"
-#include "reports/forms/ywyxstj.h"
-#include "sales/spdd.h"
-#include "sales/forms/spdd_modi.h"
-#include "sales/spxs.h"
-#include "sales/xsth.h"
-#include "stock/bmly_doc.h"
-#include "stock/bsby_doc.h"
-#include "stock/forms/bmth.h"
-#include "stock/forms/kccx_cx.h"
-#include "stock/forms/kccx_hd.h"
-#include "stock/kcdb_doc.h"
-#include "stock/kcpd_doc.h"
-#include "stock/scrk_doc.h"
-#include "accounts/forms/dept.h"
-#include "core/system_settings.h"
-#include "accounts/forms/fylx.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -95,26 +46,6 @@ const QString kSwallowed = QStringLiteral("!\"%&',=?@[\\]^");
 const QString kProbe = QLatin1Char('A') + kSwallowed + QLatin1Char('B');
 
 // What a box swallows of the thirteen characters.
-QString typed(QWidget* box, const QString& keys)
-{
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &in);
-    if (auto* e = qobject_cast<QLineEdit*>(box)) {
-        e->clear();
-        QTest::keyClicks(e, keys);
-        return e->text();
-    }
-    if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
-        p->clear();
-        QTest::keyClicks(p, keys);
-        return p->toPlainText();
-    }
-    auto* t = static_cast<QTextEdit*>(box);
-    t->clear();
-    QTest::keyClicks(t, keys);
-    return t->toPlainText();
-}
-
 QString swallowed(QWidget* box)
 {
     QString out;
@@ -133,107 +64,19 @@ QString swallowed(QWidget* box)
     return out;
 }
 
-QString textOf(QWidget* box)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(box))
-        return e->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-        return p->toPlainText();
-    return static_cast<QTextEdit*>(box)->toPlainText();
-}
-
-void restore(QWidget* box, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(box))
-        e->setText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-        p->setPlainText(text);
-    else
-        static_cast<QTextEdit*>(box)->setPlainText(text);
-}
-
-// The boxes the operator types text into on `page` of `d`: shown, enabled,
-// editable, not a number box, not a date, a combo's or a grid cell's editor.
-// Boxes inside `except` are left to its own sweep.
-QList<QPointer<QWidget>> textBoxes(QDialog* d, QWidget* page, QWidget* except)
-{
-    QList<QPointer<QWidget>> out;
-    auto inside = [d, except](QWidget* box) {
-        for (QWidget* w = box->parentWidget(); w && w != d; w = w->parentWidget())
-            if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractSpinBox*>(w)
-                || qobject_cast<QComboBox*>(w) || w == except)
-                return true;
-        return false;
-    };
-    for (QLineEdit* e : page->findChildren<QLineEdit*>())
-        if (e->isVisibleTo(d) && e->isEnabled() && !e->isReadOnly() && !isNumberLineEdit(e) && !inside(e))
-            out << e;
-    for (QPlainTextEdit* p : page->findChildren<QPlainTextEdit*>())
-        if (p->isVisibleTo(d) && p->isEnabled() && !p->isReadOnly() && !inside(p))
-            out << p;
-    for (QTextEdit* t : page->findChildren<QTextEdit*>())
-        if (t->isVisibleTo(d) && t->isEnabled() && !t->isReadOnly() && !inside(t))
-            out << t;
-    return out;
-}
-
-// The label just left of `box` on its row, for a box no label names.
-QString labelLeftOf(QWidget* box)
-{
-    QWidget* parent = box->parentWidget();
-    if (!parent)
-        return QString();
-    const QRect at(box->mapTo(box->window(), QPoint(0, 0)), box->size());
-    QLabel* best = nullptr;
-    int bestRight = -1;
-    for (QLabel* l : box->window()->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->text().trimmed().isEmpty())
-            continue;
-        const QRect r(l->mapTo(box->window(), QPoint(0, 0)), l->size());
-        if (r.right() > at.left() || r.bottom() < at.center().y() || r.top() > at.center().y())
-            continue;
-        if (r.right() > bestRight) {
-            bestRight = r.right();
-            best = l;
-        }
-    }
-    return best ? best->text().trimmed() : QString();
-}
-
-// The name of a box in the lists: its caption, or what it shows when empty,
-// or its object name.
-QString boxName(QWidget* box, QDialog* d)
-{
-    QString caption = captionOf(box, d);
-    if (!caption.isEmpty() && caption != QLatin1String(box->metaObject()->className()) && caption != box->objectName())
-        return caption;
-    if (const QString left = labelLeftOf(box); !left.isEmpty())
-        return left;
-    auto* e = qobject_cast<QLineEdit*>(box);
-    if (e && !e->placeholderText().isEmpty())
-        return e->placeholderText();
-    if (!box->toolTip().isEmpty())
-        return box->toolTip();
-    return box->objectName();
-}
-
 // What the sweep found, by "window/page/caption".
 struct Found {
     QMap<QString, QString> swallows;
     QStringList list;
     QStringList varies;
-    QHash<QString, const QWidget*> named;
+    BoxKeys keys;
 
     void sweep(const QString& window, const QString& pageName, QDialog* d, QWidget* page, QWidget* except = nullptr)
     {
         for (const QPointer<QWidget>& box : textBoxes(d, page, except)) {
             if (!box)
                 continue;
-            QString key = window + QLatin1Char('/') + pageName + QLatin1Char('/') + boxName(box, d);
-            // Boxes of one name on a page are told apart by their order.
-            for (int n = 2; named.contains(key) && named.value(key) != box.data(); ++n)
-                key = key.section(QLatin1Char('#'), 0, 0) + QStringLiteral("#%1").arg(n);
-            named.insert(key, box.data());
+            const QString key = keys.keyOf(window, pageName, box, d);
             const QString was = textOf(box);
             const QString s = swallowed(box);
             if (!box)
@@ -277,17 +120,7 @@ struct Found {
     }
 };
 
-class TypedCharsSweepTest : public WalkTest {
-protected:
-    void SetUp() override
-    {
-        WalkTest::SetUp();
-        // Invoices, freight and source numbers on, so that their boxes show.
-        db().exec("update qmv_xtcs set cs_kp=1,cs_kddy=1,cs_ysdh=1");
-        kav::loadSystemSettings(s());
-        s().settings.canSeeCbj = s().settings.canSeeXsj = true;
-    }
-};
+class TypedCharsSweepTest : public TextBoxWalkTest { };
 
 } // namespace
 
@@ -554,132 +387,11 @@ TEST_F(TypedCharsSweepTest, EveryWindowsTextBoxSwallowsWhatItsWindowSays)
 
 TEST_F(TypedCharsSweepTest, EveryDialogsTextBoxSwallowsWhatItsDialogSays)
 {
-    const QString receipt = text("select gl_djh from qmv_jhd where j_status=1 order by id limit 1");
-    const QString sale = text("select gl_djh from qmv_lsxsd where ls_status=1 order by id limit 1");
-    const QString pendingReceipt = text("select gl_djh from qmv_jhd where j_status=0 order by id limit 1");
-    const QString pendingSale = text("select gl_djh from qmv_lsxsd where ls_status=0 order by id limit 1");
-    const qint64 requisitionLine = text("select id from qmv_bmlysp where ly_flag=1 order by id limit 1").toLongLong();
-    const QString requisition = text("select gl_djh from qmv_bmlyd order by id limit 1");
-    const QString purchaseOrder = text("select gl_djh from qmv_cgd order by id limit 1");
-    const QString salesOrder = text("select gl_djh from qmv_xsd order by id limit 1");
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-    const qint64 goodsId = text("select id from qmv_goods where g_sn='A'").toLongLong();
-    using Make = std::function<QDialog*()>;
-    const DialogMakers makers { s(), &prompt, today };
-    auto payment = [&makers](const QString& number) { return makers.payment(number); };
-    auto change = [&makers](const QString& number) { return makers.change(number); };
-    auto editor = [&makers](const kav::DocKind& (*kind)()) { return makers.editor(kind); };
-    auto picker = [this](const kav::DocKind& (*kind)()) -> Make {
-        return [this, kind] { return new kav::DocPickerDialog(s(), kind(), QStringLiteral("x"), nullptr, &prompt); };
-    };
-    const struct {
-        const char* name;
-        Make make;
-    } dialogs[] = {
-        { "单据付款", payment(receipt) },
-        { "单据收款", payment(sale) },
-        { "修改开单日期(进货)", change(pendingReceipt) },
-        { "修改开单日期(销售)", change(pendingSale) },
-        { "修改开单日期(采购订单)",
-            [this, purchaseOrder] { return new kav::TF_Cgd_Modi(s(), purchaseOrder, nullptr, &prompt); } },
-        { "修改开单日期(销售订单)",
-            [this, salesOrder] { return new kav::TF_Spdd_Modi(s(), salesOrder, nullptr, &prompt); } },
-        { "修改开单日期(库存)", [this] { return new kav::TF_ModiDate(s(), nullptr, &prompt); } },
-        { "修改开单日期(领用)",
-            [this, requisition] { return new kav::TF_ModiDateLy(s(), nullptr, &prompt, requisition); } },
-        { "编辑CJ", editor(kav::purchaseReceiptKind) },
-        { "编辑CT", editor(kav::purchaseReturnKind) },
-        { "编辑CD", editor(kav::purchaseOrderKind) },
-        { "编辑XS", editor(kav::salesBillKind) },
-        { "编辑XT", editor(kav::salesReturnKind) },
-        { "编辑XD", editor(kav::salesOrderKind) },
-        { "编辑BS", editor(kav::lossKind) },
-        { "编辑BY", editor(kav::overflowKind) },
-        { "编辑DB", editor(kav::stockTransferKind) },
-        { "编辑PD", editor(kav::stocktakeKind) },
-        { "编辑LY", editor(kav::requisitionKind) },
-        { "编辑SC", editor(kav::productionReceiptKind) },
-        { "编辑ST", editor(kav::productionReturnKind) },
-        { "编辑LT",
-            [&] {
-                return new kav::TF_Bmth_Sele(s(), kav::ReturnLineEditor::Mode::StageAdd, requisitionLine, "100001",
-                    today, nullptr, &prompt);
-            } },
-        { "选择CJ", picker(kav::purchaseReceiptKind) },
-        { "选择CT", picker(kav::purchaseReturnKind) },
-        { "选择CD", picker(kav::purchaseOrderKind) },
-        { "选择XS", picker(kav::salesBillKind) },
-        { "选择赠品", picker(kav::salesGiftKind) },
-        { "选择XT", picker(kav::salesReturnKind) },
-        { "选择XD", picker(kav::salesOrderKind) },
-        { "选择BS", picker(kav::lossKind) },
-        { "选择DB", picker(kav::stockTransferKind) },
-        { "选择PD", picker(kav::stocktakeKind) },
-        { "选择LY", picker(kav::requisitionKind) },
-        { "选择SC", picker(kav::productionReceiptKind) },
-        { "选择LT", [this] { return new kav::TF_Bmth_Add(s(), nullptr, &prompt); } },
-        { "商品套料选择", [this] { return new kav::TF_Spxs_Clsele(s()); } },
-        { "TF_Qcjz_Add", [this] { return new kav::TF_Qcjz_Add(s(), nullptr, &prompt, "A", "100001"); } },
-        { "TF_Admin_Add", [this] { return new kav::TF_Admin_Add(s(), nullptr, &prompt); } },
-        { "TF_Role_Add", [this] { return new kav::TF_Role_Add(s(), nullptr, &prompt); } },
-        { "TF_Ckgl_Add", [this] { return new kav::TF_Ckgl_Add(s(), nullptr, &prompt); } },
-        { "TF_Spxxgl_Modi", [this, goodsId] { return new kav::TF_Spxxgl_Modi(s(), nullptr, &prompt, goodsId); } },
-        { "TF_Ghsgl_Copy", [this] { return new kav::TF_Ghsgl_Copy(s(), nullptr, &prompt); } },
-        { "TF_Ghsgl_Jm", [this] { return new kav::TF_Ghsgl_Jm(s(), nullptr, &prompt); } },
-        { "TF_Ghsgl_Type", [this] { return new kav::TF_Ghsgl_Type(s(), nullptr, &prompt); } },
-        { "TF_Khgl_Type", [this] { return new kav::TF_Khgl_Type(s(), nullptr, &prompt); } },
-        { "TF_Zone", [this] { return new kav::TF_Zone(s(), nullptr, &prompt); } },
-        { "TF_Ztgl_Add", [this] { return new kav::TF_Ztgl_Add(s(), nullptr, &prompt); } },
-        { "TF_Djbz_Add", [this] { return new kav::TF_Djbz_Add(s(), nullptr, &prompt, QStringLiteral("1")); } },
-        { "TF_Cppl_Sele",
-            [this] { return new kav::TF_Cppl_Sele(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, "A"); } },
-        { "TF_Fyjsr_Add", [this] { return new kav::TF_Fyjsr_Add(s(), {}, nullptr, &prompt); } },
-        { "TF_Fyjsr_Add1", [this] { return new kav::TF_Fyjsr_Add1(s(), {}, nullptr, &prompt); } },
-        { "TF_Fylx", [this] { return new kav::TF_Fylx(s(), nullptr, &prompt); } },
-        { "TF_Dept_Sele", [this] { return new kav::TF_Dept_Sele(s(), QString(), nullptr, &prompt); } },
-        { "TF_Yhzh_Add", [this] { return new kav::TF_Yhzh_Add(s(), nullptr, &prompt); } },
-        { "TF_Xjyh_Ck", [this] { return new kav::TF_Xjyh_Ck(s(), -1, nullptr, &prompt); } },
-        { "TF_Xjyh_Jk", [this] { return new kav::TF_Xjyh_Jk(s(), -1, nullptr, &prompt); } },
-        { "TF_Xjyh_Zz", [this] { return new kav::TF_Xjyh_Zz(s(), nullptr, &prompt); } },
-        { "TF_Fukuan", [this] { return new kav::TF_Fukuan(s(), nullptr, &prompt); } },
-        { "TF_Wxgl_Add", [this] { return new kav::TF_Wxgl_Add(s(), nullptr, &prompt, kav::ShownRow {}); } },
-        { "TF_Wxgl_Add2", [this] { return new kav::TF_Wxgl_Add2(s(), nullptr, &prompt, QString()); } },
-        { "TF_Wxgl_Cs", [this] { return new kav::TF_Wxgl_Cs(s(), nullptr, &prompt); } },
-        { "TF_Mbgl_Add", [this] { return new kav::TF_Mbgl_Add(s(), nullptr, &prompt); } },
-        { "TF_Kccx_Cx", [this] { return new kav::TF_Kccx_Cx(s(), nullptr, &prompt); } },
-        { "TF_kccx_Hd", [this] { return new kav::TF_kccx_Hd(s(), nullptr, &prompt); } },
-        { "TF_Ywyxstj_Cx", [this] { return new kav::TF_Ywyxstj_Cx(s(), nullptr, &prompt); } },
-    };
     Found found;
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            md->reject();
-    });
-    watchdog.start(20);
-    for (const auto& dialog : dialogs) {
-        SCOPED_TRACE(dialog.name);
-        std::unique_ptr<QDialog> d(dialog.make());
-        d->show();
-        QApplication::processEvents();
-        const QString name = QString::fromUtf8(dialog.name);
-        auto* tabs = d->findChild<QTabWidget*>();
-        if (!tabs) {
-            found.sweep(name, QString(), d.get(), d.get());
-        } else {
-            // The boxes outside the pages, then each page's.
-            found.sweep(name, QString(), d.get(), d.get(), tabs);
-            for (int i = 0; i < tabs->count(); ++i) {
-                if (!tabs->isTabEnabled(i))
-                    continue;
-                tabs->setCurrentIndex(i);
-                QApplication::processEvents();
-                found.sweep(name, tabs->tabText(i), d.get(), tabs->widget(i));
-            }
-        }
-        d->hide();
-        s().dlg = {};
-    }
+    walkTextBoxDialogs(s(), &prompt,
+        [&](const QString& name, const QString& pageName, QDialog* d, QWidget* page, QWidget* except) {
+            found.sweep(name, pageName, d, page, except);
+        });
     found.write("KAV_TYPED_CHARS_LIST");
     const std::map<QString, bool> expected = {
         { QStringLiteral("TF_Admin_Add//再次输入密码："), kTakesAll },

@@ -79,17 +79,22 @@ Units pow10u(int n)
 }
 
 // What an amount box holds after `keys` typed over its whole text: a digit
-// after the point beyond `decimals` decimals, or any key beyond `chars`
-// characters, is refused.
+// after the point beyond `decimals` decimals, a digit before it beyond the
+// 20 an amount column holds, or any key beyond `chars` characters, is
+// refused.
 QString held(const QString& keys, int decimals, int chars)
 {
     QString t;
+    int whole = 0;
     for (const QChar c : keys) {
         if (t.size() >= chars)
             continue;
         const qsizetype dot = t.indexOf(QLatin1Char('.'));
         if (c.isDigit() && dot >= 0 && t.size() - dot - 1 >= decimals)
             continue;
+        if (c.isDigit() && dot < 0 && whole >= kav::kNumberIntegerDigits)
+            continue;
+        whole += c.isDigit() && dot < 0 ? 1 : 0;
         t += c;
     }
     return t;
@@ -448,7 +453,7 @@ TEST_F(TypedMoneyTest, ASavedDocumentHoldsTheTypedFigure)
         { 0, true, 8 }, { 3, true, 2 } };
     while (sample.size() < 12)
         sample.push_back(every.at(std::size_t(keys.pick(int(every.size())))));
-    int cases = 0, refusals = 0;
+    int cases = 0;
     for (const Decimals& d : sample) {
         SCOPED_TRACE(describe(d));
         use(d, QString::fromUtf8("￥"));
@@ -470,12 +475,8 @@ TEST_F(TypedMoneyTest, ASavedDocumentHoldsTheTypedFigure)
                 const QString number = f->jsn->text();
                 const std::size_t asked = prompt.log.size();
                 // A figure of more integer digits than an amount column holds
-                // (20) cannot be stored: the save is refused, and only then.
-                bool tooLarge = false;
-                for (const auto& [b, k] : typed) {
-                    const Units u = storedOf(*b, d, k);
-                    tooLarge = tooLarge || (u < 0 ? -u : u) >= pow10u(20 + kUnitDecimals);
-                }
+                // (20) cannot be typed: the box refuses the digit beyond, and
+                // the save stores the figure the box holds.
                 QString refusal;
                 try {
                     f->btnOK->click();
@@ -485,15 +486,6 @@ TEST_F(TypedMoneyTest, ASavedDocumentHoldsTheTypedFigure)
                 ASSERT_GT(prompt.log.size(), asked);
                 const kav::Rows r
                     = set.db().rows(QStringLiteral("select * from %1 where gl_djh=?").arg(w.header), { number });
-                if (tooLarge) {
-                    EXPECT_TRUE(refusal.contains(QString::fromUtf8("整数部分最多20位"))) << refusal.toStdString();
-                    EXPECT_EQ(r.size(), 0);
-                    // The refused save leaves its button off until the window
-                    // shows again.
-                    showAgain(f);
-                    ++refusals;
-                    continue;
-                }
                 ASSERT_TRUE(refusal.isEmpty()) << refusal.toStdString();
                 ASSERT_EQ(r.size(), 1) << prompt.texts().join('|').toStdString();
                 for (const auto& [b, k] : typed) {
@@ -506,8 +498,7 @@ TEST_F(TypedMoneyTest, ASavedDocumentHoldsTheTypedFigure)
     }
     for (Window& w : all)
         w.form->hide();
-    EXPECT_GE(cases + refusals, 300);
-    EXPECT_GT(refusals, 0);
+    EXPECT_GE(cases, 300);
 }
 
 // The freight, packing fee and invoice amount of no length of their own, at

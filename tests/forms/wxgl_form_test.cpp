@@ -387,27 +387,48 @@ TEST_F(RepairWindowsTest, TypedFiguresKeepTheirLimits)
     order.reject();
 }
 
-// The order editor's text boxes take as many characters as each is made
-// for, the product, warranty period and technician code more than their
-// columns hold (a longer text is refused when the order is saved).
-TEST_F(RepairWindowsTest, OrderTextBoxesTakeTheirLengths)
+// The order editor's text boxes, typed into beyond what their columns hold:
+// each stops at its column's width (the customer name and the purchase date
+// at the window's shorter length), and the saved order holds every text as
+// the box shows it. A product longer than its column was taken up to 200
+// characters and its order refused in English.
+TEST_F(RepairWindowsTest, OrderTextBoxesStopAtTheirColumnsAndTheOrderStoresThem)
 {
+    set.session().login = { "100001", "admin", "100001", "qmv.mdb", "默认帐套" };
     kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, QString());
+    e.show();
     const struct {
         const char* name;
-        const QLineEdit* box;
+        QLineEdit* box;
+        const char* column;
         int chars;
     } cases[] = {
-        { "维修产品", e.comSpmc->lineEdit(), 200 },
-        { "保修期限", e.tbxqx, 16 },
-        { "维修员代号", e.twxrdh, 32 },
-        { "报修单号", e.tbxdh, 32 },
-        { "品牌型号", e.tggxh, 64 },
-        { "购买日期", e.tgmrq, 16 },
-        { "产品配置", e.tcppz, 200 },
+        { "维修产品", e.comSpmc->lineEdit(), "wx_spmc", 64 },
+        { "故障描述", e.comGzms->lineEdit(), "wx_gzms", 200 },
+        { "保修期限", e.tbxqx, "wx_bxqx", 8 },
+        { "维修人员", e.comWxry->lineEdit(), "wx_wxry", 16 },
+        { "维修员代号", e.twxrdh, "wx_wxrdh", 16 },
+        { "报修单号", e.tbxdh, "wx_bxdh", 32 },
+        { "品牌型号", e.tggxh, "wx_ggxh", 64 },
+        { "购买日期", e.tgmrq, "wx_gmrq", 16 },
+        { "产品配置", e.tcppz, "wx_cppz", 200 },
+        { "自购材料名称", e.tclmc, "wx_clmc", 64 },
+        { "联系地址", e.taddress, "wx_address", 64 },
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->setFocus();
+        c.box->clear();
+        QTest::keyClicks(c.box, QString(c.chars + 10, QLatin1Char('x')));
+        EXPECT_EQ(c.box->text().size(), c.chars);
+    }
+    prompt.defaultAnswer = kav::Prompt::Answer::Yes;
+    e.btnOKClick();
+    EXPECT_FALSE(e.isVisible()) << prompt.texts().join(" | ").toStdString();
     for (const auto& c : cases)
-        EXPECT_EQ(c.box->maxLength(), c.chars) << c.name;
+        EXPECT_EQ(set.db().value(QStringLiteral("select %1 from qmv_wxd order by id desc limit 1").arg(c.column)),
+            c.box->text())
+            << c.name;
 }
 
 // The customer pick lists of the repair order editor and the stock alarm

@@ -40,7 +40,7 @@ AccountDocEditor::AccountDocEditor(
     comUser = new QComboBox(this);
     tgsj = makeAmountEdit(session.settings.numberFormat(), this);
     tgsj->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
-    tnote = lineEdit(64);
+    tnote = columnEdit(QStringLiteral("qmv_ysyfk_dj.k_note"), 64);
     refuseSearchChars(tnote);
     chkDy = new QCheckBox(QStringLiteral("保存后打印"), this);
     btnOK = button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); });

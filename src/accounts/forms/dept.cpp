@@ -145,7 +145,7 @@ TF_Dept_Sele::TF_Dept_Sele(Session& session, const QString& code, QWidget* paren
     , code_(code)
 {
     setWindowTitle(QStringLiteral("部门信息"));
-    tname = lineEdit(32);
+    tname = columnEdit(QStringLiteral("qmv_dept.de_name"), 32);
     btnSave = button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
     btnExit = button(QStringLiteral("退出(Esc)"), [this] { reject(); });
     auto* form = new QFormLayout;

@@ -51,7 +51,7 @@ ExpenseEditor::ExpenseEditor(
     tfyje = newCurrencyBox(10, session.settings.amountDecimals, this);
     comUser = new QComboBox(this);
     comYhzh = new QComboBox(this);
-    tnote = lineEdit(50);
+    tnote = columnEdit(QStringLiteral("qmv_yyfy.fy_note"), 50);
     refuseSearchChars(tnote);
     dateCg = new QDateEdit(this);
     dateCg->setCalendarPopup(true);

@@ -81,8 +81,8 @@ TF_Fylx_Sele::TF_Fylx_Sele(
     , id_(id)
 {
     setWindowTitle(QStringLiteral("类型设置"));
-    tname = lineEdit(32);
-    tnote = lineEdit(100);
+    tname = columnEdit(QStringLiteral("qmv_fylx.fy_lx"), 32);
+    tnote = columnEdit(QStringLiteral("qmv_fylx.fy_note"), 100);
     btnOK = button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
     btnExit = button(QStringLiteral("退出(Esc)"), [this] { reject(); });
     auto* form = new QFormLayout;

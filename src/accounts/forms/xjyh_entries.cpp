@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
 #include "posting/kinds/doc_state.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ QDateEdit* dateBox(QWidget* parent)
 QLineEdit* noteBox(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
-    e->setMaxLength(100);
+    holdColumn(e, { QStringLiteral("qmv_xjyh.xj_note") }, 100);
     // A note box swallows the characters that upset a search.
     ModalDialog::refuseSearchChars(e);
     return e;

@@ -93,13 +93,13 @@ YhzhEditForm::YhzhEditForm(Session& session, qint64 id, QWidget* parent, Prompt*
     , id_(id)
 {
     setWindowTitle(id > 0 ? QStringLiteral("修改银行账户") : QStringLiteral("增加银行账户"));
-    ttype = lineEdit(32);
-    tname = lineEdit(16);
+    ttype = columnEdit(QStringLiteral("qmv_yhzh.yh_type"), 32);
+    tname = columnEdit(QStringLiteral("qmv_yhzh.yh_name"), 16);
     tzje = makeAmountEdit(session.settings.numberFormat(), this);
     dateCg = new QDateEdit(this);
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);
-    tnote = lineEdit(64);
+    tnote = columnEdit(QStringLiteral("qmv_yhzh.yh_note"), 64);
     // The note swallows the characters that upset a search; the type and
     // name take every character.
     refuseSearchChars(tnote);

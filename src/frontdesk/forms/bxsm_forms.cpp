@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_shown.h"
 #include "widgets/memo_box.h"
@@ -97,6 +98,7 @@ TF_Bxsm_Edit::TF_Bxsm_Edit(Session& session, qint64 note, QWidget* parent, Promp
     setWindowTitle(note == 0 ? QStringLiteral("增加保修说明") : QStringLiteral("修改保修说明"));
     tnote = new QPlainTextEdit(this);
     limitMemo(tnote, 200);
+    holdColumn(tnote, { QStringLiteral("qmv_bxsm.bx_mc") });
     chkMr = new QCheckBox(QStringLiteral("设置为默认选择"), this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(label(QStringLiteral("内容：")));

@@ -7,6 +7,7 @@
 #include "frontdesk/forms/pjxz_forms.h"
 #include "frontdesk/forms/pz_grid.h"
 #include "masterdata/forms/list_print.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 #include "widgets/grid_shown.h"
@@ -231,9 +232,10 @@ TF_Mbgl_Add::TF_Mbgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
 {
     setObjectName(existing_ ? QStringLiteral("TF_Mbgl_Modi2") : QStringLiteral("TF_Mbgl_Add"));
     setWindowTitle(QStringLiteral("配置单模板保存设置"));
-    tname = lineEdit(100);
+    tname = columnEdit(QStringLiteral("qmv_pzmb.mb_name"), 100);
     tnote = new QPlainTextEdit(this);
     limitMemo(tnote, 200);
+    holdColumn(tnote, { QStringLiteral("qmv_pzmb.mb_note") });
     // The template's note swallows the characters that upset a search, as
     // every note box of the front desk does; its name takes every character.
     refuseSearchCharsInMemo(tnote);

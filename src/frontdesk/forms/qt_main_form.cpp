@@ -25,6 +25,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/report/report_designer.h"
+#include "widgets/search_length.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -146,11 +147,13 @@ void TF_QtMainForm::buildHeader(QWidget* host)
     dateCg = new QDateTimeEdit(host);
     dateCg->setCalendarPopup(true);
     dateCg->setFixedWidth(140);
+    // The customer's name finds the customer; the code is what is stored.
     tkh = lineEdit(32);
+    holdSearch(tkh, 32);
     tkh->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     btnSeleKh = new QToolButton(host);
     btnSeleKh->setText(QStringLiteral("…"));
-    tnote = lineEdit(32);
+    tnote = columnEdit(QStringLiteral("qmv_pzzc.pz_note"), 32);
     refuseSearchChars(tnote);
     auto* kh = new QHBoxLayout;
     kh->addWidget(tkh, 1);

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "docui/party_panel.h"
 #include "frontdesk/forms/wxgl_fields.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 
 #include <QComboBox>
@@ -20,13 +21,21 @@ namespace kav {
 
 namespace {
 
-QComboBox* phraseCombo(QWidget* parent)
+// The order's column `column`.
+QStringList orderColumn(const char* column)
+{
+    return { QStringLiteral("qmv_wxd.") + QString::fromUtf8(column) };
+}
+
+// A free text with phrases to choose from, holding what its column holds
+// (a product of 200 characters was refused by the database in English).
+QComboBox* phraseCombo(QWidget* parent, const char* column)
 {
     auto* c = new QComboBox(parent);
     c->setEditable(true);
     // The phrases are kept by the phrase dialog; Enter here only moves on.
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->lineEdit()->setMaxLength(200);
+    holdColumn(c, orderColumn(column));
     return c;
 }
 
@@ -51,30 +60,36 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     dateCg = new QDateEdit(this);
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);
-    tkhname = lineEdit(32);
+    // Each box holds what its column holds, or the shorter length the
+    // window gives it (the customer name, the purchase date).
+    auto text = [](const char* column, int stated = 0) {
+        auto* e = new QLineEdit;
+        holdColumn(e, orderColumn(column), stated);
+        return e;
+    };
+    tkhname = text("wx_khmc", 32);
     btnSeleGhs = button(QStringLiteral("…"), [this] { RzPanelKh->showBelow(tkhname, QString()); });
     // A click opens the list; Enter goes from the name on to the contact.
     btnSeleGhs->setFocusPolicy(Qt::NoFocus);
-    tlxr = lineEdit(32);
-    ttele = lineEdit(32);
-    taddress = lineEdit(64);
-    comSpmc = phraseCombo(this);
-    tggxh = lineEdit(64);
-    comGzms = phraseCombo(this);
+    tlxr = text("wx_lxr");
+    ttele = text("wx_tele");
+    taddress = text("wx_address");
+    comSpmc = phraseCombo(this, "wx_spmc");
+    tggxh = text("wx_ggxh");
+    comGzms = phraseCombo(this, "wx_gzms");
     comBxlx = fixedCombo({ QStringLiteral("保修"), QStringLiteral("非保修"), QStringLiteral("客户送修") }, this);
     comWxlx = fixedCombo({ QStringLiteral("送修"), QStringLiteral("上门维修"), QStringLiteral("上门取修") }, this);
     ComGdlx = fixedCombo({ QStringLiteral("新工单"), QStringLiteral("返修单") }, this);
-    tbxqx = lineEdit(16);
+    tbxqx = text("wx_bxqx");
     twxcs = lineEdit(3);
     twxcs->setValidator(new QIntValidator(0, 999, twxcs));
-    tgmrq = lineEdit(16);
-    tcppz = lineEdit(200);
-    comSjfj = phraseCombo(this);
-    comWxqk = phraseCombo(this);
-    comWxry = phraseCombo(this);
-    comWxry->lineEdit()->setMaxLength(16);
-    twxrdh = lineEdit(32);
-    tbxdh = lineEdit(32);
+    tgmrq = text("wx_gmrq", 16);
+    tcppz = text("wx_cppz");
+    comSjfj = phraseCombo(this, "wx_sjfj");
+    comWxqk = phraseCombo(this, "wx_wxqk");
+    comWxry = phraseCombo(this, "wx_wxry");
+    twxrdh = text("wx_wxrdh");
+    tbxdh = text("wx_bxdh");
     comCk = new QComboBox(this);
     comUser = new QComboBox(this);
     lry = label(QString(), this);
@@ -83,7 +98,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     tpjfy = wxgl_fields::currencyEdit(this, 9);
     tgsje = wxgl_fields::currencyEdit(this, 9);
     twxfy = wxgl_fields::currencyEdit(this, 9);
-    tclmc = lineEdit(64);
+    tclmc = text("wx_clmc");
     tclje = wxgl_fields::currencyEdit(this, 9);
     thjfy = wxgl_fields::currencyEdit(this, 9);
     tsfje = wxgl_fields::currencyEdit(this, 9);
@@ -93,8 +108,8 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
         { QStringLiteral("维修中"), QStringLiteral("已维修"), QStringLiteral("未派单"), QStringLiteral("已取消") },
         this);
     comJszt = fixedCombo({ QStringLiteral("己结算"), QStringLiteral("未结算"), QStringLiteral("无") }, this);
-    tjsrq = lineEdit(16);
-    tnote = lineEdit(200);
+    tjsrq = text("wx_jsrq");
+    tnote = text("wx_note");
     // The note swallows the characters that upset a search, as the front
     // desk's note boxes do.
     refuseSearchChars(tnote);

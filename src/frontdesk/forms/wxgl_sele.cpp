@@ -30,7 +30,7 @@ TF_Wxgl_Sele::TF_Wxgl_Sele(Session& session, QWidget* parent, Prompt* prompt, Ta
     tgsj = wxgl_fields::amountEdit(this, 8, 2);
     tdzl = wxgl_fields::amountEdit(this, 4, 2);
     tsl = wxgl_fields::amountEdit(this, 9);
-    tbz = lineEdit(64);
+    tbz = columnEdit(QStringLiteral("qmv_wxsp.wx_bz"), 64);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号："), gsn);
     form->addRow(QStringLiteral("商品名称："), gname);

@@ -24,9 +24,9 @@ TF_Wxgl_SeleFw::TF_Wxgl_SeleFw(
     setObjectName(QStringLiteral("TF_Wxgl_SeleFw"));
     setWindowTitle(QStringLiteral("故障维修-维修服务"));
     ldjh = label(number_, this);
-    txmmc = lineEdit(32);
+    txmmc = columnEdit(QStringLiteral("qmv_wxsp.wx_xmmc"), 32);
     tgsj = wxgl_fields::amountEdit(this, 8, 2);
-    tbz = lineEdit(64);
+    tbz = columnEdit(QStringLiteral("qmv_wxsp.wx_bz"), 64);
     auto* fee = new QHBoxLayout;
     fee->addWidget(tgsj);
     fee->addWidget(label(QStringLiteral("元"), this));

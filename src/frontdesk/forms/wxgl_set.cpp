@@ -35,7 +35,7 @@ TF_Wxgl_Set::TF_Wxgl_Set(Session& session, QWidget* parent, Prompt* prompt, cons
     tqjrq->setCalendarPopup(true);
     comJszt = new QComboBox(this);
     comJszt->addItems({ t::settled, t::unsettled, t::settleNone });
-    tjsrq = lineEdit(16);
+    tjsrq = columnEdit(QStringLiteral("qmv_wxd.wx_jsrq"), 16);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("维修单号"), gldjh);
     form->addRow(QStringLiteral("维修产品："), wx_spmc);

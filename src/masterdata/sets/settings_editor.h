@@ -90,7 +90,6 @@ public:
 
     // Edit limits of the company page.
     static constexpr int kNameLength = 64;
-    static constexpr int kJcEditLength = 32;
     static constexpr int kJcLength = 16; // what the short name keeps
     static constexpr int kTeleLength = 32;
     static constexpr int kLxrLength = 32;

@@ -12,6 +12,7 @@
 #include "masterdata/partners/forms/ghsgl_add.h"
 #include "purchase/cgjh.h"
 #include "purchase/forms/purchase_columns.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -135,7 +136,7 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
 {
     PurchaseDocForm::buildEntryBottom(g);
     tfpno = new QLineEdit(cxTab1);
-    tfpno->setMaxLength(32);
+    holdColumn(tfpno, invoiceNumberColumn(kind()), 32);
     tfpje = amountBox(cxTab1);
     tyf = amountBox(cxTab1);
     tbzf = amountBox(cxTab1);

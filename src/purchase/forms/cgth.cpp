@@ -14,6 +14,7 @@
 #include "purchase/cgth.h"
 #include "purchase/forms/cgth_sele.h"
 #include "purchase/forms/purchase_columns.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -124,7 +125,7 @@ void TF_Cgth::buildEntryBottom(QGridLayout* g)
     comJsfs->hide();
     g->addWidget(new QLabel(QStringLiteral("余款记入应付帐款"), cxTab1), 0, 4);
     tfpno = new QLineEdit(cxTab1);
-    tfpno->setMaxLength(32);
+    holdColumn(tfpno, invoiceNumberColumn(kind()), 32);
     tfpje = amountBox(cxTab1);
     lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);

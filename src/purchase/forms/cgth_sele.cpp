@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "purchase/cgth.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(Session& session, const LineEditorTarget& target, QWi
     }
     // Two buttons only, 确定 and 退出; the line remark takes 60 characters.
     btnPic->hide();
-    tnote->setMaxLength(60);
+    holdStated(tnote, 60);
 }
 
 } // namespace kav

@@ -369,8 +369,10 @@ void salesOrderPickerTexts(DocPickerDialog& p)
     p.setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
         QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
         DocPickerDialog::StepLabel::Keep);
-    // The hint names F8 as the receipt's does, though F8 adds nothing here.
+    // No F8 here: the receipt's hint on the add button, which names F8, is
+    // not shown (a hint says what the keys of its window do).
     p.f8Adds = false;
+    p.btnSele->setToolTip(QString());
     p.offersNewGoods = false;
 }
 

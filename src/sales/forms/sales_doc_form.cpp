@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "docui/party_panel.h"
 #include "sales/sales_rules.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/number_box.h"
 
@@ -51,7 +52,7 @@ void SalesDocForm::buildCustomerPanel()
 void SalesDocForm::buildBottomExtras(QGridLayout* g)
 {
     tfpno = new QLineEdit(cxTab1);
-    tfpno->setMaxLength(32);
+    holdColumn(tfpno, invoiceNumberColumn(kind()), 32);
     // The invoice number follows the window's other free text.
     if (!options_.textTakesEveryChar)
         refuseSearchChars(tfpno);

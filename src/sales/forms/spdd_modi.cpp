@@ -9,7 +9,7 @@ TF_Spdd_Modi::TF_Spdd_Modi(Session& session, const QString& number, QWidget* par
         { .warehouse = QStringLiteral("出货仓库："), .party = QStringLiteral("客户名称："),
             .account = QStringLiteral("收款账户："), .due = QStringLiteral("应收金额："),
             .paid = QStringLiteral("实收金额："), .settlementKind = QStringLiteral("xs"), .salePrices = true,
-            .paidEditFormat = true, .noteTakesAnyLength = true },
+            .paidEditFormat = true },
         number, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Spdd_Modi"));

@@ -12,6 +12,7 @@
 #include "docui/party_panel.h"
 #include "sales/forms/sales_columns.h"
 #include "sales/xsth.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
@@ -348,7 +349,7 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
     yuan->setBuddy(d.tgpjjj);
     yuan->setVisible(d.tgpjjj->isVisibleTo(&d));
     d.tgpjjj->parentWidget()->layout()->addWidget(yuan);
-    d.tnote->setMaxLength(60);
+    holdStated(d.tnote, 60);
     d.btnPic->hide();
     d.tgsj->setVisible(rules.retail);
     for (QLabel* l : d.findChildren<QLabel*>())

@@ -9,6 +9,7 @@
 #include "docui/serial_choice_panel.h"
 #include "posting/print/print_binding.h"
 #include "stock/bmly_doc.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 
@@ -227,7 +228,7 @@ void TF_Bmly::configureLineEditor(DocLineEditorDialog& d) const
         if (l->buddy() && l->buddy()->isHidden())
             l->hide();
     }
-    d.tnote->setMaxLength(32);
+    holdStated(d.tnote, 32);
     // The serial numbers of the goods in the warehouse, to tick and move in;
     // the page shows also to those who may not see costs.
     d.addSerialChoice(SerialChoice::Listing::InStock);

@@ -11,6 +11,7 @@
 #include "posting/documents/doc_service.h"
 #include "stock/bmly_doc.h"
 #include "widgets/category_tree.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 #include "widgets/lower_panel.h"
@@ -240,7 +241,15 @@ void TF_Bmth::btn_Zdrk4Click()
     if (cxGrid41->rowCount() == 0)
         return;
     const QString src = cxGrid41->currentText(QStringLiteral("gl_djh"));
-    const bmth::WholeReturn w = bmth::wholeReturn(session_, src, djh(), docDate(), true);
+    const bmth::WholeReturn w = bmth::wholeReturn(
+        session_, src, djh(), docDate(), true, cxGrid41->currentValue(QStringLiteral("id")).toLongLong());
+    if (!w.refusal.isEmpty()) {
+        // Nothing was given back: said why, the entry tab as it was, the
+        // list as it stands now.
+        prompt_->info(w.refusal);
+        btnSearch4Click();
+        return;
+    }
     jsn->setText(w.djh);
     setParty(w.department, cxGrid41->currentText(QStringLiteral("de_name")));
     partyChosen();
@@ -294,8 +303,9 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->addWidget(new QLabel(QStringLiteral("查询商品列表"), left));
-    // The help texts of the goods picker frame.
-    ll->addWidget(new QLabel(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"), left));
+    // The help texts of the goods picker frame, less its Enter: here Enter
+    // on a row picks nothing, and a hint says what the keys do.
+    ll->addWidget(new QLabel(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"), left));
     ll->addWidget(new QLabel(QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), left));
     cxPage = new QTabWidget(left);
     ll->addWidget(cxPage, 1);
@@ -535,8 +545,15 @@ void TF_Bmth_Add::btnZdrkClick()
     DataGrid* list = activeList();
     if (list->rowCount() == 0)
         return;
-    const bmth::WholeReturn w
-        = bmth::wholeReturn(session_, list->currentText(QStringLiteral("gl_djh")), entryDjh_, entryDate_, false);
+    const bmth::WholeReturn w = bmth::wholeReturn(session_, list->currentText(QStringLiteral("gl_djh")), entryDjh_,
+        entryDate_, false, list->currentValue(QStringLiteral("ly_hid")).toLongLong());
+    if (!w.refusal.isEmpty()) {
+        // Nothing was given back: said why; the picker stays, its lists as
+        // they stand now.
+        prompt_->info(w.refusal);
+        refreshList();
+        return;
+    }
     whole_ = w.djh;
     accept();
 }
@@ -638,9 +655,12 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     tsl = newNumberBox(kNumberBoxDecimals, this);
     tsl->setText(fmt(l.qty));
     showEditFormat(tsl, setSlEditFormat(nf));
-    tnote = lineEdit(60);
+    // The note goes to the staged row and to the return line.
+    tnote = new QLineEdit;
+    holdColumn(tnote, { QStringLiteral("qmv_bmlysp.t_ph"), QStringLiteral("qmv_tempspxf2.t_ph") }, 60);
     tnote->setText(l.note);
     txlh = new QPlainTextEdit(this);
+    holdColumn(txlh, { QStringLiteral("qmv_bmlysp.g_xlh"), QStringLiteral("qmv_tempspxf2.g_xlh") });
     txlh->setPlainText(l.serials);
     txlh->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
     gsccs = new QLabel(l.source.maker, this);

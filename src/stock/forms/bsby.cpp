@@ -7,6 +7,7 @@
 #include "docui/docframe_picker.h"
 #include "posting/print/print_binding.h"
 #include "stock/bsby_doc.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 
@@ -135,7 +136,7 @@ void TF_Bsby::buildEntryBottom(QGridLayout* g)
 {
     addHandlerAndNoteRow(g);
     // The loss and overflow note is kept to 100 characters.
-    tnote->setMaxLength(100);
+    holdStated(tnote, 100);
 }
 
 void TF_Bsby::fillKindLists()

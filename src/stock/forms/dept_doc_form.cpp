@@ -135,8 +135,7 @@ void DeptDocForm::buildEntryBottom(QGridLayout* g)
     tparty->setMaxLength(16);
     // The operator types at most 100 characters into the note; a note the
     // program fills in (a purchase receipt's, issued whole) is kept whole up
-    // to the header's 200.
-    tnote->setMaxLength(200);
+    // to the header's 200 (the box holds its column).
     limitTyping(tnote, 100);
 }
 

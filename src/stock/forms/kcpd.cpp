@@ -9,6 +9,7 @@
 #include "docui/serial_choice_panel.h"
 #include "posting/print/print_binding.h"
 #include "stock/kcpd_doc.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 
 #include <QComboBox>
@@ -104,7 +105,7 @@ void TF_Kcpd::buildEntryBottom(QGridLayout* g)
     g->addWidget(tpdsl, 0, 3);
     addHandlerBox(g, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 2);
-    tnote->setMaxLength(100);
+    holdStated(tnote, 100);
     g->addWidget(tnote, 1, 3);
     g->setColumnStretch(3, 3);
     btnDjbz->hide();

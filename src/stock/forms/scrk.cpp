@@ -6,6 +6,7 @@
 #include "docui/party_panel.h"
 #include "docui/serial_choice_panel.h"
 #include "stock/scrk_doc.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 
 #include <QComboBox>
@@ -279,7 +280,7 @@ void TF_Scrk::configureLineEditor(DocLineEditorDialog& d) const
     // own unit: no unit choice either.
     setCostLineEditor(d);
     d.comDw->hide();
-    d.tnote->setMaxLength(60);
+    holdStated(d.tnote, 60);
     // A return takes serial numbers out of the warehouse: those in stock are
     // offered to tick. The page shows also to those who may not see costs.
     if (isReturn())

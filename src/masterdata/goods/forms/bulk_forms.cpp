@@ -6,6 +6,7 @@
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/goods/goods_class_tree.h"
 #include "widgets/category_tree.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/number_box.h"
 
@@ -55,7 +56,7 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(Session& session, QWidget* parent, Prompt* pr
 {
     setWindowTitle(QStringLiteral("简码修改"));
     tjm = new QLineEdit(goods_.value(QStringLiteral("g_jm")));
-    tjm->setMaxLength(BulkGoods::kShortCodeLength);
+    holdColumn(tjm, { QStringLiteral("qmv_goods.g_jm") }, BulkGoods::kShortCodeLength);
     refuseSearchChars(tjm);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品名称："), new QLabel(goods_.value(QStringLiteral("g_name"))));

@@ -176,11 +176,11 @@ CkglEditForm::CkglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     , code_(code)
 {
     setWindowTitle(code.isEmpty() ? QStringLiteral("增加仓库") : QStringLiteral("修改仓库"));
-    tname = lineEdit(32);
-    tfzr = lineEdit(16);
-    ttele = lineEdit(32);
-    taddress = lineEdit(32);
-    tnote = lineEdit(64);
+    tname = columnEdit(QStringLiteral("qmv_ckxx.ck_name"), 32);
+    tfzr = columnEdit(QStringLiteral("qmv_ckxx.ck_fzr"), 16);
+    ttele = columnEdit(QStringLiteral("qmv_ckxx.ck_tele"), 32);
+    taddress = columnEdit(QStringLiteral("qmv_ckxx.ck_address"), 32);
+    tnote = columnEdit(QStringLiteral("qmv_ckxx.ck_note"), 64);
     cbDefault = new QCheckBox(QStringLiteral("默认仓库"));
     cbPos = new QCheckBox(QStringLiteral("默认POS仓库"));
     tvAdmin = new CategoryTree;
@@ -271,6 +271,8 @@ TF_Ckgl_Search::TF_Ckgl_Search(Session& session, QWidget* parent, Prompt* prompt
     tfzr = lineEdit(16);
     ttele = lineEdit(32);
     taddress = lineEdit(32);
+    for (QLineEdit* e : { tname, tfzr, ttele, taddress })
+        holdSearch(e, e->maxLength());
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("仓库名称："), tname);
     form->addRow(QStringLiteral("负  责  人："), tfzr);

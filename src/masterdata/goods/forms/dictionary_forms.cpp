@@ -1,6 +1,7 @@
 #include "masterdata/goods/forms/dictionary_forms.h"
 
 #include "core/session.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 
 #include <QHBoxLayout>
@@ -114,7 +115,7 @@ DictionaryAddForm::DictionaryAddForm(Session& session, QWidget* parent, Prompt* 
     const auto& info = dict_.info();
     setWindowTitle(info.addCaption);
     tname = new QLineEdit;
-    tname->setMaxLength(info.nameMaxLength);
+    holdColumn(tname, { info.table + QLatin1Char('.') + info.nameColumn }, info.nameMaxLength);
     if (kind == Dictionary::Kind::ModelNo)
         refuseSearchChars(tname);
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));

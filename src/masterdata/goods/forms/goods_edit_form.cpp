@@ -12,6 +12,7 @@
 #include "masterdata/goods/forms/spxxgl_pic.h"
 #include "masterdata/goods/goods_editor.h"
 #include "widgets/category_tree.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
@@ -86,12 +87,14 @@ private:
     std::function<void()> open_;
 };
 
-QComboBox* editableCombo(int maxLength = 64)
+// A free text with a dictionary to choose from; the text is stored in the
+// goods' column and, when new, in the dictionary's.
+QComboBox* editableCombo(const QStringList& columns, int stated = 0)
 {
     auto* c = new QComboBox;
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->lineEdit()->setMaxLength(maxLength);
+    holdColumn(c, columns, stated);
     c->installEventFilter(new SelectAllOnEntry(c));
     return c;
 }
@@ -144,21 +147,21 @@ void GoodsEditForm::build()
     btnClass = smallButton(QStringLiteral("…"));
     btnClass->setStyleSheet(QStringLiteral("color: white; background: #d03030;"));
     addRow(QStringLiteral("所属类别："), tgcname, btnClass);
-    tname = lineEdit(128);
+    tname = columnEdit(QStringLiteral("qmv_goods.g_name"));
     addRow(QStringLiteral("商品名称："), tname);
-    tsn = lineEdit(32);
+    tsn = columnEdit(QStringLiteral("qmv_goods.g_sn"));
     addRow(QStringLiteral("商品编号："), tsn);
-    tsptm = lineEdit(64);
+    tsptm = columnEdit(QStringLiteral("qmv_goods.g_sptm"));
     addRow(QStringLiteral("商品条码："), tsptm);
-    comDw = editableCombo(32);
+    comDw = editableCombo({ QStringLiteral("qmv_goods.dw_name"), QStringLiteral("qmv_dw.dw_name") }, 32);
     addRow(QStringLiteral("单        位："), comDw);
-    comGg = editableCombo();
+    comGg = editableCombo({ QStringLiteral("qmv_goods.gg_name"), QStringLiteral("qmv_ggxh.gg_name") });
     btnGg = smallButton(QStringLiteral("…"));
     addRow(QStringLiteral("规格型号："), comGg, btnGg);
-    comColor = editableCombo();
+    comColor = editableCombo({ QStringLiteral("qmv_goods.color_name"), QStringLiteral("qmv_color.color_name") });
     btnColor = smallButton(QStringLiteral("…"));
     QLabel* lColor = addRow(QStringLiteral("颜        色："), comColor, btnColor);
-    comHj = editableCombo();
+    comHj = editableCombo({ QStringLiteral("qmv_goods.hj_name"), QStringLiteral("qmv_hjxx.hj_name") });
     btnHj = smallButton(QStringLiteral("…"));
     QLabel* lHj = addRow(QStringLiteral("所在货架："), comHj, btnHj);
     tzdkc = new QSpinBox;
@@ -189,9 +192,9 @@ void GoodsEditForm::build()
         if (auto* e = tqckc->findChild<QLineEdit*>())
             e->installEventFilter(opener);
     }
-    tsccs = lineEdit(60);
+    tsccs = columnEdit(QStringLiteral("qmv_goods.g_sccs"), 60);
     addRow(QStringLiteral("生产厂商："), tsccs);
-    tbz = lineEdit(200);
+    tbz = columnEdit(QStringLiteral("qmv_goods.g_bz"));
     addRow(QStringLiteral("备        注："), tbz);
     comTclb = new QComboBox;
     for (const QString& k : kCommissionKinds)

@@ -5,6 +5,7 @@
 #include "masterdata/forms/form_fields.h"
 #include "masterdata/goods/dictionary.h"
 #include "masterdata/goods/forms/dictionary_forms.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/number_box.h"
 
@@ -36,11 +37,11 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(
     setWindowTitle(QStringLiteral("辅助单位设置"));
     comDw = new QComboBox;
     comDw->setEditable(true);
-    comDw->lineEdit()->setMaxLength(32);
+    holdColumn(comDw, { QStringLiteral("qmv_goodsdw.dw_name"), QStringLiteral("qmv_goodsdwtmp.dw_name") }, 32);
     tzhxs = makeNumberEdit(4);
     limitTyping(tzhxs, 9);
     tsptm = new QLineEdit;
-    tsptm->setMaxLength(64);
+    holdColumn(tsptm, { QStringLiteral("qmv_goodsdw.g_sptm"), QStringLiteral("qmv_goodsdwtmp.g_sptm") });
     tjj = makeAmountEdit(session.settings.numberFormat());
     tsj = makeAmountEdit(session.settings.numberFormat());
     for (auto& e : tsjLevels)
@@ -159,9 +160,9 @@ TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, Ex
 {
     setWindowTitle(QStringLiteral("一品多码设置"));
     tsptm = new QLineEdit;
-    tsptm->setMaxLength(60);
+    holdColumn(tsptm, { QStringLiteral("qmv_goodstm.g_sptm"), QStringLiteral("qmv_goodstmp.g_sptm") }, 60);
     tnote = new QLineEdit;
-    tnote->setMaxLength(16);
+    holdColumn(tnote, { QStringLiteral("qmv_goodstm.g_tmbz"), QStringLiteral("qmv_goodstmp.g_tmbz") }, 16);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品条码："), tsptm);
     form->addRow(QStringLiteral("条码备注："), tnote);

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ TF_Cppl_Sele::TF_Cppl_Sele(Session& session, QWidget* parent, Prompt* prompt, Bo
     tsl = makeQtyEdit(session.settings.numberFormat());
     form->addRow(QStringLiteral("配料数量："), tsl);
     tnote = new QLineEdit;
-    tnote->setMaxLength(200);
+    holdColumn(tnote, { QStringLiteral("qmv_plxx.pl_note") });
     form->addRow(QStringLiteral("备注："), tnote);
     auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"));
     auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"));

@@ -1,6 +1,7 @@
 #include "masterdata/partners/forms/ghsgl_jm.h"
 
 #include "core/session.h"
+#include "widgets/column_length.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ TF_Ghsgl_Jm::TF_Ghsgl_Jm(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("修改简码"));
     lName = new QLabel;
     tjm = new QLineEdit;
-    tjm->setMaxLength(20);
+    holdColumn(tjm, { QStringLiteral("qmv_khxx.kh_jm"), QStringLiteral("qmv_ghsxx.ghs_jm") }, 20);
     refuseSearchChars(tjm);
     btnSave = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));

@@ -13,7 +13,8 @@ TF_Ghsgl_Type::TF_Ghsgl_Type(Session& session, QWidget* parent, Prompt* prompt)
             { GridColumn(QStringLiteral("gt_sn"), QStringLiteral("编号"), 70),
                 GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 160),
                 GridColumn(QStringLiteral("gt_default"), QStringLiteral("默认选择"), 70) },
-            QStringLiteral("供货商类型："), 32, {} })
+            QStringLiteral("供货商类型："), 32, {},
+            { QStringLiteral("qmv_ghstype.gt_name"), QStringLiteral("qmv_ghsxx.gt_name") } })
 {
     refuseSearchChars(tname);
 }

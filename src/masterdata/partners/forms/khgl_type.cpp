@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "masterdata/partners/customer_types.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
 
 #include <QFormLayout>
@@ -61,7 +62,7 @@ TF_Khgl_Type_Sele::TF_Khgl_Type_Sele(Session& session, const QString& typeCode, 
 {
     setWindowTitle(QStringLiteral("客户类型修改"));
     tname = new QLineEdit(type_.value(QStringLiteral("kt_name")));
-    tname->setMaxLength(16);
+    holdColumn(tname, { QStringLiteral("qmv_khtype.kt_name"), QStringLiteral("qmv_khxx.kt_name") }, 16);
     btnSave = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* form = new QFormLayout;

@@ -7,6 +7,7 @@
 #include "masterdata/partners/forms/ghsgl_type.h"
 #include "masterdata/partners/forms/khgl_type.h"
 #include "masterdata/partners/partner_kind.h"
+#include "widgets/column_length.h"
 #include "widgets/combo_fill.h"
 #include "widgets/number_box.h"
 
@@ -26,12 +27,6 @@
 
 namespace kav {
 
-namespace {
-
-constexpr int kNoteLength = 200;
-
-} // namespace
-
 PartnerDialog::PartnerDialog(
     Session& session, QWidget* parent, Prompt* prompt, const PartnerKind& kind, const QString& code)
     : PartnerForm(session, parent, prompt)
@@ -45,16 +40,23 @@ PartnerDialog::PartnerDialog(
     else
         setWindowTitle(isModify() ? QStringLiteral("修改供货商") : QStringLiteral("添加供货商"));
     const int shortLength = kh ? 32 : 16;
-    tname = lineEdit(128);
+    // Each box holds what its column holds, or the shorter length the window
+    // gives it.
+    auto column = [&kind](const char* suffix) { return QStringList { kind.table + QLatin1Char('.') + kind.col(suffix) }; };
+    tname = new QLineEdit;
+    holdColumn(tname, column("name"));
     comType = new QComboBox;
     btnType = new QToolButton;
     btnType->setText(QStringLiteral("..."));
-    tZone = lineEdit(shortLength);
+    tZone = new QLineEdit;
+    holdColumn(tZone, { kind.table + QStringLiteral(".z_name"), QStringLiteral("qmv_zone.z_name") }, shortLength);
     tZone->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
     btnZone = new QToolButton;
     btnZone->setText(QStringLiteral("..."));
-    ttele = lineEdit(32);
-    tlxr = lineEdit(shortLength);
+    ttele = new QLineEdit;
+    holdColumn(ttele, column("tele"), 32);
+    tlxr = new QLineEdit;
+    holdColumn(tlxr, column("lxr"), shortLength);
     tje = new QDoubleSpinBox;
     tje->setPrefix(QStringLiteral("￥"));
     tje->setDecimals(2);
@@ -62,13 +64,11 @@ PartnerDialog::PartnerDialog(
     tje->setButtonSymbols(QAbstractSpinBox::NoButtons);
     tje->setGroupSeparatorShown(true);
     limitTyping(tje, 10);
-    taddress = lineEdit(128);
+    taddress = new QLineEdit;
+    holdColumn(taddress, column("address"));
     tnote = new QPlainTextEdit;
     tnote->setMaximumHeight(60);
-    connect(tnote, &QPlainTextEdit::textChanged, this, [this] {
-        if (tnote->toPlainText().size() > kNoteLength)
-            tnote->setPlainText(tnote->toPlainText().left(kNoteLength));
-    });
+    holdColumn(tnote, column("note"));
     lCk = new QLabel(QStringLiteral("绑定仓库："));
     comCk = new QComboBox;
     chkDefault = new QCheckBox(kh ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"));

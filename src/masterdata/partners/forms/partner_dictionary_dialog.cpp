@@ -2,7 +2,9 @@
 
 #include "core/session.h"
 #include "core/text_helpers.h"
+#include "widgets/column_length.h"
 #include "widgets/data_grid.h"
+#include "widgets/search_length.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -26,6 +28,7 @@ PartnerDictionaryDialog::PartnerDictionaryDialog(Session& session, QWidget* pare
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(setup.searchCaption));
         tsearch = new QLineEdit;
+        holdSearch(tsearch, setup.searchColumns);
         row->addWidget(tsearch, 1);
         pageLayout->addLayout(row);
         connect(tsearch, &QLineEdit::textChanged, this, [this](const QString& t) { searchChanged(t); });
@@ -39,7 +42,7 @@ PartnerDictionaryDialog::PartnerDictionaryDialog(Session& session, QWidget* pare
     auto* panel = new QHBoxLayout(editPanel);
     panel->addWidget(new QLabel(setup.nameCaption));
     tname = new QLineEdit;
-    tname->setMaxLength(setup.nameLength);
+    holdColumn(tname, setup.nameColumns, setup.nameLength);
     panel->addWidget(tname, 1);
     chkDefault = new QCheckBox(QStringLiteral("默认选择"));
     panel->addWidget(chkDefault);

@@ -31,6 +31,8 @@ public:
         QString nameCaption;
         int nameLength = 32;
         QString searchCaption; // empty: no search box
+        QStringList nameColumns; // where a name is stored ("table.column")
+        QStringList searchColumns; // what the search box's text is looked for in
     };
 
     PartnerDictionaryDialog(Session& session, QWidget* parent, Prompt* prompt, const Setup& setup);

@@ -5,6 +5,7 @@
 #include "masterdata/partners/forms/partner_list_form.h"
 #include "masterdata/partners/partner_kind.h"
 #include "widgets/combo_fill.h"
+#include "widgets/search_length.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,6 +28,8 @@ PartnerSearchDialog::PartnerSearchDialog(
     tlxr = lineEdit(16);
     ttele = lineEdit(32);
     taddress = lineEdit(64);
+    for (QLineEdit* e : { tname, tlxr, ttele, taddress })
+        holdSearch(e, e->maxLength());
     comType = new QComboBox;
     comZone = new QComboBox;
     auto* form = new QFormLayout;

@@ -20,7 +20,9 @@ std::vector<GridColumn> zoneColumns(bool withDefault)
 TF_Zone::TF_Zone(Session& session, QWidget* parent, Prompt* prompt)
     : PartnerDictionaryDialog(session, parent, prompt,
         { QStringLiteral("基本资料设置"), QStringLiteral("所属地区设置"), kZoneListSql, zoneColumns(true),
-            QStringLiteral("所属地区："), 16, QStringLiteral("输入地区信息查询：") })
+            QStringLiteral("所属地区："), 16, QStringLiteral("输入地区信息查询："),
+            { QStringLiteral("qmv_zone.z_name"), QStringLiteral("qmv_khxx.z_name"), QStringLiteral("qmv_ghsxx.z_name") },
+            { QStringLiteral("qmv_zone.z_sn"), QStringLiteral("qmv_zone.z_name"), QStringLiteral("qmv_zone.z_jm") } })
 { }
 
 bool TF_Zone::saveEntry(const ShownRow& entry, const QString& name, bool isDefault)

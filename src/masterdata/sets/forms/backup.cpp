@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "masterdata/sets/backup_service.h"
 #include "masterdata/sets/forms/progress_ticker.h"
+#include "widgets/column_length.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,9 @@ TF_Backup::TF_Backup(Session& session, QWidget* parent, Prompt* prompt)
     pages = new QTabWidget(this);
 
     auto* backupPage = new QWidget;
+    // The folder is kept in the backup settings.
     tPath = new QLineEdit;
+    holdColumn(tPath, { QStringLiteral("qmv_backup.back_path") });
     btnPath = button(QStringLiteral("..."), [this] {
         const QString dir
             = QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), backupChooserFolder());

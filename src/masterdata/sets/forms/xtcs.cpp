@@ -37,12 +37,14 @@ TF_Xtcs::TF_Xtcs(Session& session, QWidget* parent, Prompt* prompt)
     setObjectName(QStringLiteral("TF_Xtcs"));
     setWindowTitle(QStringLiteral("系统设置"));
 
-    tname = lineEdit(SettingsEditor::kNameLength);
-    tjc = lineEdit(SettingsEditor::kJcEditLength);
-    ttele = lineEdit(SettingsEditor::kTeleLength);
-    tlxr = lineEdit(SettingsEditor::kLxrLength);
-    taddress = lineEdit(SettingsEditor::kAddressEditLength);
-    tnote = lineEdit(SettingsEditor::kNoteLength);
+    // The short name keeps what the save keeps of it: 16 characters (typed
+    // up to 32, the rest was cut at the save without a word).
+    tname = columnEdit(QStringLiteral("qmv_company.c_name"), SettingsEditor::kNameLength);
+    tjc = columnEdit(QStringLiteral("qmv_company.c_jc"), SettingsEditor::kJcLength);
+    ttele = columnEdit(QStringLiteral("qmv_company.c_tele"), SettingsEditor::kTeleLength);
+    tlxr = columnEdit(QStringLiteral("qmv_company.c_lxr"), SettingsEditor::kLxrLength);
+    taddress = columnEdit(QStringLiteral("qmv_company.c_address"), SettingsEditor::kAddressEditLength);
+    tnote = columnEdit(QStringLiteral("qmv_company.c_note"), SettingsEditor::kNoteLength);
     // The company's texts are free text: they swallow the characters that
     // upset a search (the save cleans them again).
     for (QLineEdit* e : { tname, tjc, ttele, tlxr, taddress, tnote })
@@ -105,7 +107,7 @@ QWidget* TF_Xtcs::makeControl(const XtcsParam& p)
         return box;
     }
     case K::Text: {
-        auto* edit = lineEdit(p.high);
+        auto* edit = columnEdit(QStringLiteral("qmv_xtcs.") + p.column, p.high);
         edit->setFixedWidth(60);
         // A text setting (the currency sign) is free text too.
         refuseSearchChars(edit);

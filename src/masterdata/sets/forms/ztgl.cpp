@@ -167,8 +167,8 @@ ZtglEditForm::ZtglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     , id_(id)
 {
     setWindowTitle(id.isEmpty() ? QStringLiteral("建立新帐套") : QStringLiteral("修改帐套"));
-    tname = lineEdit(32);
-    tnote = lineEdit(32);
+    tname = columnEdit(QStringLiteral("qmv_xtzt.zt_name"), 32);
+    tnote = columnEdit(QStringLiteral("qmv_xtzt.zt_note"), 32);
     // The set's name and note are free text: they swallow the characters
     // that upset a search. The server location, which names a user with an
     // at sign, takes every character.
@@ -193,7 +193,8 @@ ZtglEditForm::ZtglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     form->addRow(QStringLiteral("帐套名称："), tname);
     form->addRow(QStringLiteral("帐套备注："), tnote);
     if (id.isEmpty()) {
-        tserver = new QLineEdit;
+        // The location is kept in the registry's file-name column.
+        tserver = columnEdit(QStringLiteral("qmv_xtzt.zt_dbname"));
         tserver->setPlaceholderText(QStringLiteral("留空则保存在本机"));
         form->addRow(QStringLiteral("数据库服务器："), tserver);
         // The form of a server address on a line of its own, whole whatever

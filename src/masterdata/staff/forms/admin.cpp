@@ -154,7 +154,7 @@ OperatorDialog::OperatorDialog(Session& session, QWidget* parent, Prompt* prompt
     : ModalDialog(session, parent, prompt)
     , ops_(session, *prompt_)
 {
-    tname = lineEdit(Operators::kNameLength);
+    tname = columnEdit(QStringLiteral("qmv_admin.a_name"), Operators::kNameLength);
     comRole = new QComboBox(this);
     tpwd = passwordEdit();
     tpwd1 = passwordEdit();

@@ -74,7 +74,7 @@ TF_Role_Add::TF_Role_Add(Session& session, QWidget* parent, Prompt* prompt, qint
     setObjectName(QStringLiteral("TF_Role_Add"));
     setWindowTitle(QStringLiteral("增加角色"));
     // The role's name takes every character: it is stored cleaned.
-    tname = lineEdit(Roles::kNameLength);
+    tname = columnEdit(QStringLiteral("qmv_role.r_name"), Roles::kNameLength);
     chkTree = new CategoryTree(this);
     chkTree->setHeaderHidden(true);
     chkTree->setCheckable(true);

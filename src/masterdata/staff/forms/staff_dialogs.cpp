@@ -22,8 +22,8 @@ StaffDialog::StaffDialog(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
     , editor_(session, *prompt_)
 {
-    tname = lineEdit(StaffEditor::kNameLength);
-    tduty = lineEdit(StaffEditor::kDutyLength);
+    tname = columnEdit(QStringLiteral("qmv_user.u_name"), StaffEditor::kNameLength);
+    tduty = columnEdit(QStringLiteral("qmv_user.u_duty"), StaffEditor::kDutyLength);
     comTcfs = new QComboBox(this);
     comTcfs->addItems({ StaffEditor::methodCaption(0), StaffEditor::methodCaption(1) });
     ttc = new QDoubleSpinBox(this);
@@ -34,9 +34,9 @@ StaffDialog::StaffDialog(Session& session, QWidget* parent, Prompt* prompt)
     ttc->setSuffix(QStringLiteral("%"));
     tzdlr = new QSpinBox(this);
     tzdlr->setRange(0, 99999);
-    ttele = lineEdit(StaffEditor::kTeleLength);
-    taddress = lineEdit(StaffEditor::kAddressLength);
-    tnote = lineEdit(StaffEditor::kNoteLength);
+    ttele = columnEdit(QStringLiteral("qmv_user.u_tele"), StaffEditor::kTeleLength);
+    taddress = columnEdit(QStringLiteral("qmv_user.u_address"), StaffEditor::kAddressLength);
+    tnote = columnEdit(QStringLiteral("qmv_user.u_note"), StaffEditor::kNoteLength);
     cbCg = new QCheckBox(QStringLiteral("进货管理"), this);
     cbXs = new QCheckBox(QStringLiteral("销售管理"), this);
     cbKc = new QCheckBox(QStringLiteral("库存管理"), this);

@@ -204,6 +204,8 @@ TF_User_Search::TF_User_Search(Session& session, TF_User* list, Prompt* prompt)
     tduty = lineEdit(StaffEditor::kDutyLength);
     ttele = lineEdit(StaffEditor::kTeleLength);
     taddress = lineEdit(StaffEditor::kAddressLength);
+    for (QLineEdit* e : { tname, tduty, ttele, taddress })
+        holdSearch(e, e->maxLength());
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("员工姓名："), tname);
     form->addRow(QStringLiteral("所任职务："), tduty);
