@@ -271,8 +271,8 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
 
     // The balance before the start and at the end.
     auto balanceRow = [&](bool end) {
-        QString sql = QStringLiteral("select 0 as id,c.%1 as k_ghskh,%2y.k_ljje as gl_zje,%3? as djlx,? as k_rq,"
-                                     "'' as gl_djh,'' as a_name,'' as u_name,%4,? as dsort from ")
+        QString sql = QStringLiteral("select 0 as id,c.%1 as k_ghskh,%2y.k_ljje as gl_zje,null as fsje,%3? as djlx,"
+                                     "? as k_rq,'' as gl_djh,'' as a_name,'' as u_name,%4,? as dsort from ")
                           .arg(p.code, noGoods, noPrices, party);
         q.params << (end ? k_.closingText : k_.earlierText) << (end ? closing : parts.from) << (end ? 3 : 1);
         sql += partySource(q.params) + QStringLiteral(" c join qmv_ysyfk y on y.id=");
@@ -286,8 +286,9 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
     // parameters) chooses, labelled by the expression `label`.
     auto ledgerRows = [&](const QString& amount, const QString& label, const Params& labelParams, const QString& kinds,
                           const Params& kindParams) {
-        QString sql = QStringLiteral("select y.id,y.k_ghskh,%1%2 as gl_zje,%3%4 as djlx,y.k_rq,y.gl_djh,y.a_name,"
-                                     "b.u_name,%5,2 as dsort from qmv_ysyfk y join qmv_user b on b.u_sn=y.u_sn join ")
+        QString sql = QStringLiteral("select y.id,y.k_ghskh,%1%2 as gl_zje,%2 as fsje,%3%4 as djlx,y.k_rq,y.gl_djh,"
+                                     "y.a_name,b.u_name,%5,2 as dsort from qmv_ysyfk y join qmv_user b on b.u_sn=y.u_sn "
+                                     "join ")
                           .arg(noGoods, amount, noPrices, label, party);
         q.params << labelParams;
         sql += partySource(q.params)
@@ -305,7 +306,8 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
     // Goods lines of the trading documents, as the stock ledger holds them.
     auto goodsRows = [&](const QString& flag, const QString& text) {
         QString sql = QStringLiteral("select g.id,g.ghs_sn as k_ghskh,g.g_sn,g.g_name,g.dw_name,g.gg_name,"
-                                     "g.color_name,g.gl_bz,g.gl_sl,g.gl_taxdj,g.gl_zje,g.gl_dzl,g.gl_tax,g.gl_dj,"
+                                     "g.color_name,g.gl_bz,g.gl_sl,g.gl_taxdj,g.gl_zje,g.gl_zje as fsje,g.gl_dzl,"
+                                     "g.gl_tax,g.gl_dj,"
                                      "g.gl_taxje,g.gl_je,? as djlx,g.gl_kdrq as k_rq,g.gl_djh,g.a_name,g.u_name,%1,"
                                      "2 as dsort from qmv_goodslist g join ")
                           .arg(party);
@@ -313,6 +315,14 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
         sql += partySource(q.params)
             + QStringLiteral(" c on c.%1=g.ghs_sn where g.gl_flag=? and g.gl_kdrq>=? and g.gl_kdrq<=? ").arg(p.code);
         q.params << flag << parts.from << parts.to;
+        // A receipt's or payment's rounding-off is booked twice: as a
+        // registration in the party ledger, listed above, and as a
+        // pseudo-goods line of the same number, which only carries it into
+        // the profit figures. Listed again here it was counted twice, and the
+        // rows no longer added up to the closing balance.
+        sql += QStringLiteral(" and not exists (select 1 from qmv_ysyfk r where r.gl_djh=g.gl_djh and r.k_type=? "
+                              "and r.k_djlx=?) ");
+        q.params << k_.type << k_.registration;
         if (!allHandlers(f)) {
             sql += QStringLiteral(" and g.u_name=? ");
             q.params << f.handlerName;

@@ -78,9 +78,12 @@ public:
     // booked inside the period enter neither.
     SqlQuery summaryQuery(const Filter& f) const;
     // 明细表: per party the earlier balance, the registrations, settlements and
-    // goods lines of the period, what was paid at once on the trading
-    // documents, and the closing balance: the earlier balance plus the rows
-    // gives the closing one.
+    // goods lines of the period, and the closing balance. A rounding-off
+    // shows once, as its registration. What was paid at once on a trading
+    // document is not a row (its goods lines are), so only without such
+    // payments do the earlier balance and the rows give the closing one. The
+    // rows of the period carry their amount also as `fsje`, the balance rows
+    // none: the print totals the movements, not the balances.
     SqlQuery detailQuery(const Filter& f) const;
 
     // 重新计算: the question, then the balance replay from `from`, in one

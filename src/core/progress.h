@@ -33,4 +33,41 @@ inline void checkCancelled(Progress* progress)
         throw ProgressCancelled();
 }
 
+// Ends the progress (when there is one) as the work leaves its scope:
+// finished, failed or cancelled.
+class ProgressEnd {
+public:
+    explicit ProgressEnd(Progress* progress)
+        : progress_(progress)
+    { }
+    ~ProgressEnd()
+    {
+        if (progress_)
+            progress_->end();
+    }
+    ProgressEnd(const ProgressEnd&) = delete;
+    ProgressEnd& operator=(const ProgressEnd&) = delete;
+
+private:
+    Progress* progress_;
+};
+
+// The step of a loop over `total` items at which it reports: about every
+// two-hundredth, since a repaint for every row of a long sheet would cost
+// more than the rows' own work.
+inline int progressStep(int total)
+{
+    return total > 200 ? total / 200 : 1;
+}
+
+// At every `step`th item of a loop: how far it came, and a stop when the
+// operator cancelled.
+inline void reportProgress(Progress* progress, int done, int step)
+{
+    if (!progress || done % step != 0)
+        return;
+    progress->advance(done);
+    checkCancelled(progress);
+}
+
 } // namespace kav

@@ -7,6 +7,11 @@ bool isTrueValue(const QString& text)
     return !(text.isEmpty() || text == u"0" || text == u"False");
 }
 
+QString yesNoText(const QString& stored)
+{
+    return isTrueValue(stored) ? QStringLiteral("√") : QString();
+}
+
 bool isPriceColVisible(const QString& flag, const QString& kind, const PriceRights& rights)
 {
     const bool on = !(flag == u"0" || flag == u"False");

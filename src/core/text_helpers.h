@@ -9,6 +9,11 @@ namespace kav {
 // compared exactly, so "false" in lower case, "-1" and "2" count as true.
 bool isTrueValue(const QString& text);
 
+// A yes/no value as lists show, export and print it: "√" for yes, nothing for
+// no, as the columns with a text mark show it; the one rule for every yes/no
+// column.
+QString yesNoText(const QString& stored);
+
 // The operator's price rights that decide whether price columns show
 // (canSeeCbj: may see cost prices; canSeeXsj: may see sale prices).
 struct PriceRights {

@@ -407,6 +407,10 @@ public:
     // Views of the query tab.
     enum class View { Documents, Summary, Detail, Parties };
     View view() const;
+    // The query tab offers no summary view (the orders' query has documents
+    // and lines only): its radio is gone, and a summary asked for shows the
+    // documents.
+    void withoutSummaryView();
     // Previews a saved document (setPrinPara mode "2").
     void previewSaved(const QString& number);
     // Prints a saved document without the print dialog (the print on save).
@@ -602,6 +606,7 @@ protected:
     const DocKind* kind_;
     const DocKind* queryKind_ = nullptr;
     Captions captions_;
+    bool summaryView_ = true; // the query tab offers 汇总表
     // One service per kind the window serves; service_ is the entry tab's.
     std::vector<std::unique_ptr<DocumentService>> services_;
     DocumentService* service_ = nullptr;

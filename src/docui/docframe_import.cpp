@@ -40,7 +40,7 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
     // emptied rows would have the import report rows imported while it
     // writes none.
     logic.beforeOpen = [this] { logic_.reset(); };
-    logic.read = [this](const QString& path) { return logic_.read(path, target()); };
+    logic.read = [this](const QString& path, Progress* p) { return logic_.read(path, target(), p); };
     logic.import = [this](Progress* progress) {
         auto summary = logic_.import(target(), progress);
         if (summary) {

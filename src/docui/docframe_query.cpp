@@ -230,9 +230,17 @@ void DocFrameForm::detailListMenu(QMenu& m)
     detailViewMenu(m);
 }
 
+void DocFrameForm::withoutSummaryView()
+{
+    summaryView_ = false;
+    rHzb->hide();
+    if (rHzb->isChecked())
+        rDjb->setChecked(true);
+}
+
 DocFrameForm::View DocFrameForm::view() const
 {
-    if (rHzb->isChecked())
+    if (summaryView_ && rHzb->isChecked())
         return View::Summary;
     if (rMxb->isChecked())
         return View::Detail;
@@ -258,6 +266,13 @@ DataGrid* DocFrameForm::viewGrid(View v) const
 
 void DocFrameForm::setQueryView(View v)
 {
+    // A kind without a summary has no summary query: asked for one (its
+    // hidden radio clicked), the view ran the stock-ledger summary with the
+    // order lines' columns and met "no such column: jh_sl" in English.
+    if (v == View::Summary && !summaryView_) {
+        rDjb->setChecked(true);
+        v = View::Documents;
+    }
     const bool docs = v == View::Documents, sum = v == View::Summary, det = v == View::Detail,
                parties = v == View::Parties;
     cxGrid31View->setVisible(docs);
@@ -351,6 +366,8 @@ void DocFrameForm::setDjDetailList()
 
 void DocFrameForm::setGoodsList()
 {
+    if (!summaryView_)
+        return;
     const QString g = cxGrid33View->rowCount() > 0 ? cxGrid33View->currentText(QStringLiteral("g_sn")) : QString();
     const QString goodsName = cxGrid33View->currentText(QStringLiteral("g_name"));
     QueryFilter f = queryFilter();

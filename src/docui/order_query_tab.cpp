@@ -31,7 +31,9 @@ OrderQueryTab::OrderQueryTab(DocFrameForm& form, const OrderTables& tables)
     chkZf = new QCheckBox(QStringLiteral("显示作废单据"), form.cxTab3);
     // Ticking it waits for the next query; it does not search by itself.
     form.queryFilterRow->addWidget(chkZf);
-    for (QWidget* w : { static_cast<QWidget*>(form.rHzb), static_cast<QWidget*>(form.btn_Prin3),
+    // Documents and their lines: no summary view.
+    form.withoutSummaryView();
+    for (QWidget* w : { static_cast<QWidget*>(form.btn_Prin3),
              static_cast<QWidget*>(form.btn_UnChkAll), static_cast<QWidget*>(form.linkMx3),
              static_cast<QWidget*>(form.btn_Prin), static_cast<QWidget*>(form.btn_Lxdy),
              static_cast<QWidget*>(form.linkMx) })

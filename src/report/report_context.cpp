@@ -1,6 +1,7 @@
 #include "report/report_context.h"
 
 #include "core/capitals.h"
+#include "core/text_helpers.h"
 
 namespace kav {
 
@@ -35,6 +36,10 @@ ReportValue PrintContext::field(const QString& dsName, const QString& fieldName)
     if (col < 0 || row < 0 || row >= ds->size())
         return {};
     const QVariant raw = ds->raw(row, col);
+    // A yes/no column prints as its list shows it, the mark or nothing: its
+    // stored "True"/"False" printed as it stands.
+    if (size_t(col) < ds->bitColumn_.size() && ds->bitColumn_[size_t(col)])
+        return ReportValue::ofText(yesNoText(ds->text(row, col)));
     ReportValue v = ReportValue::ofText(ds->text(row, col));
     const int type = raw.typeId();
     if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)

@@ -3,6 +3,7 @@
 #include "widgets/search_length.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QEvent>
@@ -41,6 +42,35 @@ bool holdsDates(const QString& field)
 namespace {
 
 constexpr int kCharWidth = 7; // pixels of one character, to turn widths into workbook units
+
+// The figure a formatted cell or footer shows ("￥5,528.44" is 5528.44),
+// nothing when it shows no plain figure (a percentage, a mark, a text).
+std::optional<double> shownFigure(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-'))
+            digits += c;
+        else if (c == QLatin1Char('%') || c.isLetter())
+            return std::nullopt;
+        // Grouping commas, blanks and the currency sign are only how it shows.
+    }
+    bool ok = false;
+    const double v = digits.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// A number as the workbook takes it: the figure shown, at the decimals its
+// format shows. Written as read, a total summed in binary carried float noise
+// (5528.440000000001) where the grid and the print show 5528.44.
+QVariant exportedFigure(const QString& shown)
+{
+    if (shown.isEmpty())
+        return QVariant();
+    if (const auto v = shownFigure(shown))
+        return *v;
+    return shown;
+}
 
 } // namespace
 
@@ -712,9 +742,12 @@ SheetData DataGrid::sheetData() const
             const QVariant raw = rows.raw(r, idx[i]);
             const bool bit = idx[i] >= 0 && rows.bitColumn_[size_t(idx[i])];
             const int t = raw.typeId();
+            const bool number = t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
             if (bit && !columns[size_t(cols[i])].format)
                 out.emplace_back(yesNoText(rows.text(r, idx[i])));
-            else if (!bit && (t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int))
+            else if (!bit && number && columns[size_t(cols[i])].format)
+                out.push_back(exportedFigure(model_->cellText(rows, r, cols[i])));
+            else if (!bit && number)
                 out.push_back(raw);
             else
                 out.emplace_back(model_->cellText(rows, r, cols[i]));
@@ -725,7 +758,7 @@ SheetData DataGrid::sheetData() const
     for (int c : cols) {
         const GridColumn& col = columns[size_t(c)];
         if (col.footer.kind == GridFooter::Kind::Sum)
-            s.footer.emplace_back(model_->sum(col.field));
+            s.footer.push_back(exportedFigure(model_->footerText(c)));
         else
             s.footer.emplace_back(model_->footerText(c));
         anyFooter = anyFooter || col.footer.kind != GridFooter::Kind::None;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text_helpers.h" // yesNoText
+
 #include <QString>
 #include <QVariant>
 
@@ -30,9 +32,6 @@ CellFormat cellFormat(
 // ("默认员工,张三,"), shown without the comma after the last name.
 CellFormat nameListFormat();
 
-// A yes/no value as lists export it: "√" for yes, nothing for no, as the
-// columns with a text mark show it; the one rule for every yes/no column.
-QString yesNoText(const QString& stored);
 
 // What the footer shows under a column.
 struct GridFooter {

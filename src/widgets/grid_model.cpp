@@ -1,6 +1,7 @@
 #include "widgets/grid_model.h"
 
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/text_helpers.h"
 
 #include <algorithm>
@@ -47,11 +48,6 @@ CellFormat nameListFormat()
             t.chop(1);
         return t;
     };
-}
-
-QString yesNoText(const QString& stored)
-{
-    return isTrueValue(stored) ? QStringLiteral("√") : QString();
 }
 
 CellFormat cellFormat(const DisplayFormat& format)
@@ -273,7 +269,8 @@ QString GridModel::footerText(int column) const
             return c.footerFormat(v);
         if (c.format)
             return c.format(v);
-        return numberText(v);
+        // A sum of binary figures, as a spreadsheet shows it: 15 digits.
+        return sheetNumberText(v);
     }
     case GridFooter::Kind::Custom:
         return customFooters_.value(column);

@@ -145,9 +145,15 @@ void FixedImportForm::btnOpenClick()
         openWorkbook(path);
 }
 
+bool FixedImportForm::readWorkbook(const QString& path)
+{
+    ProgressDialog progress(this, true);
+    return logic_.read(path, &progress);
+}
+
 bool FixedImportForm::openWorkbook(const QString& path)
 {
-    const bool ok = logic_.read(path);
+    const bool ok = readWorkbook(path);
     grid->refresh();
     // A reading that fails takes "下一步" away also after an earlier workbook
     // was read: the next step would show, and 导入 write, the rows the failed
@@ -189,7 +195,7 @@ void FixedImportForm::importWorkbook(const QString& path)
 {
     if (setup_.readOnImport) {
         pages->setCurrentIndex(1);
-        if (!logic_.read(path)) {
+        if (!readWorkbook(path)) {
             grid->refresh();
             return;
         }

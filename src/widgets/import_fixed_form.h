@@ -49,7 +49,9 @@ public:
     };
     struct Logic {
         ExcelStaging* staging = nullptr;
-        std::function<bool(const QString& path)> read;
+        // Reads the workbook; the rows' checks report to `progress`, which
+        // the operator may cancel (false then, without a message).
+        std::function<bool(const QString& path, Progress* progress)> read;
         std::function<std::optional<ExcelStaging::Summary>(Progress*)> import;
         // Runs when "打开文件" is pressed, before the file is chosen (a
         // cancelled choice leaves what it did).
@@ -84,6 +86,9 @@ protected:
     bool extraKey(QKeyEvent* e) override;
 
 private:
+    // The logic's reading, with a progress window that can be cancelled.
+    bool readWorkbook(const QString& path);
+
     Setup setup_;
     Logic logic_;
 };

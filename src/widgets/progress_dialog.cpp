@@ -1,13 +1,15 @@
 #include "widgets/progress_dialog.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kav {
 
-ProgressDialog::ProgressDialog(QWidget* parent)
+ProgressDialog::ProgressDialog(QWidget* parent, bool cancellable)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , label_(new QLabel(this))
     , bar_(new QProgressBar(this))
@@ -17,7 +19,15 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(label_);
     lay->addWidget(bar_);
-    resize(360, 90);
+    if (cancellable) {
+        cancel_ = new QPushButton(QStringLiteral("取消"), this);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(cancel_);
+        lay->addLayout(row);
+        connect(cancel_, &QPushButton::clicked, this, &ProgressDialog::reject);
+    }
+    resize(360, cancellable ? 120 : 90);
 }
 
 void ProgressDialog::begin(const QString& text, int total)
@@ -32,15 +42,26 @@ void ProgressDialog::begin(const QString& text, int total)
 void ProgressDialog::advance(int done)
 {
     bar_->setValue(done);
-    // The work cannot be stopped halfway: the window repaints but takes no
-    // input, and being modal keeps every other window from input meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Work that cannot be stopped halfway takes no input meanwhile; work
+    // that can takes the click on 取消 (being modal, the window keeps every
+    // other window from input either way).
+    QCoreApplication::processEvents(cancel_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressDialog::end()
 {
     bar_->setValue(bar_->maximum());
     hide();
+}
+
+void ProgressDialog::reject()
+{
+    // Esc and the close button stop cancellable work as 取消 does; other
+    // work goes on to its end.
+    if (!cancel_)
+        return;
+    cancelled_ = true;
+    cancel_->setEnabled(false);
 }
 
 QString ProgressDialog::text() const

@@ -2,6 +2,7 @@
 
 #include "accounts/account_docs.h"
 #include "accounts/party_statement.h"
+#include "posting/approval/approve_payments.h"
 #include "posting/ledger/running_balances.h"
 
 #include <cmath>
@@ -306,6 +307,34 @@ TEST_F(PartyStatementTest, TheGoodsDetailShowsABillsGoodsLinesNotWhatWasPaidOnIt
     f.partyText = "丙";
     f.party = "100003";
     EXPECT_EQ(detail(st, f), (QStringList { "商品销售/12", "商品销售/20", "商品销售/16", "收款/-10", "期末应收/18" }));
+}
+
+// A receipt with a rounding-off, posted as the approval posts it: the
+// written-off amount shows once, as its registration, so the earlier balance
+// and the rows of the period add up to the closing balance; the balance rows
+// carry no movement.
+TEST_F(PartyStatementTest, TheGoodsDetailShowsARoundingOffOnce)
+{
+    // 乙 owes 70 before March, buys for 540 on account and pays 167 with 3
+    // written off: 440 owed.
+    goodsLine("xs", "2024-03-02 10:00", 540, "默认员工", row("100002", "XS", "2024-03-02 10:00", 540, 0, 0), "100002");
+    kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
+    db().exec("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_mlje,k_flag,k_type,"
+              "k_djlx,k_djtxt,gl_djh2,k_note,k_check,k_checker,k_chkrq,u_sn,a_name,k_ghskh) values ('SK24031010001',"
+              "'2024-03-10 10:00','现金',0,167,0,0,0,3,-1,'kh','SK','收款','','',0,'','','100001','admin','100002')");
+    ASSERT_EQ(kav::checkYsksk(session(), prompt, "SK24031010001"), kav::ApproveResult::Posted);
+    kav::PartyStatement::Filter f = march();
+    f.partyText = "乙";
+    f.party = "100002";
+    EXPECT_EQ(detail(st, f), (QStringList { "上期应收/70", "商品销售/540", "收款/-167", "应收款/-3", "期末应收/440" }));
+    const kav::Rows r = rows(st.detailQuery(f));
+    double movements = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        const bool balance = r.text(i, "dsort") != "2";
+        EXPECT_EQ(r.text(i, "fsje").isEmpty(), balance) << i;
+        movements += r.number(i, "fsje");
+    }
+    EXPECT_EQ(movements, 370);
 }
 
 TEST_F(PartyStatementTest, ThePayablesShowTheGoodsLinesOfReceiptsAndReturns)

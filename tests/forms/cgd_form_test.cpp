@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -427,6 +429,32 @@ TEST_F(CgdFormTest, ThePendingLineButtonsFollowTheListNotTheLines)
     ASSERT_EQ(lines.actions().size(), 3);
     for (QAction* a : lines.actions())
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The order queries have a document table and a detail table and no
+// summary: told to show one (its hidden radio clicked), the purchase and
+// the sales order windows show their documents, without a word.
+TEST_F(CgdFormTest, TheOrderQueriesHaveNoSummary)
+{
+    std::unique_ptr<kav::DocFrameForm> forms[] = { std::make_unique<kav::TF_Cgd>(acc.session(), nullptr, &prompt),
+        std::make_unique<kav::TF_Spdd>(acc.session(), nullptr, &prompt) };
+    for (auto& f : forms) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_FALSE(f->rHzb->isVisibleTo(f.get()));
+        EXPECT_NO_THROW(f->rHzb->click());
+        EXPECT_EQ(f->view(), kav::DocFrameForm::View::Documents);
+        EXPECT_TRUE(f->rDjb->isChecked());
+        EXPECT_TRUE(f->cxGrid31View->isVisibleTo(f.get()));
+        f->rMxb->click();
+        EXPECT_EQ(f->view(), kav::DocFrameForm::View::Detail);
+    }
+    EXPECT_TRUE(prompt.log.empty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/excel_staging_view.h"
 #include "widgets/form_registry.h"
+#include "widgets/progress_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -414,6 +415,44 @@ TEST_F(ImportFormsTest, BillOfMaterialsImportHasNoLetterStepKeys)
     ASSERT_EQ(dlg.pages->currentIndex(), 1);
     QTest::keyClick(&dlg, Qt::Key_P);
     EXPECT_EQ(dlg.pages->currentIndex(), 1);
+}
+
+// Reading a long bill-of-materials sheet shows a progress window with 取消:
+// pressed, the reading stops, nothing read stays and the next step waits for
+// a workbook; left alone, the sheet is read.
+TEST_F(ImportFormsTest, BillOfMaterialsReadingShowsItsProgressAndCanBeCancelled)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name) values ('C1','内存','条')");
+    for (int i = 0; i < 10; ++i)
+        set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name) values (?,'主机','台')", { QStringLiteral("P%1").arg(i) });
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({ QStringLiteral("P%1").arg(i % 10), "", "C1", "", 2, "主仓库" });
+    const QString book = workbook({ "产品编号", "产品名称", "配料编号", "配料名称", "数量", "仓库" }, rows);
+    kav::BomImportForm dlg(set.session(), nullptr, &prompt, kav::BomImport::Mode::ManyProducts);
+    dlg.show();
+    for (const bool cancel : { true, false }) {
+        SCOPED_TRACE(cancel ? "cancelled" : "read");
+        int shown = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* p = dlg.findChild<kav::ProgressDialog*>();
+            if (!p || !p->isVisible() || !p->cancelButton() || !p->cancelButton()->isEnabled())
+                return;
+            ++shown;
+            if (cancel)
+                p->cancelButton()->click();
+        });
+        watch.start(0);
+        EXPECT_EQ(dlg.openWorkbook(book), !cancel);
+        watch.stop();
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(dlg.btnNext->isEnabled(), !cancel);
+        EXPECT_EQ(value("select count(*) from qmv_tempspxf2"), cancel ? "0" : "1000");
+        // The products are marked only when the sheet was read.
+        EXPECT_EQ(value("select count(*) from qmv_goods where g_tssp=1 and g_sn like 'P%'"), cancel ? "0" : "10");
+    }
+    EXPECT_TRUE(prompt.log.empty());
 }
 
 // The editor's two lists are headed by the product's name; the imports'

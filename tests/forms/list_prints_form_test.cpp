@@ -339,10 +339,10 @@ const ListPrint kPrints[] = {
     accountList("TF_Yfkfk", kav::paymentKind, "k_sfje"),
     statement("TF_Yskgl 单据表", kav::receivableStatement, 0, "k_sfje", "gl_djh"),
     statement("TF_Yskgl 汇总表", kav::receivableStatement, 1, "wfje", "k_ghskh"),
-    statement("TF_Yskgl 明细表", kav::receivableStatement, 2, "gl_zje", "k_ghskh"),
+    statement("TF_Yskgl 明细表", kav::receivableStatement, 2, "fsje", "k_ghskh"),
     statement("TF_Yfkgl 单据表", kav::payableStatement, 0, "k_yfje", "gl_djh"),
     statement("TF_Yfkgl 汇总表", kav::payableStatement, 1, "yfje", "k_ghskh"),
-    statement("TF_Yfkgl 明细表", kav::payableStatement, 2, "gl_zje", "k_ghskh"),
+    statement("TF_Yfkgl 明细表", kav::payableStatement, 2, "fsje", "k_ghskh"),
     twoPages<kav::TF_Fyjsr>("TF_Fyjsr 待审核", 0, "fy_je", "gl_djh"),
     twoPages<kav::TF_Fyjsr>("TF_Fyjsr 明细表", 1, "fy_je", "gl_djh"),
     twoPages<kav::TF_Fyjsr>("TF_Fyjsr 汇总表", 2, "fyje", "fy_lx"),
@@ -486,6 +486,52 @@ TEST_F(ListPrintsTest, TheCommissionPrintsLeaveOutWhatTheGridHoldsBack)
             }
         }
         EXPECT_TRUE(shownWithRight) << withRight.toStdString();
+    }
+}
+
+// The registration, receipt and payment lists print their 审核 column as
+// their grid shows it: the mark for an approved document, nothing for a
+// pending one, never the stored "True" / "False".
+TEST_F(ListPrintsTest, TheApprovalFlagPrintsAsTheListShowsIt)
+{
+    for (const auto kind : { kav::receivableKind, kav::payableKind, kav::receiptKind, kav::paymentKind }) {
+        SCOPED_TRACE(kind().listTemplate.toStdString());
+        set.db().exec("update qmv_ysyfk_dj set k_check=1 where id=(select min(id) from qmv_ysyfk_dj where k_djlx=?)",
+            { kind().code });
+        kav::AccountDocList w(set.session(), kind(), nullptr, &prompt);
+        w.show();
+        ASSERT_GE(w.cxGrid1View->rowCount(), 2);
+        const QStringList texts = printed([&] { w.btn_PrinClick(); });
+        EXPECT_FALSE(texts.contains("True") || texts.contains("False")) << texts.join('|').toStdString();
+        int approved = 0;
+        for (int i = 0; i < w.cxGrid1View->rowCount(); ++i)
+            approved += kav::isTrueValue(w.cxGrid1View->text(i, "k_check")) ? 1 : 0;
+        EXPECT_GE(approved, 1);
+        EXPECT_EQ(texts.count(QStringLiteral("√")), approved) << texts.join('|').toStdString();
+    }
+}
+
+// The receivables and payables 明细表 open each party with its earlier
+// balance and close it with its closing balance: the print's total under
+// the amount column adds the rows of the period, not the balances.
+TEST_F(ListPrintsTest, TheStatementDetailPrintTotalsThePeriodNotTheBalances)
+{
+    for (const auto kind : { kav::receivableStatement, kav::payableStatement }) {
+        SCOPED_TRACE(kind().detailTemplate.toStdString());
+        kav::PartyStatementForm w(set.session(), kind(), nullptr, &prompt);
+        w.show();
+        w.rMxb->click();
+        const kav::Rows rows = w.currentGrid()->model()->allRows();
+        double period = 0, balances = 0;
+        for (int i = 0; i < rows.size(); ++i)
+            (rows.text(i, "dsort") == "2" ? period : balances) += rows.number(i, "gl_zje");
+        ASSERT_NE(kav::roundTo(balances, 2), 0) << "the day has no balance to leave out";
+        const QStringList texts = printed([&] { w.btn_PrinClick(); });
+        const int count = int(texts.indexOf(QStringLiteral("共%1条").arg(rows.size())));
+        ASSERT_GE(count, 0) << texts.join('|').toStdString();
+        // The count, eight empty cells, the quantity's total, the amount's.
+        ASSERT_LT(count + 10, texts.size());
+        EXPECT_EQ(texts[count + 10], QString::number(kav::roundTo(period, 2), 'f', 2)) << texts.join('|').toStdString();
     }
 }
 

@@ -4,7 +4,9 @@
 // visitor: every page of its first tab control, and on each page every view
 // chosen by a radio button. Windows that edit what their opener chose, and
 // the import windows, are passed over; a dialog a window opens on its own
-// while it is walked is closed.
+// while it is walked is closed. Whatever the walk's own steps (opening a
+// window, choosing a page or a view) bring up is recorded and fails the
+// walk: a text told through the prompt, a message box, an error thrown.
 #include "approval_fixture.h"
 
 #include "app/register_forms.h"
@@ -20,8 +22,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
-#include <QDate>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -36,6 +38,68 @@ namespace kavtest {
 // `where` names the window, its page and view ("TF_Cgjh/查询/汇总表").
 using WindowVisitor = std::function<void(const QString& where, QDialog* window, QWidget* page)>;
 
+// What the walk's own steps brought up, each text with where it showed.
+// While a step runs, the texts its window tells through the walk's prompt,
+// the message boxes it opens and an error it throws are recorded.
+class WalkMessages {
+public:
+    explicit WalkMessages(kav::Prompt* prompt)
+        : prompt_(dynamic_cast<kav::ScriptedPrompt*>(prompt))
+        , outer_(current_)
+    {
+        current_ = this;
+    }
+    ~WalkMessages() { current_ = outer_; }
+    WalkMessages(const WalkMessages&) = delete;
+    WalkMessages& operator=(const WalkMessages&) = delete;
+
+    // The recorder of the walk under way, if any.
+    static WalkMessages* current() { return current_; }
+
+    // Runs one step of the walk at `where`.
+    void step(const QString& where, const std::function<void()>& run)
+    {
+        const size_t told = prompt_ ? prompt_->log.size() : 0;
+        where_ = where;
+        stepping_ = true;
+        try {
+            run();
+        } catch (const std::exception& e) {
+            add(QStringLiteral("error: ") + QString::fromUtf8(e.what()));
+        }
+        stepping_ = false;
+        for (size_t i = told; prompt_ && i < prompt_->log.size(); ++i)
+            add(prompt_->log[i].kind + QStringLiteral(": ") + prompt_->log[i].text);
+    }
+    // A message box that came up: recorded when a step brought it up.
+    void boxShown(const QMessageBox* box)
+    {
+        if (stepping_)
+            add(QStringLiteral("box: ") + box->text());
+    }
+    const QStringList& texts() const { return texts_; }
+
+private:
+    void add(const QString& text) { texts_ << where_ + QStringLiteral(": ") + text; }
+
+    kav::ScriptedPrompt* prompt_;
+    WalkMessages* outer_;
+    QString where_;
+    bool stepping_ = false;
+    QStringList texts_;
+    static inline WalkMessages* current_ = nullptr;
+};
+
+// Runs a step of the walk under the recorder of the walk under way (as it
+// is when none is).
+inline void walkStep(const QString& where, const std::function<void()>& run)
+{
+    if (WalkMessages* m = WalkMessages::current())
+        m->step(where, run);
+    else
+        run();
+}
+
 // The name of a widget: its own, else that of the nearest named parent.
 inline QString nameOf(const QWidget* w)
 {
@@ -45,10 +109,12 @@ inline QString nameOf(const QWidget* w)
     return QStringLiteral("list");
 }
 
+// Windows that edit or show what their opener chose (the photo viewer tells
+// that the goods chosen have no photo), and the imports.
 inline bool walkedOver(const QString& name)
 {
     return name == QLatin1String("TF_Cgd_Sele") || name == QLatin1String("TF_User_Modi")
-        || name.endsWith(QLatin1String("_Import"));
+        || name == QLatin1String("TF_Spxxgl_Pic2") || name.endsWith(QLatin1String("_Import"));
 }
 
 // Shows every state of the open window `d` named `name` to `visit`: every
@@ -61,9 +127,12 @@ inline void visitStates(const QString& name, QDialog* d, const WindowVisitor& vi
         for (QRadioButton* r : page->findChildren<QRadioButton*>()) {
             if (!d->isVisible() || !r->isVisibleTo(d) || !r->isEnabled() || r->isChecked())
                 continue;
-            r->click();
-            QApplication::processEvents();
-            visit(where + QLatin1Char('/') + r->text(), d, page);
+            const QString view = where + QLatin1Char('/') + r->text();
+            walkStep(view, [&] {
+                r->click();
+                QApplication::processEvents();
+            });
+            visit(view, d, page);
         }
     };
     const QList<QTabWidget*> tabs = d->findChildren<QTabWidget*>();
@@ -75,9 +144,12 @@ inline void visitStates(const QString& name, QDialog* d, const WindowVisitor& vi
     for (int i = 0; i < top->count() && d->isVisible(); ++i) {
         if (!top->isTabEnabled(i))
             continue;
-        top->setCurrentIndex(i);
-        QApplication::processEvents();
-        views(name + QLatin1Char('/') + top->tabText(i), top->widget(i));
+        const QString page = name + QLatin1Char('/') + top->tabText(i);
+        walkStep(page, [&] {
+            top->setCurrentIndex(i);
+            QApplication::processEvents();
+        });
+        views(page, top->widget(i));
     }
 }
 
@@ -93,8 +165,11 @@ public:
     {
         QObject::connect(&timer_, &QTimer::timeout, [] {
             auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (md && !walkAwaitsDialog)
-                md->reject();
+            if (!md || walkAwaitsDialog)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(md); box && WalkMessages::current())
+                WalkMessages::current()->boxShown(box);
+            md->reject();
         });
         timer_.start(20);
     }
@@ -116,27 +191,37 @@ inline std::unique_ptr<QDialog> shownWindow(const QString& name, kav::Session& s
 
 // Returns the number of windows walked; windows that would not open are
 // added to `unopened` with the reason. `afterStates`, when given, sees each
-// window once more after its states.
+// window once more after its states. With `only`, the windows it names
+// alone. Every text a step of the walk brought up fails the test that walks.
 inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowVisitor& visit, QStringList& unopened,
-    const std::function<void(const QString& name, QDialog* window)>& afterStates = {})
+    const std::function<void(const QString& name, QDialog* window)>& afterStates = {},
+    const std::function<bool(const QString& name)>& only = {})
 {
+    WalkMessages messages(prompt);
     ModalCloser closer;
     int walked = 0;
     for (const QString& name : kav::FormRegistry::instance().names()) {
-        if (walkedOver(name))
+        if (walkedOver(name) || (only && !only(name)))
             continue;
         std::unique_ptr<QDialog> d;
-        try {
-            d.reset(kav::FormRegistry::instance().create(name, session, nullptr, prompt));
-            if (!d)
-                continue;
-            d->show();
-            QApplication::processEvents();
-        } catch (const std::exception& e) {
-            unopened << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        QString failure;
+        messages.step(name, [&] {
+            try {
+                d.reset(kav::FormRegistry::instance().create(name, session, nullptr, prompt));
+                if (!d)
+                    return;
+                d->show();
+                QApplication::processEvents();
+            } catch (const std::exception& e) {
+                d.reset();
+                failure = QString::fromUtf8(e.what());
+            }
+        });
+        if (!failure.isEmpty()) {
+            unopened << name + QStringLiteral(": ") + failure;
             continue;
         }
-        if (!d->isVisible())
+        if (!d || !d->isVisible())
             continue;
         ++walked;
         visitStates(name, d.get(), visit);
@@ -146,6 +231,7 @@ inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowV
         d.reset();
         session.dlg = {};
     }
+    EXPECT_TRUE(messages.texts().isEmpty()) << "the walk met:\n" << messages.texts().join('\n').toStdString();
     return walked;
 }
 
@@ -304,6 +390,25 @@ protected:
             stockDoc("LT", now, { { "de_sn", "100001" }, { "ly_zje", -5 } },
                 { { { "g_sn", "A" }, { "ly_sl", 1 }, { "ly_zsl", 1 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 5 },
                     { "id2", line } } }));
+        // An approved purchase and sales order of the day, for the order
+        // queries' views.
+        const QString ymd = QDate::currentDate().toString("yyMMdd");
+        db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,u_sn,j_note,a_name,"
+                  "j_qk,j_status,j_jsfs,j_kmmc,j_checker,j_chkrq) values (?,'100001','100001',?,10,0,0,0,'100001','',"
+                  "'admin',0,1,0,'','admin',?)",
+            { "CD" + ymd + "10001", now, now.left(10) });
+        db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl,jh_dj,jh_dzl,jh_je,jh_zje,jh_tax,jh_taxdj,"
+                  "jh_taxje,dw_name,a_name,id2,id3) values (?,'A',2,1,0,5,1,10,10,0,5,0,'个','admin',0,0)",
+            { "CD" + ymd + "10001" });
+        db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,u_sn,ls_note,a_name,"
+                  "ls_qk,ls_status,ls_jsfs,ls_kmmc,ls_checker,ls_chkrq) values (?,'100001','100001',?,18,0,0,0,'100001',"
+                  "'','admin',0,1,0,'','admin',?)",
+            { "XD" + ymd + "10001", now, now.left(10) });
+        db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_sl,ls_cksl,ls_qxsl,ls_dj,ls_dzl,ls_je,ls_zje,ls_tax,ls_taxdj,"
+                  "ls_taxje,dw_name,a_name,id2,id3) values (?,'A',2,1,0,9,1,18,18,0,9,0,'个','admin',0,0)",
+            { "XD" + ymd + "10001" });
+        db().exec("update qmv_cgsp set id2=id");
+        db().exec("update qmv_xssp set id2=id");
         // A question asked while walking is answered No: the walks look, they
         // neither save nor delete.
         prompt.defaultAnswer = kav::Prompt::Answer::No;

@@ -18,8 +18,8 @@ using LineImportsTest = StockDocTest;
 
 // Every Excel import of document lines reads a price or quantity cell that
 // is no number the same way: the reading stops at that cell, naming it; the
-// rows read before stay staged and the rows after are not read. A discount
-// rate is never such a cell.
+// rows read before stay staged and the rows after are not read; the message
+// names the cell's row and column. A discount rate is never such a cell.
 TEST_F(LineImportsTest, ACellThatIsNoNumberStopsTheReadingAtItsRow)
 {
     struct Import {
@@ -82,7 +82,11 @@ TEST_F(LineImportsTest, ACellThatIsNoNumberStopsTheReadingAtItsRow)
             const bool stops = *c.stops != 0;
             EXPECT_EQ(lines.read(book, target), !stops) << where.toStdString();
             if (stops) {
-                EXPECT_EQ(p.last(), QStringLiteral("“%1”不是有效的数值！").arg(QString::fromUtf8(c.stops)))
+                // The second data row is the sheet's third; the column by its caption and letter.
+                const int col = QString::fromUtf8(c.stops) == QString::fromUtf8(c.qty) ? imp.qtyCol : imp.priceCol;
+                EXPECT_EQ(p.last(),
+                    QStringLiteral("第3行“%1”列（%2列）的“%3”不是有效的数值！")
+                        .arg(imp.header[col], QChar('A' + col), QString::fromUtf8(c.stops)))
                     << where.toStdString();
                 EXPECT_EQ(lines.staging().rows().size(), 1u) << where.toStdString();
             } else {

@@ -325,7 +325,9 @@ TEST_F(ScrkTest, ImportStopsReadingAtACellThatIsNoNumber)
             { { "A", "", "7", "2", "P1" }, { "B", "", c.price, c.qty, "" }, { "A", "", "7", "3", "" } });
         const kav::DocImportTarget target { sc().newNumber(today), today, W1 };
         EXPECT_FALSE(imp.read(book, target)) << c.cell;
-        EXPECT_EQ(p.last(), QStringLiteral("“%1”不是有效的数值！").arg(c.cell));
+        EXPECT_EQ(p.last(),
+            QStringLiteral("第3行“%1”列（%2列）的“%3”不是有效的数值！")
+                .arg(QString::fromUtf8(*c.price == '3' ? "数量" : "单价"), *c.price == '3' ? "D" : "C", c.cell));
         EXPECT_EQ(imp.staging().rows().size(), 1u) << c.cell;
         EXPECT_EQ(text("select count(*) from qmv_scrksp"), "0") << c.cell;
     }

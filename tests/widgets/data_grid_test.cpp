@@ -1,8 +1,10 @@
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "platform/excel/excel_reader.h"
 #include "temp_program.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/grid_model.h"
 #include "widgets/gridmsg.h"
 
 #include <gtest/gtest.h>
@@ -597,6 +599,42 @@ TEST_F(DataGridTest, ExportWritesGroupCaptionsAboveTheHeader)
         EXPECT_EQ(t.row(0), (QStringList { u("商品编码"), u("数量"), u("金额"), u("数量") })) << ext;
         EXPECT_EQ(t.row(1), (QStringList { "A01", "5", "4500", "1" })) << ext;
         EXPECT_EQ(t.row(5), (QStringList { u("合计:"), "17.5", "", "" })) << ext;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An export holds the figures the grid shows: a formatted cell at its
+// decimals, and a footer total as the footer shows it, not the binary sum
+// (4500 + 1028.44 adds up to 5528.4400000000005).
+TEST_F(DataGridTest, ExportWritesTheFiguresTheGridShows)
+{
+    db().exec("create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, t_name varchar(20), t_je REAL, t_sl REAL)");
+    db().exec("insert into t (t_name, t_je, t_sl) values ('a', 4500, 0.1), ('b', 1028.44, 0.2), ('c', 0, 1.23456)");
+    const kav::NumberFormatSettings settings;
+    DataGrid grid(db());
+    grid.setColumns({ GridColumn("t_name", u("名称"), 80),
+        GridColumn("t_je", u("金额"), 80).formatted(kav::cellFormat(kav::setJeColFormat(settings)))
+            .sum(kav::cellFormat(kav::setHjjeSumFormat(settings))),
+        GridColumn("t_sl", u("数量"), 60).formatted(kav::cellFormat(kav::setSlColFormat(settings))).sum() });
+    grid.setQuery("select * from t order by id");
+    grid.show();
+    ASSERT_EQ(grid.model()->footerText(1), u("5,528.44"));
+    const kav::SheetData sheet = grid.sheetData();
+    ASSERT_EQ(sheet.footer.size(), 3u);
+    EXPECT_EQ(sheet.footer[1], QVariant(5528.44));
+    EXPECT_EQ(sheet.footer[2], QVariant(1.53));
+    EXPECT_EQ(sheet.rows[2][2], QVariant(1.23));
+    for (const char* ext : { "xlsx", "xls" }) {
+        const QString path = prog.path(u("汇总.") + QLatin1String(ext));
+        kav::exportGrid(grid, path);
+        const kav::SheetTable t = kav::readWorkbook(path);
+        ASSERT_EQ(t.rowCount(), 4) << ext;
+        EXPECT_EQ(t.row(1), (QStringList { "b", "1028.44", "0.2" })) << ext;
+        EXPECT_EQ(t.row(2), (QStringList { "c", "0", "1.23" })) << ext;
+        EXPECT_EQ(t.row(3), (QStringList { "", "5528.44", "1.53" })) << ext;
     }
 }
 

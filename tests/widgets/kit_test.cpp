@@ -5,6 +5,8 @@
 #include "widgets/lookup_combo.h"
 #include "widgets/progress_dialog.h"
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <QTableView>
@@ -100,6 +102,27 @@ TEST(ProgressDialog, FollowsTheWork)
     p.advance(4);
     EXPECT_EQ(dlg.value(), 4);
     EXPECT_EQ(dlg.text(), u("正在导入数据......"));
+    p.end();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(p.cancelled());
+    EXPECT_EQ(dlg.cancelButton(), nullptr);
+}
+
+// Work that can be stopped shows 取消; a click on it (or Esc) is seen by the
+// work at its next step, which then stops.
+TEST(ProgressDialog, CancellableWorkStopsAtItsNextStep)
+{
+    kav::ProgressDialog dlg(nullptr, true);
+    kav::Progress& p = dlg;
+    p.begin(u("正在读取数据......"), 10);
+    ASSERT_NE(dlg.cancelButton(), nullptr);
+    EXPECT_TRUE(dlg.cancelButton()->isVisible());
+    p.advance(1);
+    EXPECT_NO_THROW(kav::checkCancelled(&p));
+    dlg.cancelButton()->click();
+    p.advance(2);
+    EXPECT_TRUE(p.cancelled());
+    EXPECT_THROW(kav::checkCancelled(&p), kav::ProgressCancelled);
     p.end();
     EXPECT_FALSE(dlg.isVisible());
 }

@@ -32,9 +32,11 @@ FORMATS = {"q": "number:4", "m": "fixed:2", "p": "fixed:2", "d": "date:yyyy-MM-d
 
 
 class Column:
-    def __init__(self, field, caption, width, fmt, summed, tags):
+    def __init__(self, field, caption, width, fmt, summed, tags, sum_field=None):
         self.field, self.caption, self.width = field, caption, width
         self.fmt, self.summed, self.tags = fmt, summed, tags
+        # The field the total adds (default: the column's own).
+        self.sum_field = sum_field or field
 
 
 class Cell:
@@ -162,7 +164,7 @@ def totals_objects(ds, columns, places, y, height, numbered, first_text):
     for i, (c, (x, w)) in enumerate(zip(columns, places)):
         if i == 0:
             continue
-        content = ds_sum(ds, c.field) if c.summed else ""
+        content = ds_sum(ds, c.sum_field) if c.summed else ""
         objs.append(text_obj(x + numbered, y, w, height, content, frame="all", align="right",
                              format=FORMATS[c.fmt] or None if c.summed else None, wrap=False))
     return objs
@@ -449,8 +451,11 @@ def parse(path):
         elif word == "c":
             toks = rest.split()
             field, caption, width = toks[0], toks[1], float(toks[2])
-            fmt, summed, tags = "", False, set()
+            fmt, summed, tags, sum_field = "", False, set(), None
             for tok in toks[3:]:
+                if tok.startswith("sum="):
+                    summed, sum_field = True, tok[4:]
+                    continue
                 for ch in tok:
                     if ch == "+":
                         summed = True
@@ -458,7 +463,7 @@ def parse(path):
                         tags.add(ch)
                     else:
                         fmt = ch
-            col = Column(field, caption, width, fmt, summed, tags)
+            col = Column(field, caption, width, fmt, summed, tags, sum_field)
             (current.extra[-1][2] if current.extra else current.columns).append(col)
         elif word == "lines":
             parts = [p.strip() for p in rest.split("|")]

@@ -1,6 +1,7 @@
 #include "masterdata/imports/import_goods.h"
 
 #include "core/codes.h"
+#include "core/db/stored_number.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
@@ -11,7 +12,9 @@
 
 #include <QDate>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace kav {
@@ -23,6 +26,14 @@ const QString kFailed = QStringLiteral("导入失败,");
 // Fields whose cells must hold numbers (an empty cell counts as 0).
 const char* const kNumberFields[]
     = { "g_jj", "g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_zdkc", "g_kc" };
+
+// Whether the whole-number column of the minimum stock holds the number its
+// nearest whole number.
+bool fitsWholeColumn(double v)
+{
+    return std::round(v) >= double(std::numeric_limits<qint32>::min())
+        && std::round(v) <= double(std::numeric_limits<qint32>::max());
+}
 
 QString quoteSafe(QString text)
 {
@@ -210,15 +221,29 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     if (uniqueNames && !db.value(QStringLiteral("select id from qmv_goods where g_name=? limit 1"), { name }).isEmpty())
         return kFailed + QStringLiteral("商品名称已经存在!");
 
-    // Numbers must be numbers: a price or a quantity that is not one refuses
-    // the row instead of reaching a number column as text.
+    // Numbers are stored as the sheet has them, or the row is refused naming
+    // the cell and why, before anything of it is written: a text is no
+    // number, and a number its column cannot hold would be stored as
+    // another (the whole-number minimum stock wrapped round to -2147483648
+    // and the row said 导入成功).
+    const auto refused = [&](const char* field, const QString& reason) {
+        return kFailed + ExcelStaging::cellPlace(t, r, mapping().column(QString::fromUtf8(field))) + reason
+            + QLatin1Char('!');
+    };
     std::map<QString, double> numbers;
     for (const char* f : kNumberFields) {
-        const auto v = cellNumber(trimmed(f));
+        const QString text = trimmed(f);
+        const auto v = cellNumber(text);
         if (!v)
-            return kFailed + mapping().captionOf(QString::fromUtf8(f)) + QStringLiteral("必须为数字!");
+            return refused(f, cellNumberFault(text));
         numbers[QString::fromUtf8(f)] = *v;
     }
+    if (!fitsWholeColumn(numbers[QStringLiteral("g_zdkc")]))
+        return refused("g_zdkc", kCellOutOfRange);
+    // The opening stock is booked at the preset price: their product is an
+    // amount its column must hold too.
+    if (!fitsColumn(numbers[QStringLiteral("g_jj")] * numbers[QStringLiteral("g_kc")]))
+        return refused("g_kc", kCellOutOfRange);
 
     GoodsFields g;
     g.code = code;

@@ -1,6 +1,7 @@
 #include "masterdata/imports/import_goods_values.h"
 
 #include "core/db/db.h"
+#include "core/db/stored_number.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
@@ -93,9 +94,9 @@ ExcelStaging::Hooks GoodsValueImport::hooks()
     return h;
 }
 
-bool GoodsValueImport::read(const QString& path)
+bool GoodsValueImport::read(const QString& path, Progress* progress)
 {
-    if (!staging_.read(session_.dm(), path, prompt_))
+    if (!staging_.read(session_.dm(), path, prompt_, progress))
         return false;
     // A run empties the operator's check lists and fills its own, a row for
     // every sheet row; the auxiliary units add the unit names the sheet uses.
@@ -184,6 +185,10 @@ void GoodsValueImport::check(const SheetTable& t, StagedRow& row)
             row.refuse(QStringLiteral("商品不存在"));
         else if (price.isEmpty())
             row.refuse(QStringLiteral("单价不能为空"));
+        // A price too large for its column names its cell: it was refused
+        // as if it were no number.
+        else if (cellNumberFault(price) == kCellOutOfRange)
+            row.refuse(ExcelStaging::cellPlace(t, r, 2) + kCellOutOfRange);
         else if (const auto v = cellNumber(price); !v)
             row.refuse(QStringLiteral("单价必须为数字"));
         else if (*v < 0)
@@ -227,13 +232,16 @@ void GoodsValueImport::checkUnit(const SheetTable& t, StagedRow& row, bool exist
     if (factorText.isEmpty() || factorText == QLatin1String("0") || factorText == QLatin1String("1"))
         setOutcome(row, StagedRow::Refused, QStringLiteral("转换系数不能为0或1"));
     if (!factorText.isEmpty()) {
-        // A factor that is not a number cannot be written; it is refused
-        // with its own reason.
+        // A factor that is not a number, or one too large for its column or
+        // for the unit prices it multiplies, cannot be written; it is
+        // refused naming its cell.
         const auto factor = cellNumber(factorText);
         if (!factor)
-            setOutcome(row, StagedRow::Refused, QStringLiteral("转换系数必须为数字"));
+            setOutcome(row, StagedRow::Refused, ExcelStaging::cellPlace(t, r, 3) + cellNumberFault(factorText));
         else if (*factor <= 0)
             setOutcome(row, StagedRow::Refused, QStringLiteral("转换系数不能为零或负数"));
+        else if (!unitPricesFit(code, *factor))
+            setOutcome(row, StagedRow::Refused, ExcelStaging::cellPlace(t, r, 3) + kCellOutOfRange);
         else
             row.values[QStringLiteral("value")] = *factor;
     }
@@ -246,6 +254,20 @@ void GoodsValueImport::checkUnit(const SheetTable& t, StagedRow& row, bool exist
     if (!db.value(QStringLiteral("select id from qmv_goods where g_sn=? and dw_name=? limit 1"), { code, unit })
              .isEmpty())
         setOutcome(row, StagedRow::Refused, QStringLiteral("单位不能重复"));
+}
+
+bool GoodsValueImport::unitPricesFit(const QString& code, double factor)
+{
+    // Each price of the unit is the goods' price times the factor.
+    QStringList prices;
+    for (const char* c : kUnitPrices)
+        prices << QString::fromUtf8(c);
+    const Rows g = session_.db().rows(
+        QStringLiteral("select %1 from qmv_goods where g_sn=? order by id limit 1").arg(prices.join(',')), { code });
+    for (int c = 0; c < g.columnCount() && !g.empty(); ++c)
+        if (!fitsColumn(g.number(0, g.columns().at(c)) * factor))
+            return false;
+    return true;
 }
 
 QString GoodsValueImport::write(const SheetTable&, StagedRow& row)

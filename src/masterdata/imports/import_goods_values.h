@@ -44,7 +44,7 @@ public:
     // False (with the message) when it cannot be read. Unit names the sheet
     // uses are added to the unit list as it gives them, whatever the row's
     // mark.
-    bool read(const QString& path);
+    bool read(const QString& path, Progress* progress = nullptr);
     ExcelStaging& staging() { return staging_; }
     // Writes the correct rows in one transaction and shows the summary.
     std::optional<ExcelStaging::Summary> import(Progress* progress = nullptr);
@@ -55,6 +55,8 @@ private:
     ExcelStaging::Hooks hooks();
     void check(const SheetTable& t, StagedRow& row);
     void checkUnit(const SheetTable& t, StagedRow& row, bool exists, const QString& goodsName);
+    // Whether every unit price of goods `code` times `factor` fits its column.
+    bool unitPricesFit(const QString& code, double factor);
     QString write(const SheetTable& t, StagedRow& row);
     // The check-list row of a sheet row: qmv_tempspxf (price, shelf) or
     // qmv_tempspxf2 (auxiliary units) of the operator.

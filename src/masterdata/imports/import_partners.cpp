@@ -94,8 +94,11 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
     // Read untrimmed: only a cell of exactly "0" (or none) books nothing.
     const QString amountText = amountMapped ? cell(t, r, kind_.col("lwje")) : QString();
     const auto amount = cellNumber(amountText);
+    // Named by its cell and why: a text is no number, and one its column
+    // cannot hold is no amount either (it was refused as if it were a text).
     if (!amount)
-        return kFailed + mapping().captionOf(kind_.col("lwje")) + QStringLiteral("必须为数字!");
+        return kFailed + ExcelStaging::cellPlace(t, r, mapping().column(kind_.col("lwje")))
+            + cellNumberFault(amountText) + QLatin1Char('!');
 
     const bool typeMapped = isMapped(typeField());
     const QString typeText = cell(t, r, typeField()).trimmed().left(16);

@@ -1,5 +1,6 @@
 #include "masterdata/kits/bom_import.h"
 
+#include "core/progress.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
@@ -7,6 +8,8 @@
 #include "core/text_helpers.h"
 #include "masterdata/imports/import_common.h"
 #include "masterdata/kits/bom_list.h"
+
+#include <QSet>
 
 namespace kav {
 
@@ -36,10 +39,22 @@ ExcelStaging::Hooks BomImport::hooks()
     return h;
 }
 
-bool BomImport::read(const QString& path)
+bool BomImport::read(const QString& path, Progress* progress)
 {
-    if (!staging_.read(session_.dm(), path, prompt_))
+    if (!staging_.read(session_.dm(), path, prompt_, progress))
         return false;
+    try {
+        writeCheckList(progress);
+    } catch (const ProgressCancelled&) {
+        // The check list is rolled back; the rows read go with it.
+        staging_.clear();
+        return false;
+    }
+    return true;
+}
+
+void BomImport::writeCheckList(Progress* progress)
+{
     // Opening a workbook empties the operator's rows of both check lists and
     // fills the import's own, a row for every sheet row: qmv_tempspxf for one
     // product, qmv_tempspxf2 (with the product code in dw_name) for many.
@@ -50,7 +65,15 @@ bool BomImport::read(const QString& path)
     Transaction tx(db);
     clearTempSpxf(session_);
     const bool one = mode_ == Mode::OneProduct;
-    for (const StagedRow& row : staging_.rows()) {
+    const std::vector<StagedRow>& rows = staging_.rows();
+    const ProgressEnd ends(progress);
+    if (progress)
+        progress->begin(ExcelStaging::kReadingText, int(rows.size()));
+    const int step = progressStep(int(rows.size()));
+    QSet<QString> products;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const StagedRow& row = rows[size_t(i)];
+        reportProgress(progress, i, step);
         Params p { row.values.value(QStringLiteral("component")),
             cellNumber(row.values.value(QStringLiteral("qty")).toString()).value_or(0), row.mark,
             row.values.value(QStringLiteral("warehouse")), row.text, session_.login.a_name,
@@ -65,12 +88,13 @@ bool BomImport::read(const QString& path)
         // Every goods item the sheet names as a product becomes one as soon
         // as the sheet is read, whatever its rows' marks and whether or not
         // the import follows.
-        if (!one)
-            db.exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn=?"),
-                { row.values.value(QStringLiteral("product")) });
+        const QString product = row.values.value(QStringLiteral("product")).toString();
+        if (!one && !products.contains(product)) {
+            products.insert(product);
+            db.exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn=?"), { product });
+        }
     }
     tx.commit();
-    return true;
 }
 
 void BomImport::check(const SheetTable& t, StagedRow& row)
@@ -114,13 +138,14 @@ void BomImport::check(const SheetTable& t, StagedRow& row)
 
     // The first occurrence of a component (of one product) passes. Codes are
     // compared as the check list compares them, without the case of their
-    // letters: "c1" repeats "C1", the goods code both rows name.
-    for (const StagedRow& earlier : staging_.rows())
-        if (asciiLower(earlier.values.value(QStringLiteral("component")).toString()) == asciiLower(component)
-            && asciiLower(earlier.values.value(QStringLiteral("product")).toString()) == asciiLower(product)) {
-            row.refuse(QStringLiteral("配料信息不能重复"));
-            break;
-        }
+    // letters: "c1" repeats "C1", the goods code both rows name. The pairs
+    // of the rows checked before are kept in a set: looked for among all
+    // earlier rows, each row cost as much as the rows before it, and a sheet
+    // of 20,000 rows took minutes.
+    if (staging_.rows().empty())
+        staged_.clear();
+    if (!staged_.insert(asciiLower(product) + QChar(0x1f) + asciiLower(component)).second)
+        row.refuse(QStringLiteral("配料信息不能重复"));
 
     const QString warehouse
         = db.value(QStringLiteral("select ck_sn from qmv_ckxx where ck_name=? order by id limit 1"), { warehouseName });
@@ -128,9 +153,14 @@ void BomImport::check(const SheetTable& t, StagedRow& row)
     if (warehouse.isEmpty())
         row.refuse(QStringLiteral("配料仓库不存在"));
 
-    // An empty quantity, or one that is no number, counts as 0.
+    // An empty quantity, or one that is no number, counts as 0. A quantity
+    // too large for its column is refused naming its cell (it was refused
+    // as if it were 0), and one the column's 8 decimals would store as 0 is
+    // refused as 0 is (it was stored as a component of no quantity).
     const double qty = cellNumber(qtyText).value_or(0);
-    if (qty <= 0)
+    if (cellNumberFault(qtyText) == kCellOutOfRange && qtyText.toDouble() > 0)
+        row.refuse(ExcelStaging::cellPlace(t, r, col(2, 4)) + kCellOutOfRange);
+    else if (qty <= 0 || numeric8(qty) == 0)
         row.refuse(QStringLiteral("数量不能为零或负数"));
     else
         row.values[QStringLiteral("value")] = qty; // as read

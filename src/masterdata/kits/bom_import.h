@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 
 namespace kav {
 
@@ -30,8 +31,9 @@ public:
     QString templateName() const;
 
     // "打开文件(F2)": reads and checks every row. False (with the message)
-    // when the workbook cannot be read.
-    bool read(const QString& path);
+    // when the workbook cannot be read, and (without) when the operator
+    // cancelled through `progress`: nothing read then counts.
+    bool read(const QString& path, Progress* progress = nullptr);
     ExcelStaging& staging() { return staging_; }
     // "上一步": the rows read are forgotten.
     void reset() { staging_.clear(); }
@@ -41,6 +43,8 @@ public:
 
 private:
     ExcelStaging::Hooks hooks();
+    // The operator's check list of the rows read, and the products marked.
+    void writeCheckList(Progress* progress);
     void check(const SheetTable& t, StagedRow& row);
     QString write(StagedRow& row);
     int col(int oneProduct, int manyProducts) const { return mode_ == Mode::OneProduct ? oneProduct : manyProducts; }
@@ -51,6 +55,8 @@ private:
     QString product_;
     ShownRow productShown_; // one product: its goods row as the import read it
     ExcelStaging staging_;
+    // Product and component of every row checked so far in this reading.
+    std::unordered_set<QString> staged_;
 };
 
 } // namespace kav

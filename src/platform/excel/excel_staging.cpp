@@ -27,6 +27,15 @@ std::optional<double> cellNumber(const QString& text, double whenEmpty)
     return v;
 }
 
+QString cellNumberFault(const QString& text)
+{
+    if (cellNumber(text))
+        return {};
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && !std::isnan(v) ? kCellOutOfRange : kCellNotNumber;
+}
+
 const QString ExcelStaging::kUnreadable = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 const QString ExcelStaging::kNoData = QStringLiteral("模板中没有数据，不能进行导入操作！");
 const QString ExcelStaging::kOkText = QStringLiteral("可顺利导入");
@@ -47,7 +56,9 @@ QString ExcelStaging::markLegend(int mark)
     }
 }
 
-bool ExcelStaging::read(DataModule& dm, const QString& path, Prompt& prompt)
+const QString ExcelStaging::kReadingText = QStringLiteral("正在读取数据......");
+
+bool ExcelStaging::read(DataModule& dm, const QString& path, Prompt& prompt, Progress* progress)
 {
     clear();
     dm.setExcelFile(path);
@@ -58,8 +69,13 @@ bool ExcelStaging::read(DataModule& dm, const QString& path, Prompt& prompt)
     try {
         SheetTable sheet = readWorkbook(dm.excelPath());
         dm.closeExcelFile(path);
-        stage(std::move(sheet));
+        stage(std::move(sheet), progress);
         return true;
+    } catch (const ProgressCancelled&) {
+        // The operator stopped it: nothing read counts.
+        clear();
+        dm.closeExcelFile(path);
+        return false;
     } catch (const ExcelTooLarge&) {
         refusal = kTooLarge;
     } catch (const ExcelError&) {
@@ -80,12 +96,18 @@ bool ExcelStaging::read(DataModule& dm, const QString& path, Prompt& prompt)
 
 QString ExcelStaging::faultText(const SheetTable& sheet, const CellFaultRead& f)
 {
-    const QString where = QStringLiteral("第%1行“%2”列（%3列）")
-                              .arg(sheet.sheetRowNumber(f.row))
-                              .arg(sheet.header().value(f.col).trimmed(), columnLetters(f.col));
+    const QString where = cellPlace(sheet, f.row, f.col);
     if (f.fault.kind == CellFault::ErrorValue)
         return where + QStringLiteral("是错误值%1，不能导入").arg(f.fault.value);
     return where + QStringLiteral("是公式，文件中没有它的计算结果，不能导入（请在Excel中重新计算并保存）");
+}
+
+QString ExcelStaging::cellPlace(const SheetTable& sheet, int row, int col)
+{
+    const QString caption = sheet.header().value(col).trimmed();
+    if (caption.isEmpty())
+        return QStringLiteral("第%1行%2列").arg(sheet.sheetRowNumber(row)).arg(columnLetters(col));
+    return QStringLiteral("第%1行“%2”列（%3列）").arg(sheet.sheetRowNumber(row)).arg(caption, columnLetters(col));
 }
 
 namespace {
@@ -110,12 +132,18 @@ private:
 
 } // namespace
 
-void ExcelStaging::stage(SheetTable sheet)
+void ExcelStaging::stage(SheetTable sheet, Progress* progress)
 {
     rows_.clear();
     sheet_ = std::move(sheet);
     FaultWatch watch(sheet_);
-    for (int r = 0; r < sheet_.rowCount(); ++r) {
+    const int total = sheet_.rowCount();
+    const ProgressEnd ends(progress);
+    if (progress)
+        progress->begin(kReadingText, total);
+    const int step = progressStep(total);
+    for (int r = 0; r < total; ++r) {
+        reportProgress(progress, r, step);
         if (hooks_.take && !hooks_.take(sheet_, r))
             continue;
         StagedRow row;
@@ -169,14 +197,7 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
     // goods item would be created once more).
     for (const StagedRow& row : out)
         s.rows += row.imported ? 0 : 1;
-    struct ProgressScope {
-        Progress* p;
-        ~ProgressScope()
-        {
-            if (p)
-                p->end();
-        }
-    } scope { progress };
+    const ProgressEnd ends(progress);
     if (progress)
         progress->begin(QStringLiteral("正在导入数据......"), s.rows);
     try {

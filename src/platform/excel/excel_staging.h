@@ -22,6 +22,13 @@ class Prompt;
 // (not a number, infinite, or more than 20 digits before the point).
 std::optional<double> cellNumber(const QString& text, double whenEmpty = 0);
 
+// Why cellNumber reads no number in `text`: kCellNotNumber for a text that is
+// none, kCellOutOfRange for a number no numeric(28,8) column holds; "" when
+// it reads one.
+inline const QString kCellNotNumber = QStringLiteral("不是有效的数值");
+inline const QString kCellOutOfRange = QStringLiteral("超出范围");
+QString cellNumberFault(const QString& text);
+
 // Thrown by a row's check to stop reading the sheet at that row: the rows
 // checked before it stay staged, and the reading reports `text` and fails.
 struct StagingStopped {
@@ -108,10 +115,14 @@ public:
     // Reads the workbook through the data module's Excel connection and
     // stages its rows. An unreadable file, one beyond the readers' limits and
     // running out of memory are told to the operator and leave the staged
-    // rows empty.
-    bool read(DataModule& dm, const QString& path, Prompt& prompt);
-    // Stages the rows of a sheet already read.
-    void stage(SheetTable sheet);
+    // rows empty. With `progress` the rows' checks show how far they came
+    // and may be cancelled: then nothing stays staged and false is returned
+    // without a message.
+    bool read(DataModule& dm, const QString& path, Prompt& prompt, Progress* progress = nullptr);
+    // Stages the rows of a sheet already read; throws ProgressCancelled
+    // when the operator cancelled through `progress`.
+    void stage(SheetTable sheet, Progress* progress = nullptr);
+    static const QString kReadingText; // "正在读取数据......"
     void clear();
 
     const SheetTable& sheet() const { return sheet_; }
@@ -128,6 +139,9 @@ public:
     std::optional<Summary> import(Db& db, Prompt& prompt, bool withCancelled = false, Progress* progress = nullptr);
 
     static QString summaryText(const Summary& s, bool withCancelled);
+    // Where a cell stands, as a refusal names it: "第3行“数量”列（C列）"
+    // ("第3行C列" under an empty caption).
+    static QString cellPlace(const SheetTable& sheet, int row, int col);
     // "第3行“数量”列（C列）是错误值#DIV/0!，不能导入", or the text of a formula
     // without its result.
     static QString faultText(const SheetTable& sheet, const CellFaultRead& fault);

@@ -74,7 +74,8 @@ void stopAtCellThatIsNoNumber(const SheetTable& t, int row, std::initializer_lis
     for (const int col : columns) {
         const QString cell = t.cell(row, col).trimmed();
         if (!cell.isEmpty() && !isNumberText(cell) && !t.isFaulty(row, col))
-            throw StagingStopped { QStringLiteral("“%1”不是有效的数值！").arg(cell) };
+            throw StagingStopped { ExcelStaging::cellPlace(t, row, col)
+                + QStringLiteral("的“%1”%2！").arg(cell, kCellNotNumber) };
     }
 }
 
@@ -197,13 +198,13 @@ void DocLinesImport::writeScratch()
     tx.commit();
 }
 
-bool DocLinesImport::read(const QString& path, const DocImportTarget& target)
+bool DocLinesImport::read(const QString& path, const DocImportTarget& target, Progress* progress)
 {
     target_ = target;
     lines_.clear();
     clearTempSpxf(session_);
     ReadingPrompt reading(prompt_);
-    const bool read = staging_.read(session_.dm(), path, reading);
+    const bool read = staging_.read(session_.dm(), path, reading, progress);
     // Rows read before a cell that stopped the reading stand in the
     // scratch rows too, until the next reading, Back or closing.
     writeScratch();

@@ -105,7 +105,8 @@ inline const QString amountOutOfRange = QStringLiteral("金额超出范围（整
 
 // Stops the reading of the workbook at sheet row `row` when one of its
 // cells in `columns` (in the order given) holds a text that is no number:
-// "“<cell>”不是有效的数值！" is told, the rows read before stay staged, and
+// "第3行“数量”列（D列）的“<cell>”不是有效的数值！" is told, naming where the
+// text stands in a sheet of many rows; the rows read before stay staged, and
 // the workbook cannot be imported until it is put right. An empty cell, and
 // one holding an error value or a formula without its result (which refuse
 // their row), do not stop it.
@@ -146,7 +147,7 @@ public:
 
     // "打开文件(F2)": reads and checks every row for the document as `target`
     // has it. False (with the message) when the workbook cannot be read.
-    bool read(const QString& path, const DocImportTarget& target);
+    bool read(const QString& path, const DocImportTarget& target, Progress* progress = nullptr);
     // Checks the rows of a sheet already read.
     void stage(SheetTable sheet, const DocImportTarget& target);
     ExcelStaging& staging() { return staging_; }

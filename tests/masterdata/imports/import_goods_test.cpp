@@ -155,8 +155,31 @@ TEST_F(GoodsImportTest, RowChecksRefuseOnlyTheirRow)
         texts << r.text;
     EXPECT_EQ(texts,
         QStringList({ "导入失败,商品编号已经存在!", "导入失败,商品名称已经存在!", "导入失败,商品条码已经存在!",
-            "导入失败,预设进价必须为数字!", "导入失败,期初库存必须为数字!", "导入成功" }));
+            "导入失败,第5行“预设进价”列（E列）不是有效的数值!", "导入失败,第6行“期初库存”列（F列）不是有效的数值!",
+            "导入成功" }));
     EXPECT_EQ(rowsText("select g_sn,g_name,g_kc from qmv_goods where g_sn like 'B%'"), "B005/新商品‘五/3");
+}
+
+// A number is stored as the sheet holds it, or its row is refused naming the
+// cell: one too large for its column (the whole-number minimum stock, a
+// price, the opening stock's amount at the preset price) is out of range,
+// not wrapped round or called no number; the rows beside it go in.
+TEST_F(GoodsImportTest, ANumberItsColumnCannotHoldRefusesItsRow)
+{
+    const QString path = workbook("goods.xlsx", { "商品名称", "单位", "最低库存", "预设进价", "期初库存" },
+        { { "甲", "个", 1e12, 1, 1 }, { "乙", "个", 2147483647, 1, 1 }, { "丙", "个", 5, "1e25", 1 },
+            { "丁", "个", 5, 1e15, 1e10 }, { "戊", "个", -2147483649.0, 1, 1 }, { "己", "个", 5, 99999.5, 2 } });
+    GoodsImport& g = open(path);
+    ASSERT_TRUE(g.import());
+    QStringList texts;
+    for (const auto& r : g.staging().rows())
+        texts << r.text;
+    EXPECT_EQ(texts,
+        QStringList({ "导入失败,第2行“最低库存”列（C列）超出范围!", "导入成功",
+            "导入失败,第4行“预设进价”列（D列）超出范围!", "导入失败,第5行“期初库存”列（E列）超出范围!",
+            "导入失败,第6行“最低库存”列（C列）超出范围!", "导入成功" }));
+    EXPECT_EQ(rowsText("select g_name,g_zdkc,g_jj,g_kc from qmv_goods where g_sn<>'00000000' order by id"),
+        "乙/2147483647/1/1,己/5/99999.5/2");
 }
 
 TEST_F(GoodsImportTest, TextsAreStoredAsTheSheetHasThem)

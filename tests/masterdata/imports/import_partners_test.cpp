@@ -123,8 +123,11 @@ TEST_F(PartnerImportTest, AmountsTypesAndAreas)
     ASSERT_TRUE(run(kav::customerKind(),
         workbook({ "客户名称", "期初应收", "客户类型", "所属地区" },
             { { "A", "0.00", "二级", "华南" }, { "B", QVariant(), "VIP", "" }, { "C", "一千", "", "" },
-                { "D", " 0", "", "" } })));
-    EXPECT_EQ(texts()[2], "导入失败,期初应收必须为数字!");
+                { "D", " 0", "", "" }, { "E", 1e25, "", "" } })));
+    // A text is no amount; a number no amount column holds is out of range.
+    EXPECT_EQ(texts()[2], "导入失败,第4行“期初应收”列（B列）不是有效的数值!");
+    EXPECT_EQ(texts()[4], "导入失败,第6行“期初应收”列（B列）超出范围!");
+    EXPECT_EQ(value("select count(*) from qmv_khxx where kh_name='E'"), "0");
     EXPECT_EQ(rowsText("select kh_name,kt_sn,kt_name,z_name,kh_lwje from qmv_khxx where kh_name in ('A','B') "
                        "order by kh_name"),
         "A/1002/二级/华南/0,B/1000/零售客户//0");

@@ -103,7 +103,7 @@ TEST_F(ValueImportTest, AuxiliaryUnits)
     ASSERT_TRUE(imp.read(path));
     EXPECT_EQ(texts(imp),
         QStringList({ "0:可顺利导入", "2:转换系数不能为0或1", "0:可顺利导入", "2:单位不能重复",
-            "1:商品名称和编号不一致", "2:转换系数必须为数字", "2:商品不存在" }));
+            "1:商品名称和编号不一致", "2:第7行“转换系数”列（D列）不是有效的数值", "2:商品不存在" }));
     // Unit names are known from the reading on, whatever the row's mark.
     EXPECT_EQ(value("select count(*) from qmv_dw where dw_name in ('箱','盒','包','袋','件')"), "5");
     ASSERT_TRUE(imp.import());
@@ -111,6 +111,27 @@ TEST_F(ValueImportTest, AuxiliaryUnits)
     EXPECT_EQ(rowsText("select g_sn,dw_name,g_zhxs,g_sj,g_jj,g_sptm from qmv_goodsdw order by id"),
         "A001/箱/12/42/24/6901,A002/盒/1/0/0/");
     EXPECT_EQ(units("A001"), "箱/12");
+}
+
+// A price or factor too large for its column, or a factor that would make a
+// unit price too large for its column, refuses its row naming its cell; the
+// rows beside it go in as the sheet has them.
+TEST_F(ValueImportTest, ANumberItsColumnCannotHoldRefusesItsRow)
+{
+    GoodsValueImport price(session(), prompt, Kind::Price);
+    ASSERT_TRUE(price.readAndImport(workbook("prices.xlsx", { "商品编号", "商品名称", "单价" },
+        { { "A001", "内存条", "1e25" }, { "A002", "硬盘", 99999999999.5 } })));
+    EXPECT_EQ(texts(price), QStringList({ "2:第2行“单价”列（C列）超出范围", "0:可顺利导入" }));
+    EXPECT_EQ(rowsText("select g_sn,g_sj from qmv_goods where g_sn in ('A001','A002') order by g_sn"),
+        "A001/3.5,A002/99999999999.5");
+
+    GoodsValueImport unit(session(), prompt, Kind::Unit);
+    ASSERT_TRUE(unit.read(workbook("units.xlsx", { "商品编号", "商品名称", "单位", "转换系数", "条码" },
+        { { "A001", "内存条", "箱", "1e25", "" }, { "A001", "内存条", "盒", 1e20, "" },
+            { "A002", "硬盘", "盒", 1000, "" } })));
+    // 1e20 fits the factor's column, but 3.5 times it no price column.
+    EXPECT_EQ(texts(unit),
+        QStringList({ "2:第2行“转换系数”列（D列）超出范围", "2:第3行“转换系数”列（D列）超出范围", "0:可顺利导入" }));
 }
 
 TEST_F(ValueImportTest, ReimportingAUnitReplacesIt)
@@ -165,7 +186,7 @@ TEST_F(ValueImportTest, CheckListsAreRowsOfTheScratchTablesUntilTheImport)
             { "X01", "", "件", "2", "" } })));
     EXPECT_EQ(list("qmv_tempspxf2", "ghs_sn,g_sn,dw_name,ts_sl,g_sptm,ts_note"),
         "0/A001/箱/12/6901/可顺利导入,2/A001/盒/1//转换系数不能为0或1,0/A002/盒/1//可顺利导入,"
-        "2/A001/个/5//单位不能重复,1/A002/包/4//商品名称和编号不一致,2/A002/袋///转换系数必须为数字,"
+        "2/A001/个/5//单位不能重复,1/A002/包/4//商品名称和编号不一致,2/A002/袋///第7行“转换系数”列（D列）不是有效的数值,"
         "2/X01/件/2//商品不存在");
     EXPECT_EQ(count("select count(*) from qmv_tempspxf2 where ts_sl is null"), 1);
     ASSERT_TRUE(unit.import());

@@ -1,5 +1,6 @@
 #include "import_fixture.h"
 
+#include "core/progress.h"
 #include "masterdata/kits/bom_editor.h"
 #include "masterdata/kits/bom_import.h"
 #include "masterdata/kits/bom_list.h"
@@ -96,6 +97,60 @@ TEST_F(BomTest, ManyProductImportMarksProductsOnReadingAndTakesAnyProductCode)
     EXPECT_EQ(components("P2"), "C1/2/100001/");
     EXPECT_EQ(components("NOPE"), "C2/1/100001/");
     EXPECT_EQ(components("C3"), "");
+}
+
+// A quantity is imported as the sheet holds it or its row is refused: one
+// too large for a quantity column names its cell, and one the column's 8
+// decimals would store as 0 is refused as 0 is (a negative one, however
+// large, as below 0); the smallest it holds goes in.
+TEST_F(BomTest, AQuantityItsColumnCannotHoldRefusesItsRow)
+{
+    BomImport imp(session(), prompt, BomImport::Mode::ManyProducts);
+    const QString path = workbook("range.xlsx", { "产品编号", "产品名称", "配料编号", "配料名称", "数量", "仓库" },
+        { { "P1", "", "C1", "", 1e25, "主仓库" }, { "P1", "", "C2", "", 0.000000001, "主仓库" },
+            { "P2", "", "C1", "", 0.00000001, "主仓库" }, { "P2", "", "C2", "", -1e25, "主仓库" } });
+    ASSERT_TRUE(imp.read(path));
+    EXPECT_EQ(texts(imp),
+        QStringList({ "第2行“数量”列（E列）超出范围", "数量不能为零或负数", "可顺利导入", "数量不能为零或负数" }));
+    ASSERT_TRUE(imp.import());
+    EXPECT_EQ(components("P1"), "");
+    EXPECT_EQ(components("P2"), "C1/0.00000001/100001/");
+}
+
+// Reading a sheet shows how far it came, and the operator may stop it: then
+// nothing of the sheet stays, neither its rows nor its check list nor its
+// products' marks, and nothing is said.
+TEST_F(BomTest, ReadingShowsItsProgressAndCanBeCancelled)
+{
+    struct StopAt : kav::Progress {
+        int stopAt = -1; // the step at which the operator cancels; -1: never
+        int furthest = 0;
+        QStringList texts;
+        void begin(const QString& text, int) override { texts << text; }
+        void advance(int done) override { furthest = std::max(furthest, done); }
+        void end() override { }
+        bool cancelled() override { return stopAt >= 0 && furthest >= stopAt; }
+    };
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back({ "P2", "", i % 2 ? "C1" : "C2", "", 1, "主仓库" });
+    const QString path = workbook("long.xlsx", { "产品编号", "产品名称", "配料编号", "配料名称", "数量", "仓库" }, rows);
+    StopAt stop;
+    stop.stopAt = 200;
+    BomImport imp(session(), prompt, BomImport::Mode::ManyProducts);
+    EXPECT_FALSE(imp.read(path, &stop));
+    EXPECT_TRUE(imp.staging().rows().empty());
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf2"), 0);
+    EXPECT_EQ(productMark("P2"), "False");
+    EXPECT_TRUE(prompt.log.empty());
+
+    StopAt go;
+    ASSERT_TRUE(imp.read(path, &go));
+    EXPECT_FALSE(go.texts.isEmpty());
+    EXPECT_EQ(go.texts.front(), "正在读取数据......");
+    EXPECT_GE(go.furthest, 300);
+    EXPECT_EQ(imp.staging().rows().size(), 400u);
+    EXPECT_EQ(count("select count(*) from qmv_tempspxf2"), 400);
 }
 
 // A code repeated in other letter case names the same goods item: the

@@ -50,7 +50,7 @@ GoodsValueImportForm::GoodsValueImportForm(
         break;
     }
     build(setup,
-        { &logic_.staging(), [this](const QString& path) { return logic_.read(path); },
+        { &logic_.staging(), [this](const QString& path, Progress* p) { return logic_.read(path, p); },
             [this](Progress* p) { return logic_.import(p); } });
     // Their keys are the letters of the steps, F5, F2 and Esc: Enter moves
     // no focus here.

@@ -33,7 +33,7 @@ BomImportForm::BomImportForm(Session& session, QWidget* parent, Prompt* prompt, 
     // Alt keys still move between the steps).
     setup.noStepKeys = true;
     build(setup,
-        { &logic_.staging(), [this](const QString& path) { return logic_.read(path); },
+        { &logic_.staging(), [this](const QString& path, Progress* p) { return logic_.read(path, p); },
             [this](Progress* p) { return logic_.import(p); } });
 }
 
