@@ -18,7 +18,7 @@ const QHash<QString, FigureRight>& fixedFields()
         QHash<QString, FigureRight> h;
         auto put = [&h](R right, std::initializer_list<const char*> fields) {
             for (const char* f : fields)
-                h.insert(QString::fromLatin1(f), right);
+                h.insert(QString::fromUtf8(f), right);
         };
         put(R::Cost,
             {
@@ -91,7 +91,7 @@ const QSet<QString>& basisFields()
         for (const char* f : { "th_dj", "th_je", "th_taxdj", "th_taxje", "th_zje", "th_zhje", "th_yfje", "th_sfje",
                  "th_hkje", "th_fpje", "ts_dj", "ts_je", "ts_taxdj", "ts_taxje", "ts_zje", "gl_dj", "gl_je", "gl_zje",
                  "gl_taxdj", "gl_taxje", "db_zje" })
-            out.insert(QString::fromLatin1(f));
+            out.insert(QString::fromUtf8(f));
         return out;
     }();
     return s;
@@ -137,7 +137,7 @@ FigureRight printVariableRightOf(const QString& variable, PriceBasis basis)
     static const QSet<QString> figures = [] {
         QSet<QString> s;
         for (const char* v : { "xxyf", "xxsf", "xxyh", "yf", "sf", "yf2", "khqk", "ljqkje", "yunfei", "baozfei", "fpje" })
-            s.insert(QString::fromLatin1(v).toLower());
+            s.insert(QString::fromUtf8(v).toLower());
         return s;
     }();
     // A split's or a bundle's cost and its value at cost.
