@@ -142,6 +142,8 @@ void DocFrameForm::switchKind(const DocKind& kind)
     addKind(kind);
     service_ = &serviceOf(kind.code);
     kind_ = &kind;
+    setPriceBasis(documentPrices(session_, kind));
+    guardFigures();
     gridLines->setColumns(entryColumns());
     dateGuard_ = true;
     dateCg->setDate(QDate::currentDate());
@@ -220,6 +222,8 @@ void DocFrameForm::layOutGrids()
 void DocFrameForm::activationLayout()
 {
     ModalDialog::activationLayout();
+    // The kind's prices decide which of its figures the operator may see.
+    setPriceBasis(documentPrices(session_, *kind_));
     // Every showing lays the grids out by the operator and the settings of
     // the moment: a window kept through a new login shows no column the new
     // operator may not see, and every format the settings name now.

@@ -579,6 +579,7 @@ void DocFrameForm::printDraft(bool preview)
     if (!chooseTemplate())
         return;
     report_ = std::make_unique<Report>();
+    guardDocumentPrint(*report_, session_, kind_->printLines());
     if (!loadTemplate(*report_, kind_->print.documentTemplate(session_)))
         return;
     // Only a print that goes ahead skips the next set-up: a failed template

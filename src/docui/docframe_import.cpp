@@ -1,6 +1,7 @@
 #include "docui/docframe_import.h"
 
 #include "docui/docframe.h"
+#include "posting/print/print_binding.h"
 #include "widgets/form_registry.h"
 
 #include <QHeaderView>
@@ -17,6 +18,7 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
     setObjectName(formName);
     const LineImportRules& r = logic_.rules();
     setWindowTitle(r.caption);
+    setPriceBasis(documentPrices(session, opener.kind()));
     namespace key = doc_import_keys;
     Setup setup;
     setup.templateName = r.templateName;
@@ -31,7 +33,10 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
         StagingColumn::value(key::name, QStringLiteral("商品名称")),
         StagingColumn::value(key::unit, QStringLiteral("单位")),
         StagingColumn::value(key::model, QStringLiteral("规格型号")),
-        StagingColumn::value(key::price, QStringLiteral("单价")),
+        // The price is the kind's: a cost (a requisition's, looked up) or a
+        // sale price (a sales bill's, from the price list when the sheet
+        // gives none).
+        StagingColumn::value(key::price, QStringLiteral("单价")).showing(QStringLiteral("ts_dj")),
         StagingColumn::value(key::qty, QStringLiteral("数量")) };
     Logic logic;
     logic.staging = &logic_.staging();

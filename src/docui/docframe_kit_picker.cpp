@@ -119,11 +119,11 @@ void TF_Spxs_Clsele::FormActivate()
     gridProducts->clearSort();
     gridMaterials->clearSort();
     tsl->setText(QStringLiteral("1.00"));
-    gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !atCost || session_.settings.canSeeXsj);
-    // The purchase price needs the cost-price right also where the kit is
-    // priced at cost (requisitions, purchase receipts): shown there to
-    // everyone, it told an operator without that right what goods cost.
-    gridProducts->setColumnAllowed(QStringLiteral("g_jj"), session_.settings.canSeeCbj);
+    // The preset sale price and the purchase price show as the rights over
+    // figures let the operator see them, whatever the kit is priced at (the
+    // grid asks the table by field): the sale price, shown to everyone where
+    // the kit is not priced at cost, told an operator without the right what
+    // the goods sell at.
     const SqlQuery q = kit_materials::productsQuery();
     gridProducts->setQuery(q.sql, q.params);
     if (gridProducts->rowCount() > 0)

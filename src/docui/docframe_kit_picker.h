@@ -31,8 +31,8 @@ public:
     QLineEdit* tsl = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
-    // Priced at cost: the sale price is shown to everyone (else by right);
-    // the purchase price always needs the cost-price right.
+    // The kit is priced at cost (the requisition). Its prices show by the
+    // rights over figures whatever it is priced at.
     bool atCost = false;
 
     void FormActivate() override;

@@ -1,5 +1,7 @@
 #include "docui/docframe_line_editor.h"
 
+#include "posting/print/print_binding.h"
+
 #include "core/number_format.h"
 #include "core/number_text.h"
 #include "core/prompt.h"
@@ -46,6 +48,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     , logic_(std::make_unique<LineEditor>(session, kind, target))
 {
     setWindowTitle(caption);
+    setPriceBasis(documentPrices(session, kind));
 
     auto* top = new QGridLayout;
     // Values of the goods: a long one (a remark of two hundred characters)
@@ -235,10 +238,13 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         tzje->setVisible(false);
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
-    tgsj->setVisible(logic_->saleKept());
+    // The sale price a line keeps shows to an operator who may see it; hidden,
+    // the line keeps it as it is.
+    const bool saleShown = logic_->saleKept() && figureRights(session_).maySee(kind.lineSalePrice, priceBasis());
+    tgsj->setVisible(saleShown);
     for (QLabel* l : findChildren<QLabel*>())
         if (l->buddy() == tgsj)
-            l->setVisible(logic_->saleKept());
+            l->setVisible(saleShown);
     // Retail price and price after discount: only kinds that show them (sales).
     showRetailAndDiscounted(false, false);
     formatBoxes(kind.editorBoxes);

@@ -355,6 +355,8 @@ void DocFrameForm::btn_PrinClick()
     if (cxGrid2View->rowCount() == 0 && !kind_->pendingTab.emptyListPrints)
         return;
     report_ = std::make_unique<Report>();
+    // The list prints what its grid shows of the figures.
+    guardPrintFigures(*report_, session_, cxGrid2View->priceBasis(), cxGrid2View->heldBackFields());
     if (!loadTemplate(*report_, kind_->pendingTemplate))
         return;
     // The template prints the pending list as searched; the grid's filter

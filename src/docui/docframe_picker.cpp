@@ -1,5 +1,7 @@
 #include "docui/docframe_picker.h"
 
+#include "posting/print/print_binding.h"
+
 #include "docui/docframe_parts.h"
 
 #include "core/number_format.h"
@@ -40,6 +42,7 @@ DocPickerDialog::DocPickerDialog(
     , logic_(session, kind)
 {
     setWindowTitle(caption);
+    setPriceBasis(documentPrices(session, kind));
 
     // Left: the goods lists.
     auto* left = new QWidget(this);

@@ -407,6 +407,8 @@ void DocFrameForm::btn_Prin3Click()
     if (g->rowCount() == 0 && !k.query.emptyListPrints)
         return;
     report_ = std::make_unique<Report>();
+    // The list prints what its grid shows of the figures.
+    guardPrintFigures(*report_, session_, g->priceBasis(), g->heldBackFields());
     if (!loadTemplate(*report_, file))
         return;
     const GridQuery& gq = g->model()->query();

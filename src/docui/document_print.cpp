@@ -22,6 +22,7 @@ QString documentTemplate(const Session& session, const DocumentPrint& doc)
 void bindStoredDocument(Report& report, Session& session, const DocumentPrint& doc)
 {
     const QString file = doc.templateFile.isEmpty() ? documentTemplate(session, doc) : doc.templateFile;
+    guardDocumentPrint(report, session, doc.lineKind);
     // Loading resets the variables, so the header comes after it.
     report.loadFromFile(reportTemplatePath(session.programDir(), file));
     const SqlQuery lines = getPrinSpSql(session, doc.number, doc.lineKind);

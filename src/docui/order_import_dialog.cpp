@@ -55,6 +55,7 @@ OrderImportDialog::OrderImportDialog(
     , bill_(qobject_cast<TradeDocForm*>(parent))
 {
     setWindowTitle(captions.window);
+    setPriceBasis(captions.salePrices ? PriceBasis::Sale : PriceBasis::Cost);
     auto* v = new QVBoxLayout(this);
     auto* filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("查询时间："), this));

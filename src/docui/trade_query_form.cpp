@@ -54,6 +54,8 @@ TradeQueryForm::TradeQueryForm(
     , query_(session, kind)
 {
     setWindowTitle(config.texts.caption);
+    // Purchases and their returns at cost, sales and theirs at sale prices.
+    setPriceBasis(kind.first.flag() == QLatin1String("xs") ? PriceBasis::Sale : PriceBasis::Cost);
     body_ = new QVBoxLayout(this);
     buildBar();
     buildLists();
@@ -506,6 +508,8 @@ void TradeQueryForm::printList()
         return;
     }
     report_ = std::make_unique<Report>();
+    // The list prints what its grid shows of the figures.
+    guardPrintFigures(*report_, session_, g->priceBasis(), g->heldBackFields());
     try {
         report_->loadFromFile(reportTemplatePath(session_.programDir(), file));
     } catch (const std::exception& e) {

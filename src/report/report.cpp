@@ -41,6 +41,10 @@ void Report::setTemplate(const ReportTemplate& tpl)
     tpl_ = tpl;
     fileName_.clear();
     vars_ = tpl_.variables;
+    if (variableGate_)
+        for (auto& v : vars_)
+            if (!variableGate_(v.first))
+                v.second.clear();
     invalidate();
 }
 
@@ -52,14 +56,25 @@ void Report::clearVariables()
 
 void Report::setVariable(const QString& name, const QString& value)
 {
+    const QString shown = variableGate_ && !variableGate_(name) ? QString() : value;
     for (auto& v : vars_) {
         if (v.first.compare(name, Qt::CaseInsensitive) == 0) {
-            v.second = value;
+            v.second = shown;
             invalidate();
             return;
         }
     }
-    vars_.append({ name, value });
+    vars_.append({ name, shown });
+    invalidate();
+}
+
+void Report::setVariableGate(FieldGate shows)
+{
+    variableGate_ = std::move(shows);
+    if (variableGate_)
+        for (auto& v : vars_)
+            if (!variableGate_(v.first))
+                v.second.clear();
     invalidate();
 }
 
@@ -89,9 +104,35 @@ QString Report::variable(const QString& name) const
     return QString();
 }
 
+namespace {
+
+void emptyRefused(Rows& rows, const Report::FieldGate& shows)
+{
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        if (shows(rows.columns()[c]))
+            continue;
+        for (auto& row : rows.data_)
+            if (size_t(c) < row.size())
+                row[size_t(c)] = QVariant();
+    }
+}
+
+} // namespace
+
 void Report::setDataSet(const QString& name, Rows rows)
 {
+    if (gate_)
+        emptyRefused(rows, gate_);
     data_.insert(name.toLower(), std::move(rows));
+    invalidate();
+}
+
+void Report::setFieldGate(FieldGate shows)
+{
+    gate_ = std::move(shows);
+    if (gate_)
+        for (Rows& rows : data_)
+            emptyRefused(rows, gate_);
     invalidate();
 }
 

@@ -82,6 +82,17 @@ public:
     void setDataSet(const QString& name, Rows rows);
     void clearDataSets();
 
+    // Which fields of the data sets print: a field `shows` refuses is empty
+    // in every data set, bound before or after, whatever the template does
+    // with it (a sum of it is 0). The print binding decides, not the
+    // template: figures the operator may not see (posting/print).
+    using FieldGate = std::function<bool(const QString& field)>;
+    void setFieldGate(FieldGate shows);
+    bool hasFieldGate() const { return bool(gate_); }
+    // The same for variables: one `shows` refuses prints empty, set before
+    // or after.
+    void setVariableGate(FieldGate shows);
+
     // Amounts in capitals: JEDX() calls this function instead of the
     // program's getJeDx.
     void setCapitals(CapitalsFunction fn);
@@ -125,6 +136,8 @@ private:
     QString exportName_;
     VariableList vars_;
     DataSetMap data_;
+    FieldGate gate_;
+    FieldGate variableGate_;
     CapitalsFunction capitals_;
     std::optional<QDateTime> printTime_;
     QDateTime preparedAt_;

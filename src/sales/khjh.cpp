@@ -30,6 +30,8 @@ PostingKind::Printing printing()
                                 "b where a.g_sn=b.g_sn and "
                                 "a.gl_djh=? order by a.id");
     p.linesLog = QStringLiteral("打印客户借货单");
+    // Lent goods go out at cost.
+    p.prices = [](const Session&) { return PriceBasis::Cost; };
     return p;
 }
 

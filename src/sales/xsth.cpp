@@ -2,6 +2,7 @@
 
 #include "core/capitals.h"
 #include "core/db/db.h"
+#include "core/figure_rights.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
@@ -167,7 +168,9 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f
             "h.ls_status=1 and h.kh_sn=? and h.ck_sn=?)");
         q.params = { warehouse, kYhspSn, customer, warehouse };
     } else {
-        q.sql = QStringLiteral("select a.*,a.g_kc as kc_sl from qmv_goods a where a.g_jy=0 and a.g_sn<>?");
+        // The stock of every warehouse: an operator bound to warehouses sees none of it.
+        q.sql = QStringLiteral("select a.*,%1 as kc_sl from qmv_goods a where a.g_jy=0 and a.g_sn<>?")
+                    .arg(wholeStock(figureRights(s), QStringLiteral("a.")));
         q.params = { kYhspSn };
     }
     if (!f.category.isEmpty()) {

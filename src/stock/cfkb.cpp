@@ -33,6 +33,7 @@ PostingKind::Printing splitOrBundlePrinting(const PostingKind& k, const QString&
                                   "order by a.id")
                        .arg(k.lineTable);
     out.linesLog = log;
+    out.prices = [](const Session&) { return PriceBasis::Cost; };
     return out;
 }
 

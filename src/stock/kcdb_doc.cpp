@@ -2,6 +2,7 @@
 
 #include "core/capitals.h"
 #include "core/db/db.h"
+#include "core/figure_rights.h"
 #include "core/like_pattern.h"
 #include "core/lookups.h"
 #include "core/number_text.h"
@@ -510,8 +511,10 @@ PostingKind::Printing printing()
                                "and a.gl_djh=?"),
                 { h.docNumber() });
             // The sum reads back with its binary remainder (3 × 0.29 is
-            // 0.8699999999999999): in capitals that is a fen short.
-            h.vars.set(QStringLiteral("yf"), getJeDx(storedNumberText(zje)));
+            // 0.8699999999999999): in capitals that is a fen short. A value at
+            // the preset sale prices, whatever the lines are valued at.
+            h.vars.set(QStringLiteral("yf"),
+                figureRights(h.session()).maySee(QStringLiteral("g_sj")) ? getJeDx(storedNumberText(zje)) : QString());
             h.open(QStringLiteral("select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from "
                                   "qmv_kcdbd a,qmv_ckxx b,qmv_ckxx c,qmv_user d where a.ck_out=b.ck_sn "
                                   "and a.ck_in=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=?"));
@@ -548,6 +551,10 @@ PostingKind posting()
     k.stock.logText = QStringLiteral("增加已审核库存调拨单%1，共%2种商品");
     k.stock.halfCount = true;
     k.printing = printing();
+    // Its amounts are at the sale prices or at cost, by the settings.
+    k.printing.prices = [](const Session& s) {
+        return kcdb::priceSetting(s) == QLatin1String("1") ? PriceBasis::Sale : PriceBasis::Cost;
+    };
     k.window = stockTransferKind;
     return k;
 }

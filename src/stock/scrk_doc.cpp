@@ -224,8 +224,8 @@ DocKind makeKind(int flag)
             return unCheckScrk(s, p, djh, o);
         };
         k.lines.barcode = barcodeLookup;
-        k.picker.list = [](Session&, const DocContext&, const PickerListFilter& f) {
-            return scrk::receiptGoodsQuery(f.category);
+        k.picker.list = [](Session& s, const DocContext&, const PickerListFilter& f) {
+            return scrk::receiptGoodsQuery(figureRights(s), f.category);
         };
         k.picker.stageCheck = [](Session&, Prompt&, const DocContext&, const QString&, QString&) {
             return PickerStage { true, QString() };
@@ -374,10 +374,13 @@ double proposedCost(Session& session, const QString& goods)
     return roundTo(v, session.settings.amountDecimals);
 }
 
-SqlQuery receiptGoodsQuery(const QString& category)
+SqlQuery receiptGoodsQuery(const FigureRights& rights, const QString& category)
 {
     Params params;
-    QString sql = QStringLiteral("select *,g_kc as kc_sl,g_jj as kc_cbj from qmv_goods where g_jy=0 and g_sn<>?");
+    // The stock of every warehouse (none for an operator bound to warehouses)
+    // and the preset purchase price as the cost.
+    QString sql = QStringLiteral("select *,%1 as kc_sl,g_jj as kc_cbj from qmv_goods where g_jy=0 and g_sn<>?")
+                      .arg(wholeStock(rights));
     params.push_back(kYhspSn);
     if (!category.isEmpty()) {
         sql += QStringLiteral(" and gc_sn=?");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/db.h"
+#include "core/figure_rights.h"
 #include "posting/kinds/doc_kind.h"
 #include "posting/documents/doc_lines_import.h"
 
@@ -35,9 +36,10 @@ double proposedCost(Session& session, const QString& goods);
 SqlQuery returnGoodsQuery(Session& session, const QString& warehouse, const QString& category = {});
 
 // The goods a production receipt can take in: every enabled goods item with
-// its stock over all warehouses as kc_sl and its preset purchase price as
-// kc_cbj, the most often bought first; `category` limits them to one category.
-SqlQuery receiptGoodsQuery(const QString& category = {});
+// its stock over all warehouses as kc_sl (as far as `rights` show it) and its
+// preset purchase price as kc_cbj, the most often bought first; `category`
+// limits them to one category.
+SqlQuery receiptGoodsQuery(const FigureRights& rights, const QString& category = {});
 
 // The Excel import of production receipt lines: goods code, goods name,
 // unit cost, quantity and batch number by position (the purchase receipt's

@@ -1,5 +1,7 @@
 #include "widgets/data_grid.h"
 
+#include "core/session.h"
+#include "widgets/modal_dialog.h"
 #include "widgets/search_length.h"
 
 #include <algorithm>
@@ -513,6 +515,57 @@ void DataGrid::setColumnAllowed(const QString& field, bool allowed)
     setColumnFlag(field, &GridColumn::allowed, allowed);
 }
 
+void DataGrid::setFigureRights(const FigureRights& rights, PriceBasis windowBasis)
+{
+    if (figureRights_ == rights && windowBasis_ == windowBasis)
+        return;
+    figureRights_ = rights;
+    windowBasis_ = windowBasis;
+    applyColumns();
+}
+
+void DataGrid::setPriceBasis(PriceBasis basis)
+{
+    if (basis_ == basis)
+        return;
+    basis_ = basis;
+    applyColumns();
+}
+
+bool DataGrid::allowedAt(size_t column) const
+{
+    const GridColumn& c = model_->columns()[column];
+    return c.allowed && (!figureRights_ || figureRights_->maySee(c.field, priceBasis()));
+}
+
+bool DataGrid::columnAllowed(const QString& field) const
+{
+    const int c = model_->columnOf(field);
+    return c >= 0 && allowedAt(size_t(c));
+}
+
+QStringList DataGrid::heldBackFields() const
+{
+    QStringList out;
+    for (size_t c = 0; c < model_->columns().size(); ++c)
+        if (!allowedAt(c))
+            out << model_->columns()[c].field;
+    return out;
+}
+
+void DataGrid::showEvent(QShowEvent* e)
+{
+    // The window it stands in knows who is logged in (a kept window shown
+    // after a new login takes the rights of the moment).
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* d = qobject_cast<ModalDialog*>(w)) {
+            setFigureRights(figureRights(d->session()), d->priceBasis());
+            break;
+        }
+    }
+    QWidget::showEvent(e);
+}
+
 void DataGrid::setColumnVisible(const QString& field, bool visible)
 {
     setColumnFlag(field, &GridColumn::visible, visible);
@@ -609,7 +662,7 @@ void DataGrid::applyColumns()
     const auto& cols = model_->columns();
     QHeaderView* h = view_->horizontalHeader();
     for (size_t c = 0; c < cols.size(); ++c) {
-        view_->setColumnHidden(int(c), !(cols[c].allowed && cols[c].visible));
+        view_->setColumnHidden(int(c), !(allowedAt(c) && cols[c].visible));
         if (cols[c].width > 0 && !autoWidths_)
             h->resizeSection(int(c), std::max(cols[c].width, captionWidth(h, int(c))));
     }
@@ -690,7 +743,7 @@ void DataGrid::showHeaderMenu(const QPoint& pos)
     QMenu menu(this);
     for (int c = 0; c < model_->columnCount(); ++c) {
         const GridColumn& col = model_->columns()[size_t(c)];
-        if (!col.allowed)
+        if (!allowedAt(size_t(c)))
             continue;
         QAction* a = menu.addAction(col.caption);
         a->setCheckable(true);

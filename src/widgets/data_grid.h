@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/db/shown_row.h"
+#include "core/figure_rights.h"
 #include "platform/excel/sheet_data.h"
 #include "widgets/grid_layout_state.h"
 #include "widgets/grid_model.h"
 
 #include <QItemSelectionModel>
 #include <QWidget>
+
+#include <optional>
 
 class QHeaderView;
 class QLineEdit;
@@ -114,6 +117,23 @@ public:
 
     // Rights and settings decide which columns exist for the operator.
     void setColumnAllowed(const QString& field, bool allowed);
+    // Besides the window's own rules, the rights over figures decide by each
+    // column's field (core/figure_rights.h): a figure the operator may not
+    // see has no column, in the grid, its export and a print of its rows.
+    // The grid takes the rights of the window it stands in each time it
+    // shows, and how the window's rows are priced (`windowBasis`), for the
+    // fields whose figure follows them (a return's price, a ledger row's, a
+    // staged one's); a grid whose rows are priced otherwise says so itself.
+    void setFigureRights(const FigureRights& rights, PriceBasis windowBasis = PriceBasis::Mixed);
+    void setPriceBasis(PriceBasis basis);
+    PriceBasis priceBasis() const { return basis_.value_or(windowBasis_); }
+    // The column of `field` exists for the operator: the window allows it
+    // and the operator may see its figure.
+    bool columnAllowed(const QString& field) const;
+    // The fields of the columns held back from the operator (by the window's
+    // rules or the rights over figures), which a print of its rows leaves
+    // empty as the grid and its export do.
+    QStringList heldBackFields() const;
     void setColumnVisible(const QString& field, bool visible);
     bool isColumnShown(const QString& field) const;
     void setColumnFormat(const QString& field, CellFormat format, CellFormat footerFormat = {});
@@ -134,10 +154,12 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void applyColumns();
+    bool allowedAt(size_t column) const;
     // After a fill: the row kept across it, else the first row.
     void standOnRow();
     void makeCurrent(int row, QItemSelectionModel::SelectionFlags how);
@@ -165,6 +187,9 @@ private:
     bool autoWidths_ = false;
     bool enterActivates_ = true;
     bool doubleClickActsOnEditable_ = false;
+    std::optional<FigureRights> figureRights_;
+    std::optional<PriceBasis> basis_;
+    PriceBasis windowBasis_ = PriceBasis::Mixed;
 };
 
 } // namespace kav

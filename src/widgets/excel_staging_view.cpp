@@ -24,17 +24,17 @@ constexpr int kWidestColumn = 360; // pixels; a longer text is cut rather than t
 
 StagingColumn StagingColumn::sheet(const QString& caption)
 {
-    return { caption, [caption](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, caption); } };
+    return { caption, [caption](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, caption); }, {} };
 }
 
 StagingColumn StagingColumn::at(int column, const QString& caption)
 {
-    return { caption, [column](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, column); } };
+    return { caption, [column](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, column); }, {} };
 }
 
 StagingColumn StagingColumn::value(const QString& key, const QString& caption)
 {
-    return { caption, [key](const SheetTable&, const StagedRow& r) { return r.values.value(key).toString(); } };
+    return { caption, [key](const SheetTable&, const StagedRow& r) { return r.values.value(key).toString(); }, {} };
 }
 
 StagingModel::StagingModel(ExcelStaging& staging, std::vector<StagingColumn> columns, QObject* parent)

@@ -20,6 +20,15 @@ struct SheetData;
 struct StagingColumn {
     QString caption;
     std::function<QString(const SheetTable&, const StagedRow&)> text;
+    // The field whose figure the column shows (a looked-up price): the list
+    // leaves the column out for an operator who may not see it
+    // (core/figure_rights.h). Empty: no figure behind a right.
+    QString figure;
+    StagingColumn& showing(const QString& field)
+    {
+        figure = field;
+        return *this;
+    }
 
     // A sheet column by its caption.
     static StagingColumn sheet(const QString& caption);

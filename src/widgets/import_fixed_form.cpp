@@ -1,5 +1,6 @@
 #include "widgets/import_fixed_form.h"
 
+#include "core/figure_rights.h"
 #include "core/session.h"
 #include "widgets/grid_export.h"
 #include "widgets/progress_dialog.h"
@@ -70,7 +71,14 @@ void FixedImportForm::build(const Setup& setup, const Logic& logic)
         title->setFont(f);
         lv->addWidget(title);
     }
-    grid = new ExcelStagingView(*logic.staging, setup.columns);
+    // A figure the operator may not see (a price the checks looked up) has
+    // no column in the check list.
+    std::vector<StagingColumn> columns;
+    const FigureRights rights = figureRights(session_);
+    for (const StagingColumn& c : setup.columns)
+        if (c.figure.isEmpty() || rights.maySee(c.figure, priceBasis()))
+            columns.push_back(c);
+    grid = new ExcelStagingView(*logic.staging, columns);
     if (setup.rowNumbers) {
         grid->view()->verticalHeader()->show();
         grid->view()->verticalHeader()->setFixedWidth(30);

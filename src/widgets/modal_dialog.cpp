@@ -1,7 +1,9 @@
 #include "widgets/modal_dialog.h"
 
+#include "core/figure_rights.h"
 #include "core/session.h"
 #include "widgets/column_length.h"
+#include "widgets/data_grid.h"
 #include "widgets/label_follower.h"
 #include "widgets/qt_prompt.h"
 #include "widgets/screen_fit.h"
@@ -212,8 +214,25 @@ void ModalDialog::showEvent(QShowEvent* e)
 void ModalDialog::runActivation()
 {
     activationLayout();
+    guardFigures();
     FormActivate();
+    guardFigures();
     captionsFollowFields(this);
+}
+
+void ModalDialog::guardFigures()
+{
+    // Every list of the window, shown or on a page not yet shown, holds back
+    // the figures the operator may not see (its export and prints follow it).
+    // A dialog kept as a child of this one guards its own lists.
+    const FigureRights rights = figureRights(session_);
+    for (DataGrid* g : findChildren<DataGrid*>()) {
+        QWidget* w = g->parentWidget();
+        while (w && !qobject_cast<ModalDialog*>(w))
+            w = w->parentWidget();
+        if (w == this)
+            g->setFigureRights(rights, priceBasis_);
+    }
 }
 
 bool ModalDialog::event(QEvent* e)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/figure_rights.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -33,6 +35,10 @@ public:
     ~ModalDialog() override;
 
     Session& session() { return session_; }
+    // How the rows of the window's lists are priced, for the rights over
+    // figures (core/figure_rights.h): a document window's by its kind.
+    PriceBasis priceBasis() const { return priceBasis_; }
+    void setPriceBasis(PriceBasis basis) { priceBasis_ = basis; }
     Prompt& prompt() { return *prompt_; }
     // The prompt this dialog was given (by its opener or a test), which the
     // windows it opens use too; nullptr when it shows its own message boxes.
@@ -81,6 +87,10 @@ protected:
     // or settings show or hide). A window kept for the run thus shows after a
     // new login or a change of the settings what one built fresh would.
     virtual void activationLayout();
+    // The operator's rights over figures, given to every list of the window
+    // (core/figure_rights.h) with how the window's rows are priced; run with
+    // each activation.
+    void guardFigures();
     // Each time the dialog shows (the activation).
     virtual void FormActivate() { }
     // Each time the dialog becomes the active window again after a window it
@@ -113,6 +123,7 @@ private:
     bool leftForOtherWindow_ = false;
     bool activatedOnReturn_ = false;
     std::optional<int> closedWhileActivating_;
+    PriceBasis priceBasis_ = PriceBasis::Mixed;
 };
 
 } // namespace kav

@@ -3,6 +3,7 @@
 // to see cost prices (显示商品成本价); sale figures follow the right to see
 // sale prices (显示商品销售价). Three operators: the administrator with both
 // rights, a clerk without the cost right and one without the sale right.
+#include "figure_texts.h"
 #include "forms_test.h"
 
 #include "app/register_forms.h"
@@ -125,19 +126,6 @@ protected:
         return out;
     }
 
-    // Every cell, header and footer of the grid's export.
-    static QStringList exportedTexts(const kav::DataGrid& g)
-    {
-        const kav::SheetData s = g.sheetData();
-        QStringList out = s.header;
-        for (const auto& row : s.rows)
-            for (const QVariant& v : row)
-                out << v.toString();
-        for (const QVariant& v : s.footer)
-            out << v.toString();
-        return out;
-    }
-
     static QStringList costFigures(const QStringList& texts)
     {
         QStringList out;
@@ -193,7 +181,7 @@ TEST_F(CostRightsTest, StockMovementWindowsShowCostsOnlyWithTheCostRight)
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(w->btn_Prin->isEnabled(), c.print);
         const QStringList grid = costFigures(shownTexts(*w->grid));
-        const QStringList exported = costFigures(exportedTexts(*w->grid));
+        const QStringList exported = costFigures(kavtest::exportedTexts(*w->grid));
         if (c.who == Who::NoCost) {
             EXPECT_TRUE(grid.isEmpty()) << grid.join(' ').toStdString();
             EXPECT_TRUE(exported.isEmpty()) << exported.join(' ').toStdString();
@@ -276,7 +264,7 @@ TEST_F(CostRightsTest, StatisticsSummariesFollowThePriceRights)
             if (figures.contains(col.field) && g->isColumnShown(col.field))
                 shown << col.field;
         EXPECT_EQ(shown, c.shown);
-        const QStringList costs = costFigures(shownTexts(*g) + exportedTexts(*g));
+        const QStringList costs = costFigures(shownTexts(*g) + kavtest::exportedTexts(*g));
         if (c.who == Who::NoCost) {
             EXPECT_TRUE(costs.isEmpty()) << costs.join(' ').toStdString();
         }

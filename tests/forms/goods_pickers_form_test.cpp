@@ -805,9 +805,8 @@ TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
     });
 }
 
-// The kit picker opened from the purchase receipt or the sales bill shows the
-// preset sale price to everyone, from the requisition by the sale right; the
-// purchase price always by the cost right; the product chosen is the one the
+// The kit picker shows the preset sale price by the sale right and the
+// purchase price by the cost right, whichever window opens it; the product chosen is the one the
 // list stands on, moved there by the arrow keys or a click; the search box
 // takes every character and Enter confirms nothing.
 TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
@@ -819,7 +818,7 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
     const struct {
         const char* window;
         bool purchasePrice, salePrice;
-    } cases[] = { { "cgjh", false, true }, { "spxs", false, true }, { "bmly", false, false } };
+    } cases[] = { { "cgjh", false, false }, { "spxs", false, false }, { "bmly", false, false } };
     for (const auto& c : cases) {
         std::unique_ptr<kav::DocFrameForm> w;
         if (QString::fromUtf8(c.window) == "spxs")

@@ -61,12 +61,13 @@ TEST_F(MasterdataWindowsTest, OpeningStockSetUpChangeBatchAndRemoval)
     ASSERT_EQ(w.gridGoods->rowCount(), 2);
     EXPECT_EQ(w.gridStock->rowCount(), 0);
 
-    // Set up A: 3 at the preset price, changed to 4.5, with a serial number.
+    // Set up A: 3 at a typed cost of 4.5, with a serial number. Without the
+    // right to see costs the preset purchase price is not proposed; the
+    // operator types the cost of his new row.
     onModal<kav::TF_Qcjz_Add>([](kav::TF_Qcjz_Add* d) {
         EXPECT_EQ(d->btnFlag, "1");
         EXPECT_EQ(d->gsn->text(), "A");
-        EXPECT_EQ(d->tcbj->value(), 5);
-        // The window checks no rights: the cost shows without the right to see costs.
+        EXPECT_EQ(d->tcbj->value(), 0);
         EXPECT_TRUE(d->tcbj->isVisibleTo(d));
         d->tsl->setValue(3);
         d->tcbj->setValue(4.5);
@@ -133,15 +134,15 @@ TEST_F(MasterdataWindowsTest, OpeningStockSetUpChangeBatchAndRemoval)
     EXPECT_EQ(w.gridStock->rowCount(), 1);
 }
 
-// The window checks no rights: an operator without the right to see costs
-// sees the cost column of the stock grid too.
-TEST_F(MasterdataWindowsTest, OpeningStockShowsTheCostWithoutTheRightToSeeCosts)
+// The stored costs of the stock grid show only to an operator who may see
+// costs.
+TEST_F(MasterdataWindowsTest, OpeningStockShowsTheCostOnlyWithTheRightToSeeCosts)
 {
     for (const bool canSee : { true, false }) {
         set.session().settings.canSeeCbj = canSee;
         kav::TF_Qcjz w(set.session(), nullptr, &prompt);
         w.show();
-        EXPECT_TRUE(w.gridStock->isColumnShown("kc_cbj")) << canSee;
+        EXPECT_EQ(w.gridStock->isColumnShown("kc_cbj"), canSee);
     }
     set.session().settings.canSeeCbj = true;
 }

@@ -461,7 +461,8 @@ TEST_F(ReportFormsTest, TheDetailGridTakesTheBandedFormats)
 }
 
 // The tax columns follow the tax option alone, also for an operator without
-// the sale-price right; the detail view keeps its colour hidden and shows
+// the sale-price right, but for the detail's amounts at sale prices, which
+// that right hides; the detail view keeps its colour hidden and shows
 // 毛利, 毛利率(%) and 规格型号 in that order.
 TEST_F(ReportFormsTest, SalespersonStatisticsTaxColumnsFollowTheTaxOption)
 {
@@ -478,7 +479,8 @@ TEST_F(ReportFormsTest, SalespersonStatisticsTaxColumnsFollowTheTaxOption)
         EXPECT_TRUE(f.cxGrid11View->isColumnShown("color_name"));
         f.cxPage2->setCurrentIndex(2);
         EXPECT_EQ(f.cxGrid3View->rowCount(), 2); // the sale and the customer return
-        EXPECT_EQ(f.cxGrid3View->isColumnShown("gl_taxje"), taxOption);
+        // The detail's amounts are at sale prices: hidden without the right.
+        EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_taxje"));
         EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_lr"));
         EXPECT_FALSE(f.cxGrid3View->isColumnShown("color_name"));
         f.cxPage2->setCurrentIndex(1);

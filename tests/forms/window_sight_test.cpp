@@ -83,8 +83,10 @@ TEST_F(WindowSightTest, ButtonsAndColumnsAreInSight)
         main.hide();
     }
 
-    // The repair orders: the fees up to the total.
+    // The repair orders: the fees up to the total, for an operator who may
+    // see them (they are amounts at sale prices).
     {
+        s().settings.canSeeXsj = true;
         std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create("TF_Wxgl", s(), nullptr, &prompt));
         auto* w = dynamic_cast<kav::TF_Wxgl*>(d.get());
         ASSERT_NE(w, nullptr);

@@ -23,7 +23,8 @@ void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const 
     variables.insert(variables.begin(),
         { { QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")) },
             { QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")) } });
-    previewListReport(session, prompt, parent, file, std::move(rows), variables, dataSet, true, builtInDesign);
+    previewListReport(
+        session, prompt, parent, file, std::move(rows), variables, dataSet, true, builtInDesign, PrintFigures::of(grid));
 }
 
 } // namespace kav

@@ -184,6 +184,9 @@ void PartyStatementForm::layOutGrids()
         sum.push_back(c);
     gridSum->refreshColumns(sum);
 
+    // A customer's goods lines are at sale prices, a supplier's at purchase
+    // prices: the detail's price and amounts are behind the right to see them.
+    setPriceBasis(customer ? PriceBasis::Sale : PriceBasis::Cost);
     const NumberFormatSettings nf = session_.settings.numberFormat();
     const bool tax = customer ? isTrueValue(session_.settings.text(QStringLiteral("cs_hs")))
                               : isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"),

@@ -50,6 +50,8 @@ TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
 {
     setObjectName(QStringLiteral("TF_Wxgl_Add"));
     setWindowTitle(QStringLiteral("选择维修配件"));
+    // Parts go out at sale prices.
+    setPriceBasis(PriceBasis::Sale);
     auto* left = new QGroupBox(QStringLiteral("查询商品列表"), this);
     auto* lv = new QVBoxLayout(left);
     auto* keyRow = new QHBoxLayout;

@@ -13,13 +13,18 @@
 
 namespace kav {
 
+PrintFigures PrintFigures::of(const DataGrid& grid)
+{
+    return { grid.priceBasis(), grid.heldBackFields() };
+}
+
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
     const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet, bool companyVariables,
-    const QByteArray& builtInDesign)
+    const QByteArray& builtInDesign, const PrintFigures& figures)
 {
     std::vector<std::pair<QString, Rows>> sets;
     sets.emplace_back(dataSet.isEmpty() ? Report::kLineDataSet : dataSet, std::move(rows));
-    previewReport(session, prompt, parent, file, std::move(sets), variables, companyVariables, builtInDesign);
+    previewReport(session, prompt, parent, file, std::move(sets), variables, companyVariables, builtInDesign, figures);
 }
 
 Rows shownRows(const DataGrid& grid)
@@ -41,11 +46,7 @@ Rows withoutFields(Rows rows, const QStringList& fields)
 
 QStringList heldBackFields(const DataGrid& grid)
 {
-    QStringList out;
-    for (const GridColumn& c : grid.model()->columns())
-        if (!c.allowed)
-            out << c.field;
-    return out;
+    return grid.heldBackFields();
 }
 
 void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,
@@ -53,16 +54,18 @@ void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const 
 {
     if (grid.rowCount() == 0)
         return;
-    previewListReport(session, prompt, parent, file, shownRows(grid), variables, dataSet);
+    previewListReport(session, prompt, parent, file, shownRows(grid), variables, dataSet, true, {},
+        PrintFigures::of(grid));
 }
 
 void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,
     std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables,
-    bool companyVariables, const QByteArray& builtInDesign)
+    bool companyVariables, const QByteArray& builtInDesign, const PrintFigures& figures)
 {
     try {
         const QString path = reportTemplatePath(session.programDir(), file);
         Report report;
+        guardPrintFigures(report, session, figures.basis, figures.heldBack);
         if (QFileInfo::exists(path)) {
             report.loadFromFile(path);
         } else if (!builtInDesign.isEmpty()) {

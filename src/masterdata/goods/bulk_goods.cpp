@@ -1,10 +1,14 @@
 #include "masterdata/goods/bulk_goods.h"
 
+#include "core/figure_rights.h"
+
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "masterdata/goods/goods_usage.h"
+
+#include <algorithm>
 
 namespace kav {
 
@@ -110,10 +114,15 @@ ComboList BulkGoods::levelBases()
     for (const ComboItem& i : levels())
         out.push_back(i);
     out.push_back({ QStringLiteral("零售价"), QStringLiteral("g_lsj") });
-    // The cost prices are bases for every operator: the dialog checks no right.
     out.push_back({ QStringLiteral("预设进价"), QStringLiteral("g_jj") });
     out.push_back({ QStringLiteral("上次进价"), QStringLiteral("g_scjj") });
     out.push_back({ QStringLiteral("成本均价"), QStringLiteral("g_pjjj") });
+    // A base the operator may not see is not offered: copied into a price he
+    // sees, a cost would show as the price (offered to everyone, the dialog
+    // let an operator without the cost right read what goods cost).
+    const FigureRights rights = figureRights(session_);
+    out.erase(std::remove_if(out.begin(), out.end(), [&](const ComboItem& i) { return !rights.maySee(i.code); }),
+        out.end());
     return out;
 }
 

@@ -46,7 +46,8 @@ public:
 
     // --- "批量定义批发价" ---
     // The prices that can be set ("批发价级别：") and those they can be set from
-    // ("批发价="); code = goods column, the cost prices among the bases.
+    // ("批发价="); code = goods column, the cost prices among the bases for an
+    // operator who may see them.
     static ComboList levelTargets();
     ComboList levelBases();
     // target = base * ratio, not rounded, for the goods of exactly the

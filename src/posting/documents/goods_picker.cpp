@@ -1,6 +1,7 @@
 #include "posting/documents/goods_picker.h"
 
 #include "core/db/db.h"
+#include "core/figure_rights.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
@@ -83,7 +84,9 @@ GoodsPicker::List GoodsPicker::listQuery(
         sql += bought(true, p);
     } else if (partyOnly && !partyCol.isEmpty()) {
         l.shape = QStringLiteral("3");
-        sql = QStringLiteral("select a.*,a.g_kc as kc_sl from qmv_goods a") + active + bought(false, p);
+        // The stock of every warehouse: an operator bound to warehouses sees none of it.
+        sql = QStringLiteral("select a.*,%1 as kc_sl from qmv_goods a").arg(wholeStock(figureRights(s_), "a."))
+            + active + bought(false, p);
     } else if (warehouseOnly) {
         l.shape = QStringLiteral("2");
         // Operators bound to warehouses see every goods item, stocked here or not.
@@ -94,7 +97,8 @@ GoodsPicker::List GoodsPicker::listQuery(
         p.push_back(t.warehouse);
     } else {
         l.shape = QStringLiteral("1");
-        sql = QStringLiteral("select a.*,a.g_kc as kc_sl from qmv_goods a") + active;
+        sql = QStringLiteral("select a.*,%1 as kc_sl from qmv_goods a").arg(wholeStock(figureRights(s_), "a."))
+            + active;
     }
     if (!category.isEmpty()) {
         sql += QStringLiteral(" and a.gc_sn=?");

@@ -1,5 +1,7 @@
 #include "posting/documents/line_editor.h"
 
+#include "core/figure_rights.h"
+
 #include "core/db/db.h"
 #include "core/db/stored_number.h"
 #include "core/number_format.h"
@@ -102,7 +104,11 @@ void LineEditor::load()
     }
     if (shown)
         goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
-    costShown_ = !k_.lineBaseCost.isEmpty() && k_.lines.costEditable && k_.lines.costEditable(s_);
+    // Shown where the kind lets its cost be changed, and only to an operator
+    // who may see a cost (shown with the right to change it alone, the box
+    // told an operator without the cost right what the goods cost).
+    costShown_ = !k_.lineBaseCost.isEmpty() && k_.lines.costEditable && k_.lines.costEditable(s_)
+        && figureRights(s_).maySee(k_.lineBaseCost);
     if (costShown_)
         f_.baseCost = roundTo(getCbjAt(s_, target_.goods, target_.warehouse, target_.date), priceDecimals());
     f_.price = proposed(QString());

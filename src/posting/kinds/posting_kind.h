@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/figure_rights.h"
 #include "core/system_settings.h"
 #include "posting/kinds/ledger_row_kind.h"
 #include "posting/kinds/stock_rules.h"
@@ -16,6 +17,7 @@
 namespace kav {
 
 class PrintHead;
+class Session;
 struct DocKind;
 
 // How a pending document of a kind moves to another day.
@@ -105,6 +107,10 @@ struct PostingKind {
         // The template variants (caption, file) offered before a print when
         // printChoiceSetting asks; the one chosen goes into chosenTemplate.
         QList<QPair<QString, QString>> variants;
+        // How its printed lines and header figures are priced, for the rights
+        // over figures (core/figure_rights.h): purchase and stock documents at
+        // cost, sales at sale prices; empty: unknown (both rights).
+        std::function<PriceBasis(const Session&)> prices;
     } printing;
 
     // How the trading routines approve, pay, change and take it back (trading

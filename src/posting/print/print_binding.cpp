@@ -1,5 +1,6 @@
 #include "posting/print/print_binding.h"
 
+#include "posting/print/print_data_sets.h"
 #include "posting/print/print_head.h"
 
 #include "core/capitals.h"
@@ -7,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/operation_log.h"
 #include "core/session.h"
+#include "posting/kinds/doc_kind.h"
 #include "posting/kinds/posting_kind.h"
 #include "posting/ledger/ledger_number.h"
 #include "posting/ledger/running_balances.h"
@@ -186,6 +188,8 @@ PostingKind::Printing slipPrinting(
     p.head = head;
     p.linesSql = linesSql;
     p.linesLog = log;
+    // Stock slips (stocktakes, losses and overflows, transfers) are valued at cost.
+    p.prices = [](const Session&) { return PriceBasis::Cost; };
     return p;
 }
 
@@ -207,6 +211,8 @@ PostingKind::Printing tradePrinting(const QString& headKey, const TradeSlip& sli
     PostingKind::Printing p;
     p.headKey = headKey;
     p.headReplacesAll = true;
+    const PriceBasis basis = slip.party == TradeSlip::Party::Supplier ? PriceBasis::Cost : PriceBasis::Sale;
+    p.prices = [basis](const Session&) { return basis; };
     p.head = [slip, rest](PrintHead& h) {
         h.tradeHeader(slip);
         if (rest)
@@ -310,6 +316,27 @@ ReportVariables setPrinDjHead(Session& session, const QString& number, const QSt
     h.vars.replaceAll = k->printing.headReplacesAll;
     k->printing.head(h);
     return h.vars;
+}
+
+PriceBasis printedPrices(const Session& session, const QString& lineKind)
+{
+    const PostingKind* k = linesKind(lineKind);
+    if (!k)
+        k = findPostingKind(lineKind);
+    return k && k->printing.prices ? k->printing.prices(session) : PriceBasis::Mixed;
+}
+
+PriceBasis documentPrices(const Session& session, const DocKind& kind)
+{
+    const PriceBasis printed = printedPrices(session, kind.printLines());
+    if (printed != PriceBasis::Mixed)
+        return printed;
+    return kind.priceColumnKind == QLatin1String("xs") ? PriceBasis::Sale : PriceBasis::Cost;
+}
+
+void guardDocumentPrint(Report& report, const Session& session, const QString& lineKind)
+{
+    guardPrintFigures(report, session, printedPrices(session, lineKind));
 }
 
 QStringList prinSpKinds()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/figure_rights.h"
 #include "core/lookups.h"
 #include "report/report_variables.h"
 
@@ -8,8 +9,10 @@
 
 namespace kav {
 
+class Report;
 class Session;
 struct CompanyInfo;
+struct DocKind;
 
 // How a stored document is bound to its report template. A printing form
 //   1. loads the template (report/<file>), which resets the report's variables;
@@ -52,6 +55,20 @@ QStringList prinSpKinds();
 // qmv_tempspxf; the blank rows carry only the document number. Every call logs the print ("打印采购进货单", ...). Runs
 // in one transaction. Throws std::invalid_argument for an unknown kind.
 SqlQuery getPrinSpSql(Session& session, const QString& number, const QString& kind);
+
+// How the printed figures of a document whose lines have the key `lineKind`
+// ("CJ", or a kind's code) are priced: purchase and stock documents at cost,
+// sales at sale prices (Mixed for a key no kind prints).
+PriceBasis printedPrices(const Session& session, const QString& lineKind);
+
+// How a document kind's lines, pickers and prints are priced: as its printed
+// lines, else by its price columns ("xs" sale prices, other kinds costs).
+PriceBasis documentPrices(const Session& session, const DocKind& kind);
+
+// A document's print holds back what its operator may not see, its lines and
+// its header's figures (guardPrintFigures, print_data_sets.h), as its kind is
+// priced.
+void guardDocumentPrint(Report& report, const Session& session, const QString& lineKind);
 
 // The five company variables comName, comTele, comLxr, comAddress, comNote,
 // which list prints set as well.

@@ -1,6 +1,7 @@
 #include "posting/print/print_data_sets.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace kav {
 
@@ -196,6 +197,26 @@ void bindPrintRows(Report& report, const Rows& rows, const QString& callerName)
 {
     for (const QString& name : printDataSets(report.fileName(), report.reportTemplate(), callerName))
         report.setDataSet(name, rows);
+}
+
+void guardPrintFigures(Report& report, const FigureRights& rights, PriceBasis basis, const QStringList& heldBack)
+{
+    QSet<QString> held;
+    for (const QString& f : heldBack)
+        held.insert(f.toLower());
+    report.setFieldGate([rights, basis, held](const QString& field) {
+        return !held.contains(field.toLower()) && rights.maySee(field, basis);
+    });
+    // A document's header figures follow its prices; a list's variables
+    // (periods, titles, a voucher's amount) are no goods figure.
+    if (basis != PriceBasis::Mixed)
+        report.setVariableGate(
+            [rights, basis](const QString& variable) { return rights.maySee(printVariableRightOf(variable, basis)); });
+}
+
+void guardPrintFigures(Report& report, const Session& session, PriceBasis basis, const QStringList& heldBack)
+{
+    guardPrintFigures(report, figureRights(session), basis, heldBack);
 }
 
 } // namespace kav

@@ -35,6 +35,7 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
 {
     setObjectName(QString::fromUtf8(kind.form));
     setWindowTitle(QString::fromUtf8(kind.caption));
+    setPriceBasis(ledgerPrices(kind.partyKinds + kind.departmentKinds));
 
     btn_ChaKan = button(QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
     btn_GuoLv = button(QStringLiteral("数据过滤"), {});

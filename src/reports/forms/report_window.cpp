@@ -218,6 +218,7 @@ void ReportWindow::previewList(const QString& file, const DataGrid& grid, const 
 {
     try {
         Report report;
+        guardPrintFigures(report, session_, grid.priceBasis(), grid.heldBackFields());
         report.loadFromFile(reportTemplatePath(session_.programDir(), file));
         ReportVariables all = companyVariables(session_.settings.company);
         all.values.removeIf([&](const QPair<QString, QString>& v) {
@@ -228,9 +229,9 @@ void ReportWindow::previewList(const QString& file, const DataGrid& grid, const 
         report.applyVariables(all);
         const GridQuery& q = grid.model()->query();
         // A figure the grid holds back (a cost without the cost-price right)
-        // prints empty: the template would print it from the bound rows.
-        bindPrintRows(report,
-            withoutFields(dataSet ? session_.db().rows(q.sql(), q.sqlParams()) : shownRows(grid), heldBackFields(grid)));
+        // prints empty (the guard above): the template would print it from
+        // the bound rows.
+        bindPrintRows(report, dataSet ? session_.db().rows(q.sql(), q.sqlParams()) : shownRows(grid));
         previewReport(report, this);
     } catch (const ReportError& e) {
         prompt().info(e.message());

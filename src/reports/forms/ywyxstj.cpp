@@ -134,6 +134,8 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Ywyxstj"));
     setWindowTitle(QStringLiteral("业务员销售统计"));
+    // Sales and their returns.
+    setPriceBasis(PriceBasis::Sale);
     const CellFormat je = amountFormat(), jeSum = amountSumFormat(), sl = quantityFormat(), slSum = quantitySumFormat();
     auto money = [&](const char* f, const char* c, bool summed = false) {
         GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 80);

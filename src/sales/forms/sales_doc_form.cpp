@@ -1,5 +1,7 @@
 #include "sales/forms/sales_doc_form.h"
 
+#include "core/figure_rights.h"
+
 #include "core/combo_lists.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
@@ -116,13 +118,16 @@ SalesColumnRules SalesDocForm::columnRules() const
     r.qty = qtyFormat();
     r.amountSum = amountSumFormat();
     r.qtySum = qtySumFormat();
-    r.cost = session_.settings.canSeeCbj;
-    r.sale = session_.settings.canSeeXsj;
+    // The figures by the rights over figures: the lines' cost and their
+    // prices and amounts at sale prices; the retail price is a sale price too.
+    const FigureRights rights = figureRights(session_);
+    r.cost = rights.maySee(kind().line.price.left(3) + QStringLiteral("cbj"));
+    r.sale = rights.maySee(kind().line.price, PriceBasis::Sale);
     r.tax = taxColumnsVisible();
     r.discount = discountColumnsVisible();
     r.queryDiscount = discountColumnsVisibleByPriceRule();
     r.stagedTax = session_.settings.cs_hs() && r.sale;
-    r.retail = session_.settings.flag(QStringLiteral("cs_lsj"));
+    r.retail = session_.settings.flag(QStringLiteral("cs_lsj")) && rights.maySee(QStringLiteral("g_lsj"));
     r.colour = colourVisible();
     r.fees = session_.settings.cs_kddy();
     return r;

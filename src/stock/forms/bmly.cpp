@@ -132,6 +132,7 @@ void TF_Bmly::btn_Prin4Click()
     if (cxGrid41->rowCount() == 0)
         return;
     report_ = std::make_unique<Report>();
+    guardPrintFigures(*report_, session_, cxGrid41->priceBasis(), cxGrid41->heldBackFields());
     if (!loadTemplate(*report_, QStringLiteral("bmlycx.fr3")))
         return;
     const GridQuery& gq = cxGrid41->model()->query();

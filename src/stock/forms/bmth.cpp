@@ -281,6 +281,7 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Bmth_Add"));
     setWindowTitle(QStringLiteral("退回商品添加"));
+    setPriceBasis(PriceBasis::Cost);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     lKey = new QLabel(QStringLiteral("输入商品编号或名称查询商品："), this);
@@ -638,6 +639,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
 {
     setObjectName(QStringLiteral("TF_Bmth_Sele"));
     setWindowTitle(QStringLiteral("退回商品设置"));
+    setPriceBasis(PriceBasis::Cost);
     const ReturnLineEditor& l = *logic_;
     auto* form = new QFormLayout;
     gsn = new QLabel(l.source.goods, this);

@@ -1,5 +1,6 @@
 #include "widgets/report/report_windows.h"
 
+#include "posting/print/print_data_sets.h"
 #include "report/report.h"
 #include "widgets/report/report_designer.h"
 #include "widgets/report/report_preview.h"
@@ -11,8 +12,21 @@
 
 namespace kav {
 
+namespace {
+
+// A print whose binding named no operator's rights shows no figure behind a
+// right: a print path that forgot them leaks nothing.
+void guarded(Report& report)
+{
+    if (!report.hasFieldGate())
+        guardPrintFigures(report, FigureRights::none());
+}
+
+} // namespace
+
 bool printReport(Report& report, QWidget* parent, bool showDialog)
 {
+    guarded(report);
     QPrinter printer(QPrinter::HighResolution);
     report.setupPrinter(printer);
     if (showDialog) {
@@ -33,6 +47,7 @@ bool printReport(Report& report, QWidget* parent, bool showDialog)
 
 void printReportOn(Report& report, QPrinter& printer)
 {
+    guarded(report);
     const QPrinter::PrintRange range = printer.printRange();
     const int from = printer.fromPage(), to = printer.toPage();
     report.setupPrinter(printer);
@@ -44,6 +59,7 @@ void printReportOn(Report& report, QPrinter& printer)
 
 void previewReport(Report& report, QWidget* parent)
 {
+    guarded(report);
     ReportPreview dlg(report, parent);
     dlg.exec();
 }

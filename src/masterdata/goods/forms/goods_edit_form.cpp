@@ -4,6 +4,7 @@
 #include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rights.h"
+#include "core/figure_rights.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
 #include "masterdata/goods/forms/class_tree_panel.h"
@@ -232,11 +233,15 @@ void GoodsEditForm::build()
     QLabel* lJj = addRow(QStringLiteral("预设进价："), tjj, nullptr, 2);
     tsj = makeAmountEdit(session_.settings.numberFormat());
     QLabel* lSj = addRow(QStringLiteral("预设售价："), tsj, nullptr, 2);
+    // Each price shows as the settings offer it and as the rights over
+    // figures let the operator see it (a box hidden keeps what was read).
+    const FigureRights rights = figureRights(session_);
     const bool levels = session_.settings.cs_cs013();
     for (int i = 0; i < 5; ++i) {
+        const bool shown = levels && rights.maySee(QStringLiteral("g_sj%1").arg(i + 1));
         tsjLevels[size_t(i)] = makeAmountEdit(session_.settings.numberFormat());
-        addRow(kLevelCaptions[i], tsjLevels[size_t(i)], nullptr, 2)->setVisible(levels);
-        tsjLevels[size_t(i)]->setVisible(levels);
+        addRow(kLevelCaptions[i], tsjLevels[size_t(i)], nullptr, 2)->setVisible(shown);
+        tsjLevels[size_t(i)]->setVisible(shown);
     }
     lblLevelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。"));
     lblLevelNote->setVisible(levels);
@@ -271,14 +276,16 @@ void GoodsEditForm::build()
     lHj->setVisible(s.cs_cs012());
     comHj->setVisible(s.cs_cs012());
     btnHj->setVisible(s.cs_cs012());
-    lJj->setVisible(s.canSeeCbj);
-    tjj->setVisible(s.canSeeCbj);
-    lSj->setVisible(s.canSeeXsj);
-    tsj->setVisible(s.canSeeXsj);
-    lLsj->setVisible(s.cs_lsj());
-    tlsj->setVisible(s.cs_lsj());
-    lblLsjNote->setVisible(s.cs_lsj());
-    cbGdcbj->setVisible(s.canSeeCbj && s.canSeeXsj);
+    const bool purchase = rights.maySee(QStringLiteral("g_jj")), sale = rights.maySee(QStringLiteral("g_sj"));
+    lJj->setVisible(purchase);
+    tjj->setVisible(purchase);
+    lSj->setVisible(sale);
+    tsj->setVisible(sale);
+    const bool retail = s.cs_lsj() && rights.maySee(QStringLiteral("g_lsj"));
+    lLsj->setVisible(retail);
+    tlsj->setVisible(retail);
+    lblLsjNote->setVisible(retail);
+    cbGdcbj->setVisible(rights.maySee(QStringLiteral("g_gdcbj")));
     pageControl->addTab(page1, QStringLiteral("商品基本信息"));
 
     // ---- second tab
@@ -292,13 +299,10 @@ void GoodsEditForm::build()
         GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110)
     };
     const CellFormat je = cellFormat(setJeColFormat(s.numberFormat()));
-    // The units' prices follow the price rights as the goods' own boxes do:
-    // shown whatever the rights, this grid would show an operator the
-    // purchase and sale prices the goods list hides from him.
-    dwCols.push_back(
-        GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 70).formatted(je).allow(s.canSeeCbj));
-    dwCols.push_back(
-        GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je).allow(s.canSeeXsj));
+    // The units' prices follow the rights over figures as the goods' own
+    // boxes do (the grid holds back what the operator may not see).
+    dwCols.push_back(GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 70).formatted(je));
+    dwCols.push_back(GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je));
     dwCols.push_back(GridColumn(QStringLiteral("g_lsj"), QStringLiteral("零售价"), 70).formatted(je).allow(s.cs_lsj()));
     for (int i = 0; i < 5; ++i)
         dwCols.push_back(

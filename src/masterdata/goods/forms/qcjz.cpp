@@ -1,5 +1,7 @@
 #include "masterdata/goods/forms/qcjz.h"
 
+#include "core/figure_rights.h"
+
 #include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -89,7 +91,7 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 45),
         GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 70).formatted(cellFormat(setSlColFormat(nf))),
-        // The window checks no rights: the cost shows to every operator it opens for.
+        // The stored cost shows as the rights over figures let the operator see it.
         GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70).formatted(cellFormat(setJeColFormat(nf))) });
     gridStock->setRedRows([](const GridRowView& r) { return !r.raw(QStringLiteral("ggsn")).isNull(); }, kBusiness);
     auto* stockLay = new QVBoxLayout(gbStock);
@@ -290,7 +292,11 @@ void TF_Qcjz::btnAddClick()
         return;
     TF_Qcjz_Add dlg(session_, this, prompt_, code, warehouse());
     dlg.btnFlag = QStringLiteral("1");
-    fillNumber(dlg.tcbj, g->currentValue(QStringLiteral("g_jj")).toDouble());
+    // The preset purchase price is proposed as the cost only to an operator
+    // who may see it; another types the cost of his new row himself.
+    fillNumber(dlg.tcbj,
+        figureRights(session_).maySee(QStringLiteral("g_jj")) ? g->currentValue(QStringLiteral("g_jj")).toDouble()
+                                                             : 0.0);
     dlg.tsl->setValue(0);
     dlg.tch->clear();
     if (dlg.exec() != QDialog::Accepted)
@@ -377,7 +383,9 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     // The serial numbers are free text: they swallow the characters that
     // upset a search.
     refuseSearchCharsInMemo(tch);
-    auto* cost = new QHBoxLayout;
+    costRow_ = new QWidget(this);
+    auto* cost = new QHBoxLayout(costRow_);
+    cost->setContentsMargins(0, 0, 0, 0);
     cost->addWidget(tcbj, 1);
     cost->addWidget(label(QStringLiteral("(元)")));
     auto* form = new QFormLayout;
@@ -386,7 +394,8 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     form->addRow(QStringLiteral("单位："), dwname);
     form->addRow(QStringLiteral("仓库："), ckname);
     form->addRow(QStringLiteral("期初数量："), tsl);
-    form->addRow(QStringLiteral("成本单价："), cost);
+    form->addRow(QStringLiteral("成本单价："), costRow_);
+    lcbj_ = qobject_cast<QLabel*>(form->labelForField(costRow_));
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addWidget(label(QStringLiteral("串号(每行一个串号)：")));
@@ -400,10 +409,29 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     resize(400, 420);
 }
 
+bool TF_Qcjz_Add::storedCostHidden() const
+{
+    return btnFlag == QLatin1String("2") && !figureRights(session_).maySee(QStringLiteral("kc_cbj"));
+}
+
+void TF_Qcjz_Add::activationLayout()
+{
+    ModalDialog::activationLayout();
+    // The right to set up opening stock lets an operator type the cost of
+    // his own new opening row; the cost an opening row already holds is a
+    // stored cost, which the cost right hides (shown to him, the box told
+    // what goods cost).
+    const bool shown = !storedCostHidden();
+    costRow_->setVisible(shown);
+    if (lcbj_)
+        lcbj_->setVisible(shown);
+}
+
 void TF_Qcjz_Add::saveValue()
 {
     const auto mode = btnFlag == QLatin1String("2") ? OpeningStock::Mode::Modify : OpeningStock::Mode::SetUp;
-    if (logic_.save(mode, goods_, warehouse_, tsl->value(), tcbj->value(), tch->toPlainText(), shownStock))
+    const double cost = storedCostHidden() ? OldCbj : tcbj->value();
+    if (logic_.save(mode, goods_, warehouse_, tsl->value(), cost, tch->toPlainText(), shownStock))
         accept();
 }
 

@@ -85,9 +85,16 @@ public:
 
 protected:
     void saveKey() override { saveValue(); }
+    void activationLayout() override;
 
 private:
+    // The stored cost of an opening row being changed, shown only to an
+    // operator who may see costs; hidden, the row keeps it.
+    bool storedCostHidden() const;
+
     OpeningStock logic_;
+    QLabel* lcbj_ = nullptr;
+    QWidget* costRow_ = nullptr;
     QString goods_;
     QString warehouse_;
 };

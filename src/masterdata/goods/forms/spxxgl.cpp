@@ -313,15 +313,14 @@ void TF_Spxxgl::applyColumnRules()
     const auto& s = session_.settings;
     grid->setColumnAllowed(QStringLiteral("color_name"), s.cs_cs026());
     grid->setColumnAllowed(QStringLiteral("hj_name"), s.cs_cs012());
-    grid->setColumnAllowed(QStringLiteral("g_kc"), !(s.warehouseBinding() && !session_.isAdminRole()));
     for (const char* f : { "dw_name2", "fzkc", "g_zhxs" })
         grid->setColumnAllowed(QString::fromUtf8(f), s.cs_cs003());
-    grid->setColumnAllowed(QStringLiteral("g_jj"), s.canSeeCbj);
-    grid->setColumnAllowed(QStringLiteral("g_sj"), s.canSeeXsj);
     grid->setColumnAllowed(QStringLiteral("g_lsj"), s.cs_lsj());
     for (int i = 1; i <= 5; ++i)
         grid->setColumnAllowed(QStringLiteral("g_sj%1").arg(i), s.cs_cs013());
-    grid->setColumnAllowed(QStringLiteral("g_gdcbj"), s.canSeeCbj && s.canSeeXsj);
+    // The prices, the stock of every warehouse and the sales-cost flag show
+    // as the rights over figures let the operator see them (the grid asks
+    // core/figure_rights.h by each column's field).
 }
 
 bool TF_Spxxgl::sqlMode() const
@@ -697,18 +696,13 @@ bool TF_Spxxgl::eventFilter(QObject* watched, QEvent* e)
 void TF_Spxxgl::printGoods()
 {
     // The rows as the grid shows them, its filter included; an empty list
-    // previews an empty report.
-    // The preset purchase and sale prices print only for an operator who may
-    // see them, as the list shows them (printed for everyone, the purchase
-    // price told an operator without the cost-price right what goods cost).
+    // previews an empty report. Every figure the operator may not see prints
+    // empty, whichever the template names (the print's binding asks the
+    // rights over figures by field): the purchase and sale prices, the level
+    // and retail prices, the average cost, the stock of every warehouse.
     const GridQuery& q = grid->model()->query();
-    QStringList prices;
-    if (!session_.settings.canSeeCbj)
-        prices << QStringLiteral("g_jj");
-    if (!session_.settings.canSeeXsj)
-        prices << QStringLiteral("g_sj");
     previewListReport(session_, *prompt_, this, QStringLiteral("spxxgl.fr3"),
-        withoutFields(session_.db().rows(q.statement(), q.statementParams()), prices),
+        session_.db().rows(q.statement(), q.statementParams()),
         { { QStringLiteral("goodsclass"), currentClassName() } });
 }
 

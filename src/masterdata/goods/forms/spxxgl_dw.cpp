@@ -1,5 +1,6 @@
 #include "masterdata/goods/forms/spxxgl_dw.h"
 
+#include "core/figure_rights.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
@@ -48,23 +49,33 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(
         e = makeAmountEdit(session.settings.numberFormat());
     tlsj = makeAmountEdit(session.settings.numberFormat());
     auto* form = new QFormLayout;
+    // A price shows as the settings offer it and as the rights over figures
+    // let the operator see it. A box hidden still takes the price the unit
+    // is given (the goods' price times the factor, or the one it has) and
+    // the save writes it back as it was: an operator without the cost right
+    // saw the cost of a new unit of factor 2 as twice the goods' hidden one.
+    const FigureRights rights = figureRights(session);
+    auto row = [form](const QString& caption, QWidget* box, bool shown) {
+        form->addRow(caption, box);
+        form->labelForField(box)->setVisible(shown);
+        box->setVisible(shown);
+    };
     form->addRow(QStringLiteral("单        位："), comDw);
     form->addRow(QStringLiteral("转换系数："), tzhxs);
     form->addRow(QStringLiteral("商品条码："), tsptm);
-    form->addRow(QStringLiteral("预设进价："), tjj);
-    form->addRow(QStringLiteral("预设售价："), tsj);
+    row(QStringLiteral("预设进价："), tjj, rights.maySee(QStringLiteral("g_jj")));
+    row(QStringLiteral("预设售价："), tsj, rights.maySee(QStringLiteral("g_sj")));
     const bool levels = session.settings.cs_cs013();
+    bool levelShown = false;
     for (int i = 0; i < 5; ++i) {
-        form->addRow(kLevelCaptions[i], tsjLevels[size_t(i)]);
-        form->labelForField(tsjLevels[size_t(i)])->setVisible(levels);
-        tsjLevels[size_t(i)]->setVisible(levels);
+        const bool shown = levels && rights.maySee(QStringLiteral("g_sj%1").arg(i + 1));
+        row(kLevelCaptions[i], tsjLevels[size_t(i)], shown);
+        levelShown = levelShown || shown;
     }
-    if (levels)
+    if (levelShown)
         form->addRow(new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。")));
-    form->addRow(QStringLiteral("零  售  价："), tlsj);
-    const bool retail = session.settings.cs_lsj();
-    form->labelForField(tlsj)->setVisible(retail);
-    tlsj->setVisible(retail);
+    const bool retail = session.settings.cs_lsj() && rights.maySee(QStringLiteral("g_lsj"));
+    row(QStringLiteral("零  售  价："), tlsj, retail);
     if (retail)
         form->addRow(new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。")));
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));

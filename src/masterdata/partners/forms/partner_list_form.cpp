@@ -237,6 +237,7 @@ void PartnerListForm::btnPrintClick()
     const GridQuery& q = grid->model()->query();
     try {
         Report rep;
+        guardPrintFigures(rep, session_, grid->priceBasis());
         rep.loadFromFile(reportTemplatePath(session_.programDir(), logic_.reportFile()));
         rep.applyVariables(logic_.printVariables());
         bindPrintRows(rep, session_.db().rows(q.statement(), q.statementParams()));
