@@ -440,7 +440,7 @@ TEST_F(FigureRightsTest, TheFrontDeskPartPickersShowTheSalePriceOnlyWithTheSaleR
         EXPECT_EQ(picker.cxGridView->isColumnShown("g_sj"), who == Who::Admin);
         EXPECT_TRUE(showing(visibleTexts(&picker), hiddenOf(who)).isEmpty());
         picker.hide();
-        kav::TF_Wxgl_Add parts(s(), nullptr, &prompt, QString());
+        kav::TF_Wxgl_Add parts(s(), nullptr, &prompt, kav::ShownRow {});
         parts.show();
         // The goods lists and the parts chosen (at sale prices).
         for (kav::DataGrid* g : { parts.cxGridView, parts.cxGridGoods2View, parts.cxGrid1View })
