@@ -589,7 +589,9 @@ TEST_F(AccountsListedRowsTest, EveryWritePathOfTheAccountsWindowsActsOnTheRowItR
         { kRowChanged, kRowGone, kRowGone, {} } });
     paths.push_back({ "部门管理 删除", dept, false, true,
         [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Departments(session(), p).remove(l); },
-        { kRowChanged, kRowGone, kRowGone, "该部门已经在使用，不能删除！" } });
+        // Renamed meanwhile and still unused: deleted, as a fresh window
+        // would (its use is judged by code, which a rename leaves).
+        { {}, kRowGone, kRowGone, "该部门已经在使用，不能删除！" } });
     paths.push_back({ "类型设置 修改", type, false, false,
         [&](kav::Prompt& p, const kav::ShownRow& l) {
             return kav::ExpenseTypes(session(), p).save(kav::ExpenseTypes::Expense, l, "差旅", "出差");

@@ -173,7 +173,8 @@ TEST_F(FigureRightsTest, TheGoodsPrintAndThePriceLabelsPrintEmptyWhatTheOperator
 {
     buyA(20, W1);
     buyA(30, W2);
-    db().exec("update qmv_goods set g_pjjj=?,g_scjj=? where g_sn='A'", { kCost, kCost });
+    // The fixed-cost flag set, so it prints as its grid shows it ("√"), not blank.
+    db().exec("update qmv_goods set g_pjjj=?,g_scjj=?,g_gdcbj=1 where g_sn='A'", { kCost, kCost });
     const QStringList fields { "g_name", "g_jj", "g_pjjj", "g_scjj", "g_cbj", "g_sj", "g_sj1", "g_sj5", "g_lsj",
         "g_kc", "fzkc", "g_gdcbj" };
     writeShopTemplate(prog.path("report/spxxgl.fr3"), "frxDBDataset1", fields);

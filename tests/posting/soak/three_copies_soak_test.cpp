@@ -517,15 +517,6 @@ const bool registered = registerChild(QStringLiteral("soak-copy"), soakCopy);
 
 // ------------------------------------------------------------------ the test
 
-// Faults of the program this soak still finds on this branch, by check: the
-// check's failures are shown but do not fail the test. An entry goes once
-// the mend is merged.
-const QMap<QString, QString> kKnownFaults {
-    { QStringLiteral("a document's amount due equals its lines"),
-        QStringLiteral("the header change of a pending document (TradeHeaderChange::save, writeHeader) writes back "
-                       "the amount due it read when it opened, over lines another copy changed meanwhile") },
-};
-
 class ThreeCopiesSoak : public ApprovalTest {
 protected:
     void SetUp() override
@@ -552,19 +543,14 @@ protected:
         ASSERT_FALSE(templates.add({ kTemplateName, QStringLiteral("三人同改"), true, false }).isEmpty());
     }
 
-    // A named check's failures: each fails the test unless the check names a
-    // known fault, which is shown instead.
+    // A named check's failures fail the test, shown with the copies'
+    // operations on the records they name.
     void verdict(const QString& check, const QStringList& failures)
     {
         if (failures.isEmpty())
             return;
         const QString shown = failures.mid(0, 12).join(QLatin1Char('\n'));
         const QString story = timelineOf(failures);
-        if (kKnownFaults.contains(check)) {
-            std::printf("known fault (%s): %s\n%s\n--- the copies' operations on it, in time order:\n%s\n",
-                qPrintable(check), qPrintable(kKnownFaults.value(check)), qPrintable(shown), qPrintable(story));
-            return;
-        }
         ADD_FAILURE() << check.toStdString() << " (" << failures.size() << "):\n"
                       << shown.toStdString() << "\n--- the copies' operations on it, in time order:\n"
                       << story.toStdString();
