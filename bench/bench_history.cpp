@@ -43,6 +43,14 @@ void openBenchAccountSet(kav::Session& session, const QString& fileName)
     session.dm().connectDb(server);
 }
 
+BenchSet::BenchSet()
+{
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    session = std::make_unique<kav::Session>(dir.path());
+    openBenchAccountSet(*session, QStringLiteral("qmv.mdb"));
+    session->login.a_name = QStringLiteral("admin");
+}
+
 History::History()
 {
     QDir(dir_.path()).mkpath(QStringLiteral("data"));

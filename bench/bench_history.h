@@ -29,6 +29,15 @@ qint64 historyRows();
 void openBenchAccountSet(kav::Session& session, const QString& fileName);
 QString goodsCode(int g);
 
+// A fresh account set of a benchmark file's own: a temporary program folder
+// whose set data/qmv.mdb (or the KAV_BENCH_SERVER database) is open in
+// `session`, with admin logged in. The file's set fills it.
+struct BenchSet {
+    BenchSet();
+    QTemporaryDir dir;
+    std::unique_ptr<kav::Session> session;
+};
+
 class History {
 public:
     History();

@@ -8,10 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -20,17 +18,11 @@ constexpr int kComponents = 500;
 // An account set with 500 goods that bills of materials may name, and
 // many-product workbooks of the number of rows asked: 100 components a
 // product, each row a component of its own, in one warehouse.
-struct BomSet {
-    QTemporaryDir dir;
-    std::unique_ptr<kav::Session> session;
+struct BomSet : kavbench::BenchSet {
     std::map<int, QString> books;
 
     BomSet()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        session = std::make_unique<kav::Session>(dir.path());
-        kavbench::openBenchAccountSet(*session, QStringLiteral("qmv.mdb"));
-        session->login.a_name = QStringLiteral("admin");
         kav::Db& db = session->db();
         kav::Transaction tr(db);
         for (int g = 0; g < kComponents; ++g)

@@ -6,10 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
@@ -18,16 +14,9 @@ constexpr int kPerDay = 5000; // 1,000,000 sales lines
 
 // An account set whose sales line table holds a million lines over 200 days,
 // made once for all benchmarks of this file.
-struct LargeAccountSet {
-    QTemporaryDir dir;
-    std::unique_ptr<kav::Session> session;
-
+struct LargeAccountSet : kavbench::BenchSet {
     LargeAccountSet()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        session = std::make_unique<kav::Session>(dir.path());
-        kavbench::openBenchAccountSet(*session, QStringLiteral("qmv.mdb"));
-        session->login.a_name = QStringLiteral("admin");
         kav::Db& db = session->db();
         kav::Transaction tr(db);
         const QDate first(2023, 1, 1);
