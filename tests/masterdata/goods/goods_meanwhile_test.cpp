@@ -85,8 +85,10 @@ TEST_F(GoodsMeanwhileTest, ModifyWritesOnlyTheOperatorsChangesOverTheGoodsItRead
         f.name = "新名";
         return modi->saveValue(f);
     };
-    // A goods item whose code may change: no stock row, no receipt line.
+    // A goods item whose code may change: no stock row, no receipt line; and
+    // its new code free, whatever an earlier case stored under it.
     const auto codeFree = [&] {
+        db().exec("delete from qmv_goods where g_sn='M2'");
         remake("M", "旧名");
         db().exec("delete from qmv_kcsp where g_sn='M'");
         db().exec("delete from qmv_goodslist where g_sn='M'");
