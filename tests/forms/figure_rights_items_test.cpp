@@ -332,9 +332,12 @@ TEST_F(FigureRightsTest, TheStocktakeDetailPrintsItsCostsOnlyWithTheCostRight)
         SCOPED_TRACE(nameOf(who));
         loginAs(who);
         for (bool shop : { false, true }) {
-            if (!shop)
+            SCOPED_TRACE(shop ? "the shop's template" : "the shipped template");
+            if (!shop) {
+                // The shipped template in place of the shop's (a copy keeps a file already there).
+                QFile::remove(prog.path("report/kcpdmxb.fr3"));
                 prog.copyShippedTemplates();
-            else
+            } else
                 writeShopTemplate(prog.path("report/kcpdmxb.fr3"), "kcpdmxb", { "g_sn", "pd_dj", "pd_zje" });
             kav::TF_Kcpd f(s(), nullptr, &prompt);
             f.show();
