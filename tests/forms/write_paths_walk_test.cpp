@@ -176,10 +176,11 @@ QString makeDoc(WalkTest& w, const QString& kind)
             { { { "g_sn", "A" }, { q + "sl", 1 }, { q + "dj", 5 }, { q + "zje", 5 }, { q + "note", "" } } });
     }
     if (kind == QLatin1String("LY"))
-        return w.stockDoc(kind, now, { { "de_sn", "100001" }, { "ly_zje", 10 } },
-            { { { "g_sn", "A" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 10 } } });
+        return w.stockDoc(kind, now, { { "de_sn", "100001" }, { "ly_zje", 10 }, { "ly_flag", 1 } },
+            { { { "g_sn", "A" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 10 },
+                { "ly_flag", 1 } } });
     // SC, ST
-    return w.stockDoc(kind, now, { { "de_sn", "100001" } },
+    return w.stockDoc(kind, now, { { "de_sn", "100001" }, { "sc_flag", kind == QLatin1String("SC") ? 1 : -1 } },
         { { { "g_sn", "P" }, { "sc_sl", 2 }, { "sc_dj", 6 }, { "sc_zje", 12 }, { "sc_bz", "" } } });
 }
 
@@ -246,10 +247,31 @@ Target masterRow(const QString& table, const QString& codeCol, const QString& na
     t.numberCol = codeCol;
     t.changeCol = nameCol;
     t.changeValue = QStringLiteral("另一台电脑改的名");
+    // A copy of the table's first row (the default record the set comes
+    // with) under a new code and name, never the default.
     t.make = [=](WalkTest& w) {
-        kavtest::Fields f { { codeCol, code }, { nameCol, QStringLiteral("新") + code } };
-        for (const auto& m : more)
-            f.push_back({ m.first, m.second });
+        const kav::Rows r = w.db().rows(QStringLiteral("select * from %1 order by id limit 1").arg(table));
+        kavtest::Fields f;
+        for (int c = 0; c < r.columnCount() && !r.empty(); ++c) {
+            const QString col = r.columns().at(c);
+            if (col.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0 && !col.endsWith(QLatin1String("_default")))
+                f.push_back({ col, r.raw(0, c) });
+        }
+        if (r.empty())
+            f.push_back({ codeCol, code });
+        for (auto& [col, v] : f) {
+            if (col == codeCol)
+                v = code;
+            else if (col == nameCol)
+                v = QStringLiteral("新") + code;
+        }
+        for (const auto& m : more) {
+            auto at = std::find_if(f.begin(), f.end(), [&](const auto& e) { return e.first == m.first; });
+            if (at == f.end())
+                f.push_back({ m.first, m.second });
+            else
+                at->second = m.second;
+        }
         w.insert(table, f);
         return code;
     };
@@ -311,7 +333,7 @@ struct Played {
 };
 
 // The list of `page` that lists row `id` (by its identity, else the number).
-kav::DataGrid* gridWith(QWidget* page, QDialog* d, qint64 id, const QString& numberCol, const QString& number)
+kav::DataGrid* gridIn(QWidget* page, QDialog* d, qint64 id, const QString& numberCol, const QString& number)
 {
     for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>()) {
         if (!g->isVisibleTo(d) || g->rowCount() == 0)
@@ -322,6 +344,23 @@ kav::DataGrid* gridWith(QWidget* page, QDialog* d, qint64 id, const QString& num
         } else if (g->locate(numberCol, number)) {
             return g;
         }
+    }
+    return nullptr;
+}
+
+// The same, in the view of the page that lists it (each of its views chosen
+// by a radio button in turn when the first does not).
+kav::DataGrid* gridWith(QWidget* page, QDialog* d, qint64 id, const QString& numberCol, const QString& number)
+{
+    if (kav::DataGrid* g = gridIn(page, d, id, numberCol, number))
+        return g;
+    for (QRadioButton* r : page->findChildren<QRadioButton*>()) {
+        if (!r->isVisibleTo(d) || !r->isEnabled() || r->isChecked())
+            continue;
+        r->click();
+        QApplication::processEvents();
+        if (kav::DataGrid* g = gridIn(page, d, id, numberCol, number))
+            return g;
     }
     return nullptr;
 }
