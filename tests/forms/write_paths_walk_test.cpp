@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -292,6 +294,7 @@ Target masterRow(const QString& table, const QString& codeCol, const QString& na
 
 enum class Driver {
     RowCommand, // select the row in the page's list, run the command, answer yes
+    Dialog, // the same; the command's dialog gets one typed change and is confirmed
     NoRow, // writes no row the window read (a new record, a setting)
     Uncovered, // not driven by this walk: the reason says why
 };
@@ -304,6 +307,7 @@ struct WritePath {
     Driver driver;
     std::function<Target()> target;
     QString why; // NoRow / Uncovered: the reason
+    QString box; // Dialog: the box typed into (empty: the one showing the changed column)
 };
 
 QString keyOf(const QString& window, const QString& page, const QString& caption)
@@ -329,6 +333,8 @@ struct Played {
     bool listed = false; // the window listed the row
     QStringList told; // what the operator was told by the command
     QStringList asked; // every text of the command, its questions too
+    bool noDialog = false; // a dialog path whose command opened no dialog
+    bool noBox = false; // its dialog showed no box of the record's column
     Snapshot before, after; // the set before and after the command
 };
 
@@ -440,13 +446,8 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         page = openPage(d.get(), path.page);
         g = page ? gridWith(page, d.get(), id, t.numberCol, number) : nullptr;
     };
-    if (!fresh) {
-        open();
-        out.listed = g != nullptr;
-        if (!g)
-            return out;
-    }
-    {
+    // What the other PC does, on its own connection.
+    const auto meanwhile = [&] {
         auto other = otherCopy(set.prog.dir(), set.s());
         kav::Db& odb = other->db();
         const QString byId = QStringLiteral(" where id=?");
@@ -488,8 +489,17 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
             t.use(set, number);
             break;
         }
-    }
-    if (fresh) {
+    };
+    const QString shown = set.db().value(QStringLiteral("select %1 from %2 where id=?").arg(t.changeCol, t.table), { id });
+    if (!fresh) {
+        open();
+        out.listed = g != nullptr;
+        if (!g)
+            return out;
+        if (path.driver != Driver::Dialog)
+            meanwhile();
+    } else {
+        meanwhile();
         open();
         out.listed = g != nullptr;
     }
@@ -498,13 +508,57 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         return out;
     const size_t told = p.log.size();
     walkAwaitsDialog = false;
+    // A dialog the command opens: the other PC acts while it is up (after it
+    // read the record), then the operator types one change into it and
+    // confirms.
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!md || md == d.get() || opened || path.driver != Driver::Dialog)
+            return;
+        opened = true;
+        watch.stop();
+        QApplication::processEvents();
+        if (!fresh) {
+            meanwhile();
+            out.before = set.snapshot();
+        }
+        QLineEdit* box = path.box.isEmpty() ? nullptr : md->findChild<QLineEdit*>(path.box);
+        for (QLineEdit* e : md->findChildren<QLineEdit*>())
+            if (!box && path.box.isEmpty() && e->isVisibleTo(md) && e->isEnabled() && !e->isReadOnly()
+                && (e->text() == shown || e->text() == t.changeValue.toString()))
+                box = e;
+        if (box) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_End);
+            QTest::keyClicks(box, QStringLiteral("Z"));
+            for (QPushButton* b : md->findChildren<QPushButton*>()) {
+                const QString cap = plain(b->text());
+                if (b->isVisibleTo(md) && b->isEnabled()
+                    && (cap.startsWith(QStringLiteral("保存")) || cap.startsWith(QStringLiteral("确定"))
+                        || cap.startsWith(QStringLiteral("修改")))) {
+                    b->click();
+                    break;
+                }
+            }
+        } else {
+            out.noBox = true;
+        }
+        QApplication::processEvents();
+        if (md->isVisible())
+            md->reject();
+    });
+    watch.start(10);
     runCommand(d.get(), page, g, path.caption);
-    for (size_t i = told; i < p.log.size(); ++i)
+    watch.stop();
+    if (path.driver == Driver::Dialog && !opened)
+        out.noDialog = true;
+    for (size_t i = told; i < p.log.size(); ++i) {
         out.asked << p.log[i].kind + ':' + p.log[i].text;
-    for (size_t i = told; i < p.log.size(); ++i)
-        if (p.log[i].kind != QLatin1String("ask") && p.log[i].kind != QLatin1String("askmsg")
-            && p.log[i].kind != QLatin1String("ask3"))
+        if (!p.log[i].kind.startsWith(QLatin1String("ask")))
             out.told << p.log[i].text;
+    }
     out.after = set.snapshot();
     d.reset();
     return out;
@@ -528,6 +582,11 @@ QString verdict(const WritePath& path, Case c, bool& fault)
     if (!s.listed) {
         fault = true;
         return QStringLiteral("FAULT: the window does not list the row");
+    }
+    if (s.noDialog || s.noBox) {
+        fault = true;
+        return s.noDialog ? QStringLiteral("FAULT: the command opened no dialog (said: %1)").arg(s.asked.join('|'))
+                          : QStringLiteral("FAULT: its dialog shows no box of the record's column");
     }
     const QString wrote = snapshotDifference(s.before, s.after);
     if (wrote.isEmpty() && !s.told.isEmpty() && chinese(s.told.last()))
@@ -590,7 +649,7 @@ TEST_P(WritePathCases, RefusesOrWritesAsAFreshWindow)
 {
     const WritePath path = writePaths().at(size_t(GetParam()));
     const QString where = keyOf(path.window, path.page, path.caption);
-    if (path.driver != Driver::RowCommand) {
+    if (path.driver != Driver::RowCommand && path.driver != Driver::Dialog) {
         record(where + QStringLiteral(" | ") + (path.driver == Driver::NoRow ? QStringLiteral("no row read: ") : QStringLiteral("UNCOVERED: ")) + path.why);
         return;
     }
@@ -620,6 +679,10 @@ std::vector<WritePath> writePaths()
 {
     const auto row = [](const char* w, const char* page, const char* caption, std::function<Target()> t) {
         return WritePath { QString::fromUtf8(w), QString::fromUtf8(page), QString::fromUtf8(caption), Driver::RowCommand, std::move(t), {} };
+    };
+    const auto edit = [](const char* w, const char* page, const char* caption, std::function<Target()> t, const char* box = "") {
+        return WritePath { QString::fromUtf8(w), QString::fromUtf8(page), QString::fromUtf8(caption), Driver::Dialog, std::move(t), {},
+            QString::fromUtf8(box) };
     };
     const auto none = [](const char* w, const char* page, const char* caption, const QString& why) {
         return WritePath { QString::fromUtf8(w), QString::fromUtf8(page), QString::fromUtf8(caption), Driver::NoRow, {}, why };
@@ -735,7 +798,7 @@ std::vector<WritePath> writePaths()
         open("TF_Cgth", "采购退货", "修改商品", kDraftLines),
         open("TF_Cgth", "采购退货", "删除商品", kDraftLines),
         open("TF_Cgth_Zdth_Search_GhsSele", "", "修改(F9)", kNotYet),
-        open("TF_Ckgl", "", "修改", kNotYet),
+        edit("TF_Ckgl", "", "修改", warehouse),
         row("TF_Ckgl", "", "删除", warehouse),
         open("TF_Color", "", "删除", kNotYet),
         open("TF_Cppl", "", "删除", kNotYet),
@@ -749,7 +812,7 @@ std::vector<WritePath> writePaths()
         open("TF_Cppl_Add2", "", "配料导入、导出", kNotYet),
         open("TF_Cppl_Add2", "", "修改(F9)", kNotYet),
         open("TF_Cppl_Add2", "", "删除(Del)", kNotYet),
-        open("TF_Dept", "", "修改", kNotYet),
+        edit("TF_Dept", "", "修改", dept),
         row("TF_Dept", "", "删除", dept),
         open("TF_Dwgl", "", "删除", kNotYet),
         open("TF_Fyjsr", "费用及收入", "修改", kNotYet),
@@ -757,7 +820,7 @@ std::vector<WritePath> writePaths()
         open("TF_Fyjsr", "费用及收入", "审核全部", kNotYet),
         open("TF_Fyjsr", "费用及收入统计", "取消审核", kNotYet),
         open("TF_Ggxh", "", "删除", kNotYet),
-        open("TF_Ghsgl", "", "修改", kNotYet),
+        edit("TF_Ghsgl", "", "修改", supplier),
         row("TF_Ghsgl", "", "删除", supplier),
         open("TF_Ghsgl", "", "导入", kNotYet),
         open("TF_HJxx", "", "删除", kNotYet),
@@ -791,7 +854,7 @@ std::vector<WritePath> writePaths()
         open("TF_Kcpd", "待审核盘点单", "更改日期", kNotYet),
         open("TF_Kcpd", "待审核盘点单", "修改商品", kNotYet),
         open("TF_Kcpd", "待审核盘点单", "删除商品", kNotYet),
-        open("TF_Khgl", "", "修改", kNotYet),
+        edit("TF_Khgl", "", "修改", customer),
         row("TF_Khgl", "", "删除", customer),
         open("TF_Khgl", "", "导入", kNotYet),
         open("TF_ModiDateJh", "", "保存(F5)", kNotYet),
@@ -799,7 +862,7 @@ std::vector<WritePath> writePaths()
         open("TF_Nzjs", "", "删除", kNotYet),
         open("TF_PwdModi", "", "修改(F5)", kNotYet),
         open("TF_Qmvmx", "", "取消审核", kNotYet),
-        open("TF_Role", "", "修改", kNotYet),
+        edit("TF_Role", "", "修改", role),
         row("TF_Role", "", "删除", role),
         row("TF_Scrk", "待审核入库单", "删除单据", doc("SC")),
         row("TF_Scrk", "待审核入库单", "审核全部", doc("SC")),
@@ -859,7 +922,7 @@ std::vector<WritePath> writePaths()
         open("TF_Spxxgl_Pic", "", "保存", kNotYet),
         open("TF_Tmdy", "", "修改", kNotYet),
         open("TF_Tmdy", "", "删除", kNotYet),
-        open("TF_User", "", "修改", kNotYet),
+        edit("TF_User", "", "修改", staff),
         row("TF_User", "", "删除", staff),
         open("TF_User2", "", "修改(F9)", kNotYet),
         open("TF_ViewLog", "", "清空", kNotYet),
