@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -158,8 +159,19 @@ QString caseName(Case c)
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:00"); }
 
-// A pending document of `kind` on the walk's set.
+QString newDoc(WalkTest& w, const QString& kind);
+
+// A pending document of `kind` on the walk's set, with a note a dialog shows
+// in its note box.
 QString makeDoc(WalkTest& w, const QString& kind)
+{
+    const QString number = newDoc(w, kind);
+    const kav::PostingKind& k = kav::postingKind(kind);
+    w.db().exec(QStringLiteral("update %1 set %2='原备注' where gl_djh=?").arg(k.headerTable, k.noteCol), { number });
+    return number;
+}
+
+QString newDoc(WalkTest& w, const QString& kind)
 {
     const QString now = today();
     if (kind == QLatin1String("CJ"))
@@ -551,6 +563,10 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
     });
     watch.start(10);
     runCommand(d.get(), page, g, path.caption);
+    // A dialog opened without waiting for it comes up a moment later.
+    for (QElapsedTimer waited; path.driver == Driver::Dialog && !opened && (waited.isValid() || (waited.start(), true))
+         && waited.elapsed() < 500;)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     watch.stop();
     if (path.driver == Driver::Dialog && !opened)
         out.noDialog = true;
@@ -691,6 +707,9 @@ std::vector<WritePath> writePaths()
         return WritePath { QString::fromUtf8(w), QString::fromUtf8(page), QString::fromUtf8(caption), Driver::Uncovered, {}, why };
     };
     const QString kNotYet = QStringLiteral("no driver in this walk yet");
+    const QString kDialogNotSeen = QStringLiteral("the header and date dialog this command opens is not reached by the walk's "
+                                                  "dialog driver yet (the per-area tests TradeHeaderChangeTest and "
+                                                  "DocFrameCloseTest play it against another PC)");
     const QString kDraftLines = QStringLiteral("the lines of the operator's own unsaved draft (the same login on two PCs: StaleDraftTest)");
     const QString kWholeReturn = QStringLiteral("a new return drawn from a bill the operator picks in its dialog");
     const auto xs = [] { return pendingDoc(QStringLiteral("XS")); };
@@ -736,7 +755,7 @@ std::vector<WritePath> writePaths()
         open("TF_Admin", "", "删除", kNotYet),
         row("TF_Bmly", "待审核领用单", "删除单据", doc("LY")),
         row("TF_Bmly", "待审核领用单", "审核全部", doc("LY")),
-        open("TF_Bmly", "待审核领用单", "更改", kNotYet),
+        open("TF_Bmly", "待审核领用单", "更改", kDialogNotSeen),
         open("TF_Bmly", "待审核领用单", "修改商品", kNotYet),
         open("TF_Bmly", "待审核领用单", "删除商品", kNotYet),
         none("TF_Bmly", "部门领用单", "导入商品", kNewDoc),
@@ -776,10 +795,10 @@ std::vector<WritePath> writePaths()
         open("TF_Cgd", "采购订单查询", "单据作废", kNotYet),
         open("TF_Cgd_Modi", "", "保存(F5)", kNotYet),
         row("TF_Cgjh", "待审核采购单", "审核全部", doc("CJ")),
-        open("TF_Cgjh", "待审核采购单", "修改", kNotYet),
+        open("TF_Cgjh", "待审核采购单", "修改", kDialogNotSeen),
         open("TF_Cgjh", "待审核采购单", "修改商品", kNotYet),
         open("TF_Cgjh", "待审核采购单", "删除商品", kNotYet),
-        open("TF_Cgjh", "待审核采购单", "更改日期", kNotYet),
+        open("TF_Cgjh", "待审核采购单", "更改日期", kDialogNotSeen),
         none("TF_Cgjh", "采购进货", "从Excel导入采购进货单", kNewDoc),
         none("TF_Cgjh", "采购进货", "导入、导出", kNewDoc),
         none("TF_Cgjh", "采购进货", "保存(F5)", kNewDoc),
@@ -789,7 +808,7 @@ std::vector<WritePath> writePaths()
         open("TF_Cgjh", "采购进货查询", "整单退货", kNotYet),
         row("TF_Cgth", "待审核退货单", "删除单据", doc("CT")),
         row("TF_Cgth", "待审核退货单", "审核全部", doc("CT")),
-        open("TF_Cgth", "待审核退货单", "更改", kNotYet),
+        open("TF_Cgth", "待审核退货单", "更改", kDialogNotSeen),
         open("TF_Cgth", "待审核退货单", "修改商品", kNotYet),
         open("TF_Cgth", "待审核退货单", "删除商品", kNotYet),
         row("TF_Cgth", "退货查询", "取消审核", approved("CT")),
@@ -825,7 +844,7 @@ std::vector<WritePath> writePaths()
         open("TF_Ghsgl", "", "导入", kNotYet),
         open("TF_HJxx", "", "删除", kNotYet),
         row("TF_Jthcx", "", "取消审核", approved("CT")),
-        open("TF_Jthcx", "", "修改", kNotYet),
+        open("TF_Jthcx", "", "修改", kDialogNotSeen),
         open("TF_Jthcx", "", "整单退货", kNotYet),
         open("TF_Jthcx", "", "单据付款", kNotYet),
         open("TF_Jthcx", "明细表", "取消审核", kNotYet),
@@ -842,7 +861,7 @@ std::vector<WritePath> writePaths()
         row("TF_Kcdb", "库存调拨查询", "取消审核", approved("DB")),
         row("TF_Kcdb", "待审核调拨单", "删除单据", doc("DB")),
         row("TF_Kcdb", "待审核调拨单", "审核全部", doc("DB")),
-        open("TF_Kcdb", "待审核调拨单", "修改", kNotYet),
+        open("TF_Kcdb", "待审核调拨单", "修改", kDialogNotSeen),
         open("TF_Kcdb", "待审核调拨单", "修改商品", kNotYet),
         open("TF_Kcdb", "待审核调拨单", "删除商品", kNotYet),
         none("TF_Kcpd", "库存盘点单", "保存(F5)", kNewDoc),
@@ -866,7 +885,7 @@ std::vector<WritePath> writePaths()
         row("TF_Role", "", "删除", role),
         row("TF_Scrk", "待审核入库单", "删除单据", doc("SC")),
         row("TF_Scrk", "待审核入库单", "审核全部", doc("SC")),
-        open("TF_Scrk", "待审核入库单", "更改", kNotYet),
+        open("TF_Scrk", "待审核入库单", "更改", kDialogNotSeen),
         open("TF_Scrk", "待审核入库单", "修改商品", kNotYet),
         open("TF_Scrk", "待审核入库单", "删除商品", kNotYet),
         none("TF_Scrk", "生产入库单", "单据导入", kNewDoc),
@@ -877,7 +896,7 @@ std::vector<WritePath> writePaths()
         row("TF_Scrk", "生产入库查询", "取消审核", approved("SC")),
         row("TF_Sctk", "待审核退库单", "删除单据", doc("ST")),
         row("TF_Sctk", "待审核退库单", "审核全部", doc("ST")),
-        open("TF_Sctk", "待审核退库单", "更改", kNotYet),
+        edit("TF_Sctk", "待审核退库单", "更改", doc("ST")),
         open("TF_Sctk", "待审核退库单", "修改商品", kNotYet),
         open("TF_Sctk", "待审核退库单", "删除商品", kNotYet),
         row("TF_Sctk", "次品返工查询", "取消审核", approved("ST")),
@@ -903,10 +922,10 @@ std::vector<WritePath> writePaths()
         open("TF_Spxs", "商品销售", "删除商品", kDraftLines),
         open("TF_Spxs", "商品销售查询", "整单退货", kNotYet),
         row("TF_Spxs", "待审核销售单", "审核全部", doc("XS")),
-        open("TF_Spxs", "待审核销售单", "修改", kNotYet),
+        open("TF_Spxs", "待审核销售单", "修改", kDialogNotSeen),
         open("TF_Spxs", "待审核销售单", "修改商品", kNotYet),
         open("TF_Spxs", "待审核销售单", "删除商品", kNotYet),
-        open("TF_Spxs", "待审核销售单", "更改日期", kNotYet),
+        open("TF_Spxs", "待审核销售单", "更改日期", kDialogNotSeen),
         open("TF_Spxxgl", "", "修改", kNotYet),
         open("TF_Spxxgl", "", "删除", kNotYet),
         open("TF_Spxxgl", "", "导入", kNotYet),
@@ -934,7 +953,7 @@ std::vector<WritePath> writePaths()
         open("TF_Xjyh", "现金银行", "审核", kNotYet),
         open("TF_Xjyh", "现金银行统计", "取消审核", kNotYet),
         row("TF_Xsdjcx", "", "取消审核", approved("XS")),
-        open("TF_Xsdjcx", "", "修改", kNotYet),
+        open("TF_Xsdjcx", "", "修改", kDialogNotSeen),
         open("TF_Xsdjcx", "", "整单退货", kNotYet),
         open("TF_Xsdjcx", "", "单据收款", kNotYet),
         open("TF_Xsdjcx", "以曲线图显示", "取消审核", kNotYet),
@@ -951,7 +970,7 @@ std::vector<WritePath> writePaths()
         open("TF_Xsdjcx", "汇总表", "整单退货", kWholeReturn),
         row("TF_Xsth", "待审核退货单", "删除单据", doc("XT")),
         row("TF_Xsth", "待审核退货单", "审核全部", doc("XT")),
-        open("TF_Xsth", "待审核退货单", "更改", kNotYet),
+        open("TF_Xsth", "待审核退货单", "更改", kDialogNotSeen),
         open("TF_Xsth", "待审核退货单", "修改商品", kNotYet),
         open("TF_Xsth", "待审核退货单", "删除商品", kNotYet),
         row("TF_Xsth", "退货查询", "取消审核", approved("XT")),
