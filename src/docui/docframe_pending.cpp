@@ -319,12 +319,16 @@ void DocFrameForm::btn_CheckClick()
 {
     if (cxGrid2View->rowCount() == 0)
         return;
+    // The documents as the list read them, each by the identity of its
+    // header row: reading the statement again here would approve what is
+    // pending now, a document another PC saved meanwhile under a number the
+    // list showed among them, and say nothing of one deleted meanwhile.
     QList<DocRef> docs;
     QStringList dates;
-    const Rows all = cxGrid2View->model()->allRows();
-    for (int i = 0; i < all.size(); ++i) {
-        docs << DocRef(all.text(i, QStringLiteral("gl_djh")), all.integer(i, QStringLiteral("id")));
-        dates << all.text(i, pendingDateColumn());
+    for (int i = 0; i < cxGrid2View->rowCount(); ++i) {
+        docs << DocRef(cxGrid2View->text(i, QStringLiteral("gl_djh")),
+            cxGrid2View->value(i, QStringLiteral("id")).toLongLong());
+        dates << cxGrid2View->text(i, pendingDateColumn());
     }
     // Each listed document by its own kind's approval.
     if (!prompt_->ask(DocumentService::askApproveAllOf(*kind_)))

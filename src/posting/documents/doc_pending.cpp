@@ -111,7 +111,12 @@ ApproveResult DocumentService::approveSelected(Prompt& prompt, const DocRef& doc
             return ApproveResult::Refused;
         }
     }
-    return approve(prompt, doc);
+    const ApproveResult r = approve(prompt, doc);
+    // Approved by another PC after the list showed it pending: the operator
+    // is told so, not left with the document gone from the list unexplained.
+    if (r == ApproveResult::AlreadyApproved)
+        prompt.warn(kAlreadyApproved);
+    return r;
 }
 
 QString DocumentService::askApproveAllOf(const DocKind& kind)
@@ -136,7 +141,11 @@ bool DocumentService::approveListed(Prompt& prompt, const DocRef& doc, const QSt
             return false;
         }
     }
-    return approve(prompt, doc) == ApproveResult::Posted;
+    const ApproveResult r = approve(prompt, doc);
+    // Approved by another PC after the list read it: said, as a refusal.
+    if (r == ApproveResult::AlreadyApproved)
+        prompt.warn(kAlreadyApproved);
+    return r == ApproveResult::Posted;
 }
 
 namespace {
