@@ -6,6 +6,7 @@
 #include "core/db/set_check.h"
 #include "core/exception_text.h"
 #include "core/rounding.h"
+#include "logged_while.h"
 #include "temp_program.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,7 @@ using kav::DbError;
 
 namespace {
 
-// What the program logs while `fn` runs.
-QStringList loggedWhile(const std::function<void()>& fn)
-{
-    static QStringList* into = nullptr;
-    QStringList lines;
-    into = &lines;
-    const QtMessageHandler before = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& m) { into->append(m); });
-    fn();
-    qInstallMessageHandler(before);
-    into = nullptr;
-    return lines;
-}
+using kavtest::loggedWhile;
 
 class DbTest : public ::testing::Test {
 protected:

@@ -1,9 +1,15 @@
-// What the operator reads when a text too long for its column reaches the
-// application's handler: not the engine's English but a Chinese sentence
-// naming the column and what it holds. Other messages are shown as before.
+// What the operator reads when an engine's refusal reaches the application's
+// handler: not the engine's English but a Chinese sentence (a text too long
+// naming the column and what it holds). Other messages are shown as before.
 #include "core/exception_text.h"
 
+#include "core/db/db.h"
+#include "logged_while.h"
+#include "temp_program.h"
+
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -26,31 +32,6 @@ TEST(EngineRefusalText, ADatabaseRefusalIsShownInChinese)
         EXPECT_EQ(out.text, c.shown);
         EXPECT_FALSE(out.quit);
     }
-}
-
-} // namespace
-
-#include "core/db/db.h"
-#include "temp_program.h"
-
-#include <QRegularExpression>
-
-#include <functional>
-
-namespace {
-
-// What the program logs while `fn` runs.
-QStringList logged(const std::function<void()>& fn)
-{
-    static QStringList* into = nullptr;
-    QStringList lines;
-    into = &lines;
-    const QtMessageHandler before = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& m) { into->append(m); });
-    fn();
-    qInstallMessageHandler(before);
-    into = nullptr;
-    return lines;
 }
 
 // The refusals an operator can meet, each provoked for real on the engine
@@ -111,7 +92,7 @@ TEST(EngineRefusalText, EveryRefusalTheEngineMakesIsToldInChinese)
         if (readOnly)
             db.exec(server ? "set session characteristics as transaction read write" : "pragma query_only=0");
         kav::ExceptionOutcome out;
-        const QStringList log = logged([&] { out = kav::describeException(engineSaid); });
+        const QStringList log = kavtest::loggedWhile([&] { out = kav::describeException(engineSaid); });
         EXPECT_EQ(out.text, c.told) << engineSaid.toStdString();
         EXPECT_FALSE(out.quit);
         EXPECT_FALSE(out.text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))));
