@@ -92,6 +92,35 @@ QString refusalInChinese(const QString& message)
         QStringLiteral("value too long for type [\\w ]+\\(\\s*(\\d+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = serverTooLong.match(message); m.hasMatch())
         return kTextTooLongNoColumn.arg(m.captured(1));
+    // The other refusals, by SQLite's words, the server's words or its
+    // error state (a verbose server message carries "ERROR:  23505: ...").
+    // The first that matches tells: a constraint's own kind before the
+    // general constraint.
+    static const struct {
+        const char* pattern;
+        const QString& text;
+    } refusals[] = {
+        { "unique constraint failed|duplicate key value violates unique constraint|:  23505: ", kDuplicateRefused },
+        { "not null constraint failed|violates not-null constraint|:  23502: ", kMissingValueRefused },
+        { "foreign key constraint failed|violates foreign key constraint|:  23503: ", kLinkedRowRefused },
+        { "check constraint failed|violates check constraint|constraint failed|:  23514: |:  23P01: ", kRuleRefused },
+        { "numeric field overflow|out of range for type|\\b(small|big)?int(eger)? out of range|integer overflow"
+          "|value out of range|:  22003: ",
+            kNumberRefused },
+        { "database is locked|database table is locked|could not serialize access|deadlock detected"
+          "|could not obtain lock|canceling statement due to lock timeout|:  (40001|40P01|55P03): ",
+            kDatabaseBusy },
+        { "server closed the connection unexpectedly|no connection to the server|terminating connection"
+          "|connection to server was lost|ssl connection has been closed unexpectedly|:  08\\w{3}: ",
+            kConnectionLost },
+        { "database or disk is full|no space left on device|could not extend file|:  53100: ", kDiskFull },
+        { "readonly database|read-only database|read-only transaction|:  25006: ", kReadOnly },
+    };
+    for (const auto& r : refusals) {
+        const QRegularExpression re(QString::fromUtf8(r.pattern), QRegularExpression::CaseInsensitiveOption);
+        if (re.match(message).hasMatch())
+            return r.text;
+    }
     return QString();
 }
 

@@ -535,7 +535,8 @@ void DataGrid::setPriceBasis(PriceBasis basis)
 bool DataGrid::allowedAt(size_t column) const
 {
     const GridColumn& c = model_->columns()[column];
-    return c.allowed && (!figureRights_ || figureRights_->maySee(c.field, priceBasis()));
+    return c.allowed
+        && (!figureRights_ || figureRights_->maySee(c.figure.isEmpty() ? c.field : c.figure, priceBasis()));
 }
 
 bool DataGrid::columnAllowed(const QString& field) const

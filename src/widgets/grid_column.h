@@ -61,6 +61,11 @@ struct GridColumn {
     GridFooter footer;
     bool editable = false;
     std::function<bool(const QString&)> accepts; // input check of an edited cell
+    // The field of the rights table (core/figure_rights.h) whose figure the
+    // column shows, when the statement gives it a name of its own that the
+    // table does not know or knows as another figure ("je" for a sum of
+    // gl_je): the table decides by this field. Empty: by `field`.
+    QString figure;
 
     GridColumn& sum()
     {
@@ -103,6 +108,11 @@ struct GridColumn {
     {
         editable = true;
         accepts = std::move(check);
+        return *this;
+    }
+    GridColumn& figureOf(const QString& tableField)
+    {
+        figure = tableField;
         return *this;
     }
     GridColumn& inBand(const QString& b)

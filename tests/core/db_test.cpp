@@ -6,6 +6,7 @@
 #include "core/db/set_check.h"
 #include "core/exception_text.h"
 #include "core/rounding.h"
+#include "logged_while.h"
 #include "temp_program.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,7 @@ using kav::DbError;
 
 namespace {
 
-// What the program logs while `fn` runs.
-QStringList loggedWhile(const std::function<void()>& fn)
-{
-    static QStringList* into = nullptr;
-    QStringList lines;
-    into = &lines;
-    const QtMessageHandler before = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& m) { into->append(m); });
-    fn();
-    qInstallMessageHandler(before);
-    into = nullptr;
-    return lines;
-}
+using kavtest::loggedWhile;
 
 class DbTest : public ::testing::Test {
 protected:
@@ -264,7 +253,7 @@ TEST(DataModule, UnreadableAccountSetEndsTheProgram)
     // A set another copy holds for a moment is busy, not broken.
     const auto busy = kav::describeException("Cannot open database qmv.mdb: database is locked");
     EXPECT_FALSE(busy.quit);
-    EXPECT_EQ(busy.text, "cannot open database qmv.mdb: database is locked");
+    EXPECT_EQ(busy.text, kav::kDatabaseBusy);
     EXPECT_FALSE(kav::describeException(kav::kAccountSetBusy).quit);
 }
 
@@ -280,6 +269,7 @@ TEST(DataModule, TheHandlerShowsErrorsInLowerCaseAndEndsOnlyForAnUnreadableFirst
         QString message;
         bool quit;
         bool asItIs = false;
+        QString told = {}; // an engine's refusal, told in Chinese
     } cases[] = {
         { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Damaged), true },
         { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Empty), true },
@@ -292,18 +282,22 @@ TEST(DataModule, TheHandlerShowsErrorsInLowerCaseAndEndsOnlyForAnUnreadableFirst
         { kav::notWritableFolderText("/opt/Shop/data"), false, true },
         { kav::notWritableFileText("/opt/Shop/data/qmv.mdb"), false, true },
         { kav::diskFullText("/opt/Shop/data/qmv.mdb"), false, true },
-        { "Cannot open database qmv.mdb: database is locked", false },
-        { "Cannot open database qmv_100002.mdb: database is locked", false },
+        { "Cannot open database qmv.mdb: database is locked", false, false, kav::kDatabaseBusy },
+        { "Cannot open database qmv_100002.mdb: database is locked", false, false, kav::kDatabaseBusy },
         { kav::kAccountSetBusy, false, true },
         { kav::kAccountSetRestored, false, true },
-        { "attempt to write a readonly database\nSQL: insert into qmv_log ...", false },
+        { "attempt to write a readonly database\nSQL: insert into qmv_log ...", false, false, kav::kReadOnly },
         { "No such table: QMV_GOODS", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         const kav::ExceptionOutcome out = kav::describeException(c.message);
         EXPECT_EQ(out.quit, c.quit);
-        EXPECT_EQ(out.text, c.quit ? unreadable : c.asItIs ? c.message : c.message.toLower());
+        EXPECT_EQ(out.text,
+            c.quit               ? unreadable
+                : !c.told.isEmpty() ? c.told
+                : c.asItIs          ? c.message
+                                    : c.message.toLower());
     }
 }
 

@@ -173,9 +173,9 @@ TEST(ExceptionText, ReadOnlyTextsAreChineseAndNotADamagedSet)
     const QString file = kav::notWritableFileText(QStringLiteral("/opt/shop/data/qmv.mdb"));
     EXPECT_EQ(kav::describeException(file).text, file);
     EXPECT_FALSE(kav::describeException(file).quit);
-    // Whatever else makes SQLite refuse a write.
+    // Whatever else makes SQLite refuse a write: told in Chinese too.
     const QString refused = QStringLiteral("attempt to write a readonly database\nSQL: insert into qmv_log ...");
-    EXPECT_EQ(kav::describeException(refused).text, refused.toLower());
+    EXPECT_EQ(kav::describeException(refused).text, kav::kReadOnly);
     EXPECT_FALSE(kav::describeException(refused).quit);
 }
 

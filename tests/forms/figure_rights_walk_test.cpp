@@ -77,6 +77,9 @@ protected:
         sellA("XS", false);
         purchase("CJ", now, { { "A", kCost, 1 }, { "B", 12.5, 1 } }, 0);
         stockTotal_ = db().value("select g_kc from qmv_goods where g_sn='A'").toDouble();
+        // Prices with tax: the lists show their tax columns too (amounts
+        // before tax, tax prices, tax amounts), each a figure of its own.
+        db().exec("update qmv_xtcs set cs_hs=1");
         ASSERT_GT(stockTotal_, 5000);
         loginAs(GetParam());
     }

@@ -460,9 +460,10 @@ TEST_F(ReportFormsTest, TheDetailGridTakesTheBandedFormats)
     mx.hide();
 }
 
-// The tax columns follow the tax option alone, also for an operator without
-// the sale-price right, but for the detail's amounts at sale prices, which
-// that right hides; the detail view keeps its colour hidden and shows
+// The tax columns follow the tax option; the amounts and prices among them
+// are at sale prices, which an operator without the sale-price right does
+// not see in any view (the tax rate he does); the detail view keeps its
+// colour hidden and shows
 // 毛利, 毛利率(%) and 规格型号 in that order.
 TEST_F(ReportFormsTest, SalespersonStatisticsTaxColumnsFollowTheTaxOption)
 {
@@ -472,8 +473,9 @@ TEST_F(ReportFormsTest, SalespersonStatisticsTaxColumnsFollowTheTaxOption)
         set.session().settings.canSeeXsj = false;
         kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
         f.show();
-        for (const char* c : { "tax", "taxdj", "je", "taxje" })
-            EXPECT_EQ(f.cxGrid11View->isColumnShown(c), taxOption) << c;
+        EXPECT_EQ(f.cxGrid11View->isColumnShown("tax"), taxOption);
+        for (const char* c : { "taxdj", "je", "taxje" })
+            EXPECT_FALSE(f.cxGrid11View->isColumnShown(c)) << c;
         EXPECT_FALSE(f.cxGrid11View->isColumnShown("zje"));
         EXPECT_FALSE(f.cxGrid11View->isColumnShown("dj"));
         EXPECT_TRUE(f.cxGrid11View->isColumnShown("color_name"));
@@ -485,8 +487,8 @@ TEST_F(ReportFormsTest, SalespersonStatisticsTaxColumnsFollowTheTaxOption)
         EXPECT_FALSE(f.cxGrid3View->isColumnShown("color_name"));
         f.cxPage2->setCurrentIndex(1);
         EXPECT_EQ(f.cxGrid2View->rowCount(), 1);
-        EXPECT_EQ(f.cxGrid2View->isColumnShown("taxje"), taxOption);
-        EXPECT_EQ(f.cxGrid2View->isColumnShown("je"), taxOption);
+        EXPECT_FALSE(f.cxGrid2View->isColumnShown("taxje"));
+        EXPECT_FALSE(f.cxGrid2View->isColumnShown("je"));
         EXPECT_FALSE(f.cxGrid2View->isColumnShown("zje"));
         f.hide();
     }

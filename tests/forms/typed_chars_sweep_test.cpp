@@ -340,6 +340,7 @@ TEST_F(TypedCharsSweepTest, EveryWindowsTextBoxSwallowsWhatItsWindowSays)
         { QStringLiteral("TF_Xsdjcx/汇总表/按客户/单据号/单据备注查询："), kSwallows },
         { QStringLiteral("TF_Xsmltj//商品或客户地址："), kSwallows },
         { QStringLiteral("TF_Xsmltj//客户名称："), kSwallows },
+        { QStringLiteral("TF_Ywyxstj/业务员销售明细/商品相关信息："), kSwallows },
         { QStringLiteral("TF_Xsmltj/汇总表/商品或客户地址："), kSwallows },
         { QStringLiteral("TF_Xsmltj/汇总表/客户名称："), kSwallows },
         { QStringLiteral("TF_Xsth/待审核退货单/客户名称："), kSwallows },

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -117,22 +118,56 @@ inline bool walkedOver(const QString& name)
         || name == QLatin1String("TF_Spxxgl_Pic2") || name.endsWith(QLatin1String("_Import"));
 }
 
+// Brings `w` into sight inside `page`: each tab control between them shows
+// the page that holds it.
+inline void bringIntoSight(QWidget* w, QWidget* page)
+{
+    for (QWidget* child = w; child && child != page; child = child->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
+            stack && qobject_cast<QTabWidget*>(stack->parentWidget()))
+            static_cast<QTabWidget*>(stack->parentWidget())->setCurrentWidget(child);
+}
+
 // Shows every state of the open window `d` named `name` to `visit`: every
-// page of its first tab control, and on each page every view chosen by a
-// radio button.
+// page of its first tab control; on each page every page of the tab
+// controls inside it, and every view chosen by a radio button, wherever on
+// the page it stands (on a page of an inner tab control too).
 inline void visitStates(const QString& name, QDialog* d, const WindowVisitor& visit)
 {
     auto views = [&](const QString& where, QWidget* page) {
         visit(where, d, page);
+        for (QTabWidget* inner : page->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < inner->count() && d->isVisible(); ++i) {
+                if (i == inner->currentIndex() || !inner->isTabEnabled(i) || !inner->isVisibleTo(d))
+                    continue;
+                const QString view = where + QLatin1Char('/') + inner->tabText(i);
+                walkStep(view, [&] {
+                    inner->setCurrentIndex(i);
+                    QApplication::processEvents();
+                });
+                visit(view, d, page);
+            }
+        }
         for (QRadioButton* r : page->findChildren<QRadioButton*>()) {
-            if (!d->isVisible() || !r->isVisibleTo(d) || !r->isEnabled() || r->isChecked())
+            // A radio the window hides itself offers no view here: one a
+            // right withholds (a view this operator does not get), or one
+            // this window's kind or settings do not have (a document kind
+            // without a party view, a print choice not offered). A radio
+            // only out of sight, on another page of an inner tab control,
+            // is a view: it is brought into sight and walked.
+            if (!d->isVisible() || r->isHidden() || !r->isEnabled() || r->isChecked())
                 continue;
             const QString view = where + QLatin1Char('/') + r->text();
             walkStep(view, [&] {
+                bringIntoSight(r, page);
+                QApplication::processEvents();
+                if (!r->isVisibleTo(d))
+                    return; // in a panel the window keeps closed
                 r->click();
                 QApplication::processEvents();
             });
-            visit(view, d, page);
+            if (r->isVisibleTo(d))
+                visit(view, d, page);
         }
     };
     const QList<QTabWidget*> tabs = d->findChildren<QTabWidget*>();

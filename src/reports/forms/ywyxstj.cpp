@@ -197,19 +197,23 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
 
     cxGrid1View = makeGrid(session, this,
         { text("djh", "单据号", 120).count(), text("rq", "开单日期", 110), text("uname", "业务员", 70),
-            text("ckname", "仓库名称", 70), text("fktype", "单据说明", 70), money("yfje", "应付金额", true),
-            money("sfje", "实付金额", true), money("lr", "毛利", true), text("aname", "操作员", 60),
+            text("ckname", "仓库名称", 70), text("fktype", "单据说明", 70), money("yfje", "应付金额", true).figureOf(QStringLiteral("ls_yfje")),
+            money("sfje", "实付金额", true).figureOf(QStringLiteral("ls_sfje")), money("lr", "毛利", true), text("aname", "操作员", 60),
             text("khname", "客户名称", 110), text("dnote", "备注", 110) });
     cxGrid11View = makeGrid(session, this,
         { text("g_sn", "商品编号").count(), text("g_name", "商品名称", 120), text("dw_name", "单位", 40),
-            money("cbj", "成本价"), money("dj", "单价"), qty("sl", "数量"), money("zcb", "总成本", true),
-            money("je", "金额", true), rate("tax", "税率"), money("taxdj", "含税单价"),
-            money("taxje", "税额", true), money("zje", "总金额", true), text("gg_name", "规格型号"),
+            money("cbj", "成本价"), money("dj", "单价").figureOf(QStringLiteral("gl_dj")), qty("sl", "数量"),
+            money("zcb", "总成本", true), money("je", "金额", true).figureOf(QStringLiteral("gl_je")),
+            rate("tax", "税率"), money("taxdj", "含税单价").figureOf(QStringLiteral("gl_taxdj")),
+            money("taxje", "税额", true).figureOf(QStringLiteral("gl_taxje")),
+            money("zje", "总金额", true).figureOf(QStringLiteral("gl_zje")), text("gg_name", "规格型号"),
             text("color_name", "颜色", 50) });
     cxGrid2View = makeGrid(session, this,
         { text("g_sn", "商品编号").count(), text("g_name", "商品名称", 120), text("u_name", "业务员", 70),
-            text("dw_name", "单位", 40), qty("sl", "销售数量"), money("je", "金额", true), money("taxje", "税额", true),
-            money("zje", "销售总金额", true), money("lr", "毛利", true), qty("g_kc", "库存数量"),
+            text("dw_name", "单位", 40), qty("sl", "销售数量"), money("je", "金额", true).figureOf(QStringLiteral("gl_je")),
+            money("taxje", "税额", true).figureOf(QStringLiteral("gl_taxje")),
+            money("zje", "销售总金额", true).figureOf(QStringLiteral("gl_zje")), money("lr", "毛利", true),
+            qty("g_kc", "库存数量"),
             text("gg_name", "规格型号"), text("color_name", "颜色", 50), text("g_bz", "备注") });
     auto lineCols = [&](bool customerLast) {
         std::vector<GridColumn> v = { text("gl_djh", "单据号", 120).count(), text("gl_kdrq", "开单日期", 110),
@@ -341,8 +345,10 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     bar2->addStretch();
     cxGrid4View = makeGrid(session, this,
         { text("g_sn", "业务员编号").count(QStringLiteral("记录数:")), text("hz_txt1", "业务员姓名", 80),
-            text("hz_txt2", "统计类别", 140), money("hz_kc", "销售金额", true), money("hz_kczje", "可提成金额", true),
-            money("hz_rksl", "销售毛利", true), money("hz_rkzje", "可提成毛利", true), qty("hz_cksl", "提成数量"),
+            text("hz_txt2", "统计类别", 140), money("hz_kc", "销售金额", true).figureOf(QStringLiteral("gl_zje")),
+            money("hz_kczje", "可提成金额", true).figureOf(QStringLiteral("gl_zje")),
+            money("hz_rksl", "销售毛利", true).figureOf(QStringLiteral("gl_lr")),
+            money("hz_rkzje", "可提成毛利", true).figureOf(QStringLiteral("gl_lr")), qty("hz_cksl", "提成数量"),
             rate("hz_glkczje", "提成比例"), money("hz_glkc", "最低提成毛利"),
             money("hz_ckzje", "提成金额", true) });
     cxGrid41View = makeGrid(session, this,
@@ -370,38 +376,25 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
 
 void TF_Ywyxstj::applyRights()
 {
+    // The rights over figures decide the cost, sale and profit columns by
+    // the field each shows (the grids ask the table); the settings decide
+    // the tax and colour columns. The tax option alone once decided the tax
+    // amounts and tax prices too, and showed an operator without the
+    // sale-price right the sales at sale prices: they are sale figures, and
+    // the table hides them as it hides every other.
     const SystemSettings& st = session_.settings;
-    const bool cost = st.canSeeCbj, sale = st.canSeeXsj;
-    // The tax option alone decides the tax columns, after the price rights.
     const bool tax = st.flag(QStringLiteral("cs_hs"));
     const bool colour = st.cs_cs026();
     for (DataGrid* g : { cxGrid11View, cxGrid21View, cxGrid3View }) {
-        for (const char* f : { "cbj", "zcb", "gl_cbj", "gl_zcb" })
-            g->setColumnAllowed(QString::fromUtf8(f), cost);
-        for (const char* f : { "gl_lr", "lrl" })
-            g->setColumnAllowed(QString::fromUtf8(f), cost && sale);
-        for (const char* f : { "dj", "zje", "gl_dj", "gl_zje" })
-            g->setColumnAllowed(QString::fromUtf8(f), sale);
         for (const char* f : { "tax", "taxdj", "je", "taxje", "gl_tax", "gl_taxdj", "gl_je", "gl_taxje" })
             g->setColumnAllowed(QString::fromUtf8(f), tax);
         if (g != cxGrid3View)
             g->setColumnAllowed(QStringLiteral("color_name"), colour);
     }
-    cxGrid1View->setColumnAllowed(QStringLiteral("lr"), cost && sale);
-    cxGrid1View->setColumnAllowed(QStringLiteral("yfje"), sale);
-    cxGrid1View->setColumnAllowed(QStringLiteral("sfje"), sale);
-    cxGrid2View->setColumnAllowed(QStringLiteral("lr"), cost && sale);
-    cxGrid2View->setColumnAllowed(QStringLiteral("zje"), sale);
     cxGrid2View->setColumnAllowed(QStringLiteral("je"), tax);
     cxGrid2View->setColumnAllowed(QStringLiteral("taxje"), tax);
     cxGrid2View->setColumnAllowed(QStringLiteral("color_name"), colour);
-    cxGrid41View->setColumnAllowed(QStringLiteral("gl_lr"), cost);
-    // The commission summary's sales profit and profit to commission are
-    // profits, as the detail's 提成毛利 is: shown to everyone they told an
-    // operator without the cost right what goods cost, so they need it too.
-    cxGrid4View->setColumnAllowed(QStringLiteral("hz_rksl"), cost);
-    cxGrid4View->setColumnAllowed(QStringLiteral("hz_rkzje"), cost);
-    btn_Prin->setEnabled(cost && sale);
+    btn_Prin->setEnabled(st.canSeeCbj && st.canSeeXsj);
 }
 
 void TF_Ywyxstj::FormActivate()
