@@ -9,9 +9,8 @@ namespace kav {
 
 class Db;
 
-// 审核 of an entry another operator approved after the list showed it pending:
-// the command approves or refuses, it never takes the approval back.
-inline const QString kAlreadyApproved = QStringLiteral("该单据已审核，不能重复审核！");
+// 审核 of an entry another operator approved after the list showed it pending.
+inline const QString& kAlreadyApproved = kDocAlreadyApproved;
 
 // Inside the write's transaction, for an entry of the accounts windows (a
 // registration, receipt or payment, an expense or income entry, a cash

@@ -111,7 +111,15 @@ ApproveResult DocumentService::approveSelected(Prompt& prompt, const DocRef& doc
             return ApproveResult::Refused;
         }
     }
-    return approve(prompt, doc);
+    const ApproveResult r = approve(prompt, doc);
+    // Another PC approved or deleted the document while the operator read a
+    // question: the approval writes nothing, and says why rather than
+    // nothing at all.
+    if (r == ApproveResult::AlreadyApproved)
+        prompt.info(kDocAlreadyApproved);
+    else if (r == ApproveResult::NotFound)
+        stillShown(doc, Shown::Any, &prompt);
+    return r;
 }
 
 QString DocumentService::askApproveAllOf(const DocKind& kind)

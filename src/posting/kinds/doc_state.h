@@ -22,6 +22,9 @@ inline const QString kDocApprovedNoDelete = QStringLiteral("该单据已审核�
 inline const QString kDocGone = QStringLiteral("该单据已经不存在！");
 inline const QString kDocNoLongerApproved = QStringLiteral("该单据已被取消审核！");
 inline const QString kDocChanged = QStringLiteral("该单据已被其他操作员修改，本次操作没有保存！");
+// 审核 of a document another operator approved after the window showed it
+// pending: the command approves or refuses, it never takes the approval back.
+inline const QString kDocAlreadyApproved = QStringLiteral("该单据已审核，不能重复审核！");
 
 // The document a window read: its number and the identity of its header row
 // (`id`). A number is reused: deleted, the newest document of a day gives its
