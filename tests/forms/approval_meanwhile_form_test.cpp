@@ -30,34 +30,6 @@
 
 namespace {
 
-// Lets the other PC act while the operator reads question number `at`
-// (1: the first one asked) and answers every question Yes.
-class QuestionPrompt : public kav::ScriptedPrompt {
-public:
-    int at = 1;
-    std::function<void()> meanwhile;
-    bool ask(const QString& text) override
-    {
-        reached();
-        return ScriptedPrompt::ask(text);
-    }
-    bool askInMessageBox(const QString& text) override
-    {
-        reached();
-        return ScriptedPrompt::askInMessageBox(text);
-    }
-
-private:
-    void reached()
-    {
-        if (--at == 0 && meanwhile) {
-            auto step = std::move(meanwhile);
-            meanwhile = nullptr;
-            step();
-        }
-    }
-};
-
 // A document window with a pending tab: how it opens, its kind, and whether
 // its approval asks about a stock shortage (a document over the stock, with
 // negative stock allowed).
@@ -171,7 +143,7 @@ TEST_P(ApprovalMeanwhileTest, TheApprovalSaysWhatAnotherPcDidWhileItsQuestionWas
         acc.session().settings.values.insert(QStringLiteral("cs_kc"), c.question == 2 ? "1" : "0");
         const QString number = savePending(c.question == 2 ? 30 : 2);
         ASSERT_FALSE(number.isEmpty());
-        QuestionPrompt p;
+        kavtest::InterruptingPrompt p;
         auto w = openPending(&p);
         ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
         ASSERT_EQ(w->cxGrid2View->text(0, QStringLiteral("gl_djh")), number);
@@ -211,7 +183,7 @@ TEST_P(ApprovalMeanwhileTest, AGridEditOfADocumentDeletedAndSavedAnewUnderItsNum
     const kav::DocKind& k = GetParam().kind();
     const QString number = savePending(2);
     ASSERT_FALSE(number.isEmpty());
-    QuestionPrompt p;
+    kavtest::InterruptingPrompt p;
     auto w = openPending(&p);
     ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
     ASSERT_GE(w->cxGrid3View->rowCount(), 1);
