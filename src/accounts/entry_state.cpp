@@ -13,7 +13,8 @@ QString entryRefusal(
     // refused as if it had moved.
     if (!shown.isNull() && shownState(shown, statusCol) != state)
         return moved;
-    return shownRefusal(db, shown, { { statusCol, moved } }, kDocGone, kRowChanged);
+    // Every column read decides: the entry must be as the list showed it.
+    return writeRefusal(db, shown, {}, shown.cols, { { statusCol, moved } }, kDocGone, kRowChanged);
 }
 
 bool entryStillShown(Db& db, const ShownRow& shown, const QString& statusCol, DocShown state, Prompt* prompt,

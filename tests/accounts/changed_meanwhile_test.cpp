@@ -8,6 +8,7 @@
 #include "interrupting_prompt.h"
 
 #include "accounts/account_docs.h"
+#include "accounts/cash_accounts.h"
 #include "accounts/cash_entries.h"
 #include "accounts/cash_journal.h"
 #include "accounts/departments.h"
@@ -440,6 +441,40 @@ protected:
             [xj](kav::Session& on, const QString& n) { return xj(on).shownByNumber(n); } });
     }
 
+    // A transfer of 25 from the set's first bank account to the cash
+    // account, read as the journal lists it: by its first row, the outgoing
+    // one.
+    Subject transfer()
+    {
+        const auto xj = [this](kav::Session& on) { return kav::CashJournal(on, yes); };
+        // Money on the bank account to transfer from.
+        kav::CashAccounts(session(), yes)
+            .setOpeningAmount(
+                value("select id from qmv_yhzh where yh_name<>? order by id limit 1", { kav::CashAccounts::kCash })
+                    .toLongLong(),
+                1000);
+        const auto bank = [](kav::Session& on) {
+            return on.db().value("select yh_name from qmv_yhzh where yh_name<>? order by id limit 1",
+                { kav::CashAccounts::kCash });
+        };
+        return entry({ [this, bank](kav::Session& on) {
+                          return kav::CashEntries(on, yes)
+                              .addTransfer({ bank(on), kav::CashAccounts::kCash, 25, "王五", QDate(2024, 3, 2), "" })
+                              .value_or(QString());
+                      },
+            [xj](kav::Session& on, const QString& n) { return xj(on).checkDj(xj(on).shownByNumber(n)); },
+            [xj](kav::Session& on, const QString& n) { return xj(on).unapprove(n); },
+            [xj](kav::Session& on, const QString& n) { return xj(on).remove(n); },
+            // No window changes a pending transfer (修改 takes payments only,
+            // and its accounts keep their names while it names them): a
+            // change of a column the journal shows stands for any.
+            [](kav::Session& on, const kav::ShownRow& l) {
+                on.db().exec("update qmv_xjyh set xj_note='改' where id=?", { l.key });
+                return on.db().changes() == 1;
+            },
+            [xj](kav::Session& on, const QString& n) { return xj(on).shownByNumber(n); } });
+    }
+
     Subject department()
     {
         return { [this](bool) {
@@ -510,6 +545,7 @@ TEST_F(AccountsListedRowsTest, EveryWritePathOfTheAccountsWindowsActsOnTheRowItR
                   xjEntry = cashEntry(), dept = department(), type = expenseType();
     const QString summaryNone = "审核完成，共 1 个单据，\r\n\r\n审核成功 0 个单据。";
     const QString askAll = "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+    const QString kOnlyPayments = "只能修改出款和入款信息！";
     using kav::kAlreadyApproved;
     using kav::kRowChanged;
     using kav::kRowGone;
@@ -581,6 +617,26 @@ TEST_F(AccountsListedRowsTest, EveryWritePathOfTheAccountsWindowsActsOnTheRowItR
         [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).checkDj(l); },
         { kRowChanged, kGone, kGone, kAlreadyApproved } });
     paths.push_back({ "现金银行 取消审核", xjEntry, true, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).unapprove(l); },
+        { kRowChanged, kGone, kGone, kTakenBack } });
+    // 转账: only a payment is modified (every case refused so, nothing
+    // written); deleted, approved and taken back by the row the list shows.
+    const Subject zzEntry = transfer();
+    paths.push_back({ "现金银行 转账 修改", zzEntry, false, false,
+        [&](kav::Prompt& p, const kav::ShownRow& l) {
+            return kav::CashJournal(session(), p).mayModify(l.value("gl_djh"));
+        },
+        { kOnlyPayments, kOnlyPayments, kOnlyPayments, kOnlyPayments } });
+    paths.push_back({ "现金银行 转账 删除", zzEntry, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).remove(l); },
+        { kRowChanged, kGone, kGone, kDelete } });
+    paths.push_back({ "现金银行 转账 审核", zzEntry, false, true,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).approve(l); },
+        { kRowChanged, kGone, kGone, kAlreadyApproved } });
+    paths.push_back({ "现金银行 转账 保存后审核", zzEntry, false, false,
+        [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).checkDj(l); },
+        { kRowChanged, kGone, kGone, kAlreadyApproved } });
+    paths.push_back({ "现金银行 转账 取消审核", zzEntry, true, true,
         [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::CashJournal(session(), p).unapprove(l); },
         { kRowChanged, kGone, kGone, kTakenBack } });
     // A department or type in use may still be renamed, as from a fresh window.

@@ -108,29 +108,39 @@ TEST_F(ShownRowTest, TheRowsOfARecordAreComparedAsASet)
 }
 
 // A column whose change has its own text says it; any other change, a
-// deletion, or a new row under the same code says the general one.
+// deletion, or a new row under the same code says the general one. A check
+// of the whole row as read refuses every change; a write of the name alone
+// refuses only a change of the name or of a column with its own text, and
+// goes on over another column's change (which it leaves as the other PC
+// wrote it).
 TEST_F(ShownRowTest, AColumnOfItsOwnTellsItsOwnRefusal)
 {
     const QList<ColumnRefusal> own { { "ck_note", "备注已改" } };
+    const ColumnValues rename { { "ck_name", "西库" } };
     const struct {
         const char* elsewhere;
-        QString told;
+        QString wholeRow, nameWrite;
     } cases[] = {
-        { "", "" },
-        { "update qmv_ckxx set ck_note='新' where ck_sn='9'", "备注已改" },
-        { "update qmv_ckxx set ck_name='南库',ck_note='新' where ck_sn='9'", "备注已改" },
-        { "update qmv_ckxx set ck_name='南库' where ck_sn='9'", kRowChanged },
-        { "delete from qmv_ckxx where ck_sn='9'", kRowGone },
+        { "", "", "" },
+        { "update qmv_ckxx set ck_note='新' where ck_sn='9'", "备注已改", "备注已改" },
+        { "update qmv_ckxx set ck_name='南库',ck_note='新' where ck_sn='9'", "备注已改", "备注已改" },
+        { "update qmv_ckxx set ck_name='南库' where ck_sn='9'", kRowChanged, kRowChanged },
+        { "update qmv_ckxx set ck_sn='8' where ck_sn='9'", kRowChanged, "" },
+        { "delete from qmv_ckxx where ck_sn='9'", kRowGone, kRowGone },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.elsewhere);
-        db().exec("delete from qmv_ckxx where ck_sn='9'");
+        db().exec("delete from qmv_ckxx where ck_sn in ('8','9')");
         db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_note) values ('9','北库','旧')");
         id = db().value("select id from qmv_ckxx where ck_sn='9'").toLongLong();
         const ShownRow shown = read();
         if (*c.elsewhere)
             db().exec(QString::fromUtf8(c.elsewhere));
-        EXPECT_EQ(shownRefusal(db(), shown, own), c.told);
+        EXPECT_EQ(writeRefusal(db(), shown, {}, shown.cols, own), c.wholeRow);
+        EXPECT_EQ(writeRefusal(db(), shown, rename, {}, own), c.nameWrite);
+        ScriptedPrompt p;
+        EXPECT_EQ(mayWrite(db(), shown, rename, &p, {}, kRowGone, kRowChanged, own), c.nameWrite.isEmpty());
+        EXPECT_EQ(p.texts().join('|'), c.nameWrite);
     }
 }
 

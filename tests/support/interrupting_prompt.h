@@ -9,10 +9,12 @@
 namespace kavtest {
 
 // A prompt that lets something else happen while the operator reads a
-// question (once, at the next question).
+// question (once, at the next question, or at the `at`-th one from when
+// `meanwhile` is set).
 class InterruptingPrompt : public kav::ScriptedPrompt {
 public:
     std::function<void()> meanwhile;
+    int at = 1;
     bool ask(const QString& text) override
     {
         interrupt();
@@ -27,7 +29,8 @@ public:
 private:
     void interrupt()
     {
-        if (meanwhile) {
+        if (meanwhile && --at <= 0) {
+            at = 1;
             auto step = std::move(meanwhile);
             meanwhile = nullptr;
             step();

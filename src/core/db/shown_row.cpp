@@ -83,33 +83,6 @@ ShownRow shownOf(const Rows& r, int row, const QString& table, const QStringList
     return s;
 }
 
-QStringList changedColumns(Db& db, const ShownRow& shown)
-{
-    QStringList out;
-    if (shown.isNull())
-        return out;
-    const Rows r = db.rows(selectOf(shown.table, shown.cols, shown.keyCol), { shown.key });
-    if (r.empty())
-        return out;
-    for (int i = 0; i < shown.cols.size(); ++i)
-        if (r.text(0, i + 1) != shown.values.value(i))
-            out << shown.cols.at(i);
-    return out;
-}
-
-RowState rowState(Db& db, const ShownRow& shown)
-{
-    if (shown.isNull())
-        return RowState::Gone;
-    const Rows r = db.rows(selectOf(shown.table, shown.cols, shown.keyCol), { shown.key });
-    if (r.empty())
-        return RowState::Gone;
-    for (int i = 0; i < shown.cols.size(); ++i)
-        if (r.text(0, i + 1) != shown.values.value(i))
-            return RowState::Changed;
-    return RowState::AsShown;
-}
-
 QString rowRefusal(RowState state, const QString& goneText, const QString& changedText)
 {
     switch (state) {
@@ -121,27 +94,6 @@ QString rowRefusal(RowState state, const QString& goneText, const QString& chang
         break;
     }
     return changedText;
-}
-
-QString shownRefusal(
-    Db& db, const ShownRow& shown, const QList<ColumnRefusal>& own, const QString& goneText, const QString& changedText)
-{
-    const RowState state = rowState(db, shown);
-    if (state != RowState::Changed)
-        return rowRefusal(state, goneText, changedText);
-    const QStringList moved = changedColumns(db, shown);
-    for (const ColumnRefusal& c : own)
-        if (moved.contains(c.col, Qt::CaseInsensitive))
-            return c.text;
-    return changedText;
-}
-
-bool rowStillShown(Db& db, const ShownRow& shown, Prompt* prompt, const QString& goneText, const QString& changedText)
-{
-    const RowState state = rowState(db, shown);
-    if (state != RowState::AsShown && prompt)
-        prompt->info(rowRefusal(state, goneText, changedText));
-    return state == RowState::AsShown;
 }
 
 ShownRows readShownRows(Db& db, const QString& table, const QString& parentCol, const QVariant& parent,
@@ -221,31 +173,103 @@ QStringList columnsChangedBy(const ShownRow& shown, const ColumnValues& values)
     return out;
 }
 
-RowState writeState(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn)
+namespace {
+
+// The row of `shown` read again by identity: whether it is gone, and the
+// columns another PC changed since the window read it that the write of
+// `values` changes too or depends on (`dependsOn`).
+struct Moved {
+    bool gone = false;
+    QStringList cols;
+};
+
+Moved movedFor(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn)
 {
-    if (shown.isNull())
-        return RowState::Gone;
+    Moved out;
+    if (shown.isNull()) {
+        out.gone = true;
+        return out;
+    }
     const Rows r = db.rows(selectOf(shown.table, shown.cols, shown.keyCol), { shown.key });
-    if (r.empty())
-        return RowState::Gone;
+    if (r.empty()) {
+        out.gone = true;
+        return out;
+    }
     const QStringList mine = columnsChangedBy(shown, values);
     for (int i = 0; i < shown.cols.size(); ++i) {
         const QString& c = shown.cols.at(i);
         if (r.text(0, i + 1) == shown.values.value(i))
             continue;
         if (mine.contains(c, Qt::CaseInsensitive) || dependsOn.contains(c, Qt::CaseInsensitive))
-            return RowState::Changed;
+            out.cols << c;
     }
-    return RowState::AsShown;
+    return out;
+}
+
+} // namespace
+
+QStringList changedColumns(Db& db, const ShownRow& shown)
+{
+    return movedFor(db, shown, {}, shown.cols).cols;
+}
+
+namespace {
+
+// The one decision of every write over a row read: its state and, when the
+// write cannot go on, the refusal the operator reads.
+struct WriteVerdict {
+    RowState state = RowState::AsShown;
+    QString refusal;
+};
+
+WriteVerdict verdictOf(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn,
+    const QList<ColumnRefusal>& own, const QString& goneText, const QString& changedText)
+{
+    QStringList decides = dependsOn;
+    for (const ColumnRefusal& c : own)
+        decides << c.col;
+    const Moved m = movedFor(db, shown, values, decides);
+    if (m.gone)
+        return { RowState::Gone, goneText };
+    if (m.cols.isEmpty())
+        return {};
+    for (const ColumnRefusal& c : own)
+        if (m.cols.contains(c.col, Qt::CaseInsensitive))
+            return { RowState::Changed, c.text };
+    return { RowState::Changed, changedText };
+}
+
+} // namespace
+
+RowState writeState(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn)
+{
+    return verdictOf(db, shown, values, dependsOn, {}, kRowGone, kRowChanged).state;
+}
+
+RowState rowState(Db& db, const ShownRow& shown)
+{
+    return writeState(db, shown, {}, shown.cols);
+}
+
+QString writeRefusal(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn,
+    const QList<ColumnRefusal>& own, const QString& goneText, const QString& changedText)
+{
+    return verdictOf(db, shown, values, dependsOn, own, goneText, changedText).refusal;
 }
 
 bool mayWrite(Db& db, const ShownRow& shown, const ColumnValues& values, Prompt* prompt, const QStringList& dependsOn,
-    const QString& goneText, const QString& changedText)
+    const QString& goneText, const QString& changedText, const QList<ColumnRefusal>& own)
 {
-    const RowState state = writeState(db, shown, values, dependsOn);
-    if (state != RowState::AsShown && prompt)
-        prompt->info(rowRefusal(state, goneText, changedText));
-    return state == RowState::AsShown;
+    // Decided by the state, not by the text: a caller may pass an empty text.
+    const WriteVerdict v = verdictOf(db, shown, values, dependsOn, own, goneText, changedText);
+    if (v.state != RowState::AsShown && prompt)
+        prompt->info(v.refusal);
+    return v.state == RowState::AsShown;
+}
+
+bool rowStillShown(Db& db, const ShownRow& shown, Prompt* prompt, const QString& goneText, const QString& changedText)
+{
+    return mayWrite(db, shown, {}, prompt, shown.cols, goneText, changedText);
 }
 
 int updateChanged(Db& db, const ShownRow& shown, const ColumnValues& values)

@@ -66,33 +66,21 @@ enum class RowState {
 };
 
 // Reads the row again by identity, inside the caller's transaction so the
-// answer holds for its writes, and compares the columns read.
+// answer holds for its writes, and compares the columns read: writeState
+// of a write that depends on every column read.
 RowState rowState(Db& db, const ShownRow& shown);
 
 // The columns of `shown` whose stored value now differs from the one read
 // (empty when the row is gone or unchanged).
 QStringList changedColumns(Db& db, const ShownRow& shown);
 
-// rowState, telling `prompt` (when given) why the write cannot go on.
+// rowState, telling `prompt` (when given) why the write cannot go on
+// (mayWrite of a write that depends on every column read).
 bool rowStillShown(Db& db, const ShownRow& shown, Prompt* prompt, const QString& goneText = kRowGone,
     const QString& changedText = kRowChanged);
 
 // The text for `state` (empty while AsShown).
 QString rowRefusal(RowState state, const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
-
-// A column whose change says more than "changed": a document's approval mark
-// moved meanwhile is told as approved, or as taken back.
-struct ColumnRefusal {
-    QString col;
-    QString text;
-};
-
-// Inside the write's transaction: empty while the row of `shown` is the same
-// row with every column as read; otherwise why the write cannot go on:
-// `goneText` when no row has its identity any more, the text of the first
-// column of `own` whose value moved, else `changedText`.
-QString shownRefusal(Db& db, const ShownRow& shown, const QList<ColumnRefusal>& own = {},
-    const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
 
 using ColumnValues = QList<QPair<QString, QVariant>>;
 
@@ -127,16 +115,32 @@ RowState rowsState(Db& db, const ShownRows& shown);
 // among them; updateChanged writes it anyway).
 QStringList columnsChangedBy(const ShownRow& shown, const ColumnValues& values);
 
+// A column whose change says more than "changed": a document's approval mark
+// moved meanwhile is told as approved, or as taken back.
+struct ColumnRefusal {
+    QString col;
+    QString text;
+};
+
 // May the write of `values` over `shown` go on? Read inside the write's
 // transaction: Gone when the row is gone; Changed when another PC changed,
 // since the window read it, a column this operator changes too, or one of
-// `dependsOn` (what the write decides on); AsShown otherwise, another PC's
-// change to a column this operator left alone being kept by updateChanged.
+// `dependsOn` (what the write decides on; a write that decides on the whole
+// row as read passes `shown.cols`); AsShown otherwise, another PC's change
+// to a column this operator left alone being kept by updateChanged.
 RowState writeState(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn = {});
 
-// writeState, telling `prompt` (when given) why the write cannot go on.
+// The same as the operator reads it: empty while the write may go on;
+// otherwise `goneText` when the row is gone, the text of the first column
+// of `own` whose value moved (a column with a text of its own is one the
+// write depends on), else `changedText`.
+QString writeRefusal(Db& db, const ShownRow& shown, const ColumnValues& values, const QStringList& dependsOn = {},
+    const QList<ColumnRefusal>& own = {}, const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
+
+// writeRefusal, telling `prompt` (when given) why the write cannot go on.
 bool mayWrite(Db& db, const ShownRow& shown, const ColumnValues& values, Prompt* prompt,
-    const QStringList& dependsOn = {}, const QString& goneText = kRowGone, const QString& changedText = kRowChanged);
+    const QStringList& dependsOn = {}, const QString& goneText = kRowGone, const QString& changedText = kRowChanged,
+    const QList<ColumnRefusal>& own = {});
 
 // Would `value` be stored as the text `shown` holds? (Numbers compare as
 // numbers, so 12.5 typed equals "12.5" read; texts exactly.)

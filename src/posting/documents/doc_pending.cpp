@@ -112,10 +112,13 @@ ApproveResult DocumentService::approveSelected(Prompt& prompt, const DocRef& doc
         }
     }
     const ApproveResult r = approve(prompt, doc);
-    // Approved by another PC after the list showed it pending: the operator
-    // is told so, not left with the document gone from the list unexplained.
+    // Another PC approved or deleted the document while the operator read a
+    // question: the approval writes nothing, and says why rather than
+    // nothing at all.
     if (r == ApproveResult::AlreadyApproved)
-        prompt.warn(kAlreadyApproved);
+        prompt.info(kDocAlreadyApproved);
+    else if (r == ApproveResult::NotFound)
+        stillShown(doc, Shown::Any, &prompt);
     return r;
 }
 

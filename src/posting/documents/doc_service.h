@@ -151,7 +151,8 @@ public:
     // (its number perhaps taken by a newer document) is refused and told.
     ApproveResult approve(Prompt& prompt, const DocRef& doc);
     // "单据审核": asks first; then the date check with the stored date
-    // `date` when the kind checks it for one document.
+    // `date` when the kind checks it for one document. Approved or deleted
+    // by another PC meanwhile (while a question stood open): told so.
     ApproveResult approveSelected(Prompt& prompt, const DocRef& doc, const QString& date = {});
     struct Batch {
         int listed = 0;

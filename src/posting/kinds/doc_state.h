@@ -21,11 +21,12 @@ inline const QString kDocApprovedNoChange = QStringLiteral("该单据已审核�
 inline const QString kDocApprovedNoDelete = QStringLiteral("该单据已审核，不能删除！");
 inline const QString kDocGone = QStringLiteral("该单据已经不存在！");
 inline const QString kDocNoLongerApproved = QStringLiteral("该单据已被取消审核！");
-// 审核 of a document or entry another operator approved after the list
-// showed it pending: the command approves or refuses, it never takes the
-// approval back, and it does not end without a word.
-inline const QString kAlreadyApproved = QStringLiteral("该单据已审核，不能重复审核！");
 inline const QString kDocChanged = QStringLiteral("该单据已被其他操作员修改，本次操作没有保存！");
+// 审核 of a document another operator approved after the window showed it
+// pending: the command approves or refuses, it never takes the approval back.
+inline const QString kDocAlreadyApproved = QStringLiteral("该单据已审核，不能重复审核！");
+// The same text where an entry or a document of a list is approved.
+inline const QString& kAlreadyApproved = kDocAlreadyApproved;
 
 // The document a window read: its number and the identity of its header row
 // (`id`). A number is reused: deleted, the newest document of a day gives its

@@ -524,8 +524,7 @@ TEST_F(PendingWritesTest, ALineDeletedMeanwhileIsToldGone)
 // 审核 of the pending list acts on the document the list showed: deleted
 // meanwhile, or deleted and its number given to a newer document, it is
 // told gone and nothing is posted; changed in its remark it is approved as
-// it stands; approved meanwhile it is posted once, and the operator who
-// asked for the approval is told it was approved already.
+// it stands; approved meanwhile it is posted once, and the operator told so.
 TEST_F(PendingWritesTest, AnApprovalActsOnTheDocumentTheListShowed)
 {
     for (const PendingKind& pk : pendingKinds()) {
@@ -582,7 +581,7 @@ TEST_F(PendingWritesTest, AnApprovalActsOnTheDocumentTheListShowed)
             const QString stockPosted = stockCards();
             ScriptedPrompt p;
             EXPECT_FALSE(approve(p));
-            EXPECT_EQ(told(p), kav::kAlreadyApproved);
+            EXPECT_EQ(told(p), kDocAlreadyApproved);
             EXPECT_EQ(documentState(k, djh), posted);
             EXPECT_EQ(stockCards(), stockPosted);
         }
