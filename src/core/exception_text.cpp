@@ -96,31 +96,34 @@ QString refusalInChinese(const QString& message)
     // error state (a verbose server message carries "ERROR:  23505: ...").
     // The first that matches tells: a constraint's own kind before the
     // general constraint.
-    static const struct {
-        const char* pattern;
+    struct Refusal {
+        QRegularExpression words;
         const QString& text;
-    } refusals[] = {
-        { "unique constraint failed|duplicate key value violates unique constraint|:  23505: ", kDuplicateRefused },
-        { "not null constraint failed|violates not-null constraint|:  23502: ", kMissingValueRefused },
-        { "foreign key constraint failed|violates foreign key constraint|:  23503: ", kLinkedRowRefused },
-        { "check constraint failed|violates check constraint|constraint failed|:  23514: |:  23P01: ", kRuleRefused },
-        { "numeric field overflow|out of range for type|\\b(small|big)?int(eger)? out of range|integer overflow"
-          "|value out of range|:  22003: ",
-            kNumberRefused },
-        { "database is locked|database table is locked|could not serialize access|deadlock detected"
-          "|could not obtain lock|canceling statement due to lock timeout|:  (40001|40P01|55P03): ",
-            kDatabaseBusy },
-        { "server closed the connection unexpectedly|no connection to the server|terminating connection"
-          "|connection to server was lost|ssl connection has been closed unexpectedly|:  08\\w{3}: ",
-            kConnectionLost },
-        { "database or disk is full|no space left on device|could not extend file|:  53100: ", kDiskFull },
-        { "readonly database|read-only database|read-only transaction|:  25006: ", kReadOnly },
     };
-    for (const auto& r : refusals) {
-        const QRegularExpression re(QString::fromUtf8(r.pattern), QRegularExpression::CaseInsensitiveOption);
-        if (re.match(message).hasMatch())
+    const auto refusal = [](const char* pattern, const QString& text) {
+        return Refusal { QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption), text };
+    };
+    // Compiled once: every message the handler shows goes through them.
+    static const Refusal refusals[] = {
+        refusal("unique constraint failed|duplicate key value violates unique constraint|:  23505: ", kDuplicateRefused),
+        refusal("not null constraint failed|violates not-null constraint|:  23502: ", kMissingValueRefused),
+        refusal("foreign key constraint failed|violates foreign key constraint|:  23503: ", kLinkedRowRefused),
+        refusal("check constraint failed|violates check constraint|constraint failed|:  23514: |:  23P01: ", kRuleRefused),
+        refusal("numeric field overflow|out of range for type|\\b(small|big)?int(eger)? out of range|integer overflow"
+                "|value out of range|:  22003: ",
+            kNumberRefused),
+        refusal("database is locked|database table is locked|could not serialize access|deadlock detected"
+                "|could not obtain lock|canceling statement due to lock timeout|:  (40001|40P01|55P03): ",
+            kDatabaseBusy),
+        refusal("server closed the connection unexpectedly|no connection to the server|terminating connection"
+                "|connection to server was lost|ssl connection has been closed unexpectedly|:  08\\w{3}: ",
+            kConnectionLost),
+        refusal("database or disk is full|no space left on device|could not extend file|:  53100: ", kDiskFull),
+        refusal("readonly database|read-only database|read-only transaction|:  25006: ", kReadOnly),
+    };
+    for (const Refusal& r : refusals)
+        if (r.words.match(message).hasMatch())
             return r.text;
-    }
     return QString();
 }
 
