@@ -10,7 +10,7 @@
 // runs it. Its outcome must be one of two: a Chinese refusal with the set as
 // the other PC left it, or the set a window opened after the other PC's
 // change writes (the same scene played again on a second fresh set).
-#include "window_walk.h"
+#include "write_paths_walk.h"
 #include "interrupting_prompt.h"
 
 #include "posting/approval/approve_payments.h"
@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,6 +34,8 @@
 #include <set>
 
 namespace kavtest {
+
+using namespace writepaths;
 
 namespace {
 
@@ -126,37 +127,9 @@ QStringList writeCommands(QDialog* d, QWidget* page)
     return out;
 }
 
-// The record a path acts on, and what the other PC does to it.
-struct Target {
-    // Prepares the record on a fresh set of the walk; returns its number or code.
-    std::function<QString(WalkTest&)> make;
-    QString table;
-    QString numberCol; // the number or code a new row takes again in case (c)
-    QStringList children; // tables whose rows belong to it by that number
-    QString changeCol; // (a): a column the window shows
-    QVariant changeValue;
-    // (d) puts it to use on the set; null with `noUse` saying why (d) has no meaning.
-    std::function<void(WalkTest&, const QString& number)> use;
-    QString noUse;
-};
+} // namespace
 
-enum class Case { Changed, Deleted, Again, InUse };
-const Case kCases[] = { Case::Changed, Case::Deleted, Case::Again, Case::InUse };
-
-QString caseName(Case c)
-{
-    switch (c) {
-    case Case::Changed:
-        return QStringLiteral("a");
-    case Case::Deleted:
-        return QStringLiteral("b");
-    case Case::Again:
-        return QStringLiteral("c");
-    case Case::InUse:
-        return QStringLiteral("d");
-    }
-    return {};
-}
+namespace writepaths {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:00"); }
 
@@ -336,31 +309,32 @@ Target masterRow(const QString& table, const QString& codeCol, const QString& na
     return t;
 }
 
-enum class Driver {
-    RowCommand, // select the row in the page's list, run the command, answer yes
-    Dialog, // the same; the command's dialog gets one typed change and is confirmed
-    NoRow, // writes no row the window read (a new record, a setting)
-    Uncovered, // not driven by this walk: the reason says why
-};
+} // namespace writepaths
 
-// One write path: a window's page and the caption of its command.
-struct WritePath {
-    QString window;
-    QString page; // the tab (empty: the window itself)
-    QString caption;
-    Driver driver;
-    std::function<Target()> target;
-    QString why; // NoRow / Uncovered: the reason
-    QString box; // Dialog: the box typed into (empty: the one showing the changed column)
-};
+namespace {
+
+const Case kCases[] = { Case::Changed, Case::Deleted, Case::Again, Case::InUse };
+
+QString caseName(Case c)
+{
+    switch (c) {
+    case Case::Changed:
+        return QStringLiteral("a");
+    case Case::Deleted:
+        return QStringLiteral("b");
+    case Case::Again:
+        return QStringLiteral("c");
+    case Case::InUse:
+        return QStringLiteral("d");
+    }
+    return {};
+}
 
 QString keyOf(const QString& window, const QString& page, const QString& caption)
 {
     return (page.isEmpty() ? window : window + QLatin1Char('/') + page) + QStringLiteral(": ") + caption;
 }
 
-const QString kNewDoc = QStringLiteral("saves or imports into a new document of the entry tab");
-const QString kSetting = QStringLiteral("a choice of the window, not a write");
 
 std::vector<WritePath> writePaths();
 
@@ -488,7 +462,7 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         d->show();
         QApplication::processEvents();
         page = openPage(d.get(), path.page);
-        g = page ? gridWith(page, d.get(), id, t.numberCol, number) : nullptr;
+        g = !page ? nullptr : path.locate ? path.locate(d.get(), page, id, number) : gridWith(page, d.get(), id, t.numberCol, number);
     };
     // What the other PC does, on its own connection.
     const auto meanwhile = [&] {
@@ -567,6 +541,13 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         if (!fresh) {
             meanwhile();
             out.before = set.snapshot();
+        }
+        if (path.fill) {
+            out.noBox = !path.fill(md, t);
+            QApplication::processEvents();
+            if (md->isVisible())
+                md->reject();
+            return;
         }
         QLineEdit* box = path.box.isEmpty() ? nullptr : md->findChild<QLineEdit*>(path.box);
         for (QLineEdit* e : md->findChildren<QLineEdit*>())
@@ -736,46 +717,7 @@ std::vector<WritePath> writePaths()
     const auto none = [](const char* w, const char* page, const char* caption, const QString& why) {
         return WritePath { QString::fromUtf8(w), QString::fromUtf8(page), QString::fromUtf8(caption), Driver::NoRow, {}, why, {} };
     };
-    const auto open = [](const char* w, const char* page, const char* caption, const QString& why) {
-        return WritePath { QString::fromUtf8(w), QString::fromUtf8(page), QString::fromUtf8(caption), Driver::Uncovered, {}, why, {} };
-    };
-    const QString kLedgerDetail = QStringLiteral("the ledger detail lists the rows of a goods item the operator chooses first; the walk chooses none yet");
-    const QString kPendingLine = QStringLiteral("a line of the pending document's lower list: played against another PC by PendingTabsTest "
-                                                "and PendingWritesTest; the walk's driver does not select a lower line yet");
-    const QString kOrders = QStringLiteral("purchase and sales orders: the walk has no maker of a pending order yet (SalesOrderTest and "
-                                           "the purchase order tests play them against another PC)");
-    const QString kLossPage = QStringLiteral("the loss and overflow window keeps entry, pending and approved documents on one page; "
-                                             "not driven yet");
-    const QString kDeptReturn = QStringLiteral("a department return draws from a requisition line; the walk has no maker of one yet");
-    const QString kStocktake = QStringLiteral("stocktakes: the walk has no maker of a pending count yet");
-    const QString kViewPage = QStringLiteral("a view of the query window whose pop-up is that of its document list, played on the "
-                                             "window's own page");
-    const QString kPayOnBill = QStringLiteral("a receipt or payment dialog against an approved bill: not driven by the walk yet "
-                                              "(ReusedNumberTest plays it against a reused number)");
-    const QString kKits = QStringLiteral("bills of materials: BomMeanwhileTest and BomTwoPcsTest play them against another PC; not "
-                                         "driven by the walk");
-    const QString kImport = QStringLiteral("an import from a file into the records: ImportFormsTest; not driven by the walk");
-    const QString kGoods = QStringLiteral("goods: GoodsMeanwhileTest plays modify and delete against another PC; the walk's dialog "
-                                          "driver does not drive the goods dialogs yet");
-    const QString kSubDialog = QStringLiteral("a dialog opened by a command of its list with the record it edits: reached through that "
-                                              "command, not on its own");
-    const QString kOwnDraft = QStringLiteral("the unsaved rows of the add dialog itself");
-    const QString kOwnPassword = QStringLiteral("the logged-in operator's own password");
-    const QString kWholeLog = QStringLiteral("clears the operation log as a whole, reads no row");
-    const QString kSets = QStringLiteral("account sets of the registry file, not of the set: AccountSetsMeanwhileTest");
-    const QString kZeroBatches = QStringLiteral("deletes every stock batch that holds nothing, as the database holds them then");
-    const QString kRepair = QStringLiteral("repair orders: WxglMeanwhileTest plays them against another PC; not driven by the walk");
-    const QString kCash = QStringLiteral("cash entries and expenses: the accounts tests (CashTest, ChangedMeanwhileTest) play them "
-                                         "against another PC; the walk has no maker yet");
-    const QString kSmallDicts = QStringLiteral("a dictionary the walk has no maker of yet");
-    const QString kRegistration = QStringLiteral("receivable and payable registrations: the walk has no maker yet (AccountDocsFormTest)");
-    const QString kOperators = QStringLiteral("operators: the walk has no maker yet (StaffMeanwhileTest)");
 
-    const QString kDialogNotSeen = QStringLiteral("the header and date dialog this command opens is not reached by the walk's "
-                                                  "dialog driver yet (the per-area tests TradeHeaderChangeTest and "
-                                                  "DocFrameCloseTest play it against another PC)");
-    const QString kDraftLines = QStringLiteral("the lines of the operator's own unsaved draft (the same login on two PCs: StaleDraftTest)");
-    const QString kWholeReturn = QStringLiteral("a new return drawn from a bill the operator picks in its dialog");
     const auto xs = [] { return pendingDoc(QStringLiteral("XS")); };
     const auto cj = [] { return pendingDoc(QStringLiteral("CJ")); };
     const auto xsDone = [] { return approvedDoc(QStringLiteral("XS")); };
@@ -818,260 +760,91 @@ std::vector<WritePath> writePaths()
                 { "wlzk", QString(15, '1') }, { "tjgl", QString(11, '1') }, { "qtcz", QString(19, '1') } },
             QStringLiteral("r_sn"));
     };
-    return {
+    std::vector<WritePath> paths {
         row("TF_Spxs", "待审核销售单", "删除单据", xs),
         row("TF_Spxs", "待审核销售单", "单据审核", xs),
         row("TF_Cgjh", "待审核采购单", "删除单据", cj),
         row("TF_Cgjh", "待审核采购单", "单据审核", cj),
         row("TF_Spxs", "商品销售查询", "取消审核", xsDone),
         row("TF_Cgjh", "采购进货查询", "取消审核", cjDone),
-        open("TF_Admin", "", "修改", kOperators),
-        open("TF_Admin", "", "删除", kOperators),
         row("TF_Bmly", "待审核领用单", "删除单据", doc("LY")),
         row("TF_Bmly", "待审核领用单", "审核全部", doc("LY")),
-        open("TF_Bmly", "待审核领用单", "更改", kDialogNotSeen),
-        open("TF_Bmly", "待审核领用单", "修改商品", kPendingLine),
-        open("TF_Bmly", "待审核领用单", "删除商品", kPendingLine),
         none("TF_Bmly", "部门领用单", "导入商品", kNewDoc),
         none("TF_Bmly", "部门领用单", "保存(F5)", kNewDoc),
         none("TF_Bmly", "部门领用单", "添加完商品后打开修改窗口", kSetting),
-        open("TF_Bmly", "部门领用单", "修改商品", kDraftLines),
-        open("TF_Bmly", "部门领用单", "删除商品", kDraftLines),
         row("TF_Bmly", "部门领用查询", "取消审核", approved("LY")),
-        open("TF_Bmth", "待审核退回单", "删除单据", kDeptReturn),
-        open("TF_Bmth", "待审核退回单", "审核全部", kDeptReturn),
-        open("TF_Bmth", "待审核退回单", "更改", kDeptReturn),
-        open("TF_Bmth", "待审核退回单", "修改商品", kPendingLine),
-        open("TF_Bmth", "待审核退回单", "删除商品", kPendingLine),
         none("TF_Bmth", "部门退回单", "保存(F5)", kNewDoc),
-        open("TF_Bmth", "部门退回单", "修改商品", kDraftLines),
-        open("TF_Bmth", "部门退回单", "删除商品", kDraftLines),
-        open("TF_Bmth", "部门退回查询", "取消审核", kDeptReturn),
-        open("TF_Bsby", "报损", "保存(F5)", kLossPage),
-        open("TF_Bsby", "报损", "修改商品", kPendingLine),
-        open("TF_Bsby", "报损", "删除商品", kPendingLine),
-        open("TF_Bsby", "报损", "删除单据", kLossPage),
-        open("TF_Bsby", "报损", "审核全部", kLossPage),
-        open("TF_Bsby", "报损", "修改", kLossPage),
-        open("TF_Bsby", "报损", "取消审核", kLossPage),
-        open("TF_Cgd", "待审核采购订单", "删除单据", kOrders),
-        open("TF_Cgd", "待审核采购订单", "审核全部", kOrders),
-        open("TF_Cgd", "待审核采购订单", "修改", kOrders),
-        open("TF_Cgd", "待审核采购订单", "修改商品", kPendingLine),
-        open("TF_Cgd", "待审核采购订单", "删除商品", kPendingLine),
         none("TF_Cgd", "采购订单", "从Excel导入采购进货单", kNewDoc),
         none("TF_Cgd", "采购订单", "导入、导出", kNewDoc),
         none("TF_Cgd", "采购订单", "保存(F5)", kNewDoc),
         none("TF_Cgd", "采购订单", "添加完商品后打开修改窗口", kSetting),
-        open("TF_Cgd", "采购订单", "修改商品", kDraftLines),
-        open("TF_Cgd", "采购订单", "删除商品", kDraftLines),
-        open("TF_Cgd", "采购订单查询", "取消审核", kOrders),
-        open("TF_Cgd", "采购订单查询", "单据作废", kOrders),
-        open("TF_Cgd_Modi", "", "保存(F5)", kSubDialog),
         row("TF_Cgjh", "待审核采购单", "审核全部", doc("CJ")),
-        open("TF_Cgjh", "待审核采购单", "修改", kDialogNotSeen),
-        open("TF_Cgjh", "待审核采购单", "修改商品", kPendingLine),
-        open("TF_Cgjh", "待审核采购单", "删除商品", kPendingLine),
-        open("TF_Cgjh", "待审核采购单", "更改日期", kDialogNotSeen),
         none("TF_Cgjh", "采购进货", "从Excel导入采购进货单", kNewDoc),
         none("TF_Cgjh", "采购进货", "导入、导出", kNewDoc),
         none("TF_Cgjh", "采购进货", "保存(F5)", kNewDoc),
         none("TF_Cgjh", "采购进货", "添加完商品后打开修改窗口", kSetting),
-        open("TF_Cgjh", "采购进货", "修改商品", kDraftLines),
-        open("TF_Cgjh", "采购进货", "删除商品", kDraftLines),
-        open("TF_Cgjh", "采购进货查询", "整单退货", kWholeReturn),
         row("TF_Cgth", "待审核退货单", "删除单据", doc("CT")),
         row("TF_Cgth", "待审核退货单", "审核全部", doc("CT")),
-        open("TF_Cgth", "待审核退货单", "更改", kDialogNotSeen),
-        open("TF_Cgth", "待审核退货单", "修改商品", kPendingLine),
-        open("TF_Cgth", "待审核退货单", "删除商品", kPendingLine),
         row("TF_Cgth", "退货查询", "取消审核", approved("CT")),
-        open("TF_Cgth", "采购退货", "整单退货", kWholeReturn),
         none("TF_Cgth", "采购退货", "保存(F5)", kNewDoc),
-        open("TF_Cgth", "采购退货", "修改商品", kDraftLines),
-        open("TF_Cgth", "采购退货", "删除商品", kDraftLines),
-        open("TF_Cgth_Zdth_Search_GhsSele", "", "修改(F9)", kSubDialog),
         edit("TF_Ckgl", "", "修改", warehouse),
         row("TF_Ckgl", "", "删除", warehouse),
         row("TF_Color", "", "删除", color),
-        open("TF_Cppl", "", "删除", kKits),
-        open("TF_Cppl", "", "导入", kKits),
-        open("TF_Cppl", "", "修改配料", kKits),
-        open("TF_Cppl", "", "删除配料", kKits),
-        open("TF_Cppl", "", "全部清除", kKits),
-        open("TF_Cppl", "", "从Excel导入配料", kKits),
-        open("TF_Cppl", "", "导入、导出", kKits),
-        open("TF_Cppl_Add2", "", "从Excel导入配料", kKits),
-        open("TF_Cppl_Add2", "", "配料导入、导出", kKits),
-        open("TF_Cppl_Add2", "", "修改(F9)", kKits),
-        open("TF_Cppl_Add2", "", "删除(Del)", kKits),
         edit("TF_Dept", "", "修改", dept),
         row("TF_Dept", "", "删除", dept),
         row("TF_Dwgl", "", "删除", unit),
-        open("TF_Fyjsr", "费用及收入", "修改", kCash),
-        open("TF_Fyjsr", "费用及收入", "删除", kCash),
-        open("TF_Fyjsr", "费用及收入", "审核全部", kCash),
-        open("TF_Fyjsr", "费用及收入统计", "取消审核", kCash),
-        open("TF_Ggxh", "", "删除", kSmallDicts),
         edit("TF_Ghsgl", "", "修改", supplier),
         row("TF_Ghsgl", "", "删除", supplier),
-        open("TF_Ghsgl", "", "导入", kImport),
-        open("TF_HJxx", "", "删除", kSmallDicts),
         row("TF_Jthcx", "", "取消审核", approved("CT")),
-        open("TF_Jthcx", "", "修改", kDialogNotSeen),
-        open("TF_Jthcx", "", "整单退货", kWholeReturn),
-        open("TF_Jthcx", "", "单据付款", kPayOnBill),
-        open("TF_Jthcx", "明细表", "取消审核", kViewPage),
-        open("TF_Jthcx", "明细表", "修改", kViewPage),
-        open("TF_Jthcx", "明细表", "整单退货", kWholeReturn),
-        open("TF_Jthcx", "汇总表", "取消审核", kViewPage),
-        open("TF_Jthcx", "汇总表", "修改", kViewPage),
-        open("TF_Jthcx", "汇总表", "整单退货", kWholeReturn),
-        open("TF_Kccx", "库存批次查询", "删除库存为0 的数据", kZeroBatches),
         none("TF_Kcdb", "库存调拨单", "保存(F5)", kNewDoc),
         none("TF_Kcdb", "库存调拨单", "添加完商品后打开修改窗口", kSetting),
-        open("TF_Kcdb", "库存调拨单", "修改商品", kDraftLines),
-        open("TF_Kcdb", "库存调拨单", "删除商品", kDraftLines),
         row("TF_Kcdb", "库存调拨查询", "取消审核", approved("DB")),
         row("TF_Kcdb", "待审核调拨单", "删除单据", doc("DB")),
         row("TF_Kcdb", "待审核调拨单", "审核全部", doc("DB")),
-        open("TF_Kcdb", "待审核调拨单", "修改", kDialogNotSeen),
-        open("TF_Kcdb", "待审核调拨单", "修改商品", kPendingLine),
-        open("TF_Kcdb", "待审核调拨单", "删除商品", kPendingLine),
         none("TF_Kcpd", "库存盘点单", "保存(F5)", kNewDoc),
-        open("TF_Kcpd", "库存盘点单", "修改商品", kDraftLines),
-        open("TF_Kcpd", "库存盘点单", "删除商品", kDraftLines),
-        open("TF_Kcpd", "库存盘点查询", "取消审核", kStocktake),
-        open("TF_Kcpd", "待审核盘点单", "删除单据", kStocktake),
-        open("TF_Kcpd", "待审核盘点单", "审核全部", kStocktake),
-        open("TF_Kcpd", "待审核盘点单", "更改日期", kStocktake),
-        open("TF_Kcpd", "待审核盘点单", "修改商品", kPendingLine),
-        open("TF_Kcpd", "待审核盘点单", "删除商品", kPendingLine),
         edit("TF_Khgl", "", "修改", customer),
         row("TF_Khgl", "", "删除", customer),
-        open("TF_Khgl", "", "导入", kImport),
-        open("TF_ModiDateJh", "", "保存(F5)", kSubDialog),
-        open("TF_ModiDateXs", "", "保存(F5)", kSubDialog),
-        open("TF_Nzjs", "", "删除", kSmallDicts),
-        open("TF_PwdModi", "", "修改(F5)", kOwnPassword),
-        open("TF_Qmvmx", "", "取消审核", kLedgerDetail),
         edit("TF_Role", "", "修改", role),
         row("TF_Role", "", "删除", role),
         row("TF_Scrk", "待审核入库单", "删除单据", doc("SC")),
         row("TF_Scrk", "待审核入库单", "审核全部", doc("SC")),
-        open("TF_Scrk", "待审核入库单", "更改", kDialogNotSeen),
-        open("TF_Scrk", "待审核入库单", "修改商品", kPendingLine),
-        open("TF_Scrk", "待审核入库单", "删除商品", kPendingLine),
         none("TF_Scrk", "生产入库单", "单据导入", kNewDoc),
         none("TF_Scrk", "生产入库单", "保存(F5)", kNewDoc),
         none("TF_Scrk", "生产入库单", "添加完商品后打开修改窗口", kSetting),
-        open("TF_Scrk", "生产入库单", "修改商品", kDraftLines),
-        open("TF_Scrk", "生产入库单", "删除商品", kDraftLines),
         row("TF_Scrk", "生产入库查询", "取消审核", approved("SC")),
         row("TF_Sctk", "待审核退库单", "删除单据", doc("ST")),
         row("TF_Sctk", "待审核退库单", "审核全部", doc("ST")),
         edit("TF_Sctk", "待审核退库单", "更改", doc("ST")),
-        open("TF_Sctk", "待审核退库单", "修改商品", kPendingLine),
-        open("TF_Sctk", "待审核退库单", "删除商品", kPendingLine),
         row("TF_Sctk", "次品返工查询", "取消审核", approved("ST")),
         none("TF_Sctk", "生产退库单", "保存(F5)", kNewDoc),
-        open("TF_Spdd", "待审核销售订单", "删除单据", kOrders),
-        open("TF_Spdd", "待审核销售订单", "审核全部", kOrders),
-        open("TF_Spdd", "待审核销售订单", "修改", kOrders),
-        open("TF_Spdd", "待审核销售订单", "修改商品", kPendingLine),
-        open("TF_Spdd", "待审核销售订单", "删除商品", kPendingLine),
         none("TF_Spdd", "销售订单", "从Excel导入商品销售单", kNewDoc),
         none("TF_Spdd", "销售订单", "导入导出", kNewDoc),
         none("TF_Spdd", "销售订单", "保存(F5)", kNewDoc),
         none("TF_Spdd", "销售订单", "添加完商品后打开修改窗口", kSetting),
-        open("TF_Spdd", "销售订单", "修改商品", kDraftLines),
-        open("TF_Spdd", "销售订单", "删除商品", kDraftLines),
-        open("TF_Spdd", "销售订单查询", "取消审核", kOrders),
-        open("TF_Spdd", "销售订单查询", "单据作废", kOrders),
         none("TF_Spxs", "商品销售", "从Excel导入商品销售单", kNewDoc),
         none("TF_Spxs", "商品销售", "导入导出", kNewDoc),
         none("TF_Spxs", "商品销售", "保存(F5)", kNewDoc),
         none("TF_Spxs", "商品销售", "添加完商品后打开修改窗口", kSetting),
-        open("TF_Spxs", "商品销售", "修改商品", kDraftLines),
-        open("TF_Spxs", "商品销售", "删除商品", kDraftLines),
-        open("TF_Spxs", "商品销售查询", "整单退货", kWholeReturn),
         row("TF_Spxs", "待审核销售单", "审核全部", doc("XS")),
-        open("TF_Spxs", "待审核销售单", "修改", kDialogNotSeen),
-        open("TF_Spxs", "待审核销售单", "修改商品", kPendingLine),
-        open("TF_Spxs", "待审核销售单", "删除商品", kPendingLine),
-        open("TF_Spxs", "待审核销售单", "更改日期", kDialogNotSeen),
-        open("TF_Spxxgl", "", "修改", kGoods),
-        open("TF_Spxxgl", "", "删除", kGoods),
-        open("TF_Spxxgl", "", "导入", kImport),
-        open("TF_Spxxgl", "", "导入商品单价", kImport),
-        open("TF_Spxxgl", "", "其他导入操作", kImport),
-        open("TF_Spxxgl_Add", "商品基本信息", "清除", kOwnDraft),
-        open("TF_Spxxgl_Add", "辅助单位", "修改", kOwnDraft),
-        open("TF_Spxxgl_Add", "辅助单位", "删除", kOwnDraft),
-        open("TF_Spxxgl_Dele", "", "确认删除(F5)", kSubDialog),
-        open("TF_Spxxgl_JmModi", "", "保存(F5)", kSubDialog),
-        open("TF_Spxxgl_Pfj", "", "保存(F5)", kSubDialog),
-        open("TF_Spxxgl_Pfj", "全部商品", "保存(F5)", kSubDialog),
-        open("TF_Spxxgl_Pic", "", "保存", kSubDialog),
-        open("TF_Tmdy", "", "修改", kSmallDicts),
-        open("TF_Tmdy", "", "删除", kSmallDicts),
         edit("TF_User", "", "修改", staff),
         row("TF_User", "", "删除", staff),
-        open("TF_User2", "", "修改(F9)", kSubDialog),
-        open("TF_ViewLog", "", "清空", kWholeLog),
-        open("TF_Wxgl", "维修单管理", "修改", kRepair),
-        open("TF_Wxgl", "维修单管理", "删除", kRepair),
-        open("TF_Wxgl", "维修记录查询", "修改状态", kRepair),
-        open("TF_Xjyh", "现金银行", "修改", kCash),
-        open("TF_Xjyh", "现金银行", "删除", kCash),
-        open("TF_Xjyh", "现金银行", "审核", kCash),
-        open("TF_Xjyh", "现金银行统计", "取消审核", kCash),
         row("TF_Xsdjcx", "", "取消审核", approved("XS")),
-        open("TF_Xsdjcx", "", "修改", kDialogNotSeen),
-        open("TF_Xsdjcx", "", "整单退货", kWholeReturn),
-        open("TF_Xsdjcx", "", "单据收款", kPayOnBill),
-        open("TF_Xsdjcx", "以曲线图显示", "取消审核", kViewPage),
-        open("TF_Xsdjcx", "以曲线图显示", "修改", kViewPage),
-        open("TF_Xsdjcx", "以曲线图显示", "整单退货", kWholeReturn),
-        open("TF_Xsdjcx", "日销售统计图", "取消审核", kViewPage),
-        open("TF_Xsdjcx", "日销售统计图", "修改", kViewPage),
-        open("TF_Xsdjcx", "日销售统计图", "整单退货", kWholeReturn),
-        open("TF_Xsdjcx", "明细表", "取消审核", kViewPage),
-        open("TF_Xsdjcx", "明细表", "修改", kViewPage),
-        open("TF_Xsdjcx", "明细表", "整单退货", kWholeReturn),
-        open("TF_Xsdjcx", "汇总表", "取消审核", kViewPage),
-        open("TF_Xsdjcx", "汇总表", "修改", kViewPage),
-        open("TF_Xsdjcx", "汇总表", "整单退货", kWholeReturn),
         row("TF_Xsth", "待审核退货单", "删除单据", doc("XT")),
         row("TF_Xsth", "待审核退货单", "审核全部", doc("XT")),
-        open("TF_Xsth", "待审核退货单", "更改", kDialogNotSeen),
-        open("TF_Xsth", "待审核退货单", "修改商品", kPendingLine),
-        open("TF_Xsth", "待审核退货单", "删除商品", kPendingLine),
         row("TF_Xsth", "退货查询", "取消审核", approved("XT")),
         none("TF_Xsth", "销售退货", "保存(F5)", kNewDoc),
         none("TF_Xsth", "销售退货", "添加完商品后打开修改窗口", kSetting),
-        open("TF_Xsth", "销售退货", "修改商品", kDraftLines),
-        open("TF_Xsth", "销售退货", "删除商品", kDraftLines),
-        open("TF_Xsth_Search_KhSele", "", "修改(F9)", kSubDialog),
-        open("TF_Yfkdj", "", "修改", kRegistration),
-        open("TF_Yfkdj", "", "删除", kRegistration),
-        open("TF_Yfkdj", "", "审核全部", kRegistration),
         edit("TF_Yfkfk", "", "修改", payout),
         row("TF_Yfkfk", "", "删除", payout),
         row("TF_Yfkfk", "", "审核全部", payout),
-        open("TF_Yfkgl_Fk", "", "保存(F5)", kSubDialog),
-        open("TF_Yskdj", "", "修改", kRegistration),
-        open("TF_Yskdj", "", "删除", kRegistration),
-        open("TF_Yskdj", "", "审核全部", kRegistration),
-        open("TF_Yskgl_Sk", "", "保存(F5)", kSubDialog),
         edit("TF_Ysksk", "", "修改", receipt),
         row("TF_Ysksk", "", "删除", receipt),
         row("TF_Ysksk", "", "审核全部", receipt),
-        open("TF_Ztgl", "", "修改", kSets),
-        open("TF_Ztgl", "", "从帐套备份文件恢复数据", kSets),
-        open("TF_Ztgl", "", "备份恢复", kSets),
-        open("TF_Ztgl", "", "删除", kSets),
     };
+    for (auto more : { pathsOfHeaderDialogs, pathsOfLines, pathsOfDocumentKinds, pathsOfRecords })
+        for (WritePath& w : more())
+            paths.push_back(std::move(w));
+    return paths;
 }
 
 } // namespace
