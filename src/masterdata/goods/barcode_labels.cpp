@@ -111,21 +111,60 @@ bool BarcodeLabels::addGoods(const QStringList& codes, const QString& countText)
     return true;
 }
 
+const QStringList& BarcodeLabels::queueColumns()
+{
+    static const QStringList cols { QStringLiteral("g_sn"), QStringLiteral("tm_sl") };
+    return cols;
+}
+
+ShownRow BarcodeLabels::queueRow(Db& db, qint64 queueId)
+{
+    return readShown(db, QStringLiteral("qmv_tm"), queueId, queueColumns());
+}
+
 bool BarcodeLabels::setCount(qint64 queueId, int count)
+{
+    return setCount(queueRow(session_.db(), queueId), count);
+}
+
+bool BarcodeLabels::setCount(const ShownRow& row, int count)
 {
     if (count < 0) {
         prompt_.info(QStringLiteral("数量不能小于0！"));
         return false;
     }
-    session_.db().exec(QStringLiteral("update qmv_tm set tm_sl=? where id=?"), { count, queueId });
+    Db& db = session_.db();
+    Transaction tx(db);
+    // The row the dialog showed: written by its id alone, a row another PC
+    // removed meanwhile (or removed and queued again under a new id) took
+    // the number nowhere while the dialog closed as saved, and a number
+    // another PC set meanwhile was overwritten unseen.
+    if (!mayWrite(db, row, { { QStringLiteral("tm_sl"), count } }, &prompt_, { QStringLiteral("g_sn") }))
+        return false;
+    updateChanged(db, row, { { QStringLiteral("tm_sl"), count } });
+    tx.commit();
     return true;
 }
 
 bool BarcodeLabels::remove(const QString& goods)
 {
+    Db& db = session_.db();
+    return remove(readShownWhere(db, QStringLiteral("qmv_tm"), QStringLiteral("g_sn"), goods, queueColumns()));
+}
+
+bool BarcodeLabels::remove(const ShownRow& row)
+{
     if (!prompt_.ask(QStringLiteral("您确定要删除选中的商品条码吗？")))
         return false;
-    session_.db().exec(QStringLiteral("delete from qmv_tm where g_sn=?"), { goods });
+    Db& db = session_.db();
+    Transaction tx(db);
+    // The row the list showed, whatever its number now: deleted by the goods
+    // code alone, the goods another PC queued anew meanwhile left the queue
+    // unseen.
+    if (!rowStillShown(db, onlyColumns(row, { QStringLiteral("g_sn") }), &prompt_))
+        return false;
+    db.exec(QStringLiteral("delete from qmv_tm where id=?"), { row.key });
+    tx.commit();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/db.h"
+#include "core/db/shown_row.h"
 #include "core/grid_query.h"
 
 #include <QString>
@@ -40,9 +41,17 @@ public:
     // number in `countText` more labels without a question. False when the
     // number is refused.
     bool addGoods(const QStringList& codes, const QString& countText);
-    // "保存(F5)" of the number dialog; refused below 0.
+    // The queue row as the window shows it: its identity, goods and number.
+    static ShownRow queueRow(Db& db, qint64 queueId);
+    static const QStringList& queueColumns();
+    // "保存(F5)" of the number dialog over the queue row as it showed it;
+    // refused below 0, and when another PC removed the row (or queued the
+    // goods anew) or changed its number meanwhile.
+    bool setCount(const ShownRow& row, int count);
     bool setCount(qint64 queueId, int count);
-    // "删除": the goods leaves the queue after the question.
+    // "删除": the goods of the row the list showed leaves the queue after the
+    // question; refused when another PC removed the row meanwhile.
+    bool remove(const ShownRow& row);
     bool remove(const QString& goods);
 
     // "打印": rebuilds the label table from the queue (a goods' number read as

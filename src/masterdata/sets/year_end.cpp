@@ -297,13 +297,31 @@ void YearEndSettlement::carryOverLedgers(const QString& d)
         { mark, d });
 }
 
+const QStringList& YearEndSettlement::listColumns()
+{
+    static const QStringList cols { QStringLiteral("nj_jsrq"), QStringLiteral("nj_year"), QStringLiteral("nj_xm") };
+    return cols;
+}
+
 bool YearEndSettlement::deleteRow(const QString& id)
 {
-    if (id.isEmpty() || !prompt_.ask(QStringLiteral("您确定要删除当前选中的数据吗？")))
+    if (id.isEmpty())
+        return false;
+    return deleteRow(readShown(session_.db(), QStringLiteral("qmv_nj"), id.toLongLong(), listColumns()));
+}
+
+bool YearEndSettlement::deleteRow(const ShownRow& row)
+{
+    if (row.isNull() || !prompt_.ask(QStringLiteral("您确定要删除当前选中的数据吗？")))
         return false;
     Db& db = session_.db();
     Transaction tr(db);
-    db.exec(QStringLiteral("delete from qmv_nj where id=?"), { id });
+    // The row the list showed: one another PC deleted meanwhile (a
+    // settlement run again deletes and writes its rows anew) is told, not
+    // reported deleted by a statement that found nothing.
+    if (!rowStillShown(db, row, &prompt_))
+        return false;
+    db.exec(QStringLiteral("delete from qmv_nj where id=?"), { row.key });
     tr.commit();
     return true;
 }

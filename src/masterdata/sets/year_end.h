@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/shown_row.h"
+
 #include <functional>
 
 #include <QDate>
@@ -40,6 +42,10 @@ public:
         const std::function<void()>& listAgain = {}, const std::function<void()>& started = {});
     // 删除: asks, then deletes that summary row.
     bool deleteRow(const QString& id);
+    // The same over the row as the list showed it (its id, settlement day,
+    // date and item): refused when another PC deleted or changed it.
+    bool deleteRow(const ShownRow& row);
+    static const QStringList& listColumns();
 
     // The carry-over mark of every row the settlement rewrites.
     static const QString& carryOverMark();

@@ -178,20 +178,23 @@ void TF_Tmdy::btnModiClick()
     if (gridTm->rowCount() == 0 || gridTm->currentRow() < 0)
         return;
     const qint64 id = gridTm->currentValue(QStringLiteral("id")).toLongLong();
-    TF_Tmdy_Modi dlg(session_, this, prompt_, id, gridTm->currentText(QStringLiteral("g_sn")),
-        qRound(gridTm->currentValue(QStringLiteral("tm_sl")).toDouble()));
-    if (dlg.exec() == QDialog::Accepted) {
-        gridTm->reload();
-        gridTm->locate(QStringLiteral("id"), id);
-    }
+    TF_Tmdy_Modi dlg(session_, this, prompt_,
+        gridTm->shownRow(gridTm->currentRow(), QStringLiteral("qmv_tm"), BarcodeLabels::queueColumns()));
+    // Saved, or refused because another PC changed the queue meanwhile: the
+    // list shows the queue as it now stands.
+    dlg.exec();
+    gridTm->reload();
+    gridTm->locate(QStringLiteral("id"), id);
 }
 
 void TF_Tmdy::btnDeleClick()
 {
     if (gridTm->rowCount() == 0 || gridTm->currentRow() < 0)
         return;
-    if (logic_.remove(gridTm->currentText(QStringLiteral("g_sn"))))
+    if (logic_.remove(gridTm->shownRow(gridTm->currentRow(), QStringLiteral("qmv_tm"), BarcodeLabels::queueColumns())))
         afterAdd();
+    else
+        gridTm->reload();
 }
 
 void TF_Tmdy::btnPrintClick()
@@ -248,19 +251,18 @@ bool TF_Tmdy::extraKey(QKeyEvent* e)
 
 // ---------------------------------------------------------------- number
 
-TF_Tmdy_Modi::TF_Tmdy_Modi(
-    Session& session, QWidget* parent, Prompt* prompt, qint64 queueId, const QString& goods, int count)
+TF_Tmdy_Modi::TF_Tmdy_Modi(Session& session, QWidget* parent, Prompt* prompt, const ShownRow& row)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
-    , queueId_(queueId)
+    , row_(row)
 {
     setObjectName(QStringLiteral("TF_Tmdy_Modi"));
     setWindowTitle(QStringLiteral("条码数量"));
     tsl = new QSpinBox;
     tsl->setRange(-999999, 999999);
-    tsl->setValue(count);
+    tsl->setValue(qRound(row.value(QStringLiteral("tm_sl")).toDouble()));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("商品编号："), label(goods));
+    form->addRow(QStringLiteral("商品编号："), label(row.value(QStringLiteral("g_sn"))));
     form->addRow(QStringLiteral("条码数量："), tsl);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(label(QStringLiteral("请输入所选商品要打印条码的数量")));
@@ -272,8 +274,10 @@ TF_Tmdy_Modi::TF_Tmdy_Modi(
 
 void TF_Tmdy_Modi::btnSaveClick()
 {
-    if (logic_.setCount(queueId_, tsl->value()))
+    if (logic_.setCount(row_, tsl->value()))
         accept();
+    else if (rowState(session_.db(), row_) != RowState::AsShown)
+        reject(); // the list reads the queue again
 }
 
 } // namespace kav

@@ -50,7 +50,7 @@ private:
 class TF_Tmdy_Modi : public ModalDialog {
     Q_OBJECT
 public:
-    TF_Tmdy_Modi(Session& session, QWidget* parent, Prompt* prompt, qint64 queueId, const QString& goods, int count);
+    TF_Tmdy_Modi(Session& session, QWidget* parent, Prompt* prompt, const ShownRow& row);
 
     QSpinBox* tsl = nullptr;
 
@@ -61,7 +61,7 @@ protected:
 
 private:
     BarcodeLabels logic_;
-    qint64 queueId_;
+    ShownRow row_;
 };
 
 } // namespace kav

@@ -99,8 +99,10 @@ void TF_Nzjs::btnDeleClick()
 {
     if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
-    if (logic_.deleteRow(grid->currentText(QStringLiteral("id"))))
-        grid->reload();
+    // Deleted, or refused because another PC changed the list meanwhile: the
+    // list shows the rows as they now stand.
+    logic_.deleteRow(grid->shownRow(grid->currentRow(), QStringLiteral("qmv_nj"), YearEndSettlement::listColumns()));
+    grid->reload();
 }
 
 } // namespace kav
