@@ -1,59 +1,354 @@
 // Write paths of the two-PC walk: operators, dictionaries, goods, bills of materials, imports and account sets.
 #include "write_paths_walk.h"
 
+#include "masterdata/kits/forms/bom_forms.h"
+#include "widgets/data_grid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
 namespace kavtest::writepaths {
+
+namespace {
+
+// Clicks the visible, enabled button of `md` whose caption starts with `caption`.
+bool clickButton(QWidget* md, const QString& caption)
+{
+    for (QPushButton* b : md->findChildren<QPushButton*>())
+        if (b->isVisibleTo(md) && b->isEnabled() && b->text().remove(QLatin1Char('&')).startsWith(caption)) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+WritePath withFill(WritePath p, std::function<bool(QDialog*, const Target&)> fill)
+{
+    p.fill = std::move(fill);
+    return p;
+}
+
+// An operator copied from the built-in one under a new code and name; put to
+// use by a purchase receipt saved under his name (receipts keep the operator
+// by name).
+Target operatorRow()
+{
+    Target t = masterRow(QStringLiteral("qmv_admin"), QStringLiteral("a_sn"), QStringLiteral("a_name"), QStringLiteral("900009"),
+        { { "a_jy", 0 }, { "a_jyt", 0 } }, {});
+    t.use = [](WalkTest& w, const QString& number) {
+        const QString name = w.db().value(QStringLiteral("select a_name from qmv_admin where a_sn=?"), { number });
+        w.purchase(QStringLiteral("CJ"), today(), { { "A", 5, 1 } }, 0, QStringLiteral("1"), { { "a_name", name } });
+    };
+    return t;
+}
+
+// A staff member (the handler picker's list), as the staff window's paths.
+Target staffRow()
+{
+    return masterRow(QStringLiteral("qmv_user"), QStringLiteral("u_sn"), QStringLiteral("u_name"), QStringLiteral("100009"), {},
+        QStringLiteral("u_sn"));
+}
+
+// A dictionary entry the goods keep by name (model numbers, shelves); put to
+// use by goods A naming it.
+Target dictionaryRow(const QString& table, const QString& codeCol, const QString& nameCol)
+{
+    Target t = masterRow(table, codeCol, nameCol, QStringLiteral("109"), {}, {});
+    t.use = [table, codeCol, nameCol](WalkTest& w, const QString& number) {
+        w.db().exec(QStringLiteral("update qmv_goods set %1=(select %1 from %2 where %3=?) where g_sn='A'").arg(nameCol, table, codeCol),
+            { number });
+    };
+    return t;
+}
+
+// Goods A queued for 3 barcode labels (one queue row a goods).
+Target labelQueueRow()
+{
+    Target t;
+    t.table = QStringLiteral("qmv_tm");
+    t.numberCol = QStringLiteral("g_sn");
+    t.changeCol = QStringLiteral("tm_sl");
+    t.changeValue = 7;
+    t.make = [](WalkTest& w) {
+        w.db().exec(QStringLiteral("delete from qmv_tm"));
+        w.insert(QStringLiteral("qmv_tm"), { { "g_sn", "A" }, { "tm_sl", 3 } });
+        return QStringLiteral("A");
+    };
+    t.noUse = QStringLiteral("a print queue row no other row refers to; printing reads it and leaves it as it is");
+    return t;
+}
+
+// Types `count` into the label count dialog and saves.
+bool typeLabelCount(QDialog* md, const Target&)
+{
+    auto* box = md->findChild<QSpinBox*>();
+    if (!box)
+        return false;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("5"));
+    return clickButton(md, QStringLiteral("保存"));
+}
+
+// A summary row of an earlier settlement.
+Target settlementRow()
+{
+    Target t;
+    t.table = QStringLiteral("qmv_nj");
+    t.numberCol = QStringLiteral("nj_year");
+    t.changeCol = QStringLiteral("nj_xm");
+    t.changeValue = QStringLiteral("另一台电脑的项目");
+    t.make = [](WalkTest& w) {
+        w.insert(QStringLiteral("qmv_nj"), { { "nj_jsrq", "2025-01-02" }, { "nj_year", "2024-12-31" }, { "nj_xm", "商品销售" },
+                                               { "nj_ds", 3 }, { "nj_sl", 4 }, { "nj_je", 50 } });
+        return QStringLiteral("2024-12-31");
+    };
+    t.noUse = QStringLiteral("a summary row of a settlement that ran; nothing refers to it");
+    return t;
+}
+
+// The goods lists show enabled goods of a category: `code` is one, in the
+// first category, of a unit the unit list offers (the goods dialog shows
+// no other).
+void placeInFirstCategory(WalkTest& w, const QString& code)
+{
+    w.db().exec(QStringLiteral("update qmv_goods set g_jy=0,g_zhxs=1,dw_name=(select dw_name from qmv_dw order by id limit 1),"
+                               "gc_sn=(select gc_sn from qmv_goodsclass order by gc_key limit 1),"
+                               "gc_cid=(select gc_cid from qmv_goodsclass order by gc_key limit 1) where g_sn=?"),
+        { code });
+}
+
+// Goods G9, used by nothing, with its stock rows; put to use by a pending
+// sale of it.
+Target goodsRow()
+{
+    Target t;
+    t.table = QStringLiteral("qmv_goods");
+    t.numberCol = QStringLiteral("g_sn");
+    t.children = { QStringLiteral("qmv_kcsp") };
+    t.changeCol = QStringLiteral("g_name");
+    t.changeValue = QStringLiteral("另一台电脑改的名");
+    t.make = [](WalkTest& w) {
+        w.addGoods(QStringLiteral("G9"));
+        placeInFirstCategory(w, QStringLiteral("G9"));
+        return QStringLiteral("G9");
+    };
+    t.use = [](WalkTest& w, const QString& number) { w.sale(QStringLiteral("XS"), today(), { { number, 9, 1, 1, -1, 5 } }, 0); };
+    return t;
+}
+
+// Goods G9 as above, its short code (g_jm, "G9") changed in case (a).
+Target goodsShortCode()
+{
+    Target t = goodsRow();
+    t.changeCol = QStringLiteral("g_jm");
+    t.changeValue = QStringLiteral("QTJM");
+    return t;
+}
+
+// The batch delete dialog, opened on the selected goods: 确认删除(F5), the
+// question answered yes.
+bool confirmBatchDelete(QDialog* md, const Target&)
+{
+    return clickButton(md, QStringLiteral("确认删除"));
+}
+
+// Product K9 with a bill of materials of one component (2 of goods B from
+// the default warehouse, with a note its dialog shows).
+void makeKit(WalkTest& w)
+{
+    w.addGoods(QStringLiteral("K9"));
+    placeInFirstCategory(w, QStringLiteral("K9"));
+    w.db().exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn='K9'"));
+    w.insert(QStringLiteral("qmv_plxx"),
+        { { "g_sn", "K9" }, { "pl_gsn", "B" }, { "ck_sn", "100001" }, { "pl_sl", 2 }, { "pl_note", "原备注" }, { "pl_flag", 0 } });
+}
+
+// The product of a bill (its goods row, the components by its code); put to
+// use by a pending production receipt of it.
+Target kitProduct()
+{
+    Target t;
+    t.table = QStringLiteral("qmv_goods");
+    t.numberCol = QStringLiteral("g_sn");
+    t.children = { QStringLiteral("qmv_plxx") };
+    t.changeCol = QStringLiteral("g_name");
+    t.changeValue = QStringLiteral("另一台电脑改的名");
+    t.make = [](WalkTest& w) {
+        makeKit(w);
+        return QStringLiteral("K9");
+    };
+    t.use = [](WalkTest& w, const QString& number) {
+        w.stockDoc(QStringLiteral("SC"), today(), { { "de_sn", "100001" }, { "sc_flag", 1 } },
+            { { { "g_sn", number }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" } } });
+    };
+    return t;
+}
+
+// The one component of product K9's bill.
+Target kitComponent()
+{
+    Target t;
+    t.table = QStringLiteral("qmv_plxx");
+    t.numberCol = QStringLiteral("g_sn");
+    t.changeCol = QStringLiteral("pl_note");
+    t.changeValue = QStringLiteral("另一台电脑的备注");
+    t.make = [](WalkTest& w) {
+        makeKit(w);
+        return QStringLiteral("K9");
+    };
+    t.noUse = QStringLiteral("a component row no other row refers to (production reads the bill when it posts)");
+    return t;
+}
+
+// The product list of the bills window: product `number` selected; its
+// component list when the path acts on a component.
+std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> kitList(bool component)
+{
+    return [component](QDialog* d, QWidget* page, qint64 id, const QString& number) -> kav::DataGrid* {
+        kav::DataGrid* products = nullptr;
+        kav::DataGrid* components = nullptr;
+        for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>())
+            if (g->isVisibleTo(d))
+                (g->isColumnShown(QStringLiteral("pl_gsn")) ? components : products) = g;
+        if (!products || !components || !products->locate(QStringLiteral("g_sn"), number))
+            return nullptr;
+        QApplication::processEvents();
+        if (!component)
+            return products;
+        return components->locate(QStringLiteral("id"), id) ? components : nullptr;
+    };
+}
+
+// In the bill editor (opened by 添加配料 on the product), the operator
+// selects the component and runs `command`; a dialog it opens gets one
+// character appended to its note box and is confirmed.
+std::function<bool(QDialog*, const Target&)> inKitEditor(const QString& command)
+{
+    return [command](QDialog* md, const Target& t) {
+        auto* editor = qobject_cast<kav::TF_Cppl_Add2*>(md);
+        if (!editor || editor->gridComponents->rowCount() == 0)
+            return false;
+        editor->gridComponents->setCurrentRow(0);
+        bool typed = true;
+        QTimer nested;
+        nested.setSingleShot(true);
+        QObject::connect(&nested, &QTimer::timeout, [&typed, md, t] {
+            auto* q = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!q || q == md)
+                return;
+            // The note as read is typed on; a row gone meanwhile shows none,
+            // and the operator confirms what the dialog shows.
+            for (QLineEdit* e : q->findChildren<QLineEdit*>())
+                if (e->isVisibleTo(q) && (e->text() == QStringLiteral("原备注") || e->text() == t.changeValue.toString())) {
+                    e->setFocus();
+                    QTest::keyClick(e, Qt::Key_End);
+                    QTest::keyClicks(e, QStringLiteral("Z"));
+                    break;
+                }
+            typed = clickButton(q, QStringLiteral("确定"));
+            if (q->isVisible())
+                q->reject();
+        });
+        nested.start(50);
+        if (!clickButton(editor, command))
+            return false;
+        QApplication::processEvents();
+        return typed;
+    };
+}
+
+WritePath withLocate(WritePath p, std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> locate)
+{
+    p.locate = std::move(locate);
+    return p;
+}
+
+} // namespace
 
 std::vector<WritePath> pathsOfRecords()
 {
     const auto open = openPath;
-    const QString kKits = QStringLiteral("bills of materials: BomMeanwhileTest and BomTwoPcsTest play them against another PC; not "
-                                         "driven by the walk");
-    const QString kImport = QStringLiteral("an import from a file into the records: ImportFormsTest; not driven by the walk");
-    const QString kGoods = QStringLiteral("goods: GoodsMeanwhileTest plays modify and delete against another PC; the walk's dialog "
-                                          "driver does not drive the goods dialogs yet");
-    const QString kOwnDraft = QStringLiteral("the unsaved rows of the add dialog itself");
-    const QString kOwnPassword = QStringLiteral("the logged-in operator's own password");
-    const QString kWholeLog = QStringLiteral("clears the operation log as a whole, reads no row");
-    const QString kSets = QStringLiteral("account sets of the registry file, not of the set: AccountSetsMeanwhileTest");
-    const QString kSmallDicts = QStringLiteral("a dictionary the walk has no maker of yet");
-    const QString kOperators = QStringLiteral("operators: the walk has no maker yet (StaffMeanwhileTest)");
+    const QString kThroughKitEditor = QStringLiteral("the bill editor of a product the operator opens by 添加配料 of the bills "
+                                                     "window: driven there (TF_Cppl: 添加配料, its 修改(F9) and 删除(Del))");
+    const QString kThroughGoodsList = QStringLiteral("a dialog of the goods list's pop-up menu over the goods selected there: "
+                                                     "driven through it (TF_Spxxgl: 批量删除, 修改简码)");
+    const QString kKitImport = QStringLiteral(
+        "imports one product's components from a workbook chosen in a file dialog the walk's driver does not answer; "
+        "the product deleted, or deleted and made anew under its code, between the reading and the writing: "
+        "BomTwoPcsTest.AnImportForAProductDeletedMeanwhileWritesNothing; a component another PC added meanwhile is "
+        "refused again as the row is written (配料信息已存在)");
+    const QString kManyKitImport = QStringLiteral(
+        "adds component rows to the products a workbook names; by design it neither checks the product nor refuses a "
+        "component a bill has, so it decides on no bill row it read; the component's goods and the warehouse are "
+        "looked up again as each row is written");
+    const QString kImportNew = QStringLiteral(
+        "adds new records from a workbook: a row whose name (goods: code, and with the boxes ticked name or barcode) "
+        "a record has is refused, tested again as the row is written; it updates no existing row (ImportFormsTest)");
+    const QString kImportValues = QStringLiteral(
+        "writes the price (shelf, auxiliary unit) a workbook gives into the goods of the code it names, not into a "
+        "row the window read: the goods is looked up again as each row is written, one deleted meanwhile is refused "
+        "(商品不存在), one made anew under the code takes the value as a fresh import does (import_values_test); "
+        "reached by an item of a menu button and a file dialog the walk's driver does not open");
+    const QString kPriceLevels = QStringLiteral(
+        "sets a wholesale price level of every goods item of the category shown (or of all goods) from another price "
+        "of each row as it stands at the write, in one statement: no value read before is written back; not driven "
+        "by the walk, whose cases act on one row, not on a category by its code");
+    const QString kCamera = QStringLiteral("takes a photo with a camera into a file named by the goods code for the goods "
+                                           "dialog, which saves it with the goods; writes no row of the set");
+    const QString kOwnDraft = QStringLiteral("the add dialog's own draft (its unit rows are the operator's scratch rows of a goods "
+                                             "item not saved yet, its picture a file not saved yet)");
+    const QString kOwnPassword = QStringLiteral("the logged-in operator's own row, read by his code when 修改 is clicked (the "
+                                                "typed current password is checked against it), not when the window opened");
+    const QString kWholeLog = QStringLiteral("clears the operation log as a whole after its question: reads no row, decides on "
+                                             "none (LogViewTest)");
+    const QString kSets = QStringLiteral("account sets of the registry file, not rows of the set: "
+                                         "AccountSetsMeanwhileTest.ARegistryRowChangedOrReplacedMeanwhileIsNotWritten");
     return {
-        open("TF_Admin", "", "修改", kOperators),
-        open("TF_Admin", "", "删除", kOperators),
-        open("TF_Cppl", "", "删除", kKits),
-        open("TF_Cppl", "", "导入", kKits),
-        open("TF_Cppl", "", "修改配料", kKits),
-        open("TF_Cppl", "", "删除配料", kKits),
-        open("TF_Cppl", "", "全部清除", kKits),
-        open("TF_Cppl", "", "从Excel导入配料", kKits),
-        open("TF_Cppl", "", "导入、导出", kKits),
-        open("TF_Cppl_Add2", "", "从Excel导入配料", kKits),
-        open("TF_Cppl_Add2", "", "配料导入、导出", kKits),
-        open("TF_Cppl_Add2", "", "修改(F9)", kKits),
-        open("TF_Cppl_Add2", "", "删除(Del)", kKits),
-        open("TF_Ggxh", "", "删除", kSmallDicts),
-        open("TF_Ghsgl", "", "导入", kImport),
-        open("TF_HJxx", "", "删除", kSmallDicts),
-        open("TF_Khgl", "", "导入", kImport),
-        open("TF_Nzjs", "", "删除", kSmallDicts),
-        open("TF_PwdModi", "", "修改(F5)", kOwnPassword),
-        open("TF_Spxxgl", "", "修改", kGoods),
-        open("TF_Spxxgl", "", "删除", kGoods),
-        open("TF_Spxxgl", "", "导入", kImport),
-        open("TF_Spxxgl", "", "导入商品单价", kImport),
-        open("TF_Spxxgl", "", "其他导入操作", kImport),
-        open("TF_Spxxgl_Add", "商品基本信息", "清除", kOwnDraft),
-        open("TF_Spxxgl_Add", "辅助单位", "修改", kOwnDraft),
-        open("TF_Spxxgl_Add", "辅助单位", "删除", kOwnDraft),
-        open("TF_Spxxgl_Dele", "", "确认删除(F5)", kSubDialog),
-        open("TF_Spxxgl_JmModi", "", "保存(F5)", kSubDialog),
-        open("TF_Spxxgl_Pfj", "", "保存(F5)", kSubDialog),
-        open("TF_Spxxgl_Pfj", "全部商品", "保存(F5)", kSubDialog),
-        open("TF_Spxxgl_Pic", "", "保存", kSubDialog),
-        open("TF_Tmdy", "", "修改", kSmallDicts),
-        open("TF_Tmdy", "", "删除", kSmallDicts),
-        open("TF_User2", "", "修改(F9)", kSubDialog),
-        open("TF_ViewLog", "", "清空", kWholeLog),
+        editPath("TF_Admin", "", "修改", operatorRow),
+        rowPath("TF_Admin", "", "删除", operatorRow),
+        withLocate(rowPath("TF_Cppl", "", "删除", kitProduct), kitList(false)),
+        nonePath("TF_Cppl", "", "导入", kManyKitImport),
+        withLocate(editPath("TF_Cppl", "", "修改配料", kitComponent), kitList(true)),
+        withLocate(rowPath("TF_Cppl", "", "删除配料", kitComponent), kitList(true)),
+        withLocate(rowPath("TF_Cppl", "", "全部清除", kitProduct), kitList(false)),
+        open("TF_Cppl", "", "从Excel导入配料", kKitImport),
+        open("TF_Cppl", "", "导入、导出", kKitImport),
+        open("TF_Cppl_Add2", "", "从Excel导入配料", kKitImport),
+        open("TF_Cppl_Add2", "", "配料导入、导出", kKitImport),
+        open("TF_Cppl_Add2", "", "修改(F9)", kThroughKitEditor),
+        open("TF_Cppl_Add2", "", "删除(Del)", kThroughKitEditor),
+        withFill(withLocate(editPath("TF_Cppl", "", "添加配料", kitComponent), kitList(false)), inKitEditor(QStringLiteral("修改(F9)"))),
+        withFill(withLocate(editPath("TF_Cppl", "", "添加配料", kitComponent), kitList(false)), inKitEditor(QStringLiteral("删除(Del)"))),
+        rowPath("TF_Ggxh", "", "删除", [] { return dictionaryRow(QStringLiteral("qmv_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name")); }),
+        nonePath("TF_Ghsgl", "", "导入", kImportNew),
+        rowPath("TF_HJxx", "", "删除", [] { return dictionaryRow(QStringLiteral("qmv_hjxx"), QStringLiteral("hj_sn"), QStringLiteral("hj_name")); }),
+        nonePath("TF_Khgl", "", "导入", kImportNew),
+        rowPath("TF_Nzjs", "", "删除", settlementRow),
+        nonePath("TF_PwdModi", "", "修改(F5)", kOwnPassword),
+        editPath("TF_Spxxgl", "", "修改", goodsRow),
+        rowPath("TF_Spxxgl", "", "删除", goodsRow),
+        nonePath("TF_Spxxgl", "", "导入", kImportNew),
+        open("TF_Spxxgl", "", "导入商品单价", kImportValues),
+        open("TF_Spxxgl", "", "其他导入操作", kImportValues),
+        nonePath("TF_Spxxgl_Add", "商品基本信息", "清除", kOwnDraft),
+        nonePath("TF_Spxxgl_Add", "辅助单位", "修改", kOwnDraft),
+        nonePath("TF_Spxxgl_Add", "辅助单位", "删除", kOwnDraft),
+        editPath("TF_Spxxgl", "", "修改简码", goodsShortCode),
+        withFill(editPath("TF_Spxxgl", "", "批量删除", goodsRow), confirmBatchDelete),
+        open("TF_Spxxgl_Dele", "", "确认删除(F5)", kThroughGoodsList),
+        open("TF_Spxxgl_JmModi", "", "保存(F5)", kThroughGoodsList),
+        open("TF_Spxxgl_Pfj", "", "保存(F5)", kPriceLevels),
+        open("TF_Spxxgl_Pfj", "全部商品", "保存(F5)", kPriceLevels),
+        nonePath("TF_Spxxgl_Pic", "", "保存", kCamera),
+        withFill(editPath("TF_Tmdy", "", "修改", labelQueueRow), typeLabelCount),
+        rowPath("TF_Tmdy", "", "删除", labelQueueRow),
+        editPath("TF_User2", "", "修改(F9)", staffRow),
+        nonePath("TF_ViewLog", "", "清空", kWholeLog),
         open("TF_Ztgl", "", "修改", kSets),
         open("TF_Ztgl", "", "从帐套备份文件恢复数据", kSets),
         open("TF_Ztgl", "", "备份恢复", kSets),

@@ -403,7 +403,7 @@ bool runCommand(QDialog* d, QWidget* page, kav::DataGrid* g, const QString& capt
         }
     bool ran = false;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    const auto choose = [&] {
         auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!m)
             return;
@@ -416,10 +416,14 @@ bool runCommand(QDialog* d, QWidget* page, kav::DataGrid* g, const QString& capt
                 return;
             }
         m->close();
-    });
+    };
+    QObject::connect(&timer, &QTimer::timeout, choose);
     timer.start(5);
     const QRect r = g->view()->visualRect(g->view()->currentIndex());
     emit g->view()->customContextMenuRequested(r.center());
+    // A menu shown by popup() (not exec()) is still up once the signal
+    // returns: chosen from here.
+    choose();
     timer.stop();
     QApplication::processEvents();
     return ran;
