@@ -5,6 +5,8 @@
 #include "widgets/data_grid.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -51,6 +53,39 @@ Target staffRow()
 {
     return masterRow(QStringLiteral("qmv_user"), QStringLiteral("u_sn"), QStringLiteral("u_name"), QStringLiteral("100009"), {},
         QStringLiteral("u_sn"));
+}
+
+// A supplier or customer as the main table's party paths, with a short code
+// the short-code dialog shows.
+Target partyRow(const QString& table, const QString& prefix, const QList<QPair<QString, QVariant>>& more)
+{
+    Target t = masterRow(table, prefix + QStringLiteral("_sn"), prefix + QStringLiteral("_name"), QStringLiteral("100009"), more,
+        prefix + QStringLiteral("_sn"));
+    const auto make = t.make;
+    t.make = [make, table, prefix](WalkTest& w) {
+        const QString code = make(w);
+        w.db().exec(QStringLiteral("update %1 set %2_jm='JM9' where %2_sn=?").arg(table, prefix), { code });
+        return code;
+    };
+    return t;
+}
+
+Target supplierRow()
+{
+    return partyRow(QStringLiteral("qmv_ghsxx"), QStringLiteral("ghs"), { { "ghs_lwje", 0 } });
+}
+
+Target customerRow()
+{
+    return partyRow(QStringLiteral("qmv_khxx"), QStringLiteral("kh"), { { "kh_forbid", 0 }, { "kh_lwje", 0 } });
+}
+
+// The same party, its short code changed in case (a).
+Target partyShortCode(Target t, const QString& col)
+{
+    t.changeCol = col;
+    t.changeValue = QStringLiteral("QTJM");
+    return t;
 }
 
 // A dictionary entry the goods keep by name (model numbers, shelves); put to
@@ -155,6 +190,33 @@ Target goodsShortCode()
 bool confirmBatchDelete(QDialog* md, const Target&)
 {
     return clickButton(md, QStringLiteral("确认删除"));
+}
+
+// The minimum stock dialog of the selected goods: 8 typed, confirmed (the
+// question answered yes).
+bool typeMinStock(QDialog* md, const Target&)
+{
+    auto* box = md->findChild<QDoubleSpinBox*>();
+    if (!box)
+        return false;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("8"));
+    return clickButton(md, QStringLiteral("确认"));
+}
+
+// The category dialog of the selected goods: the first category under the
+// root chosen, confirmed.
+bool chooseOtherCategory(QDialog* md, const Target&)
+{
+    auto* tree = md->findChild<QTreeWidget*>();
+    if (!tree || !tree->topLevelItem(0))
+        return false;
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    root->setExpanded(true);
+    tree->setCurrentItem(root->childCount() > 0 ? root->child(0) : root);
+    QApplication::processEvents();
+    return clickButton(md, QStringLiteral("确定"));
 }
 
 // Product K9 with a bill of materials of one component (2 of goods B from
@@ -308,6 +370,9 @@ std::vector<WritePath> pathsOfRecords()
                                              "none (LogViewTest)");
     const QString kSets = QStringLiteral("account sets of the registry file, not rows of the set: "
                                          "AccountSetsMeanwhileTest.ARegistryRowChangedOrReplacedMeanwhileIsNotWritten");
+    const QString kCategoryTree = QStringLiteral(
+        "a node of the goods category tree (its pop-up menu), not a row of the goods list: the walk selects rows of "
+        "lists only; CategoryClickTest and the goods class tree's tests play the tree against another PC");
     return {
         editPath("TF_Admin", "", "修改", operatorRow),
         rowPath("TF_Admin", "", "删除", operatorRow),
@@ -339,6 +404,17 @@ std::vector<WritePath> pathsOfRecords()
         nonePath("TF_Spxxgl_Add", "辅助单位", "修改", kOwnDraft),
         nonePath("TF_Spxxgl_Add", "辅助单位", "删除", kOwnDraft),
         editPath("TF_Spxxgl", "", "修改简码", goodsShortCode),
+        rowPath("TF_Spxxgl", "", "禁用", goodsRow),
+        rowPath("TF_Spxxgl", "", "批量禁用", goodsRow),
+        withFill(editPath("TF_Spxxgl", "", "修改最低库存", goodsRow), typeMinStock),
+        withFill(editPath("TF_Spxxgl", "", "修改类别", goodsRow), chooseOtherCategory),
+        withLocate(editPath("TF_Cppl", "", "修改", kitComponent), kitList(true)),
+        rowPath("TF_Ghsgl", "", "禁用", supplierRow),
+        editPath("TF_Ghsgl", "", "修改简码", [] { return partyShortCode(supplierRow(), QStringLiteral("ghs_jm")); }),
+        rowPath("TF_Khgl", "", "禁用", customerRow),
+        editPath("TF_Khgl", "", "修改简码", [] { return partyShortCode(customerRow(), QStringLiteral("kh_jm")); }),
+        rowPath("TF_User", "", "禁用", staffRow),
+        open("TF_Spxxgl", "", "删除类别", kCategoryTree),
         withFill(editPath("TF_Spxxgl", "", "批量删除", goodsRow), confirmBatchDelete),
         open("TF_Spxxgl_Dele", "", "确认删除(F5)", kThroughGoodsList),
         open("TF_Spxxgl_JmModi", "", "保存(F5)", kThroughGoodsList),

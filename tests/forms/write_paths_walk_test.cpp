@@ -91,6 +91,11 @@ QStringList popupCaptions(QWidget* w)
     emit w->customContextMenuRequested(QPoint(4, 4));
     walkAwaitsDialog = false;
     timer.stop();
+    // A menu shown by popup() (not exec()) is still up once the signal returns.
+    if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        addMenu(m, captions);
+        m->close();
+    }
     QApplication::processEvents();
     return captions;
 }
