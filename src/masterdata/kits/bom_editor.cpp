@@ -204,6 +204,14 @@ BomQuantity::Values BomQuantity::initial()
 
 bool BomQuantity::confirm(const Values& v)
 {
+    // A component another PC deleted before the dialog read it shows nothing
+    // of the row: the operator is told it is gone, not that the quantity it
+    // could not show must be above 0.
+    stale_ = mode_ != Mode::Add && component_.isNull();
+    if (stale_) {
+        prompt_.info(kRowGone);
+        return false;
+    }
     const double qty = roundTo(v.qty, session_.settings.qtyDecimals);
     if (qty <= 0) {
         prompt_.info(QStringLiteral("配料数量必须大于0，重新输入！"));

@@ -159,5 +159,25 @@ TEST_F(BomTwoPcsTest, AChangeOfAComponentDeletedMeanwhileIsTold)
     }
 }
 
+// The quantity dialog opened on a component another PC deleted after the
+// list read it shows nothing of the row; confirming what it shows is told
+// that the row is gone, not that the quantity must be above 0.
+TEST_F(BomTwoPcsTest, TheQuantityDialogOfAComponentGoneBeforeItOpenedTellsItGone)
+{
+    for (const auto mode : { BomQuantity::Mode::List, BomQuantity::Mode::Modify }) {
+        SCOPED_TRACE(mode == BomQuantity::Mode::List ? "list" : "editor");
+        db().exec("delete from qmv_plxx");
+        db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl,ck_sn,pl_note,pl_flag) values ('P1','C2',2,'100001','','1')");
+        const qint64 id = value("select id from qmv_plxx where pl_gsn='C2'").toLongLong();
+        other()->db().exec("delete from qmv_plxx where id=?", { id });
+        ScriptedPrompt p;
+        BomQuantity dialog(session(), p, mode, "C2", id);
+        EXPECT_FALSE(dialog.confirm(dialog.initial()));
+        EXPECT_EQ(p.last(), kRowGone);
+        EXPECT_TRUE(dialog.refusedAsStale());
+        EXPECT_EQ(components("P1"), "");
+    }
+}
+
 } // namespace
 } // namespace kavtest
