@@ -17,6 +17,18 @@ namespace kavtest::writepaths {
 
 namespace {
 
+// A target of `table` whose new row takes `number` again in case (c), and
+// whose `changeCol` the other PC sets to `changeValue` in case (a).
+Target rowOf(const char* table, const char* number, const char* changeCol, const QVariant& changeValue)
+{
+    Target t;
+    t.table = QString::fromLatin1(table);
+    t.numberCol = QString::fromLatin1(number);
+    t.changeCol = QString::fromLatin1(changeCol);
+    t.changeValue = changeValue;
+    return t;
+}
+
 // Clicks the visible, enabled button of `md` whose caption starts with `caption`.
 bool clickButton(QWidget* md, const QString& caption)
 {
@@ -26,6 +38,20 @@ bool clickButton(QWidget* md, const QString& caption)
             return true;
         }
     return false;
+}
+
+// Types `text` over the number of the first box `Box` of `md` and presses
+// the button whose caption starts with `button`.
+template <class Box>
+bool typeNumber(QDialog* md, const QString& text, const QString& button)
+{
+    auto* box = md->findChild<Box*>();
+    if (!box)
+        return false;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    return clickButton(md, button);
 }
 
 WritePath withFill(WritePath p, std::function<bool(QDialog*, const Target&)> fill)
@@ -103,11 +129,7 @@ Target dictionaryRow(const QString& table, const QString& codeCol, const QString
 // Goods A queued for 3 barcode labels (one queue row a goods).
 Target labelQueueRow()
 {
-    Target t;
-    t.table = QStringLiteral("qmv_tm");
-    t.numberCol = QStringLiteral("g_sn");
-    t.changeCol = QStringLiteral("tm_sl");
-    t.changeValue = 7;
+    Target t = rowOf("qmv_tm", "g_sn", "tm_sl", 7);
     t.make = [](WalkTest& w) {
         w.db().exec(QStringLiteral("delete from qmv_tm"));
         w.insert(QStringLiteral("qmv_tm"), { { "g_sn", "A" }, { "tm_sl", 3 } });
@@ -120,23 +142,13 @@ Target labelQueueRow()
 // Types `count` into the label count dialog and saves.
 bool typeLabelCount(QDialog* md, const Target&)
 {
-    auto* box = md->findChild<QSpinBox*>();
-    if (!box)
-        return false;
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("5"));
-    return clickButton(md, QStringLiteral("保存"));
+    return typeNumber<QSpinBox>(md, QStringLiteral("5"), QStringLiteral("保存"));
 }
 
 // A summary row of an earlier settlement.
 Target settlementRow()
 {
-    Target t;
-    t.table = QStringLiteral("qmv_nj");
-    t.numberCol = QStringLiteral("nj_year");
-    t.changeCol = QStringLiteral("nj_xm");
-    t.changeValue = QStringLiteral("另一台电脑的项目");
+    Target t = rowOf("qmv_nj", "nj_year", "nj_xm", QStringLiteral("另一台电脑的项目"));
     t.make = [](WalkTest& w) {
         w.insert(QStringLiteral("qmv_nj"), { { "nj_jsrq", "2025-01-02" }, { "nj_year", "2024-12-31" }, { "nj_xm", "商品销售" },
                                                { "nj_ds", 3 }, { "nj_sl", 4 }, { "nj_je", 50 } });
@@ -161,12 +173,8 @@ void placeInFirstCategory(WalkTest& w, const QString& code)
 // sale of it.
 Target goodsRow()
 {
-    Target t;
-    t.table = QStringLiteral("qmv_goods");
-    t.numberCol = QStringLiteral("g_sn");
+    Target t = rowOf("qmv_goods", "g_sn", "g_name", QStringLiteral("另一台电脑改的名"));
     t.children = { QStringLiteral("qmv_kcsp") };
-    t.changeCol = QStringLiteral("g_name");
-    t.changeValue = QStringLiteral("另一台电脑改的名");
     t.make = [](WalkTest& w) {
         w.addGoods(QStringLiteral("G9"));
         placeInFirstCategory(w, QStringLiteral("G9"));
@@ -196,13 +204,7 @@ bool confirmBatchDelete(QDialog* md, const Target&)
 // question answered yes).
 bool typeMinStock(QDialog* md, const Target&)
 {
-    auto* box = md->findChild<QDoubleSpinBox*>();
-    if (!box)
-        return false;
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("8"));
-    return clickButton(md, QStringLiteral("确认"));
+    return typeNumber<QDoubleSpinBox>(md, QStringLiteral("8"), QStringLiteral("确认"));
 }
 
 // The category dialog of the selected goods: the first category under the
@@ -234,12 +236,8 @@ void makeKit(WalkTest& w)
 // use by a pending production receipt of it.
 Target kitProduct()
 {
-    Target t;
-    t.table = QStringLiteral("qmv_goods");
-    t.numberCol = QStringLiteral("g_sn");
+    Target t = rowOf("qmv_goods", "g_sn", "g_name", QStringLiteral("另一台电脑改的名"));
     t.children = { QStringLiteral("qmv_plxx") };
-    t.changeCol = QStringLiteral("g_name");
-    t.changeValue = QStringLiteral("另一台电脑改的名");
     t.make = [](WalkTest& w) {
         makeKit(w);
         return QStringLiteral("K9");
@@ -254,11 +252,7 @@ Target kitProduct()
 // The one component of product K9's bill.
 Target kitComponent()
 {
-    Target t;
-    t.table = QStringLiteral("qmv_plxx");
-    t.numberCol = QStringLiteral("g_sn");
-    t.changeCol = QStringLiteral("pl_note");
-    t.changeValue = QStringLiteral("另一台电脑的备注");
+    Target t = rowOf("qmv_plxx", "g_sn", "pl_note", QStringLiteral("另一台电脑的备注"));
     t.make = [](WalkTest& w) {
         makeKit(w);
         return QStringLiteral("K9");
@@ -372,7 +366,8 @@ std::vector<WritePath> pathsOfRecords()
                                          "AccountSetsMeanwhileTest.ARegistryRowChangedOrReplacedMeanwhileIsNotWritten");
     const QString kCategoryTree = QStringLiteral(
         "a node of the goods category tree (its pop-up menu), not a row of the goods list: the walk selects rows of "
-        "lists only; CategoryClickTest and the goods class tree's tests play the tree against another PC");
+        "lists only; GoodsMeanwhileTest.TreeCommandsActOnTheNodeAsShown plays 删除类别 against another PC (renamed, "
+        "deleted, made again, goods put in it)");
     return {
         editPath("TF_Admin", "", "修改", operatorRow),
         rowPath("TF_Admin", "", "删除", operatorRow),
