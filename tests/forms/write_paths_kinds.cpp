@@ -6,8 +6,14 @@
 #include "accounts/cash_entries.h"
 #include "accounts/cash_journal.h"
 #include "accounts/expenses.h"
+#include "frontdesk/wxgl_editor.h"
+#include "frontdesk/wxgl_lines.h"
+#include "frontdesk/wxgl_orders.h"
 #include "posting/approval/approve_payments.h"
 #include "posting/kinds/posting_kind.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 namespace kavtest::writepaths {
 
@@ -194,6 +200,73 @@ Target registration(const QString& kind)
         false);
 }
 
+// An open repair order of the default customer with the fee 30 and a
+// contact the list and the editor show; `pickedUp`: picked up and settled
+// (in the archive). Put to use (open): the other PC adds a part line.
+Target repairOrder(bool pickedUp)
+{
+    Target t;
+    t.table = QStringLiteral("qmv_wxd");
+    t.numberCol = QStringLiteral("gl_djh");
+    t.children = { QStringLiteral("qmv_wxsp") };
+    t.changeCol = QStringLiteral("wx_lxr");
+    t.changeValue = QStringLiteral("另一台电脑的联系人");
+    t.make = [pickedUp](WalkTest& w) {
+        kav::ScriptedPrompt quiet;
+        kav::RepairOrderEditor editor(w.s(), quiet);
+        kav::RepairOrderFields f = editor.newOrder();
+        f.spmc = QStringLiteral("笔记本电脑");
+        f.lxr = QStringLiteral("张先生");
+        f.warehouse = QStringLiteral("100001");
+        f.clerk = QStringLiteral("100001");
+        f.account = QStringLiteral("现金");
+        f.wxfy = 30;
+        kav::RepairOrderEditor::recomputeTotal(f);
+        if (editor.save(f) != kav::RepairOrderEditor::Result::Saved)
+            throw std::runtime_error("repair order not saved: " + quiet.texts().join('|').toStdString());
+        if (pickedUp) {
+            namespace texts = kav::wxgl_texts;
+            const QDateTime now = QDateTime::currentDateTime();
+            const kav::RepairState done { texts::stateDone, texts::pickupDone, texts::settled,
+                now.date().toString(QStringLiteral("yyyy-MM-dd")), now };
+            if (kav::RepairOrders(w.s(), quiet).saveState(f.number, done, true) != kav::RepairOrders::Outcome::PickedUp)
+                throw std::runtime_error("repair order not picked up: " + quiet.texts().join('|').toStdString());
+        }
+        return f.number;
+    };
+    if (pickedUp) {
+        t.noUse = QStringLiteral("a picked-up order is in use already (its parts sold, its fees received)");
+    } else {
+        t.use = [](WalkTest& w, const QString& number) {
+            kav::ScriptedPrompt quiet;
+            kav::RepairLines lines(w.s(), quiet);
+            lines.stage({ QStringLiteral("A"), 12, 1, 1, QString() }, QStringLiteral("100001"));
+            if (!lines.confirm(number))
+                throw std::runtime_error("part not added: " + quiet.texts().join('|').toStdString());
+        };
+    }
+    return t;
+}
+
+// The settlement dialog of an archived repair order: the other settlement
+// state chosen, then 保存(F5).
+bool settleOtherwise(QDialog* md, const Target&)
+{
+    auto* state = md->findChild<QComboBox*>();
+    for (QComboBox* c : md->findChildren<QComboBox*>())
+        if (c->isEnabled() && c->findText(kav::wxgl_texts::unsettled) >= 0)
+            state = c;
+    if (!state || !state->isEnabled())
+        return false;
+    state->setCurrentText(kav::wxgl_texts::unsettled);
+    for (QPushButton* b : md->findChildren<QPushButton*>())
+        if (b->text().startsWith(QStringLiteral("保存"))) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 std::vector<WritePath> pathsOfDocumentKinds()
@@ -211,6 +284,10 @@ std::vector<WritePath> pathsOfDocumentKinds()
     const auto cashDone = [] { return cashEntry(true); };
     const auto fee = [] { return expense(false); };
     const auto feeDone = [] { return expense(true); };
+    const auto repair = [] { return repairOrder(false); };
+    const auto repairDone = [] { return repairOrder(true); };
+    WritePath settle = editPath("TF_Wxgl", "维修记录查询", "修改状态", repairDone);
+    settle.fill = settleOtherwise;
     const auto ys = [] { return registration(QStringLiteral("YS")); };
     const auto yf = [] { return registration(QStringLiteral("YF")); };
     const QString kLedgerDetail = QStringLiteral(
@@ -220,8 +297,6 @@ std::vector<WritePath> pathsOfDocumentKinds()
                          "not driven yet");
     const QString kZeroBatches
         = QStringLiteral("deletes every stock batch that holds nothing, as the database holds them then");
-    const QString kRepair
-        = QStringLiteral("repair orders: WxglMeanwhileTest plays them against another PC; not driven by the walk");
     return {
         rowPath("TF_Bmth", "待审核退回单", "删除单据", deptReturn),
         rowPath("TF_Bmth", "待审核退回单", "审核全部", deptReturn),
@@ -252,9 +327,9 @@ std::vector<WritePath> pathsOfDocumentKinds()
         editPath("TF_Spdd", "待审核销售订单", "修改", dated(order("XD"))),
         rowPath("TF_Spdd", "销售订单查询", "取消审核", orderDone("XD")),
         rowPath("TF_Spdd", "销售订单查询", "单据作废", orderDone("XD")),
-        open("TF_Wxgl", "维修单管理", "修改", kRepair),
-        open("TF_Wxgl", "维修单管理", "删除", kRepair),
-        open("TF_Wxgl", "维修记录查询", "修改状态", kRepair),
+        editPath("TF_Wxgl", "维修单管理", "修改", repair),
+        rowPath("TF_Wxgl", "维修单管理", "删除", repair),
+        settle,
         editPath("TF_Xjyh", "现金银行", "修改", cash),
         rowPath("TF_Xjyh", "现金银行", "删除", cash),
         rowPath("TF_Xjyh", "现金银行", "审核", cash),
