@@ -11,9 +11,17 @@
 #include "frontdesk/wxgl_orders.h"
 #include "posting/approval/approve_payments.h"
 #include "posting/kinds/posting_kind.h"
+#include "reports/forms/qmv_window.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
 
 namespace kavtest::writepaths {
 
@@ -267,11 +275,64 @@ bool settleOtherwise(QDialog* md, const Target&)
     return false;
 }
 
+// The list of the window `d` that shows row `id` (else the number) in its
+// column `numberCol`; a document's own list before the lower list of its
+// lines.
+kav::DataGrid* listWith(QDialog* d, qint64 id, const QString& numberCol, const QString& number)
+{
+    QList<kav::DataGrid*> grids = d->findChildren<kav::DataGrid*>();
+    std::stable_partition(
+        grids.begin(), grids.end(), [](kav::DataGrid* g) { return !nameOf(g).endsWith(QLatin1String("LinesPanel")); });
+    for (kav::DataGrid* g : grids) {
+        if (!g->isVisibleTo(d) || g->rowCount() == 0)
+            continue;
+        if (id > 0 && g->value(0, QStringLiteral("id")).isValid() ? g->locate(QStringLiteral("id"), id)
+                                                                  : g->locate(numberCol, number))
+            return g;
+    }
+    return nullptr;
+}
+
+// The loss and overflow window keeps its entry, pending and approved
+// documents on the pages of one tab control whose captions hold a '/'
+// ("报损/报溢审核"): the page `tab` is shown, and the document found there.
+std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> onLossPage(int tab)
+{
+    return [tab](QDialog* d, QWidget*, qint64 id, const QString& number) -> kav::DataGrid* {
+        auto* tabs = d->findChild<QTabWidget*>();
+        if (!tabs || tab >= tabs->count())
+            return nullptr;
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        return listWith(d, id, QStringLiteral("gl_djh"), number);
+    };
+}
+
+// The ledger detail lists the rows of the goods item typed into its key box
+// (an exact search): goods A, then the row of the document.
+kav::DataGrid* ledgerRowOfA(QDialog* d, QWidget*, qint64, const QString& number)
+{
+    auto* w = qobject_cast<kav::QmvWindow*>(d);
+    if (!w)
+        return nullptr;
+    QLineEdit* key = w->tkey;
+    key->setFocus();
+    key->selectAll();
+    QTest::keyClicks(key, QStringLiteral("A"));
+    for (QCheckBox* c : d->findChildren<QCheckBox*>())
+        if (c->text() == QStringLiteral("精确查询") && !c->isChecked())
+            c->click();
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->isVisibleTo(d) && b->text().startsWith(QStringLiteral("查询")))
+            b->click();
+    QApplication::processEvents();
+    return listWith(d, 0, QStringLiteral("gl_djh"), number);
+}
+
 } // namespace
 
 std::vector<WritePath> pathsOfDocumentKinds()
 {
-    const auto open = openPath;
     const auto order = [](const char* kind) { return [k = QString::fromLatin1(kind)] { return pendingDoc(k); }; };
     const auto orderDone
         = [](const char* kind) { return [k = QString::fromLatin1(kind)] { return approvedOrder(k); }; };
@@ -288,25 +349,36 @@ std::vector<WritePath> pathsOfDocumentKinds()
     const auto repairDone = [] { return repairOrder(true); };
     WritePath settle = editPath("TF_Wxgl", "维修记录查询", "修改状态", repairDone);
     settle.fill = settleOtherwise;
+    const auto loss = [] { return pendingDoc(QStringLiteral("BS")); };
+    const auto lossDone = [] { return approvedDoc(QStringLiteral("BS")); };
+    const auto onLoss = [](WritePath p, int tab) {
+        p.locate = onLossPage(tab);
+        return p;
+    };
+    // The ledger detail lists goods of a category (as goods saved by their
+    // window all are): goods A is put into the first one.
+    WritePath ledgerUnapprove = rowPath("TF_Qmvmx", "", "取消审核", [] {
+        Target t = approvedDoc(QStringLiteral("CJ"));
+        t.make = [make = t.make](WalkTest& w) {
+            w.db().exec(QStringLiteral(
+                "update qmv_goods set gc_sn=(select gc_sn from qmv_goodsclass order by id limit 1) where g_sn='A'"));
+            return make(w);
+        };
+        return t;
+    });
+    ledgerUnapprove.locate = ledgerRowOfA;
     const auto ys = [] { return registration(QStringLiteral("YS")); };
     const auto yf = [] { return registration(QStringLiteral("YF")); };
-    const QString kLedgerDetail = QStringLiteral(
-        "the ledger detail lists the rows of a goods item the operator chooses first; the walk chooses none yet");
-    const QString kLossPage
-        = QStringLiteral("the loss and overflow window keeps entry, pending and approved documents on one page; "
-                         "not driven yet");
-    const QString kZeroBatches
-        = QStringLiteral("deletes every stock batch that holds nothing, as the database holds them then");
     return {
         rowPath("TF_Bmth", "待审核退回单", "删除单据", deptReturn),
         rowPath("TF_Bmth", "待审核退回单", "审核全部", deptReturn),
         editPath("TF_Bmth", "待审核退回单", "更改", dated(deptReturn)),
         rowPath("TF_Bmth", "部门退回查询", "取消审核", deptReturnDone),
-        open("TF_Bsby", "报损", "保存(F5)", kLossPage),
-        open("TF_Bsby", "报损", "删除单据", kLossPage),
-        open("TF_Bsby", "报损", "审核全部", kLossPage),
-        open("TF_Bsby", "报损", "修改", kLossPage),
-        open("TF_Bsby", "报损", "取消审核", kLossPage),
+        nonePath("TF_Bsby", "报损", "保存(F5)", kNewDoc),
+        onLoss(rowPath("TF_Bsby", "报损", "删除单据", loss), 1),
+        onLoss(rowPath("TF_Bsby", "报损", "审核全部", loss), 1),
+        onLoss(editPath("TF_Bsby", "报损", "修改", dated(loss)), 1),
+        onLoss(rowPath("TF_Bsby", "报损", "取消审核", lossDone), 2),
         rowPath("TF_Cgd", "待审核采购订单", "删除单据", order("CD")),
         rowPath("TF_Cgd", "待审核采购订单", "审核全部", order("CD")),
         editPath("TF_Cgd", "待审核采购订单", "修改", dated(order("CD"))),
@@ -316,12 +388,15 @@ std::vector<WritePath> pathsOfDocumentKinds()
         rowPath("TF_Fyjsr", "费用及收入", "删除", fee),
         rowPath("TF_Fyjsr", "费用及收入", "审核全部", fee),
         rowPath("TF_Fyjsr", "费用及收入统计", "取消审核", feeDone),
-        open("TF_Kccx", "库存批次查询", "删除库存为0 的数据", kZeroBatches),
+        nonePath("TF_Kccx", "库存批次查询", "删除库存为0 的数据",
+            QStringLiteral("deletes every serial row of quantity 0 as the database holds them at the delete, not the "
+                           "rows shown: a serial another PC received again meanwhile stays, one deleted is not "
+                           "missed")),
         rowPath("TF_Kcpd", "库存盘点查询", "取消审核", countDone),
         rowPath("TF_Kcpd", "待审核盘点单", "删除单据", count),
         rowPath("TF_Kcpd", "待审核盘点单", "审核全部", count),
         editPath("TF_Kcpd", "待审核盘点单", "更改日期", dated(count)),
-        open("TF_Qmvmx", "", "取消审核", kLedgerDetail),
+        ledgerUnapprove,
         rowPath("TF_Spdd", "待审核销售订单", "删除单据", order("XD")),
         rowPath("TF_Spdd", "待审核销售订单", "审核全部", order("XD")),
         editPath("TF_Spdd", "待审核销售订单", "修改", dated(order("XD"))),

@@ -509,6 +509,10 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         d->show();
         QApplication::processEvents();
         page = openPage(d.get(), path.page);
+        // A page whose caption the walk's places split (a '/' in it) is
+        // found by the path's own hook, over the whole window.
+        if (!page && path.locate)
+            page = d.get();
         g = !page ? nullptr : path.locate ? path.locate(d.get(), page, id, number) : gridWith(page, d.get(), id, t.numberCol, number);
     };
     // What the other PC does, on its own connection.
