@@ -21,8 +21,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <algorithm>
-
 namespace kavtest::writepaths {
 
 namespace {
@@ -140,7 +138,7 @@ QString handlerName(WalkTest& w)
 Target cashEntry(bool approved)
 {
     return accountsRow(
-        QStringLiteral("qmv_xjyh"), QStringLiteral("xj_note"), QStringLiteral("delete from qmv_xjyh where xj_chk=0"),
+        QStringLiteral("qmv_xjyh"), QStringLiteral("xj_note"), QStringLiteral("delete from qmv_xjyh where xj_chk='0'"),
         [](WalkTest& w) {
             kav::ScriptedPrompt quiet;
             const auto n = kav::CashEntries(w.s(), quiet)
@@ -232,9 +230,12 @@ Target repairOrder(bool pickedUp)
         kav::RepairOrderEditor::recomputeTotal(f);
         if (editor.save(f) != kav::RepairOrderEditor::Result::Saved)
             throw std::runtime_error("repair order not saved: " + quiet.texts().join('|').toStdString());
+        // Dated and picked up at fixed times of today: two scenes a minute
+        // or a second apart would differ in the clock's.
+        w.db().exec(QStringLiteral("update qmv_wxd set wx_wxrq=? where gl_djh=?"), { today(), f.number });
         if (pickedUp) {
             namespace texts = kav::wxgl_texts;
-            const QDateTime now = QDateTime::currentDateTime();
+            const QDateTime now(QDate::currentDate(), QTime(9, 30));
             const kav::RepairState done { texts::stateDone, texts::pickupDone, texts::settled,
                 now.date().toString(QStringLiteral("yyyy-MM-dd")), now };
             if (kav::RepairOrders(w.s(), quiet).saveState(f.number, done, true) != kav::RepairOrders::Outcome::PickedUp)
@@ -275,24 +276,6 @@ bool settleOtherwise(QDialog* md, const Target&)
     return false;
 }
 
-// The list of the window `d` that shows row `id` (else the number) in its
-// column `numberCol`; a document's own list before the lower list of its
-// lines.
-kav::DataGrid* listWith(QDialog* d, qint64 id, const QString& numberCol, const QString& number)
-{
-    QList<kav::DataGrid*> grids = d->findChildren<kav::DataGrid*>();
-    std::stable_partition(
-        grids.begin(), grids.end(), [](kav::DataGrid* g) { return !nameOf(g).endsWith(QLatin1String("LinesPanel")); });
-    for (kav::DataGrid* g : grids) {
-        if (!g->isVisibleTo(d) || g->rowCount() == 0)
-            continue;
-        if (id > 0 && g->value(0, QStringLiteral("id")).isValid() ? g->locate(QStringLiteral("id"), id)
-                                                                  : g->locate(numberCol, number))
-            return g;
-    }
-    return nullptr;
-}
-
 // The loss and overflow window keeps its entry, pending and approved
 // documents on the pages of one tab control whose captions hold a '/'
 // ("报损/报溢审核"): the page `tab` is shown, and the document found there.
@@ -304,7 +287,7 @@ std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> onLoss
             return nullptr;
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
-        return listWith(d, id, QStringLiteral("gl_djh"), number);
+        return gridIn(d, d, id, QStringLiteral("gl_djh"), number);
     };
 }
 
@@ -326,7 +309,7 @@ kav::DataGrid* ledgerRowOfA(QDialog* d, QWidget*, qint64, const QString& number)
         if (b->isVisibleTo(d) && b->text().startsWith(QStringLiteral("查询")))
             b->click();
     QApplication::processEvents();
-    return listWith(d, 0, QStringLiteral("gl_djh"), number);
+    return w->grid->locate(QStringLiteral("gl_djh"), number) ? w->grid : nullptr;
 }
 
 } // namespace

@@ -178,6 +178,10 @@ QString newOrder(WalkTest& w, const QString& kind)
     w.setting(QStringLiteral("cs_shdj"), approveAtSave);
     if (!r.saved)
         throw std::runtime_error("order not saved: " + yes.texts().join('|').toStdString());
+    // Dated as the walk's other documents: saved at the clock's minute, two
+    // scenes a minute apart would differ in it.
+    const kav::PostingKind& k = kav::postingKind(kind);
+    w.db().exec(QStringLiteral("update %1 set %2=? where gl_djh=?").arg(k.headerTable, k.dateCol), { today(), r.djh });
     return r.djh;
 }
 
@@ -398,6 +402,10 @@ struct Played {
     Snapshot before, after; // the set before and after the command
 };
 
+} // namespace
+
+namespace writepaths {
+
 // The list of `page` that lists row `id` (by its identity, else the number).
 // A document's list is looked in before the lower list of its lines, whose
 // line ids may equal the document's.
@@ -418,6 +426,10 @@ kav::DataGrid* gridIn(QWidget* page, QDialog* d, qint64 id, const QString& numbe
     }
     return nullptr;
 }
+
+} // namespace writepaths
+
+namespace {
 
 // The same, in the view of the page that lists it (each of its views chosen
 // by a radio button in turn when the first does not).
