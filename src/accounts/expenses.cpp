@@ -212,11 +212,20 @@ bool Expenses::approveAll(const std::vector<ShownRow>& listed)
     Db& db = session_.db();
     Transaction tx(db);
     // Every entry still pending as listed; one approved, changed or deleted
-    // meanwhile is left as it is.
-    for (const ShownRow& row : listed)
-        if (entryRefusal(db, row, kStatus, DocShown::Pending).isEmpty())
+    // meanwhile is left as it is, and said: left in silence, the operator
+    // believed every entry of the list approved when some were not.
+    QStringList left;
+    for (const ShownRow& row : listed) {
+        const QString refusal = entryRefusal(db, row, kStatus, DocShown::Pending, kDocAlreadyApproved);
+        if (refusal.isEmpty())
             post(row.key.toLongLong());
+        else
+            left << refusal;
+    }
     tx.commit();
+    left.removeDuplicates();
+    if (!left.isEmpty())
+        prompt_.warn(left.join(QStringLiteral("\r\n\r\n")));
     return true;
 }
 

@@ -367,11 +367,15 @@ SqlQuery pendingBoth(Session& session, const QString& key)
     const QString k = toSafeText(key.trimmed());
     Params params;
     QStringList parts;
+    // Each row with its header's id: known by its number alone, a document
+    // another PC deleted and saved anew under that number (or changed) was
+    // deleted, approved or changed by this list as if it were the one shown.
     for (const Names* n : { &kLoss, &kOverflow }) {
-        QString part = QStringLiteral("select a.gl_djh,a.%1 as rq,a.%2 as dnote,a.a_name,b.ck_name,c.u_name,'%3' as "
-                                      "djlx,a.ck_sn from %4 a join qmv_ckxx b on a.ck_sn=b.ck_sn join qmv_user c on "
-                                      "a.u_sn=c.u_sn where a.%5=0")
-                           .arg(n->date, n->col("note"), n->caption, n->header, n->col("status"));
+        QString part
+            = QStringLiteral("select a.id,a.gl_djh,a.%1 as rq,a.%2 as dnote,a.a_name,b.ck_name,c.u_name,'%3' as "
+                             "djlx,a.ck_sn from %4 a join qmv_ckxx b on a.ck_sn=b.ck_sn join qmv_user c on "
+                             "a.u_sn=c.u_sn where a.%5=0")
+                  .arg(n->date, n->col("note"), n->caption, n->header, n->col("status"));
         if (session.settings.warehouseBinding() && !session.isAdminRole()) {
             part += QStringLiteral(" and b.ck_asn like ? escape '\\'");
             params.push_back(likeContaining(session.login.a_sn));

@@ -544,7 +544,6 @@ TEST_F(AccountsListedRowsTest, EveryWritePathOfTheAccountsWindowsActsOnTheRowItR
     const Subject ysDoc = document(kav::receivableKind()), skDoc = document(kav::receiptKind()), fyEntry = expense(),
                   xjEntry = cashEntry(), dept = department(), type = expenseType();
     const QString summaryNone = "审核完成，共 1 个单据，\r\n\r\n审核成功 0 个单据。";
-    const QString askAll = "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
     const QString kOnlyPayments = "只能修改出款和入款信息！";
     using kav::kAlreadyApproved;
     using kav::kRowChanged;
@@ -593,7 +592,8 @@ TEST_F(AccountsListedRowsTest, EveryWritePathOfTheAccountsWindowsActsOnTheRowItR
             kav::Expenses(session(), p).approveAll(std::vector<kav::ShownRow> { l });
             return false; // the snapshot tells whether anything was posted
         },
-        { askAll, askAll, askAll, askAll } });
+        // The entry left is said, as the documents' 审核全部 says it.
+        { kRowChanged, kGone, kGone, kAlreadyApproved } });
     paths.push_back({ "费用及收入 保存后审核", fyEntry, false, false,
         [&](kav::Prompt& p, const kav::ShownRow& l) { return kav::Expenses(session(), p).checkDj(l); },
         { kRowChanged, kGone, kGone, kAlreadyApproved } });

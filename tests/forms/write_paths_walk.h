@@ -95,6 +95,10 @@ Target paymentEntry(const QString& kind);
 Target masterRow(const QString& table, const QString& codeCol, const QString& nameCol, const QString& code,
     const QList<QPair<QString, QVariant>>& more, const QString& useCol);
 
+// The list of `page` that lists row `id` (by its identity, else the
+// number): a document's list before the lower list of its lines.
+kav::DataGrid* gridIn(QWidget* page, QDialog* d, qint64 id, const QString& numberCol, const QString& number);
+
 // The areas of the table, one file each.
 std::vector<WritePath> pathsOfHeaderDialogs(); // header, date and payment dialogs, the queries' commands
 std::vector<WritePath> pathsOfLines(); // lines of pending documents and of drafts

@@ -14,7 +14,10 @@
 #include "interrupting_prompt.h"
 
 #include "posting/approval/approve_payments.h"
+#include "posting/documents/order_docs.h"
 #include "posting/kinds/posting_kind.h"
+#include "purchase/cgd.h"
+#include "sales/spdd.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -150,9 +154,47 @@ QString makeDoc(WalkTest& w, const QString& kind)
     return number;
 }
 
+// A purchase (CD) or sales (XD) order of two pieces of goods A at 9, saved
+// through the service as its window saves it.
+QString newOrder(WalkTest& w, const QString& kind)
+{
+    kav::DocumentService svc(w.s(), kind == QLatin1String("CD") ? kav::purchaseOrderKind() : kav::salesOrderKind());
+    kav::DocLineValues v;
+    v.goods = QStringLiteral("A");
+    v.unit = QStringLiteral("个");
+    v.price = v.taxPrice = 9;
+    v.qty = v.baseQty = 2;
+    v.amount = v.total = 18;
+    const QString draft = svc.insertLine(svc.newNumber(today()), today(), v);
+    kav::DocHeaderInput in;
+    in.djh = draft;
+    in.date = today();
+    in.party = in.warehouse = in.handler = QStringLiteral("100001");
+    in.partyName = kind == QLatin1String("CD")
+        ? w.text(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_sn='100001'"))
+        : w.text(QStringLiteral("select kh_name from qmv_khxx where kh_sn='100001'"));
+    in.extra.insert(QStringLiteral("paid"), 0);
+    in.extra.insert(QStringLiteral("jsfs"), 1);
+    // Saved pending, whatever the set says of approving at saving.
+    const QString approveAtSave = w.s().settings.text(QStringLiteral("cs_shdj"));
+    w.setting(QStringLiteral("cs_shdj"), QStringLiteral("0"));
+    kav::ScriptedPrompt yes;
+    const kav::DocumentService::SaveResult r = svc.save(yes.yes(), in);
+    w.setting(QStringLiteral("cs_shdj"), approveAtSave);
+    if (!r.saved)
+        throw std::runtime_error("order not saved: " + yes.texts().join('|').toStdString());
+    // Dated as the walk's other documents: saved at the clock's minute, two
+    // scenes a minute apart would differ in it.
+    const kav::PostingKind& k = kav::postingKind(kind);
+    w.db().exec(QStringLiteral("update %1 set %2=? where gl_djh=?").arg(k.headerTable, k.dateCol), { today(), r.djh });
+    return r.djh;
+}
+
 QString newDoc(WalkTest& w, const QString& kind)
 {
     const QString now = today();
+    if (kind == QLatin1String("CD") || kind == QLatin1String("XD"))
+        return newOrder(w, kind);
     if (kind == QLatin1String("CJ"))
         return w.purchase(kind, now, { { "A", 5, 2 } }, 0);
     if (kind == QLatin1String("CT"))
@@ -188,6 +230,10 @@ void approveDoc(WalkTest& w, const QString& kind, const QString& number)
         kav::checkSpxs(w.s(), quiet, number);
     else if (kind == QLatin1String("XT"))
         kav::checkXsth(w.s(), quiet, number);
+    else if (kind == QLatin1String("CD"))
+        kav::orders::approve(w.s(), kav::purchaseOrderTables(), number);
+    else if (kind == QLatin1String("XD"))
+        kav::orders::approve(w.s(), kav::salesOrderTables(), number);
     else
         kav::approveStockDocument(w.s(), quiet, kind, number);
 }
@@ -361,10 +407,19 @@ struct Played {
     Snapshot before, after; // the set before and after the command
 };
 
+} // namespace
+
+namespace writepaths {
+
 // The list of `page` that lists row `id` (by its identity, else the number).
+// A document's list is looked in before the lower list of its lines, whose
+// line ids may equal the document's.
 kav::DataGrid* gridIn(QWidget* page, QDialog* d, qint64 id, const QString& numberCol, const QString& number)
 {
-    for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>()) {
+    QList<kav::DataGrid*> grids = page->findChildren<kav::DataGrid*>();
+    std::stable_partition(
+        grids.begin(), grids.end(), [](kav::DataGrid* g) { return !nameOf(g).endsWith(QLatin1String("LinesPanel")); });
+    for (kav::DataGrid* g : grids) {
         if (!g->isVisibleTo(d) || g->rowCount() == 0)
             continue;
         if (g->value(0, QStringLiteral("id")).isValid()) {
@@ -376,6 +431,10 @@ kav::DataGrid* gridIn(QWidget* page, QDialog* d, qint64 id, const QString& numbe
     }
     return nullptr;
 }
+
+} // namespace writepaths
+
+namespace {
 
 // The same, in the view of the page that lists it (each of its views chosen
 // by a radio button in turn when the first does not).
@@ -471,6 +530,10 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         d->show();
         QApplication::processEvents();
         page = openPage(d.get(), path.page);
+        // A page whose caption the walk's places split (a '/' in it) is
+        // found by the path's own hook, over the whole window.
+        if (!page && path.locate)
+            page = d.get();
         g = !page ? nullptr : path.locate ? path.locate(d.get(), page, id, number) : gridWith(page, d.get(), id, t.numberCol, number);
     };
     // What the other PC does, on its own connection.
