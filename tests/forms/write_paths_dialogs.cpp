@@ -1,11 +1,74 @@
 // Write paths of the two-PC walk: header, date and payment dialogs of documents and the commands of the query windows.
 #include "write_paths_walk.h"
 
+#include "core/rights.h"
+#include "core/session.h"
+#include "docui/trade_query_form.h"
+#include "widgets/data_grid.h"
+
+#include <QApplication>
+#include <QRadioButton>
+
 namespace kavtest::writepaths {
+
+namespace {
+
+// The operator logs in with his role's right to change document dates (the
+// walk's session holds the login but not the flags a login reads from it):
+// without it the date and header buttons stay disabled.
+Target withDateRight(Target t)
+{
+    t.make = [make = t.make](WalkTest& w) {
+        w.s().settings.canModiDjRq = kav::hasRight(w.s(), kav::RightModule::qtcz, 17);
+        return make(w);
+    };
+    return t;
+}
+
+// A view of a query window: the document is selected in the document list
+// (单据表), as an operator selects it before choosing the view, then the
+// view is chosen by its radio buttons in turn. The commands act on the
+// document list's current document in every view.
+std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> inView(const QStringList& radios)
+{
+    return [radios](QDialog* d, QWidget*, qint64 id, const QString& number) -> kav::DataGrid* {
+        auto* f = dynamic_cast<kav::TradeQueryForm*>(d);
+        if (!f)
+            return nullptr;
+        f->rDjb->click();
+        QApplication::processEvents();
+        if (!f->gridDocs->locate(QStringLiteral("doc_id"), id))
+            return nullptr;
+        for (const QString& caption : radios)
+            for (QRadioButton* r : d->findChildren<QRadioButton*>())
+                if (r->text() == caption) {
+                    r->click();
+                    QApplication::processEvents();
+                }
+        // Still the operator's document after the view changed.
+        if (f->gridDocs->currentText(QStringLiteral("djh")) != number)
+            return nullptr;
+        return f->gridDocs;
+    };
+}
+
+WritePath located(WritePath p, std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> locate)
+{
+    p.locate = std::move(locate);
+    return p;
+}
+
+} // namespace
 
 std::vector<WritePath> pathsOfHeaderDialogs()
 {
     const auto open = openPath;
+    const auto doc = [](const char* kind) { return [k = QString::fromLatin1(kind)] { return withDateRight(pendingDoc(k)); }; };
+    const auto approved = [](const char* kind) {
+        return [k = QString::fromLatin1(kind)] { return withDateRight(approvedDoc(k)); };
+    };
+    const QStringList detail { QStringLiteral("明细表") }, summary { QStringLiteral("汇总表") },
+        chart { QStringLiteral("日销售统计图") }, curve { QStringLiteral("日销售统计图"), QStringLiteral("以曲线图显示") };
     const QString kViewPage = QStringLiteral("a view of the query window whose pop-up is that of its document list, played on the "
                                              "window's own page");
     const QString kPayOnBill = QStringLiteral("a receipt or payment dialog against an approved bill: not driven by the walk yet "
@@ -15,46 +78,46 @@ std::vector<WritePath> pathsOfHeaderDialogs()
                                                   "DocFrameCloseTest play it against another PC)");
     const QString kWholeReturn = QStringLiteral("a new return drawn from a bill the operator picks in its dialog");
     return {
-        open("TF_Bmly", "待审核领用单", "更改", kDialogNotSeen),
+        editPath("TF_Bmly", "待审核领用单", "更改", doc("LY")),
         open("TF_Cgd_Modi", "", "保存(F5)", kSubDialog),
-        open("TF_Cgjh", "待审核采购单", "修改", kDialogNotSeen),
-        open("TF_Cgjh", "待审核采购单", "更改日期", kDialogNotSeen),
+        editPath("TF_Cgjh", "待审核采购单", "修改", doc("CJ")),
+        editPath("TF_Cgjh", "待审核采购单", "更改日期", doc("CJ")),
         open("TF_Cgjh", "采购进货查询", "整单退货", kWholeReturn),
-        open("TF_Cgth", "待审核退货单", "更改", kDialogNotSeen),
+        editPath("TF_Cgth", "待审核退货单", "更改", doc("CT")),
         open("TF_Cgth", "采购退货", "整单退货", kWholeReturn),
         open("TF_Cgth_Zdth_Search_GhsSele", "", "修改(F9)", kSubDialog),
-        open("TF_Jthcx", "", "修改", kDialogNotSeen),
+        editPath("TF_Jthcx", "", "修改", approved("CJ")),
         open("TF_Jthcx", "", "整单退货", kWholeReturn),
         open("TF_Jthcx", "", "单据付款", kPayOnBill),
-        open("TF_Jthcx", "明细表", "取消审核", kViewPage),
-        open("TF_Jthcx", "明细表", "修改", kViewPage),
+        located(rowPath("TF_Jthcx", "明细表", "取消审核", approved("CJ")), inView(detail)),
+        located(editPath("TF_Jthcx", "明细表", "修改", approved("CJ")), inView(detail)),
         open("TF_Jthcx", "明细表", "整单退货", kWholeReturn),
-        open("TF_Jthcx", "汇总表", "取消审核", kViewPage),
-        open("TF_Jthcx", "汇总表", "修改", kViewPage),
+        located(rowPath("TF_Jthcx", "汇总表", "取消审核", approved("CJ")), inView(summary)),
+        located(editPath("TF_Jthcx", "汇总表", "修改", approved("CJ")), inView(summary)),
         open("TF_Jthcx", "汇总表", "整单退货", kWholeReturn),
-        open("TF_Kcdb", "待审核调拨单", "修改", kDialogNotSeen),
+        editPath("TF_Kcdb", "待审核调拨单", "修改", doc("DB")),
         open("TF_ModiDateJh", "", "保存(F5)", kSubDialog),
         open("TF_ModiDateXs", "", "保存(F5)", kSubDialog),
-        open("TF_Scrk", "待审核入库单", "更改", kDialogNotSeen),
+        editPath("TF_Scrk", "待审核入库单", "更改", doc("SC")),
         open("TF_Spxs", "商品销售查询", "整单退货", kWholeReturn),
-        open("TF_Spxs", "待审核销售单", "修改", kDialogNotSeen),
-        open("TF_Spxs", "待审核销售单", "更改日期", kDialogNotSeen),
-        open("TF_Xsdjcx", "", "修改", kDialogNotSeen),
+        editPath("TF_Spxs", "待审核销售单", "修改", doc("XS")),
+        editPath("TF_Spxs", "待审核销售单", "更改日期", doc("XS")),
+        editPath("TF_Xsdjcx", "", "修改", approved("XS")),
         open("TF_Xsdjcx", "", "整单退货", kWholeReturn),
         open("TF_Xsdjcx", "", "单据收款", kPayOnBill),
-        open("TF_Xsdjcx", "以曲线图显示", "取消审核", kViewPage),
-        open("TF_Xsdjcx", "以曲线图显示", "修改", kViewPage),
+        located(rowPath("TF_Xsdjcx", "以曲线图显示", "取消审核", approved("XS")), inView(curve)),
+        located(editPath("TF_Xsdjcx", "以曲线图显示", "修改", approved("XS")), inView(curve)),
         open("TF_Xsdjcx", "以曲线图显示", "整单退货", kWholeReturn),
-        open("TF_Xsdjcx", "日销售统计图", "取消审核", kViewPage),
-        open("TF_Xsdjcx", "日销售统计图", "修改", kViewPage),
+        located(rowPath("TF_Xsdjcx", "日销售统计图", "取消审核", approved("XS")), inView(chart)),
+        located(editPath("TF_Xsdjcx", "日销售统计图", "修改", approved("XS")), inView(chart)),
         open("TF_Xsdjcx", "日销售统计图", "整单退货", kWholeReturn),
-        open("TF_Xsdjcx", "明细表", "取消审核", kViewPage),
-        open("TF_Xsdjcx", "明细表", "修改", kViewPage),
+        located(rowPath("TF_Xsdjcx", "明细表", "取消审核", approved("XS")), inView(detail)),
+        located(editPath("TF_Xsdjcx", "明细表", "修改", approved("XS")), inView(detail)),
         open("TF_Xsdjcx", "明细表", "整单退货", kWholeReturn),
-        open("TF_Xsdjcx", "汇总表", "取消审核", kViewPage),
-        open("TF_Xsdjcx", "汇总表", "修改", kViewPage),
+        located(rowPath("TF_Xsdjcx", "汇总表", "取消审核", approved("XS")), inView(summary)),
+        located(editPath("TF_Xsdjcx", "汇总表", "修改", approved("XS")), inView(summary)),
         open("TF_Xsdjcx", "汇总表", "整单退货", kWholeReturn),
-        open("TF_Xsth", "待审核退货单", "更改", kDialogNotSeen),
+        editPath("TF_Xsth", "待审核退货单", "更改", doc("XT")),
         open("TF_Xsth_Search_KhSele", "", "修改(F9)", kSubDialog),
         open("TF_Yfkgl_Fk", "", "保存(F5)", kSubDialog),
         open("TF_Yskgl_Sk", "", "保存(F5)", kSubDialog),
