@@ -4,10 +4,15 @@
 #include "core/rights.h"
 #include "core/session.h"
 #include "docui/trade_query_form.h"
+#include "docui/yfkgl_fk.h"
+#include "posting/documents/doc_payment.h"
 #include "widgets/data_grid.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace kavtest::writepaths {
 
@@ -22,6 +27,31 @@ Target withDateRight(Target t)
         w.s().settings.canModiDjRq = kav::hasRight(w.s(), kav::RightModule::qtcz, 17);
         return make(w);
     };
+    return t;
+}
+
+// An approved bill the shop takes payments against (the setting that
+// offers 单据付款 in the purchase query, 单据收款 in the sales query). Put
+// to use: the other PC pays what it owes, in full.
+Target payableBill(const QString& kind)
+{
+    Target t = withDateRight(approvedDoc(kind));
+    const QString setting = kind == QLatin1String("XS") || kind == QLatin1String("XT") ? QStringLiteral("cs_zerocost")
+                                                                                        : QStringLiteral("cs_barunique");
+    t.make = [make = t.make, setting](WalkTest& w) {
+        w.setting(setting, QStringLiteral("True"));
+        return make(w);
+    };
+    t.use = [](WalkTest& w, const QString& number) {
+        kav::ScriptedPrompt quiet;
+        kav::DocPayment pay(w.s(), quiet, number);
+        kav::DocPayment::Input in;
+        in.amount = pay.document().open();
+        in.handler = w.db().value(QStringLiteral("select u_sn from qmv_user order by id limit 1"));
+        in.day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        ASSERT_TRUE(pay.save(in).saved) << quiet.texts().join('|').toStdString();
+    };
+    t.noUse.clear();
     return t;
 }
 
@@ -52,9 +82,33 @@ std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> inView
     };
 }
 
+// The payment dialog of a bill: the operator pays 5 of what it owes (the
+// amount box holds the open amount, selected), then 保存.
+bool payPart(QDialog* md, const Target&)
+{
+    auto* pay = dynamic_cast<kav::TF_Yfkgl_Fk*>(md);
+    if (!pay)
+        return false;
+    pay->tje->setFocus();
+    pay->tje->selectAll();
+    QTest::keyClicks(pay->tje, QStringLiteral("5"));
+    for (QPushButton* b : md->findChildren<QPushButton*>())
+        if (b->text().startsWith(QStringLiteral("保存"))) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
 WritePath located(WritePath p, std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> locate)
 {
     p.locate = std::move(locate);
+    return p;
+}
+
+WritePath filled(WritePath p, std::function<bool(QDialog*, const Target&)> fill)
+{
+    p.fill = std::move(fill);
     return p;
 }
 
@@ -67,6 +121,7 @@ std::vector<WritePath> pathsOfHeaderDialogs()
     const auto approved = [](const char* kind) {
         return [k = QString::fromLatin1(kind)] { return withDateRight(approvedDoc(k)); };
     };
+    const auto payable = [](const char* kind) { return [k = QString::fromLatin1(kind)] { return payableBill(k); }; };
     const QStringList detail { QStringLiteral("明细表") }, summary { QStringLiteral("汇总表") },
         chart { QStringLiteral("日销售统计图") }, curve { QStringLiteral("日销售统计图"), QStringLiteral("以曲线图显示") };
     const QString kViewPage = QStringLiteral("a view of the query window whose pop-up is that of its document list, played on the "
@@ -88,7 +143,7 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         open("TF_Cgth_Zdth_Search_GhsSele", "", "修改(F9)", kSubDialog),
         editPath("TF_Jthcx", "", "修改", approved("CJ")),
         open("TF_Jthcx", "", "整单退货", kWholeReturn),
-        open("TF_Jthcx", "", "单据付款", kPayOnBill),
+        filled(editPath("TF_Jthcx", "", "单据付款", payable("CJ")), payPart),
         located(rowPath("TF_Jthcx", "明细表", "取消审核", approved("CJ")), inView(detail)),
         located(editPath("TF_Jthcx", "明细表", "修改", approved("CJ")), inView(detail)),
         open("TF_Jthcx", "明细表", "整单退货", kWholeReturn),
@@ -104,7 +159,7 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         editPath("TF_Spxs", "待审核销售单", "更改日期", doc("XS")),
         editPath("TF_Xsdjcx", "", "修改", approved("XS")),
         open("TF_Xsdjcx", "", "整单退货", kWholeReturn),
-        open("TF_Xsdjcx", "", "单据收款", kPayOnBill),
+        filled(editPath("TF_Xsdjcx", "", "单据收款", payable("XS")), payPart),
         located(rowPath("TF_Xsdjcx", "以曲线图显示", "取消审核", approved("XS")), inView(curve)),
         located(editPath("TF_Xsdjcx", "以曲线图显示", "修改", approved("XS")), inView(curve)),
         open("TF_Xsdjcx", "以曲线图显示", "整单退货", kWholeReturn),
