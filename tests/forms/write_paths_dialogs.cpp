@@ -122,6 +122,20 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         return [k = QString::fromLatin1(kind)] { return withDateRight(approvedDoc(k)); };
     };
     const auto payable = [](const char* kind) { return [k = QString::fromLatin1(kind)] { return payableBill(k); }; };
+    // The records the party pickers of the advanced searches change (their
+    // 修改(F9) opens the supplier's or customer's own dialog on it).
+    const auto supplier = [] {
+        return masterRow(QStringLiteral("qmv_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"), QStringLiteral("100009"),
+            { { "ghs_lwje", 0 } }, QStringLiteral("ghs_sn"));
+    };
+    const auto customer = [] {
+        return masterRow(QStringLiteral("qmv_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_name"), QStringLiteral("100009"),
+            { { "kh_forbid", 0 }, { "kh_lwje", 0 } }, QStringLiteral("kh_sn"));
+    };
+    const auto through = [](const char* paths) {
+        return QStringLiteral("a dialog opened by a command of its list with the record it edits, driven through that command: ")
+            + QString::fromUtf8(paths);
+    };
     const QStringList detail { QStringLiteral("明细表") }, summary { QStringLiteral("汇总表") },
         chart { QStringLiteral("日销售统计图") }, curve { QStringLiteral("日销售统计图"), QStringLiteral("以曲线图显示") };
     const QString kViewPage = QStringLiteral("a view of the query window whose pop-up is that of its document list, played on the "
@@ -134,13 +148,13 @@ std::vector<WritePath> pathsOfHeaderDialogs()
     const QString kWholeReturn = QStringLiteral("a new return drawn from a bill the operator picks in its dialog");
     return {
         editPath("TF_Bmly", "待审核领用单", "更改", doc("LY")),
-        open("TF_Cgd_Modi", "", "保存(F5)", kSubDialog),
+        open("TF_Cgd_Modi", "", "保存(F5)", QStringLiteral("a dialog opened by TF_Cgd/待审核采购订单: 修改 with the order it edits, reached through that command (of the orders' part of the walk, not driven yet)")),
         editPath("TF_Cgjh", "待审核采购单", "修改", doc("CJ")),
         editPath("TF_Cgjh", "待审核采购单", "更改日期", doc("CJ")),
         open("TF_Cgjh", "采购进货查询", "整单退货", kWholeReturn),
         editPath("TF_Cgth", "待审核退货单", "更改", doc("CT")),
         open("TF_Cgth", "采购退货", "整单退货", kWholeReturn),
-        open("TF_Cgth_Zdth_Search_GhsSele", "", "修改(F9)", kSubDialog),
+        editPath("TF_Cgth_Zdth_Search_GhsSele", "", "修改(F9)", supplier),
         editPath("TF_Jthcx", "", "修改", approved("CJ")),
         open("TF_Jthcx", "", "整单退货", kWholeReturn),
         filled(editPath("TF_Jthcx", "", "单据付款", payable("CJ")), payPart),
@@ -151,8 +165,8 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         located(editPath("TF_Jthcx", "汇总表", "修改", approved("CJ")), inView(summary)),
         open("TF_Jthcx", "汇总表", "整单退货", kWholeReturn),
         editPath("TF_Kcdb", "待审核调拨单", "修改", doc("DB")),
-        open("TF_ModiDateJh", "", "保存(F5)", kSubDialog),
-        open("TF_ModiDateXs", "", "保存(F5)", kSubDialog),
+        open("TF_ModiDateJh", "", "保存(F5)", through("TF_Cgjh/待审核采购单: 修改 and 更改日期, TF_Cgth/待审核退货单: 更改, TF_Jthcx: 修改 (and its views 明细表, 汇总表)")),
+        open("TF_ModiDateXs", "", "保存(F5)", through("TF_Spxs/待审核销售单: 修改 and 更改日期, TF_Xsth/待审核退货单: 更改, TF_Xsdjcx: 修改 (and its views 明细表, 汇总表, 日销售统计图, 以曲线图显示)")),
         editPath("TF_Scrk", "待审核入库单", "更改", doc("SC")),
         open("TF_Spxs", "商品销售查询", "整单退货", kWholeReturn),
         editPath("TF_Spxs", "待审核销售单", "修改", doc("XS")),
@@ -173,9 +187,9 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         located(editPath("TF_Xsdjcx", "汇总表", "修改", approved("XS")), inView(summary)),
         open("TF_Xsdjcx", "汇总表", "整单退货", kWholeReturn),
         editPath("TF_Xsth", "待审核退货单", "更改", doc("XT")),
-        open("TF_Xsth_Search_KhSele", "", "修改(F9)", kSubDialog),
-        open("TF_Yfkgl_Fk", "", "保存(F5)", kSubDialog),
-        open("TF_Yskgl_Sk", "", "保存(F5)", kSubDialog),
+        editPath("TF_Xsth_Search_KhSele", "", "修改(F9)", customer),
+        open("TF_Yfkgl_Fk", "", "保存(F5)", through("TF_Jthcx: 单据付款")),
+        open("TF_Yskgl_Sk", "", "保存(F5)", through("TF_Xsdjcx: 单据收款")),
     };
 }
 
