@@ -5,10 +5,13 @@
 #include "core/session.h"
 #include "docui/trade_query_form.h"
 #include "docui/yfkgl_fk.h"
+#include "purchase/forms/cgth.h"
 #include "posting/documents/doc_payment.h"
 #include "widgets/data_grid.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,6 +103,62 @@ bool payPart(QDialog* md, const Target&)
     return false;
 }
 
+// The bill a whole return is drawn from: the number its maker gave (the
+// query window the return opens lists it by its number).
+QString& returnedBill()
+{
+    static QString number;
+    return number;
+}
+
+// An approved purchase receipt a return is drawn from whole.
+Target billToReturn()
+{
+    Target t = approvedDoc(QStringLiteral("CJ"));
+    t.make = [make = t.make](WalkTest& w) { return returnedBill() = make(w); };
+    return t;
+}
+
+// The return's entry tab: the operator first chooses the receipt's supplier
+// (typed into the supplier box, taken from its list), as 整单退货 asks.
+kav::DataGrid* supplierChosen(QDialog* d, QWidget*, qint64, const QString&)
+{
+    auto* f = dynamic_cast<kav::TF_Cgth*>(d);
+    if (!f)
+        return nullptr;
+    f->tghs->setFocus();
+    QTest::keyClicks(f->tghs, QStringLiteral("100001"));
+    f->chooseSupplier();
+    QApplication::processEvents();
+    return f->tghs->text().isEmpty() ? nullptr : f->gridLines;
+}
+
+// 整单退货 opens the purchase query: the operator picks the receipt in its
+// document list and runs 整单退货 there; back in the return window, once the
+// receipt's lines are copied, he saves the return (保存(F5)).
+bool returnPicked(QDialog* md, const Target&)
+{
+    auto* q = dynamic_cast<kav::TradeQueryForm*>(md);
+    auto* f = q ? dynamic_cast<kav::TF_Cgth*>(md->parentWidget()) : nullptr;
+    if (!f || !q->gridDocs->locate(QStringLiteral("djh"), returnedBill()))
+        return false;
+    QPointer<QDialog> query(md);
+    auto* save = new QTimer(f);
+    QObject::connect(save, &QTimer::timeout, f, [f, query, save] {
+        if ((query && query->isVisible()) || QApplication::activeModalWidget() || f->gridLines->rowCount() == 0)
+            return;
+        save->stop();
+        for (QPushButton* b : f->findChildren<QPushButton*>())
+            if (b->isVisibleTo(f) && b->text().startsWith(QStringLiteral("保存"))) {
+                b->click();
+                break;
+            }
+    });
+    save->start(0);
+    q->btn_Zdth->click();
+    return true;
+}
+
 WritePath located(WritePath p, std::function<kav::DataGrid*(QDialog*, QWidget*, qint64, const QString&)> locate)
 {
     p.locate = std::move(locate);
@@ -138,14 +197,14 @@ std::vector<WritePath> pathsOfHeaderDialogs()
     };
     const QStringList detail { QStringLiteral("明细表") }, summary { QStringLiteral("汇总表") },
         chart { QStringLiteral("日销售统计图") }, curve { QStringLiteral("日销售统计图"), QStringLiteral("以曲线图显示") };
-    const QString kViewPage = QStringLiteral("a view of the query window whose pop-up is that of its document list, played on the "
-                                             "window's own page");
-    const QString kPayOnBill = QStringLiteral("a receipt or payment dialog against an approved bill: not driven by the walk yet "
-                                              "(ReusedNumberTest plays it against a reused number)");
-    const QString kDialogNotSeen = QStringLiteral("the header and date dialog this command opens is not reached by the walk's "
-                                                  "dialog driver yet (the per-area tests TradeHeaderChangeTest and "
-                                                  "DocFrameCloseTest play it against another PC)");
-    const QString kWholeReturn = QStringLiteral("a new return drawn from a bill the operator picks in its dialog");
+    // The whole return of the queries hands the bill's number to the return
+    // window and closes; that window draws and saves the return.
+    const QString kWholeReturn = QStringLiteral("hands the chosen bill's number over to the return window and closes, writing "
+                                                "nothing itself: the return written from the bill is driven as TF_Cgth/采购退货: "
+                                                "整单退货 (the bill picked in TF_Jthcx, a-d on it); the sales return's own "
+                                                "hand-over (TF_Xsth fills from the number at its opening) is not driven yet");
+    const QString kWholeReturnChart = QStringLiteral("in the chart views 整单退货 refuses (\"整单退货不能在统计图界面完成！\") "
+                                                     "and reads no row; elsewhere as ") + kWholeReturn;
     return {
         editPath("TF_Bmly", "待审核领用单", "更改", doc("LY")),
         open("TF_Cgd_Modi", "", "保存(F5)", QStringLiteral("a dialog opened by TF_Cgd/待审核采购订单: 修改 with the order it edits, reached through that command (of the orders' part of the walk, not driven yet)")),
@@ -153,7 +212,7 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         editPath("TF_Cgjh", "待审核采购单", "更改日期", doc("CJ")),
         open("TF_Cgjh", "采购进货查询", "整单退货", kWholeReturn),
         editPath("TF_Cgth", "待审核退货单", "更改", doc("CT")),
-        open("TF_Cgth", "采购退货", "整单退货", kWholeReturn),
+        filled(located(editPath("TF_Cgth", "采购退货", "整单退货", billToReturn), supplierChosen), returnPicked),
         editPath("TF_Cgth_Zdth_Search_GhsSele", "", "修改(F9)", supplier),
         editPath("TF_Jthcx", "", "修改", approved("CJ")),
         open("TF_Jthcx", "", "整单退货", kWholeReturn),
@@ -176,10 +235,10 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         filled(editPath("TF_Xsdjcx", "", "单据收款", payable("XS")), payPart),
         located(rowPath("TF_Xsdjcx", "以曲线图显示", "取消审核", approved("XS")), inView(curve)),
         located(editPath("TF_Xsdjcx", "以曲线图显示", "修改", approved("XS")), inView(curve)),
-        open("TF_Xsdjcx", "以曲线图显示", "整单退货", kWholeReturn),
+        open("TF_Xsdjcx", "以曲线图显示", "整单退货", kWholeReturnChart),
         located(rowPath("TF_Xsdjcx", "日销售统计图", "取消审核", approved("XS")), inView(chart)),
         located(editPath("TF_Xsdjcx", "日销售统计图", "修改", approved("XS")), inView(chart)),
-        open("TF_Xsdjcx", "日销售统计图", "整单退货", kWholeReturn),
+        open("TF_Xsdjcx", "日销售统计图", "整单退货", kWholeReturnChart),
         located(rowPath("TF_Xsdjcx", "明细表", "取消审核", approved("XS")), inView(detail)),
         located(editPath("TF_Xsdjcx", "明细表", "修改", approved("XS")), inView(detail)),
         open("TF_Xsdjcx", "明细表", "整单退货", kWholeReturn),
