@@ -651,11 +651,10 @@ void TradeQueryForm::payDocument()
     openDialog(config_.dialogs.pay);
     session_.dlg.seleSn.clear();
     session_.dlg.docId = 0;
-    // Paid, or refused because another PC took the document back, changed
-    // or deleted it meanwhile: the list shows it as it is now.
-    if (!session_.dlg.dlgResultText.isEmpty()
-        || !DocumentService::numberStillShown(session_, shown, DocumentService::Shown::Approved, nullptr))
-        reloadDocuments(n);
+    // Paid, or refused because another PC took the document back, changed,
+    // settled or deleted it meanwhile: the list shows it as it is now (a
+    // settled document still shown as owing would be offered again).
+    reloadDocuments(n);
 }
 
 void TradeQueryForm::returnWhole()

@@ -505,6 +505,11 @@ QWidget* openPage(QDialog* d, const QString& page)
                 QApplication::processEvents();
                 return t->widget(i);
             }
+    // A view chosen by a radio button (a query window's 明细表): the window
+    // itself; the path's `locate` selects the row and then the view.
+    for (QRadioButton* r : d->findChildren<QRadioButton*>())
+        if (r->text() == page)
+            return d;
     return nullptr;
 }
 

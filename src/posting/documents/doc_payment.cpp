@@ -191,10 +191,21 @@ DocPayment::Result DocPayment::save(const Input& in)
     // document that is gone would be booked on the party's account against
     // no document (the header update finds no row) and reported as saved; a
     // remark read before would write over the other payment's note.
-    if (!stillAsRead(sameAmount(in.amount, doc_.open())))
+    const double openAsRead = doc_.open();
+    if (!stillAsRead(sameAmount(in.amount, openAsRead)))
         return { false, {}, {}, true };
     if (!read()) {
         prompt_.info(kDocumentGone.arg(doc_.number, w.word));
+        return { false, {}, {}, true };
+    }
+    // The dialog opens only for a document that still owes (its opener's
+    // test); another PC may have settled it in full meanwhile. Paid on, a
+    // typed amount would be booked against a document that owes nothing, as
+    // no dialog opened now could book it: the opener's test is made again.
+    // (A part paid meanwhile leaves it owing: the typed amount is paid.)
+    const double openNow = doc_.open();
+    if (openAsRead != 0 && (openNow == 0 || (openNow > 0) != (openAsRead > 0))) {
+        prompt_.info(kSettledMeanwhile.arg(doc_.number, w.word));
         return { false, {}, {}, true };
     }
     const QString number

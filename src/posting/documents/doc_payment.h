@@ -75,6 +75,9 @@ public:
     // %2 "付款" or "收款").
     inline static const QString kDocumentGone
         = QStringLiteral("单据【%1】已不存在（帐套数据可能刚被恢复），本次%2没有保存！");
+    // Another PC settled the document in full while the dialog was open (%1
+    // number, %2 "付款" or "收款").
+    inline static const QString kSettledMeanwhile = QStringLiteral("单据【%1】已被其他操作员结清，本次%2没有保存！");
 
 private:
     // Reads the document's header row into doc_ (the one of `id` when it is

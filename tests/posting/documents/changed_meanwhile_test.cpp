@@ -231,5 +231,45 @@ TEST_F(ChangedMeanwhileTest, APaymentForADocumentTakenBackElsewhereIsRefused)
     }
 }
 
+// The same dialogs: another PC paid the document while this one was open.
+// Paid in full, the document owes nothing, and the typed amount, which no
+// dialog opened now could pay (its opener refuses a document that owes
+// nothing), is refused; paid in part, the document still owes and the typed
+// amount is paid on top.
+TEST_F(ChangedMeanwhileTest, APaymentForADocumentSettledElsewhereIsRefused)
+{
+    for (const char* kind : { "CJ", "CT", "XS", "XT" }) {
+        for (bool full : { true, false }) {
+            SCOPED_TRACE(std::string(kind) + (full ? " settled" : " paid in part"));
+            // Nothing paid at the counter: it owes 18.
+            const QString n = tradeDoc(kind, "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 } }, 0);
+            ASSERT_EQ(approve(s(), n), ApproveResult::Posted);
+            const double sign = QString(kind).endsWith('T') ? -1 : 1;
+            prompt.clear();
+            DocPayment pay(s(), prompt, n);
+            ASSERT_TRUE(pay.found());
+            DocPayment::Input in;
+            in.amount = 4 * sign;
+            in.handler = "100001";
+            {
+                auto other = otherCopy(prog.dir(), s());
+                ScriptedPrompt quiet;
+                DocPayment first(*other, quiet, n);
+                DocPayment::Input all;
+                all.amount = full ? first.document().open() : sign;
+                all.handler = "100001";
+                ASSERT_TRUE(first.save(all).saved) << quiet.texts().join('|').toStdString();
+            }
+            const Snapshot before = snapshot();
+            const DocPayment::Result r = pay.save(in);
+            EXPECT_EQ(r.saved, !full);
+            if (full) {
+                EXPECT_EQ(prompt.last(), DocPayment::kSettledMeanwhile.arg(n, QString(kind).startsWith('X') ? "收款" : "付款"));
+                EXPECT_EQ(difference(before, snapshot()), "");
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace kavtest
