@@ -21,18 +21,6 @@ namespace kavtest::writepaths {
 
 namespace {
 
-// The operator logs in with his role's right to change document dates (the
-// walk's session holds the login but not the flags a login reads from it):
-// without it the date and header buttons stay disabled.
-Target withDateRight(Target t)
-{
-    t.make = [make = t.make](WalkTest& w) {
-        w.s().settings.canModiDjRq = kav::hasRight(w.s(), kav::RightModule::qtcz, 17);
-        return make(w);
-    };
-    return t;
-}
-
 // An approved bill the shop takes payments against (the setting that
 // offers 单据付款 in the purchase query, 单据收款 in the sales query). Put
 // to use: the other PC pays what it owes, in full.
@@ -207,7 +195,7 @@ std::vector<WritePath> pathsOfHeaderDialogs()
                                                      "and reads no row; elsewhere as ") + kWholeReturn;
     return {
         editPath("TF_Bmly", "待审核领用单", "更改", doc("LY")),
-        open("TF_Cgd_Modi", "", "保存(F5)", QStringLiteral("a dialog opened by TF_Cgd/待审核采购订单: 修改 with the order it edits, reached through that command (of the orders' part of the walk, not driven yet)")),
+        open("TF_Cgd_Modi", "", "保存(F5)", through("TF_Cgd/待审核采购订单: 修改")),
         editPath("TF_Cgjh", "待审核采购单", "修改", doc("CJ")),
         editPath("TF_Cgjh", "待审核采购单", "更改日期", doc("CJ")),
         open("TF_Cgjh", "采购进货查询", "整单退货", kWholeReturn),

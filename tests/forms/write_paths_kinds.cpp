@@ -48,17 +48,6 @@ Target documentOf(const QString& kind, std::function<QString(WalkTest&)> newOne,
     return t;
 }
 
-// The operator of the walk logged in with the right to change documents'
-// dates and headers (as a login reads it from the role).
-Target withDateRight(Target t)
-{
-    t.make = [make = t.make](WalkTest& w) {
-        w.s().settings.canModiDjRq = true;
-        return make(w);
-    };
-    return t;
-}
-
 // A count of goods A: 45 counted where the book says 50.
 QString newCount(WalkTest& w)
 {

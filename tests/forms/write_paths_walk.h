@@ -92,6 +92,11 @@ void approveDoc(WalkTest& w, const QString& kind, const QString& number);
 Target pendingDoc(const QString& kind);
 Target approvedDoc(const QString& kind);
 Target paymentEntry(const QString& kind);
+// The same target, with the operator logged in with his role's right to
+// change document dates and headers (the walk's session holds the login but
+// not the flags a login reads from it: without it the date and header
+// commands stay disabled).
+Target withDateRight(Target t);
 Target masterRow(const QString& table, const QString& codeCol, const QString& nameCol, const QString& code,
     const QList<QPair<QString, QVariant>>& more, const QString& useCol);
 

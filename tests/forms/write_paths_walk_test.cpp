@@ -13,6 +13,7 @@
 #include "write_paths_walk.h"
 #include "interrupting_prompt.h"
 
+#include "core/rights.h"
 #include "posting/approval/approve_payments.h"
 #include "posting/documents/order_docs.h"
 #include "posting/kinds/posting_kind.h"
@@ -298,6 +299,15 @@ Target paymentEntry(const QString& kind)
             kav::checkYsksk(w.s(), quiet, number);
         else
             kav::checkYfkfk(w.s(), quiet, number);
+    };
+    return t;
+}
+
+Target withDateRight(Target t)
+{
+    t.make = [make = t.make](WalkTest& w) {
+        w.s().settings.canModiDjRq = kav::hasRight(w.s(), kav::RightModule::qtcz, 17);
+        return make(w);
     };
     return t;
 }
