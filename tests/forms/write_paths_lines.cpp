@@ -205,33 +205,17 @@ bool typeQuantity(QDialog* md, const Target&)
     return true;
 }
 
-WritePath pendingModi(const char* w, const char* page, const char* kind)
+// 修改商品 (the line editor, one quantity typed, 确定) or 删除商品 on a line
+// of the pending tab's lower list or of the entry tab's draft.
+WritePath linePath(const char* w, const char* page, const char* caption, const char* kind, bool draft)
 {
-    WritePath p = editPath(w, page, "修改商品", [k = QString::fromLatin1(kind)] { return pendingLine(k); });
-    p.locate = pendingLineIn;
-    p.fill = typeQuantity;
-    return p;
-}
-
-WritePath pendingDelete(const char* w, const char* page, const char* kind)
-{
-    WritePath p = rowPath(w, page, "删除商品", [k = QString::fromLatin1(kind)] { return pendingLine(k); });
-    p.locate = pendingLineIn;
-    return p;
-}
-
-WritePath draftModi(const char* w, const char* page, const char* kind)
-{
-    WritePath p = editPath(w, page, "修改商品", [k = QString::fromLatin1(kind)] { return draftLine(k); });
-    p.locate = draftLineIn;
-    p.fill = typeQuantity;
-    return p;
-}
-
-WritePath draftDelete(const char* w, const char* page, const char* kind)
-{
-    WritePath p = rowPath(w, page, "删除商品", [k = QString::fromLatin1(kind)] { return draftLine(k); });
-    p.locate = draftLineIn;
+    const QString k = QString::fromLatin1(kind);
+    auto target = [k, draft] { return draft ? draftLine(k) : pendingLine(k); };
+    const bool edits = QString::fromUtf8(caption) == QStringLiteral("修改商品");
+    WritePath p = edits ? editPath(w, page, caption, target) : rowPath(w, page, caption, target);
+    p.locate = draft ? draftLineIn : pendingLineIn;
+    if (edits)
+        p.fill = typeQuantity;
     return p;
 }
 
@@ -252,62 +236,51 @@ std::vector<WritePath> pathsOfLines()
     const QString kCountDraft = QStringLiteral("the stocktake's entry tab drops the operator's draft lines when it opens: no line of a "
                                                "draft made before it opens is listed, nor one in a window opened after the other PC "
                                                "acted, so no scene of a fresh window has the line to act on");
-    return {
-        pendingModi("TF_Bmly", "待审核领用单", "LY"),
-        pendingDelete("TF_Bmly", "待审核领用单", "LY"),
-        draftModi("TF_Bmly", "部门领用单", "LY"),
-        draftDelete("TF_Bmly", "部门领用单", "LY"),
-        pendingModi("TF_Bmth", "待审核退回单", "LT"),
-        pendingDelete("TF_Bmth", "待审核退回单", "LT"),
-        draftModi("TF_Bmth", "部门退回单", "LT"),
-        draftDelete("TF_Bmth", "部门退回单", "LT"),
+    std::vector<WritePath> paths {
         open("TF_Bsby", "报损", "修改商品", kBsbyPages),
         open("TF_Bsby", "报损", "删除商品", kBsbyPages),
-        pendingModi("TF_Bsby", "报损/报溢审核", "BS"),
-        pendingDelete("TF_Bsby", "报损/报溢审核", "BS"),
-        pendingModi("TF_Bsby", "报损/报溢审核", "BY"),
-        pendingDelete("TF_Bsby", "报损/报溢审核", "BY"),
-        draftModi("TF_Bsby", "报损/报溢", "BS"),
-        draftDelete("TF_Bsby", "报损/报溢", "BS"),
-        pendingModi("TF_Cgd", "待审核采购订单", "CD"),
-        pendingDelete("TF_Cgd", "待审核采购订单", "CD"),
-        draftModi("TF_Cgd", "采购订单", "CD"),
-        draftDelete("TF_Cgd", "采购订单", "CD"),
-        pendingModi("TF_Cgjh", "待审核采购单", "CJ"),
-        pendingDelete("TF_Cgjh", "待审核采购单", "CJ"),
-        draftModi("TF_Cgjh", "采购进货", "CJ"),
-        draftDelete("TF_Cgjh", "采购进货", "CJ"),
-        pendingModi("TF_Cgth", "待审核退货单", "CT"),
-        pendingDelete("TF_Cgth", "待审核退货单", "CT"),
-        draftModi("TF_Cgth", "采购退货", "CT"),
-        draftDelete("TF_Cgth", "采购退货", "CT"),
-        draftModi("TF_Kcdb", "库存调拨单", "DB"),
-        draftDelete("TF_Kcdb", "库存调拨单", "DB"),
-        pendingModi("TF_Kcdb", "待审核调拨单", "DB"),
-        pendingDelete("TF_Kcdb", "待审核调拨单", "DB"),
         open("TF_Kcpd", "库存盘点单", "修改商品", kCountDraft),
         open("TF_Kcpd", "库存盘点单", "删除商品", kCountDraft),
-        pendingModi("TF_Kcpd", "待审核盘点单", "PD"),
-        pendingDelete("TF_Kcpd", "待审核盘点单", "PD"),
-        pendingModi("TF_Scrk", "待审核入库单", "SC"),
-        pendingDelete("TF_Scrk", "待审核入库单", "SC"),
-        draftModi("TF_Scrk", "生产入库单", "SC"),
-        draftDelete("TF_Scrk", "生产入库单", "SC"),
-        pendingModi("TF_Sctk", "待审核退库单", "ST"),
-        pendingDelete("TF_Sctk", "待审核退库单", "ST"),
-        pendingModi("TF_Spdd", "待审核销售订单", "XD"),
-        pendingDelete("TF_Spdd", "待审核销售订单", "XD"),
-        draftModi("TF_Spdd", "销售订单", "XD"),
-        draftDelete("TF_Spdd", "销售订单", "XD"),
-        draftModi("TF_Spxs", "商品销售", "XS"),
-        draftDelete("TF_Spxs", "商品销售", "XS"),
-        pendingModi("TF_Spxs", "待审核销售单", "XS"),
-        pendingDelete("TF_Spxs", "待审核销售单", "XS"),
-        pendingModi("TF_Xsth", "待审核退货单", "XT"),
-        pendingDelete("TF_Xsth", "待审核退货单", "XT"),
-        draftModi("TF_Xsth", "销售退货", "XT"),
-        draftDelete("TF_Xsth", "销售退货", "XT"),
     };
+    // The pages whose lines take 修改商品 and 删除商品: a pending tab, or an
+    // entry tab with the operator's draft.
+    struct LinesPage {
+        const char* window;
+        const char* page;
+        const char* kind;
+        bool draft;
+    };
+    const LinesPage pages[] = {
+        { "TF_Bmly", "待审核领用单", "LY", false },
+        { "TF_Bmly", "部门领用单", "LY", true },
+        { "TF_Bmth", "待审核退回单", "LT", false },
+        { "TF_Bmth", "部门退回单", "LT", true },
+        { "TF_Bsby", "报损/报溢审核", "BS", false },
+        { "TF_Bsby", "报损/报溢审核", "BY", false },
+        { "TF_Bsby", "报损/报溢", "BS", true },
+        { "TF_Cgd", "待审核采购订单", "CD", false },
+        { "TF_Cgd", "采购订单", "CD", true },
+        { "TF_Cgjh", "待审核采购单", "CJ", false },
+        { "TF_Cgjh", "采购进货", "CJ", true },
+        { "TF_Cgth", "待审核退货单", "CT", false },
+        { "TF_Cgth", "采购退货", "CT", true },
+        { "TF_Kcdb", "待审核调拨单", "DB", false },
+        { "TF_Kcdb", "库存调拨单", "DB", true },
+        { "TF_Kcpd", "待审核盘点单", "PD", false },
+        { "TF_Scrk", "待审核入库单", "SC", false },
+        { "TF_Scrk", "生产入库单", "SC", true },
+        { "TF_Sctk", "待审核退库单", "ST", false },
+        { "TF_Spdd", "待审核销售订单", "XD", false },
+        { "TF_Spdd", "销售订单", "XD", true },
+        { "TF_Spxs", "待审核销售单", "XS", false },
+        { "TF_Spxs", "商品销售", "XS", true },
+        { "TF_Xsth", "待审核退货单", "XT", false },
+        { "TF_Xsth", "销售退货", "XT", true },
+    };
+    for (const LinesPage& p : pages)
+        for (const char* command : { "修改商品", "删除商品" })
+            paths.push_back(linePath(p.window, p.page, command, p.kind, p.draft));
+    return paths;
 }
 
 } // namespace kavtest::writepaths
