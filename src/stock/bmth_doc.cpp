@@ -402,16 +402,27 @@ bool ReturnLineEditor::confirm(Prompt& prompt)
         prompt.warn(LineEditor::kQtyRefused);
         return false;
     }
-    if (qty > rest + kEps) {
-        prompt.warn(bmth::kOverRest);
-        return false;
-    }
     const QString list = toSafeName(serialMemoText(serials.trimmed()));
     const QString text = toSafeText(note.trimmed()).left(60);
     const double amount = totalAmount(s_, price * qty);
     const double f = source.factor;
     Db& db = s_.db();
     Transaction tx(db);
+    const bool staged = mode_ == Mode::StageAdd || mode_ == Mode::StageModi;
+    // The rest as it is now, not as the editor read it when it opened:
+    // another PC's return of the same requisition line meanwhile leaves
+    // less to give back, and checked against the rest read at opening this
+    // line would give back more than was taken. The editor keeps the rest
+    // it found, so the operator's next 确定 is held to it.
+    const auto withinRest = [&] {
+        rest = bmth::rest(s_, source.id, staged ? 0 : row_);
+        if (qty <= rest + kEps)
+            return true;
+        prompt.warn(bmth::kOverRest);
+        return false;
+    };
+    if (staged && !withinRest())
+        return false;
     switch (mode_) {
     case Mode::StageAdd:
         db.exec(
@@ -451,6 +462,8 @@ bool ReturnLineEditor::confirm(Prompt& prompt)
             documentGone_ = true;
             return false;
         }
+        if (!withinRest())
+            return false;
         QString sql = QStringLiteral("update qmv_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,"
                                      "dw_name=?,g_sptm=?,ids='0',g_xlh=?");
         Params params { qty, price, amount, text, qty * f, f, source.unit, source.barcode, list };

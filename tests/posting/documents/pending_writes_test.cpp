@@ -588,5 +588,56 @@ TEST_F(PendingWritesTest, AnApprovalActsOnTheDocumentTheListShowed)
     }
 }
 
+// A return line gives back no more than its requisition line still has to
+// give back when the line is written: another PC's return of the same
+// requisition line, approved while the editor was open, leaves less than the
+// editor read at opening. The quantity typed over what is left now is
+// refused with the editor's text and nothing written; the editor then knows
+// the rest as it is, and a quantity within it is written. The pending
+// return's line and the entry tab's draft line alike.
+TEST_F(PendingWritesTest, AReturnLineGivesBackNoMoreThanIsLeftWhenItIsWritten)
+{
+    for (const ReturnLineEditor::Mode mode : { ReturnLineEditor::Mode::PendingModi, ReturnLineEditor::Mode::Draft }) {
+        const bool pending = mode == ReturnLineEditor::Mode::PendingModi;
+        SCOPED_TRACE(pending ? "pending return" : "draft return");
+        // 4 of A taken; this return gives back 2 of them.
+        const QString ly = stockDoc("LY", "2025-03-01 08:00", { { "de_sn", "100001" }, { "ly_zje", 20 }, { "ly_flag", 1 } },
+            { { { "g_sn", "A" }, { "ly_sl", 4 }, { "ly_zsl", 4 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 20 },
+                { "ly_flag", 1 } } });
+        ScriptedPrompt quiet;
+        ASSERT_EQ(approveStockDocument(s(), quiet, QStringLiteral("LY"), ly), ApproveResult::Posted);
+        const QString source = text("select id from qmv_bmlysp where gl_djh=?", { ly });
+        const auto aReturn = [&](double qty, const char* at) {
+            return stockDoc("LT", at, { { "de_sn", "100001" }, { "ly_zje", -5 * qty }, { "ly_flag", -1 } },
+                { { { "g_sn", "A" }, { "ly_sl", qty }, { "ly_zsl", qty }, { "g_zhxs", 1 }, { "ly_dj", 5 },
+                    { "ly_zje", 5 * qty }, { "id2", source }, { "ly_flag", -1 } } });
+        };
+        const QString mine = aReturn(2, "2025-03-02 08:30");
+        if (!pending) // the operator's draft: its lines without a header
+            db().exec("delete from qmv_bmlyd where gl_djh=?", { mine });
+        const qint64 line = text("select id from qmv_bmlysp where gl_djh=?", { mine }).toLongLong();
+        ReturnLineEditor e(s(), mode, line, W1, "2025-03-02", pending ? listed(departmentReturnKind(), mine).id : 0);
+        ASSERT_TRUE(e.found());
+        EXPECT_DOUBLE_EQ(e.rest, 4);
+        e.qty = 3;
+        // Another PC returns 2 of the same requisition line, approved.
+        const QString theirs = aReturn(2, "2025-03-03 08:30");
+        ASSERT_EQ(approveStockDocument(other(), quiet, QStringLiteral("LT"), theirs), ApproveResult::Posted);
+        ScriptedPrompt p;
+        EXPECT_FALSE(e.confirm(p));
+        EXPECT_EQ(told(p), bmth::kOverRest);
+        EXPECT_FALSE(e.documentGone());
+        EXPECT_EQ(text("select ly_sl from qmv_bmlysp where id=?", { line }), "2");
+        EXPECT_DOUBLE_EQ(e.rest, 2);
+        e.qty = 2;
+        e.note = QStringLiteral("退回两个");
+        ScriptedPrompt again;
+        EXPECT_TRUE(e.confirm(again)) << again.texts().join('|').toStdString();
+        EXPECT_EQ(text("select t_ph from qmv_bmlysp where id=?", { line }), QStringLiteral("退回两个"));
+        db().exec("delete from qmv_bmlysp where gl_djh in (?,?)", { mine, theirs });
+        db().exec("delete from qmv_bmlyd where gl_djh in (?,?)", { mine, theirs });
+    }
+}
+
 } // namespace
 } // namespace kavtest
