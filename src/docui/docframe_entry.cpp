@@ -194,6 +194,10 @@ void DocFrameForm::buildEntryTab()
             rereadDraft();
             return false;
         }
+        // A figure the line cannot hold: refused and told, the cell shows
+        // the stored figure again.
+        if (r == DocumentService::LineEdit::Told)
+            return false;
         openGridViewData(djh());
         updateBottomJe();
         gridLines->locate(QStringLiteral("id"), id);

@@ -203,6 +203,9 @@ void DocFrameForm::buildPendingTab()
             btnSearch2Click();
             return false;
         }
+        // A figure the line cannot hold: refused and told, nothing changed.
+        if (r == DocumentService::PendingEdit::Told)
+            return false;
         cxGrid2View->reload();
         cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
         setShspList();

@@ -41,6 +41,9 @@ public:
         Prompt* prompt = nullptr);
     ~DocPickerDialog() override;
 
+    // The kind whose goods it stages.
+    const DocKind& kind() const { return kind_; }
+
     // Set by the opener before each use.
     void setTarget(const PickerTarget& target) { target_ = target; }
     const PickerTarget& target() const { return target_; }

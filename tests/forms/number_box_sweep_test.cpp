@@ -10,6 +10,8 @@
 #include "window_walk.h"
 #include "dialog_makers.h"
 #include "box_caption.h"
+#include "pending_order.h"
+#include "typed_cells.h"
 
 #include "accounts/account_docs.h"
 #include "accounts/forms/account_doc_editor.h"
@@ -106,46 +108,6 @@ struct Takes {
     bool operator==(const Takes&) const = default;
 };
 
-// The text a box holds for its figure.
-QString heldText(QWidget* box)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(box))
-        return kav::numberBoxText(e);
-    if (auto* s = qobject_cast<QDoubleSpinBox*>(box))
-        return s->cleanText();
-    if (auto* s = qobject_cast<QSpinBox*>(box))
-        return s->cleanText();
-    return QString();
-}
-
-// What `box` holds after `keys` typed one by one over its whole text.
-QString typeKeys(QWidget* box, const QString& keys)
-{
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &in);
-    if (auto* e = qobject_cast<QLineEdit*>(box))
-        e->selectAll();
-    else
-        static_cast<QAbstractSpinBox*>(box)->selectAll();
-    for (const QChar k : keys) {
-        if (k == QLatin1Char('<'))
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            QTest::keyClick(box, k.toLatin1());
-    }
-    return heldText(box);
-}
-
-// The figure a box hands on to what reads it.
-double handedOn(QWidget* box)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(box))
-        return kav::numberBoxValue(e);
-    if (auto* s = qobject_cast<QDoubleSpinBox*>(box))
-        return s->value();
-    return static_cast<QSpinBox*>(box)->value();
-}
-
 // Saves as the operator does: a click on the dialog's own 确定 or 保存.
 bool clickSave(QDialog* d)
 {
@@ -232,33 +194,6 @@ const std::map<QString, Takes>& stated()
     return boxes;
 }
 
-// A pending order of `kind` saved by the order's own routines: a line of
-// goods A as its line editor writes it (2 at 5), then the header as its
-// window saves it, for the party 100001. Its number, "" when it was not saved.
-QString pendingOrder(kav::Session& s, kav::ScriptedPrompt& prompt, const kav::DocKind& kind, const QString& partyName,
-    const QString& today)
-{
-    kav::DocumentService orders(s, kind);
-    kav::LineEditor line(
-        s, kind, { kav::LineEditMode::New, "A", 0, orders.newNumber(today), today, "100001", "100001" });
-    line.priceChanged(5);
-    line.quantityChanged(2);
-    if (!line.confirm(prompt))
-        return {};
-    kav::DocHeaderInput in;
-    in.djh = line.djh();
-    in.date = today;
-    in.party = in.warehouse = in.handler = QStringLiteral("100001");
-    in.partyName = partyName;
-    // The order keys of both kinds: paid or received, settlement, account.
-    in.extra.insert(kav::cgjh_keys::paid, 0);
-    in.extra.insert(kav::cgjh_keys::jsfs, 1);
-    in.extra.insert(kav::cgjh_keys::account, QStringLiteral("现金"));
-    prompt.answers.push_back(kav::Prompt::Answer::Yes);
-    const auto saved = orders.save(prompt, in);
-    return saved.saved ? saved.djh : QString();
-}
-
 // Writes `list`, one row a line, to the file the environment variable
 // `variable` names, when it names one.
 void writeList(const char* variable, const QStringList& list)
@@ -268,37 +203,6 @@ void writeList(const char* variable, const QStringList& list)
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             out.write(list.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
-}
-
-// Runs `step` on the modal dialog of type D once it shows.
-template <class D> void whenShown(std::function<void(D*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()))
-            step(d);
-    });
-}
-
-// Opens the editor of `g`'s cell of `field` on the row `id`: the editor and
-// the column's caption; no caption when the cell is not shown or not typed
-// into, no editor when none opened.
-std::pair<QLineEdit*, QString> openCellEditor(kav::DataGrid* g, qint64 id, const QString& field)
-{
-    const int column = field.isEmpty() ? -1 : g->model()->columnOf(field);
-    if (column < 0 || !g->isColumnShown(field))
-        return {};
-    int at = 0;
-    while (at < g->rowCount() - 1 && g->value(at, QStringLiteral("id")).toLongLong() != id)
-        ++at;
-    QTableView* view = g->view();
-    const QModelIndex cell = view->model()->index(at, column);
-    if (!(view->model()->flags(cell) & Qt::ItemIsEditable))
-        return {};
-    // The editor of the cell before is gone first.
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    view->setCurrentIndex(cell);
-    view->edit(cell);
-    return { view->viewport()->findChild<QLineEdit*>(), g->model()->headerData(column, Qt::Horizontal).toString() };
 }
 
 // The walk with invoices, freight and every price shown, so that their boxes

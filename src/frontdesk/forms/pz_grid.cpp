@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QValidator>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,29 +21,60 @@ namespace kav {
 
 namespace {
 
+// Whole numbers from 1 to `most`: a key that would go above is refused (a
+// QIntValidator lets "999" stand as intermediate under 100).
+class WholeUpTo : public QValidator {
+public:
+    WholeUpTo(int most, QObject* parent)
+        : QValidator(parent)
+        , most_(most)
+    { }
+    State validate(QString& input, int&) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        bool ok = false;
+        const int v = input.toInt(&ok);
+        if (!ok || v > most_ || input.startsWith(QLatin1Char('-')) || input.startsWith(QLatin1Char('+')))
+            return Invalid;
+        return v < 1 ? Intermediate : Acceptable;
+    }
+
+private:
+    int most_;
+};
+
 // A cell taking at most `chars` typed characters of `decimals` decimals
 // (below 0: any). The price cell takes six; a longer price the part picker
 // filled in is still shown whole and can be shortened. The quantity cell is
-// a spin of whole numbers 1 to 100: it took "2.5" and stored it.
+// a spin of whole numbers 1 to 100 (`most`): it took "2.5" and stored it,
+// and it took "999" and then dropped it at Enter without a word, the line
+// keeping its old quantity; a key that would leave the range is refused as
+// it is typed, as a spin refuses it.
 class TypingDelegate : public QStyledItemDelegate {
 public:
-    TypingDelegate(int chars, int decimals, QObject* parent)
+    TypingDelegate(int chars, int decimals, QObject* parent, int most = 0)
         : QStyledItemDelegate(parent)
         , chars_(chars)
         , decimals_(decimals)
+        , most_(most)
     { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* box = qobject_cast<QLineEdit*>(editor))
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) {
             limitTyping(box, chars_, decimals_);
+            if (most_ > 0)
+                box->setValidator(new WholeUpTo(most_, box));
+        }
         return editor;
     }
 
 private:
     int chars_;
     int decimals_;
+    int most_;
 };
 
 // The drop-down of the warranty notes: every note by id, the item that opens
@@ -166,7 +198,7 @@ void setupConfigGrid(DataGrid* grid, Session& session, const ConfigGridLook& loo
         });
     grid->view()->setItemDelegateForColumn(1, new PartDelegate(choosePart, grid));
     grid->view()->setItemDelegateForColumn(2, new TypingDelegate(6, -1, grid));
-    grid->view()->setItemDelegateForColumn(3, new TypingDelegate(3, 0, grid));
+    grid->view()->setItemDelegateForColumn(3, new TypingDelegate(3, 0, grid, 100));
     grid->view()->setItemDelegateForColumn(5, new NoteDelegate(session, grid));
     grid->view()->setEditTriggers(
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_shown.h"
+#include "widgets/typed_decimals.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,6 +34,11 @@ TF_Wxgl_Cs::TF_Wxgl_Cs(Session& session, QWidget* parent, Prompt* prompt)
     cxGrid34View = new DataGrid(session.db(), this);
     cxGrid34View->setColumns({ GridColumn(QStringLiteral("cs_sn"), QStringLiteral("参数编号"), 90).count(),
         GridColumn(QStringLiteral("cs_name"), QStringLiteral("参数名称"), 300).edit() });
+    // The phrase cell takes what its column holds: it took any length, and
+    // the rename kept the first 200 characters without a word.
+    holdCellColumns(cxGrid34View, [](const QString& field) {
+        return field == QLatin1String("cs_name") ? QStringList { QStringLiteral("qmv_wxcs.cs_name") } : QStringList();
+    });
     // Every change of a phrase is stored at once.
     // Every change of a phrase is stored at once, over the entry as the grid
     // showed it; refused or not, the list is read again.

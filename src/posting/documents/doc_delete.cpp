@@ -154,7 +154,10 @@ DocumentService::PendingEdit DocumentService::setPendingChange(
     // line is gone.
     if (!lineStillShown(doc.number, lineId, prompt))
         return PendingEdit::Refused;
-    if (!setChange(lineId, field, value, prompt))
+    const CellEdit r = changeCell(lineId, field, value, prompt);
+    if (r == CellEdit::Refused)
+        return PendingEdit::Told;
+    if (r != CellEdit::Stored)
         return PendingEdit::Invalid;
     pendingTotals(doc.number);
     tx.commit();

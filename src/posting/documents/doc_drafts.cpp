@@ -4,6 +4,7 @@
 
 #include "core/codes.h"
 #include "core/db/db.h"
+#include "core/db/stored_number.h"
 #include "core/like_pattern.h"
 #include "core/lookups.h"
 #include "core/operation_log.h"
@@ -358,20 +359,82 @@ void DocumentService::writeLine(
     insertRow(s_.db(), k_.lineTable, cols);
 }
 
-bool editLineCell(Session& session, const QString& table, const DocLineColumns& c,
+namespace {
+
+// The figures of a line-shaped row a cell edit starts from.
+struct RowFigures {
+    double price = 0, taxPrice = 0, tax = 0, discount = 1, qty = 0, unitCost = 0;
+};
+
+RowFigures rowFigures(Db& db, const QString& table, const DocLineColumns& c, const QString& unitCost, qint64 id)
+{
+    const Rows r = db.rows(QStringLiteral("select %2 as p,%3 as tp,%4 as tx,%5 as d,%6 as q,%7 as uc from %1 where id=?")
+                               .arg(table, c.price, taxPriceOf(c), taxOf(c), discountOf(c), c.qty,
+                                   orValue(unitCost, QStringLiteral("0"))),
+        { id });
+    RowFigures f;
+    if (r.empty())
+        return f;
+    f.price = r.number(0, "p");
+    f.taxPrice = r.number(0, "tp");
+    f.tax = r.number(0, "tx");
+    f.discount = r.number(0, "d");
+    f.qty = r.number(0, "q");
+    f.unitCost = r.number(0, "uc");
+    return f;
+}
+
+// Whether every figure the edit stores in the row (the typed one, those
+// derived from it and the amounts it makes with the row's other figures)
+// fits its column.
+bool rowFits(const RowFigures& f, std::initializer_list<double> more = {})
+{
+    const double amount = f.price * f.qty * f.discount;
+    const double total = f.taxPrice * f.qty * f.discount;
+    for (double x : { f.price, f.taxPrice, f.tax, f.discount, f.qty, amount, total, total - amount,
+             f.unitCost * f.qty })
+        if (!fitsColumn(x))
+            return false;
+    for (double x : more)
+        if (!fitsColumn(x))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CellEdit editLineCell(Session& session, const QString& table, const DocLineColumns& c,
     const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value,
-    bool serialMinimum)
+    bool serialMinimum, const QString& unitCost, Prompt* prompt)
 {
     double v = 0;
     bool empty = false;
     if (!readNumber(value, v, empty))
-        return false;
+        return CellEdit::NotStored;
     const int p = session.settings.amountDecimals;
     Db& db = session.db();
+    // A cell takes 20 digits, but what it makes with the row's other figures
+    // (a price of 20 digits times a quantity of 20) went into the amounts
+    // whatever it came to: stored beyond what the columns hold without a
+    // word, and the save refused the document only later (a server refuses
+    // the write itself, in its own words). Such an edit is refused here, at
+    // the cell, in the operator's words, and nothing is stored.
+    RowFigures f = rowFigures(db, table, c, unitCost, id);
+    const auto refused = [&](std::initializer_list<double> more = {}) {
+        if (rowFits(f, more))
+            return false;
+        if (prompt)
+            prompt->warn(kNumberOutOfRange);
+        return true;
+    };
     Transaction tx(db);
     if (field == QLatin1String("dj")) {
         if (empty || v < 0)
             v = 0;
+        f.price = v;
+        f.taxPrice = c.taxPrice.isEmpty() ? v : v * (1 + f.tax / 100);
+        if (refused())
+            return CellEdit::Refused;
         if (c.taxPrice.isEmpty())
             db.exec(QStringLiteral("update %1 set %2=? where id=?").arg(table, c.price), { v, id });
         else
@@ -391,7 +454,7 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
                                        orValue(c.factor, QStringLiteral("0"))),
             { id });
         if (r.empty())
-            return false;
+            return CellEdit::NotStored;
         const int serials = getListCount(r.text(0, "g_xlh"));
         if (serialMinimum && v < serials)
             v = serials;
@@ -409,9 +472,13 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
             sql += QStringLiteral(",%1=?").arg(c.baseQty);
             params.push_back(v * factor);
         }
+        const double moved = moveQty ? moveQty(session, v) : v;
+        f.qty = v;
+        if (refused({ v * factor, moved }))
+            return CellEdit::Refused;
         if (!c.moveQty.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
-            params.push_back(moveQty ? moveQty(session, v) : v);
+            params.push_back(moved);
         }
         params.push_back(id);
         db.exec(sql + QStringLiteral(" where id=?"), params);
@@ -419,6 +486,10 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
     } else if (field == QLatin1String("taxdj")) {
         if (empty || v < 0)
             v = 0;
+        f.taxPrice = v;
+        f.price = v / (1 + f.tax / 100);
+        if (refused())
+            return CellEdit::Refused;
         db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(?/(1+%4/100.00),%5) where id=?")
                     .arg(table, c.taxPrice, c.price, c.tax)
                     .arg(p),
@@ -427,6 +498,10 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
     } else if (field == QLatin1String("tax")) {
         if (empty || v < 0)
             v = 0;
+        f.tax = v;
+        f.taxPrice = f.price * (1 + v / 100);
+        if (refused())
+            return CellEdit::Refused;
         db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(%4*(1+?/100.00),%5) where id=?")
                     .arg(table, c.tax, c.taxPrice, c.price)
                     .arg(p),
@@ -435,24 +510,34 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
     } else if (field == QLatin1String("dzl")) {
         if (empty || v <= 0)
             v = 1;
+        f.discount = v;
+        if (refused())
+            return CellEdit::Refused;
         db.exec(QStringLiteral("update %1 set %2=? where id=?").arg(table, c.discount), { v, id });
         updateLineAmounts(session, table, c, id);
     } else {
-        return false;
+        return CellEdit::NotStored;
     }
     tx.commit();
-    return true;
+    return CellEdit::Stored;
 }
 
 bool DocumentService::setChange(qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
 {
+    return changeCell(lineId, field, value, prompt) == CellEdit::Stored;
+}
+
+CellEdit DocumentService::changeCell(qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
+{
     QString typed = value;
     if (!lineCellAllowed(s_, k_, field, typed, prompt))
-        return false;
+        return CellEdit::NotStored;
     Transaction tx(s_.db());
-    if (!editLineCell(s_, k_.lineTable, k_.line, k_.lines.gridMoveQty ? k_.lines.gridMoveQty : k_.lines.moveQty, lineId,
-            field, typed, k_.linesCarrySerials))
-        return false;
+    const CellEdit r = editLineCell(s_, k_.lineTable, k_.line,
+        k_.lines.gridMoveQty ? k_.lines.gridMoveQty : k_.lines.moveQty, lineId, field, typed, k_.linesCarrySerials,
+        k_.lineTotalCost.isEmpty() ? QString() : k_.lineCost, prompt);
+    if (r != CellEdit::Stored)
+        return r;
     if (!k_.lineTotalCost.isEmpty() && field == QLatin1String("sl")) {
         // The line's cost follows its quantity alone: a price, tax or
         // discount typed into the grid leaves it as it was.
@@ -462,7 +547,7 @@ bool DocumentService::setChange(qint64 lineId, const QString& field, const QStri
             { lineId });
     }
     tx.commit();
-    return true;
+    return CellEdit::Stored;
 }
 
 DocumentService::LineEdit DocumentService::setDraftChange(
@@ -471,7 +556,10 @@ DocumentService::LineEdit DocumentService::setDraftChange(
     Transaction tx(s_.db());
     if (!draftLineStillShown(djh, lineId, prompt))
         return LineEdit::Refused;
-    if (!setChange(lineId, field, value, prompt))
+    const CellEdit r = changeCell(lineId, field, value, prompt);
+    if (r == CellEdit::Refused)
+        return LineEdit::Told;
+    if (r != CellEdit::Stored)
         return LineEdit::Invalid;
     tx.commit();
     return LineEdit::Changed;

@@ -10,6 +10,11 @@ namespace kav {
 class Prompt;
 class Session;
 
+// What a typed cell of a line-shaped row came to: stored; not stored and not
+// told (no number, a row gone, a price that may not change); refused and
+// told (a figure beyond what its column holds).
+enum class CellEdit { Stored, NotStored, Refused };
+
 // The headless half of every document window: drafts under provisional
 // numbers, the save, the pending list and the query of approved documents,
 // for any DocKind. Every action that writes runs in one transaction; the
@@ -95,11 +100,16 @@ public:
     // count by that count). A text that is no number, or a price of a kind
     // whose prices may not change, is refused (false). A discount below the
     // lowest one of kinds that keep it becomes 1 and `prompt` says so.
+    // A figure the line cannot hold (of the typed one, or one it makes with
+    // the line's others) is refused too, told through `prompt`.
     bool setChange(qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
+    // As setChange, with the refusals told apart.
+    CellEdit changeCell(qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
     // Grid editing of a line of the entry tab's draft `djh`. Invalid: the
     // text was refused as setChange refuses it. Refused: the draft was saved
-    // or the line deleted meanwhile (told; nothing changes).
-    enum class LineEdit { Changed, Invalid, Refused };
+    // or the line deleted meanwhile (told; nothing changes). Told: a figure
+    // beyond what the line holds, refused and told; nothing changes.
+    enum class LineEdit { Changed, Invalid, Refused, Told };
     LineEdit setDraftChange(
         const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
 
@@ -214,7 +224,9 @@ public:
     // the text was refused as setChange refuses it. Refused: the document was
     // approved or deleted meanwhile; nothing changes, the refusal goes to
     // `prompt` when given, and the window re-reads its list.
-    enum class PendingEdit { Changed, Invalid, Refused };
+    // Told: a figure beyond what the line holds, refused and told; nothing
+    // changes.
+    enum class PendingEdit { Changed, Invalid, Refused, Told };
     PendingEdit setPendingChange(
         const DocRef& doc, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
 
@@ -288,9 +300,13 @@ QString cleanFilterText(const QString& text);
 // typed text, amounts recomputed by the database. `moveQty` gives the
 // quantity that moves stock for a new quantity (nullptr: the quantity).
 // `serialMinimum`: a quantity is kept at least the row's serial count.
-bool editLineCell(Session& session, const QString& table, const DocLineColumns& cols,
+// `unitCost`: the row's unit cost column whose product with the quantity is
+// stored too (empty: none). A figure of the row the edit would leave beyond
+// what its column holds refuses the edit (Refused, told through `prompt`);
+// a text that is no number, or a row gone, is NotStored (not told).
+CellEdit editLineCell(Session& session, const QString& table, const DocLineColumns& cols,
     const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value,
-    bool serialMinimum = true);
+    bool serialMinimum = true, const QString& unitCost = {}, Prompt* prompt = nullptr);
 // The amount update of one row after its price, quantity or discount changed
 // (`withAmount` false: only the total and the tax amount).
 void updateLineAmounts(

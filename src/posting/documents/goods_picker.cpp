@@ -383,7 +383,9 @@ bool GoodsPicker::editStaged(qint64 id, const QString& field, const QString& val
         return false;
     Db& db = s_.db();
     Transaction tx(db);
-    if (!editLineCell(s_, k_.stagingTable, stagingColumns(k_), nullptr, id, field, typed, k_.linesCarrySerials))
+    if (editLineCell(s_, k_.stagingTable, stagingColumns(k_), nullptr, id, field, typed, k_.linesCarrySerials,
+            k_.lineTotalCost.isEmpty() ? QString() : QStringLiteral("ts_cbj"), prompt)
+        != CellEdit::Stored)
         return false;
     if (!k_.lineTotalCost.isEmpty() && field == QLatin1String("sl")) {
         // A staged row's total cost follows its quantity alone, as a line's does.
