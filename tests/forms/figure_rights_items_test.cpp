@@ -8,6 +8,7 @@
 
 #include "accounts/forms/party_statement_form.h"
 #include "accounts/party_statement.h"
+#include "docui/docframe.h"
 #include "docui/docframe_import.h"
 #include "docui/document_print.h"
 #include "frontdesk/forms/pjxz_forms.h"
@@ -24,6 +25,7 @@
 #include "stock/forms/kcpd.h"
 #include "test_data.h"
 #include "widgets/excel_staging_view.h"
+#include "widgets/form_registry.h"
 #include "widgets/grid_model.h"
 #include "widgets/report/report_preview.h"
 
@@ -251,26 +253,50 @@ TEST_F(FigureRightsTest, AShopsOwnDocumentTemplatePrintsEmptyWhatTheOperatorMayN
     }
 }
 
-// The check lists of the requisition import and of the sales bill import:
-// the requisition's price is the item's cost, the sales bill's the price
-// list's when the sheet gives none; neither shows to an operator who may not
-// see it.
+// The check lists of every document window's line import: a requisition's
+// price is the item's cost, looked up; a receipt's, an order's and a
+// production receipt's the sheet's purchase price or cost; a sales bill's
+// the price list's when the sheet gives none, a sales order's the sheet's.
+// None shows to an operator who may not see it.
 TEST_F(FigureRightsTest, TheImportCheckListsShowThePriceOnlyWithItsRight)
 {
     buyA(20, W1);
+    const QStringList costSheet { "商品编号", "商品名称", "单价", "数量", "备注" };
     const QString ly = writeSheet(prog.path("领用.xlsx"), { "商品编号", "商品名称", "数量", "备注" }, { { "A", QVariant(), 2, QVariant() } });
+    const QString cj = writeSheet(prog.path("进货.xlsx"), costSheet, { { "A", QVariant(), kCost, 2, QVariant() } });
     const QString xs = writeSheet(prog.path("销售.xlsx"), { "商品编号", "商品名称", "单价", "打折率", "数量", "备注" },
         { { "A", QVariant(), 0, 1, 2, QVariant() } });
+    // The order's import takes no price from the list: the sheet gives it.
+    const QString xd = writeSheet(prog.path("订单.xlsx"), { "商品编号", "商品名称", "单价", "打折率", "数量", "备注" },
+        { { "A", QVariant(), kSale, 1, 2, QVariant() } });
+    const struct {
+        const char* window;
+        QString sheet;
+        Who hidden; // the operator who may not see the price
+        double figure;
+    } windows[] = {
+        { "TF_Bmly", ly, Who::NoCost, kCost },
+        { "TF_Cgjh", cj, Who::NoCost, kCost },
+        { "TF_Cgd", cj, Who::NoCost, kCost },
+        { "TF_Scrk", cj, Who::NoCost, kCost },
+        { "TF_Spxs", xs, Who::NoSale, kSale },
+        { "TF_Spdd", xd, Who::NoSale, kSale },
+    };
     for (Who who : { Who::Admin, Who::NoCost, Who::NoSale }) {
-        SCOPED_TRACE(nameOf(who));
         loginAs(who);
-        auto check = [&](kav::DocFrameForm& f, const QString& path, bool shown, double figure) {
+        for (const auto& w : windows) {
+            SCOPED_TRACE(std::string(nameOf(who)) + " " + w.window);
+            const bool shown = who != w.hidden;
+            std::unique_ptr<QDialog> window(kav::FormRegistry::instance().create(QString::fromLatin1(w.window), s(), nullptr, &prompt));
+            auto* f = qobject_cast<kav::DocFrameForm*>(window.get());
+            ASSERT_NE(f, nullptr);
+            f->show();
             bool opened = false;
             QTimer::singleShot(0, [&] {
                 auto* d = qobject_cast<kav::DocLinesImportForm*>(QApplication::activeModalWidget());
                 ASSERT_NE(d, nullptr);
                 opened = true;
-                ASSERT_TRUE(d->openWorkbook(path));
+                ASSERT_TRUE(d->openWorkbook(w.sheet));
                 d->btnNext->click();
                 QStringList captions, cells;
                 QAbstractItemModel* m = d->grid->model();
@@ -279,24 +305,14 @@ TEST_F(FigureRightsTest, TheImportCheckListsShowThePriceOnlyWithItsRight)
                     for (int r = 0; r < m->rowCount(); ++r)
                         cells << m->index(r, c).data().toString();
                 }
+                EXPECT_GT(m->rowCount(), 0);
                 EXPECT_EQ(captions.contains("单价"), shown) << captions.join('|').toStdString();
-                EXPECT_EQ(showing(cells, { figure }).isEmpty(), !shown) << cells.join('|').toStdString();
+                EXPECT_EQ(showing(cells, { w.figure }).isEmpty(), !shown) << cells.join('|').toStdString();
                 d->reject();
             });
-            f.importLines();
+            f->importLines();
             EXPECT_TRUE(opened);
-        };
-        {
-            kav::TF_Bmly f(s(), nullptr, &prompt);
-            f.show();
-            check(f, ly, who != Who::NoCost, kCost);
-            f.hide();
-        }
-        {
-            kav::TF_Spxs f(s(), nullptr, &prompt);
-            f.show();
-            check(f, xs, who != Who::NoSale, kSale);
-            f.hide();
+            f->hide();
         }
     }
 }

@@ -971,7 +971,8 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     EXPECT_EQ(g->text(0, "pz_dj"), "6099.5");
     QApplication::processEvents();
     EXPECT_EQ(g->footerText("pz_zje"), "￥6,998.50");
-    // The quantity cell takes whole numbers, key by key: a decimal is refused.
+    // The quantity cell takes whole numbers, key by key, as a spin box of 1
+    // to 100 does: the point is refused, the next digit joins the number.
     const QModelIndex quantity = g->model()->index(1, g->model()->columnOf(QStringLiteral("pz_sl")));
     g->view()->setCurrentIndex(quantity);
     g->view()->edit(quantity);
@@ -980,7 +981,7 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     quantityBox->selectAll();
     for (const char* key : { "1", ".", "5" })
         QTest::keyClicks(quantityBox, key);
-    EXPECT_EQ(quantityBox->text(), "1.");
+    EXPECT_EQ(quantityBox->text(), "15");
     QTest::keyClick(quantityBox, Qt::Key_Backspace);
     EXPECT_EQ(quantityBox->text(), "1");
     QTest::keyClick(quantityBox, Qt::Key_Return);

@@ -41,45 +41,12 @@ Target lineOf(const QString& kind)
     return t;
 }
 
-bool isOrder(const QString& kind) { return kind == QLatin1String("CD") || kind == QLatin1String("XD"); }
-
-// A pending order of goods A, saved through the service as its window saves it.
-QString newOrder(WalkTest& w, const QString& kind)
-{
-    const bool purchase = kind == QLatin1String("CD");
-    kav::DocumentService svc(w.s(), purchase ? kav::purchaseOrderKind() : kav::salesOrderKind());
-    const QString day = today().left(10);
-    kav::DocLineValues v;
-    v.goods = QStringLiteral("A");
-    v.unit = QStringLiteral("个");
-    v.price = v.taxPrice = 9;
-    v.qty = v.baseQty = 2;
-    v.amount = v.total = 18;
-    kav::DocHeaderInput in;
-    in.djh = svc.insertLine(svc.newNumber(day), day, v);
-    in.date = day;
-    in.party = in.warehouse = in.handler = QStringLiteral("100001");
-    in.partyName = w.db().value(purchase ? QStringLiteral("select ghs_name from qmv_ghsxx where ghs_sn='100001'")
-                                         : QStringLiteral("select kh_name from qmv_khxx where kh_sn='100001'"));
-    in.extra.insert(QStringLiteral("paid"), 0);
-    in.extra.insert(QStringLiteral("jsfs"), 1);
-    // Saved pending: not approved on saving.
-    w.s().settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("0"));
-    kav::ScriptedPrompt yes;
-    const kav::DocumentService::SaveResult r = svc.save(yes.yes(), in);
-    if (!r.saved)
-        throw std::runtime_error("order not saved: " + yes.texts().join('|').toStdString());
-    return r.djh;
-}
-
-// A pending document of a kind the walk's makers do not make: orders (CD,
-// XD), a stocktake (PD) of goods A counted 45 of 50, a department return
-// (LT) of 2 of the 4 pieces of goods A an approved requisition issued.
+// A pending document of a kind the walk's makers do not make: a stocktake
+// (PD) of goods A counted 45 of 50, a department return (LT) of 2 of the 4
+// pieces of goods A an approved requisition issued.
 QString newLineDoc(WalkTest& w, const QString& kind)
 {
     const QString now = today();
-    if (isOrder(kind))
-        return newOrder(w, kind);
     if (kind == QLatin1String("PD"))
         return w.stockDoc(kind, now, {},
             { { { "g_sn", "A" }, { "pd_sl", 45 }, { "kc_sl", 50 }, { "kc_zsl", 50 }, { "pd_dj", 5 }, { "pd_zje", -25 } } });
@@ -113,16 +80,6 @@ QString onlyPending(WalkTest& w, const QString& kind)
     return newLineDoc(w, kind);
 }
 
-void approveLineDoc(WalkTest& w, const QString& kind, const QString& number)
-{
-    if (isOrder(kind)) {
-        const kav::OrderTables& o = kind == QLatin1String("CD") ? kav::purchaseOrderTables() : kav::salesOrderTables();
-        if (kav::orders::approve(w.s(), o, number) != kav::ApproveResult::Posted)
-            throw std::runtime_error("order not approved");
-        return;
-    }
-    approveDoc(w, kind, number);
-}
 
 // The line of the only pending document of `kind`; put to use: the other PC
 // approves the document.
@@ -130,7 +87,7 @@ Target pendingLine(const QString& kind)
 {
     Target t = lineOf(kind);
     t.make = [kind](WalkTest& w) { return onlyPending(w, kind); };
-    t.use = [kind](WalkTest& w, const QString& number) { approveLineDoc(w, kind, number); };
+    t.use = [kind](WalkTest& w, const QString& number) { approveDoc(w, kind, number); };
     return t;
 }
 

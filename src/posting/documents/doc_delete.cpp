@@ -4,6 +4,7 @@
 
 #include "core/codes.h"
 #include "core/db/db.h"
+#include "core/db/stored_number.h"
 #include "core/like_pattern.h"
 #include "core/lookups.h"
 #include "core/operation_log.h"
@@ -159,7 +160,19 @@ DocumentService::PendingEdit DocumentService::setPendingChange(
         return PendingEdit::Told;
     if (r != CellEdit::Stored)
         return PendingEdit::Invalid;
-    pendingTotals(doc.number);
+    // Each line within its columns, their sum beyond what the header's
+    // total holds: the total's write refuses it, and a throw out of a cell's
+    // commit would pass through the grid's event handling. Refused here as
+    // the line's own figures are, told, and the whole edit rolled back.
+    try {
+        pendingTotals(doc.number);
+    } catch (const DbError& e) {
+        if (!e.message().startsWith(kNumberOutOfRange))
+            throw;
+        if (prompt)
+            prompt->warn(kNumberOutOfRange);
+        return PendingEdit::Told;
+    }
     tx.commit();
     return PendingEdit::Changed;
 }

@@ -1,7 +1,12 @@
 #include "reports/forms/qmvmx.h"
 
 #include "core/session.h"
+#include "core/db/db.h"
+#include "core/prompt.h"
 #include "posting/approval/unapprove.h"
+#include "posting/approval/unapprove_rights.h"
+#include "posting/kinds/doc_state.h"
+#include "posting/kinds/posting_kind.h"
 #include "stock/forms/qmvtj_tb.h"
 #include "widgets/data_grid.h"
 
@@ -97,7 +102,8 @@ void TF_Qmvmx::btnSearch1Click()
     if (activating_)
         return;
     const QmvFilter f = filter();
-    last_ = chkQcjz->isChecked() ? logic_.openingView(f, chkZero->isChecked()) : logic_.ledgerView(f);
+    ledgerShown_ = !chkQcjz->isChecked();
+    last_ = ledgerShown_ ? logic_.ledgerView(f) : logic_.openingView(f, chkZero->isChecked());
     grid->setQuery(last_.sql, last_.params);
 }
 
@@ -116,7 +122,33 @@ void TF_Qmvmx::btn_UnChkClick()
 {
     if (grid->rowCount() == 0)
         return;
-    const UnapproveResult r = unCheckByNumber(session_, prompt(), grid->currentText(QStringLiteral("gl_djh")));
+    const QString djh = grid->currentText(QStringLiteral("gl_djh"));
+    UnapproveOptions o;
+    // The ledger row the operator chose was posted by one approval of its
+    // number. The number alone would also name a newer document: with the
+    // shown approval taken back, the document deleted and another saved and
+    // approved under the number on another PC, the row is gone and the
+    // command would take back the other PC's document. So the row must
+    // still be there, and the approved header of its number is then the one
+    // that posted it; the un-approval acts on that header only (its id is
+    // checked again in the un-approval's own transaction, after its
+    // question). An operator without the right is told so first, as before.
+    const qint64 shownRow = grid->value(grid->currentRow(), QStringLiteral("id")).toLongLong();
+    const PostingKind* k = postingKindOfNumber(djh);
+    if (ledgerShown_ && shownRow > 0 && k && k->unapprovable() && mayUnapproveNumber(session_, djh)) {
+        const Rows head = session_.db().rows(
+            QStringLiteral("select id from %1 where gl_djh=? and %2=1 and exists (select 1 from qmv_goodslist where "
+                           "id=? and gl_djh=?) order by id limit 1")
+                .arg(k->unapprove.header, k->unapprove.status),
+            { djh, shownRow, djh });
+        if (head.empty()) {
+            prompt().info(kDocNoLongerApproved);
+            grid->setQuery(last_.sql, last_.params);
+            return;
+        }
+        o.shownId = head.integer(0, QStringLiteral("id"));
+    }
+    const UnapproveResult r = unCheckByNumber(session_, prompt(), djh, o);
     if (r == UnapproveResult::Done || r == UnapproveResult::NotApproved)
         grid->setQuery(last_.sql, last_.params);
 }

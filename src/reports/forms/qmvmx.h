@@ -27,6 +27,8 @@ protected:
 
 private:
     QmvDetail logic_ { session_ };
+    // The list holds ledger rows (not the opening stock view).
+    bool ledgerShown_ = true;
 };
 
 } // namespace kav

@@ -149,5 +149,44 @@ TEST_F(CellRangeTest, AFigureTheRowCannotHoldIsRefusedAtTheCellAndNothingChanges
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
+// Each line within its columns, but their sum beyond what the document's
+// total holds: the cell's edit is refused and told as a line's own figure
+// is, and neither the line nor the header changes.
+TEST_F(CellRangeTest, AnEditWhoseLinesSumBeyondTheTotalIsRefusedAtTheCell)
+{
+    const QString big = QStringLiteral("60000000000000000000"); // 6e19: a line holds it, two do not sum
+    const struct {
+        const char* kind;
+        const DocKind& (*of)();
+    } kinds[] = { { "CJ", purchaseReceiptKind }, { "XS", salesBillKind } };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const DocKind& kind = k.of();
+        const QString n = QString::fromLatin1(k.kind) == QLatin1String("CJ")
+            ? purchase("CJ", "2025-03-02 10:00", { { "A", 5, 1 }, { "A", 5, 1 } }, 0)
+            : sale("XS", "2025-03-02 10:00", { { "A", 5, 1 }, { "A", 5, 1 } }, 0);
+        const Rows lines = db().rows(QStringLiteral("select id from %1 where gl_djh=? order by id").arg(kind.lineTable), { n });
+        ASSERT_EQ(lines.size(), 2);
+        const qint64 first = lines.raw(0, 0).toLongLong(), second = lines.raw(1, 0).toLongLong();
+        QStringList set;
+        for (const QString& c : { kind.line.price, kind.line.taxPrice, kind.line.amount, kind.line.total })
+            if (!c.isEmpty())
+                set << c + QStringLiteral("=") + big;
+        db().exec(QStringLiteral("update %1 set %2 where id=?").arg(kind.lineTable, set.join(',')), { first });
+        DocumentService service(s(), kind);
+        service.pendingTotals(n);
+        const DocRef doc { n, text(QStringLiteral("select id from %1 where gl_djh=?").arg(kind.headerTable), { n }).toLongLong() };
+        const QString header = fields(QStringLiteral("select * from %1 where gl_djh=?").arg(kind.headerTable), { n });
+        const QString line = figures(kind.lineTable, figureColumns(kind.line), second);
+        prompt.clear();
+        DocumentService::PendingEdit r = DocumentService::PendingEdit::Changed;
+        EXPECT_NO_THROW(r = service.setPendingChange(doc, second, QStringLiteral("taxdj"), big, &prompt));
+        EXPECT_EQ(r, DocumentService::PendingEdit::Told);
+        EXPECT_EQ(prompt.last(), kNumberOutOfRange);
+        EXPECT_EQ(figures(kind.lineTable, figureColumns(kind.line), second), line);
+        EXPECT_EQ(fields(QStringLiteral("select * from %1 where gl_djh=?").arg(kind.headerTable), { n }), header);
+    }
+}
+
 } // namespace
 } // namespace kavtest
