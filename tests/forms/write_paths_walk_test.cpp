@@ -688,6 +688,20 @@ bool chinese(const QString& text)
     return false;
 }
 
+// A snapshot with the clock's time of today blanked: some writes stamp the
+// minute they ran at into a text (a bill's note records "收款日期：<today>
+// hh:mm" of its payment), and the stale and the fresh scene, played one after
+// the other, may fall on either side of a minute.
+Snapshot clockless(Snapshot shot)
+{
+    static const QRegularExpression stamp(
+        QRegularExpression::escape(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" \\d\\d:\\d\\d(:\\d\\d)?"));
+    for (QStringList& rows : shot)
+        for (QString& r : rows)
+            r.replace(stamp, QStringLiteral("<today hh:mm>"));
+    return shot;
+}
+
 // The verdict of one case: "refused: <text>", "as a fresh window" or a fault.
 QString verdict(const WritePath& path, Case c, bool& fault)
 {
@@ -710,7 +724,7 @@ QString verdict(const WritePath& path, Case c, bool& fault)
     SceneSet fresh;
     fresh.prepare();
     const Played f = play(fresh, path, c, true);
-    const QString differs = snapshotDifference(f.after, s.after);
+    const QString differs = snapshotDifference(clockless(f.after), clockless(s.after));
     if (f.listed && differs.isEmpty() && (!wrote.isEmpty() || !s.told.isEmpty()))
         return QStringLiteral("as a fresh window") + (s.told.isEmpty() ? QString() : QStringLiteral(" (told: ") + s.told.last() + ')');
     fault = true;
