@@ -39,7 +39,6 @@ TF_Wxgl_Cs::TF_Wxgl_Cs(Session& session, QWidget* parent, Prompt* prompt)
     holdCellColumns(cxGrid34View, [](const QString& field) {
         return field == QLatin1String("cs_name") ? QStringList { QStringLiteral("qmv_wxcs.cs_name") } : QStringList();
     });
-    // Every change of a phrase is stored at once.
     // Every change of a phrase is stored at once, over the entry as the grid
     // showed it; refused or not, the list is read again.
     cxGrid34View->setEditHook([this](int row, const QString&, const QString& text) {

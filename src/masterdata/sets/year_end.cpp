@@ -303,13 +303,6 @@ const QStringList& YearEndSettlement::listColumns()
     return cols;
 }
 
-bool YearEndSettlement::deleteRow(const QString& id)
-{
-    if (id.isEmpty())
-        return false;
-    return deleteRow(readShown(session_.db(), QStringLiteral("qmv_nj"), id.toLongLong(), listColumns()));
-}
-
 bool YearEndSettlement::deleteRow(const ShownRow& row)
 {
     if (row.isNull() || !prompt_.ask(QStringLiteral("您确定要删除当前选中的数据吗？")))

@@ -40,10 +40,9 @@ public:
     // is backed up or written.
     bool settle(const QDate& date, bool withBackup, const QDateTime& now = QDateTime::currentDateTime(),
         const std::function<void()>& listAgain = {}, const std::function<void()>& started = {});
-    // 删除: asks, then deletes that summary row.
-    bool deleteRow(const QString& id);
-    // The same over the row as the list showed it (its id, settlement day,
-    // date and item): refused when another PC deleted or changed it.
+    // 删除: asks, then deletes the summary row as the list showed it (its id,
+    // settlement day, date and item); refused when another PC deleted or
+    // changed it.
     bool deleteRow(const ShownRow& row);
     static const QStringList& listColumns();
 

@@ -419,6 +419,7 @@ CellEdit editLineCell(Session& session, const QString& table, const DocLineColum
     // word, and the save refused the document only later (a server refuses
     // the write itself, in its own words). Such an edit is refused here, at
     // the cell, in the operator's words, and nothing is stored.
+    Transaction tx(db);
     RowFigures f = rowFigures(db, table, c, unitCost, id);
     const auto refused = [&](std::initializer_list<double> more = {}) {
         if (rowFits(f, more))
@@ -427,7 +428,6 @@ CellEdit editLineCell(Session& session, const QString& table, const DocLineColum
             prompt->warn(kNumberOutOfRange);
         return true;
     };
-    Transaction tx(db);
     if (field == QLatin1String("dj")) {
         if (empty || v < 0)
             v = 0;
