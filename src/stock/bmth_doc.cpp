@@ -294,7 +294,9 @@ ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh
             { djh });
         for (int i = 0; i < lines.size(); ++i) {
             const double wanted = lines.number(i, "ly_zsl") / lines.number(i, "f");
-            if (wanted > rest(session, lines.integer(i, "id2"), lines.integer(i, "id")) + kEps) {
+            // At the columns' 8 decimals, as the line editor holds it: not
+            // a millionth more than the rest.
+            if (numeric8(wanted) > numeric8(rest(session, lines.integer(i, "id2"), lines.integer(i, "id")))) {
                 prompt.warn(kReturnNotOpen.arg(djh, lines.text(i, "g_sn"), lines.text(i, "src")));
                 return ApproveResult::Refused;
             }
@@ -414,9 +416,13 @@ bool ReturnLineEditor::confirm(Prompt& prompt)
     // less to give back, and checked against the rest read at opening this
     // line would give back more than was taken. The editor keeps the rest
     // it found, so the operator's next 确定 is held to it.
+    // Compared as the columns keep them (8 decimals), which also takes off
+    // the binary remainder of the rest's subtraction: a margin of a
+    // millionth instead let a quantity typed up to 0.000001 above the rest
+    // be given back, more than the department took.
     const auto withinRest = [&] {
         rest = bmth::rest(s_, source.id, staged ? 0 : row_);
-        if (qty <= rest + kEps)
+        if (numeric8(qty) <= numeric8(rest))
             return true;
         prompt.warn(bmth::kOverRest);
         return false;
