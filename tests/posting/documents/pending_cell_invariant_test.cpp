@@ -1,12 +1,12 @@
-// Generated edits of a pending document's lines grid (price, quantity, price
-// with tax, tax rate, discount) on purchase receipts and returns and sales
-// bills and returns, under every setting that changes them (price and
-// amount decimals, totals rounded on their own, quantity decimals, unit
-// factors, paid kept on account, the lowest discount, fixed sale prices),
-// with figures of every size up to and beyond what a column holds. Whatever
-// is typed, the line and the header hold the figures worked out here apart
-// from the program (exactly, on whole units of 1e-8, for figures of
-// ordinary size), or the edit is refused and nothing changes.
+// Generated edits of the lines grid of a pending document or a draft
+// (price, quantity, price with tax, tax rate, discount) on purchase receipts
+// and returns and sales bills and returns, under every setting that changes
+// them (price and amount decimals, totals rounded on their own, quantity
+// decimals, unit factors, paid kept on account, the lowest discount, fixed
+// sale prices), with figures of every size up to and beyond what a column
+// holds. Whatever is typed, the line and the header hold the figures worked
+// out here apart from the program (exactly, on whole units of 1e-8, for
+// figures of ordinary size), or the edit is refused and nothing changes.
 #include "approval_fixture.h"
 
 #include "core/db/stored_number.h"
@@ -105,7 +105,7 @@ protected:
     }
     // A typed cell: ordinary figures of the field, nothing, below zero, not a
     // figure, or figures of every size near and beyond what a column holds.
-    QString typedFor(const QString& field, bool& big, bool& garbage)
+    QString typedFor(const QString& field, bool huge, bool& big, bool& garbage)
     {
         big = garbage = false;
         const std::uint64_t r = next(20);
@@ -124,6 +124,9 @@ protected:
             static const char* sizes[] = { "99999999999999999999", "100000000000000000000", "1e20", "1e21",
                 "100000000000000000001", "50000000000000000000", "9999999999999999", "12345678901234567.5",
                 "-99999999999999999999", "1e19", "3e10", "70000000000", "45000000000000000000" };
+            // Beside a line of 6e19, a line that fits may take the total beyond.
+            if (huge && next(2) == 0)
+                return QStringLiteral("45000000000000000000");
             return QString::fromLatin1(sizes[next(13)]);
         }
         if (field == "sl")
@@ -215,22 +218,28 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
         }
         DocumentService service(s(), kind);
         service.pendingTotals(n);
-        setup.commit();
+        // One in four a draft of the entry tab: the same cell rules, no
+        // header to total.
+        const bool draft = next(4) == 0;
+        Rows headBefore;
         const QString h = kc.ret ? "th_" : kc.sales ? "ls_" : "j_";
-        const QString headerSql
-            = QStringLiteral("select %1yfje as yfje,%1sfje as sfje,%1jsfs as jsfs from %2 where id=?").arg(h, kind.headerTable);
-        const Rows headBefore = db().rows(headerSql, { doc.id });
+        const QString headerSql = QStringLiteral("select %1yfje as yfje,%1sfje as sfje,%1jsfs as jsfs from %2 where id=?")
+                                      .arg(h, kind.headerTable);
+        headBefore = db().rows(headerSql, { doc.id });
+        if (draft)
+            db().exec(QStringLiteral("delete from %1 where id=?").arg(kind.headerTable), { doc.id });
+        setup.commit();
 
         // The edit.
         const int which = huge ? 1 + int(next(std::uint64_t(lines.size() - 1))) : int(next(std::uint64_t(lines.size())));
         Line& x = lines[which];
         const QString field = QString::fromLatin1(fields[next(5)]);
         bool big = false, garbage = false;
-        const QString typed = typedFor(field, big, garbage);
+        const QString typed = typedFor(field, huge, big, garbage);
         SCOPED_TRACE(QStringLiteral("case %1 %2 line %3: %4 typed '%5'; P %6 A %7 (own %8) Q %9 fzdw %10 kept %11 "
                                     "fixed %12 lowest %13")
                          .arg(i)
-                         .arg(n)
+                         .arg(n + (draft ? QStringLiteral(" (draft)") : QString()))
                          .arg(which)
                          .arg(field, typed)
                          .arg(P)
@@ -245,9 +254,17 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
         const QString linesSql = QStringLiteral("select * from %1 where gl_djh=? order by id").arg(kind.lineTable);
         const Rows linesBefore = db().rows(linesSql, { n });
         prompt.clear();
-        const DocumentService::PendingEdit r = service.setPendingChange(doc, x.id, field, typed, &prompt);
+        using Edit = DocumentService::PendingEdit;
+        Edit r = Edit::Changed;
+        if (draft) {
+            using L = DocumentService::LineEdit;
+            const L d = service.setDraftChange(n, x.id, field, typed, &prompt);
+            r = d == L::Changed ? Edit::Changed : d == L::Invalid ? Edit::Invalid : d == L::Told ? Edit::Told : Edit::Refused;
+        } else {
+            r = service.setPendingChange(doc, x.id, field, typed, &prompt);
+        }
         const Rows linesAfter = db().rows(linesSql, { n });
-        const Rows headAfter = db().rows(headerSql, { doc.id });
+        const Rows headAfter = draft ? headBefore : db().rows(headerSql, { doc.id });
         const auto unchanged = [&] {
             for (int l = 0; l < linesBefore.size(); ++l)
                 for (const QString& col : linesBefore.columns())
@@ -340,8 +357,8 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
         long double sum = 0;
         for (const Line& l : lines)
             sum += l.id == x.id ? total : asValue(l.total);
-        const bool sumBeyond = !beyond && std::fabs(sum) > 1e20L;
-        nearEdge = nearEdge || std::fabs(std::fabs(sum) - 1e20L) < 1e8L;
+        const bool sumBeyond = !draft && !beyond && std::fabs(sum) > 1e20L;
+        nearEdge = nearEdge || (!draft && std::fabs(std::fabs(sum) - 1e20L) < 1e8L);
         if (nearEdge) {
             // Within the rounding of a double of 1e20: either outcome is sound.
             ++outcomes["at the edge"];
@@ -372,6 +389,7 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
         else
             EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
         ++outcomes[exact ? "stored" : "stored, large"];
+        outcomes["drafts"] += draft ? 1 : 0;
         const Rows after = db().rows(QStringLiteral("select * from %1 where id=?").arg(kind.lineTable), { x.id });
         const auto stored = [&](const QString& col) { return units128(after.text(0, col)); };
         if (exact) {
@@ -386,9 +404,10 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
             for (const auto& [col, u] : want)
                 EXPECT_TRUE(stored(col) == u) << col.toStdString() << " " << after.text(0, col).toStdString()
                                               << " vs " << double(asValue(u));
-            if (kc.sales)
+            if (kc.sales) {
                 EXPECT_TRUE(stored(kind.lineTotalCost) == e.totalCost)
                     << after.text(0, kind.lineTotalCost).toStdString() << " vs " << double(asValue(e.totalCost));
+            }
             x = e;
         } else {
             // Of 16 digits and more a double holds the figure as near as it
@@ -413,10 +432,11 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
                 * after.text(0, c.discount).toDouble();
             // At the amount decimals: within a last place of them.
             const long double lastPlace = std::pow(10.0L, -A);
-            if (amountOnly)
+            if (amountOnly) {
                 EXPECT_TRUE(near(after.text(0, c.amount).toDouble(), je)
                     || std::fabs(after.text(0, c.amount).toDouble() - je) <= lastPlace)
                     << after.text(0, c.amount).toStdString() << " vs " << double(je);
+            }
         }
         // The header from the lines, as its rule gives it.
         Big all = 0, goods = 0;
@@ -425,7 +445,7 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
             all += t;
             goods += t;
         }
-        if (exact && !huge) {
+        if (exact && !huge && !draft) {
             const Big due = kc.ret ? -roundScaled(all * 10, 1, 9, A) : roundScaled(goods * 10, 1, 9, A);
             const Big paid = kc.ret ? due : roundScaled(all * 10, 1, 9, A);
             const bool kept = headBefore.text(0, "jsfs") == "1" && keptPaid;
@@ -445,7 +465,7 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
     for (const auto& [what, count] : outcomes)
         seen << QStringLiteral("%1: %2").arg(what).arg(count);
     std::printf("%s\n", qPrintable(seen.join(QStringLiteral("; "))));
-    for (const char* what : { "not stored", "line beyond", "total beyond", "stored", "stored, large" })
+    for (const char* what : { "not stored", "line beyond", "total beyond", "stored", "stored, large", "drafts" })
         EXPECT_GT(outcomes[what], 5) << what;
 }
 
