@@ -125,12 +125,19 @@ TEST_F(ReturnRestInvariantTest, AReturnLineKeepsTheTypedQuantityWithinWhatIsLeft
             addReturn(open > 0 ? open * Big(next(60)) / 100 / 100 * 100 : 0, next(2) == 0, "op2");
         // The line the editor works on.
         const int m = int(next(4));
-        const ReturnLineEditor::Mode mode = m <= 1 ? ReturnLineEditor::Mode::StageAdd
-            : m == 2                            ? ReturnLineEditor::Mode::Draft
-                                                : ReturnLineEditor::Mode::PendingModi;
+        using Mode = ReturnLineEditor::Mode;
+        const Mode mode = m == 0 ? Mode::StageAdd : m == 1 ? Mode::StageModi : m == 2 ? Mode::Draft : Mode::PendingModi;
+        const bool stagedMode = mode == Mode::StageAdd || mode == Mode::StageModi;
         qint64 row = source, docId = 0, own = 0;
         Big ownQty = 0;
-        if (mode != ReturnLineEditor::Mode::StageAdd) {
+        if (mode == Mode::StageModi) {
+            // A row the picker staged earlier (staged rows hold no rest).
+            db().exec("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,ghs_sn,t_zp,ts_zsl,ts_zhdj,"
+                      "dw_name,g_sptm,idck,ids,g_xlh) values ('A',5,1,5,0,'admin','',?,?,?,?,'个','',0,'0','')",
+                { QString::number(source), req, double(f), double(f) });
+            row = db().insertId();
+        }
+        if (!stagedMode) {
             ownQty = some(2, 3);
             const auto [n, id] = addReturn(ownQty, mode == ReturnLineEditor::Mode::PendingModi, "admin");
             held -= ownQty * f; // the line's own quantity is what is typed
@@ -208,7 +215,8 @@ TEST_F(ReturnRestInvariantTest, AReturnLineKeepsTheTypedQuantityWithinWhatIsLeft
                          .arg(unitsText(taken), unitsText(back), unitsText(storedFactor), unitsText(held),
                              unitsText(meanwhile), unitsText(rest), unitsText(typed))
                          .toStdString());
-        const QString staged = text("select count(*) from qmv_tempspxf2");
+        const QString stagedSql = "select count(*)||'|'||coalesce(sum(ts_sl),0) from qmv_tempspxf2";
+        const QString staged = text(stagedSql);
         const QString ownBefore = own ? text("select ly_sl||'|'||ly_zsl||'|'||ly_zje from qmv_bmlysp where id=?", { own })
                                       : QString();
         prompt.clear();
@@ -227,14 +235,14 @@ TEST_F(ReturnRestInvariantTest, AReturnLineKeepsTheTypedQuantityWithinWhatIsLeft
             ++outcomes[told];
             EXPECT_FALSE(stored);
             EXPECT_EQ(prompt.last(), told);
-            EXPECT_EQ(text("select count(*) from qmv_tempspxf2"), staged);
+            EXPECT_EQ(text(stagedSql), staged);
             if (own) {
                 EXPECT_EQ(text("select ly_sl||'|'||ly_zsl||'|'||ly_zje from qmv_bmlysp where id=?", { own }), ownBefore);
             }
         } else {
             ++outcomes[typed == rest ? "the whole rest" : "stored"];
             ASSERT_TRUE(stored) << prompt.last().toStdString();
-            const Rows r = mode == ReturnLineEditor::Mode::StageAdd
+            const Rows r = stagedMode
                 ? db().rows("select ts_sl as sl,ts_zsl as zsl,ts_zje as zje from qmv_tempspxf2 order by id desc limit 1")
                 : db().rows("select ly_sl as sl,ly_zsl as zsl,ly_zje as zje from qmv_bmlysp where id=?", { own });
             ASSERT_EQ(r.size(), 1);
