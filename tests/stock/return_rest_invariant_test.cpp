@@ -9,6 +9,7 @@
 // otherwise the editor refuses and writes nothing: never is more given back
 // than was taken.
 #include "stock_fixture.h"
+#include "test_data.h"
 
 #include "core/rounding.h"
 #include "posting/documents/doc_service.h"
@@ -18,7 +19,6 @@
 #include "stock/bmth_doc.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <random>
 
@@ -33,16 +33,7 @@ const QString kToday = QStringLiteral("2025-03-10");
 
 QString unitsText(Big u)
 {
-    const bool negative = u < 0;
-    if (negative)
-        u = -u;
-    QString s = QString::number(static_cast<qint64>(u / 100000000));
-    QString frac = QStringLiteral("%1").arg(static_cast<qint64>(u % 100000000), 8, 10, QLatin1Char('0'));
-    while (frac.endsWith('0'))
-        frac.chop(1);
-    if (!frac.isEmpty())
-        s += '.' + frac;
-    return negative ? '-' + s : s;
+    return kavtest::unitsText(static_cast<long long>(u));
 }
 
 class ReturnRestInvariantTest : public StockTest {
@@ -270,10 +261,7 @@ TEST_F(ReturnRestInvariantTest, AReturnLineKeepsTheTypedQuantityWithinWhatIsLeft
     }
     if (HasFailure())
         return;
-    QStringList seen;
-    for (const auto& [what, count] : outcomes)
-        seen << QStringLiteral("%1: %2").arg(what).arg(count);
-    std::printf("%s\n", qPrintable(seen.join(QStringLiteral("; "))));
+    outcomesText(outcomes);
     for (const QString& what :
         { QStringLiteral("the whole rest"), QStringLiteral("stored"), LineEditor::kQtyRefused, bmth::kOverRest })
         EXPECT_GT(outcomes[what], 20) << what.toStdString();

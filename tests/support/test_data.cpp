@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace kavtest {
@@ -32,6 +33,16 @@ QString unitsText(long long units)
     if (!fraction.isEmpty())
         text += QLatin1Char('.') + fraction;
     return negative ? QLatin1Char('-') + text : text;
+}
+
+QString outcomesText(const std::map<QString, int>& outcomes)
+{
+    QStringList seen;
+    for (const auto& [what, count] : outcomes)
+        seen << QStringLiteral("%1: %2").arg(what).arg(count);
+    const QString text = seen.join(QStringLiteral("; "));
+    std::printf("%s\n", qPrintable(text));
+    return text;
 }
 
 QString writeSheet(const QString& path, const QStringList& header, const std::vector<std::vector<QVariant>>& rows)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <vector>
 
 namespace kavtest {
@@ -17,6 +18,10 @@ QString rowsText(kav::Db& db, const QString& sql, const kav::Params& params = {}
 // An exact amount of whole units of 1e-8 as plain decimal text: 87000000 is
 // "0.87", -123900000 is "-1.239", 0 is "0".
 QString unitsText(long long units);
+
+// How often a generated test met each outcome, "outcome: count" joined by
+// "; ", printed so a run shows what it reached.
+QString outcomesText(const std::map<QString, int>& outcomes);
 
 // Writes a workbook of one sheet (its header row, then the rows) at `path`,
 // as .xls or .xlsx by the extension; returns the path.

@@ -12,6 +12,7 @@
 // written.
 #include "amount_units.h"
 #include "approval_fixture.h"
+#include "test_data.h"
 #include "interrupting_prompt.h"
 
 #include "core/rounding.h"
@@ -27,7 +28,6 @@
 #include <QDate>
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <random>
 
@@ -37,20 +37,6 @@ namespace kavtest {
 namespace {
 
 const QString kDay = QStringLiteral("2025-03-10");
-
-// The shortest decimal text of an amount, as the dialog reports it.
-QString unitsText(Units u)
-{
-    const bool negative = u < 0;
-    const unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(u) : u;
-    QString s = QString::number(a / 100000000ULL);
-    QString frac = QStringLiteral("%1").arg(a % 100000000ULL, 8, 10, QLatin1Char('0'));
-    while (frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (!frac.isEmpty())
-        s += QLatin1Char('.') + frac;
-    return negative ? QLatin1Char('-') + s : s;
-}
 
 Units sgn(Units u)
 {
@@ -308,10 +294,7 @@ TEST_F(PaymentInvariantTest, APaymentStoresTheFiguresOfItsStepsOrIsRefused)
     }
     if (HasFailure())
         return;
-    QStringList seen;
-    for (const auto& [what, count] : outcomes)
-        seen << QStringLiteral("%1: %2").arg(what).arg(count);
-    std::printf("%s\n", qPrintable(seen.join(QStringLiteral("; "))));
+    outcomesText(outcomes);
     // The generator reaches every outcome.
     for (const QString& what : { QStringLiteral("not owed"), QStringLiteral("paid"),
              QStringLiteral("paid after another PC"), QStringLiteral("收款不能为0！"), QStringLiteral("经办人不能为空！"),

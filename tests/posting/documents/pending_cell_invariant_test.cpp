@@ -8,6 +8,7 @@
 // out here apart from the program (exactly, on whole units of 1e-8, for
 // figures of ordinary size), or the edit is refused and nothing changes.
 #include "approval_fixture.h"
+#include "test_data.h"
 
 #include "core/db/stored_number.h"
 #include "posting/documents/doc_service.h"
@@ -17,7 +18,6 @@
 #include "sales/xsth.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -461,10 +461,7 @@ TEST_F(PendingCellInvariantTest, APendingCellEditStoresTheFiguresOfItsStepsOrIsR
     }
     if (HasFailure())
         return;
-    QStringList seen;
-    for (const auto& [what, count] : outcomes)
-        seen << QStringLiteral("%1: %2").arg(what).arg(count);
-    std::printf("%s\n", qPrintable(seen.join(QStringLiteral("; "))));
+    outcomesText(outcomes);
     for (const char* what : { "not stored", "line beyond", "total beyond", "stored", "stored, large", "drafts" })
         EXPECT_GT(outcomes[what], 5) << what;
 }
