@@ -11,6 +11,7 @@
 #include "forms_test.h"
 #include "interrupting_prompt.h"
 #include "posting/approval/approve_payments.h"
+#include "posting/documents/doc_payment.h"
 #include "posting/ledger/running_balances.h"
 #include "report/report.h"
 #include "save_dialog_probe.h"
@@ -653,6 +654,45 @@ TEST_F(AccountDocsFormTest, TheStatementCollectsOneSalesBillAndTheReceiptIsListe
     EXPECT_EQ(prompt.last(), "您确定要删除该收款信息吗！");
     EXPECT_EQ(list.cxGrid1View->rowCount(), 0);
     EXPECT_EQ(value("select ls_hkje from qmv_lsxsd"), "0");
+}
+
+// Another PC collects the whole bill while this statement's 收款 dialog is
+// open: the dialog refuses its own amount and closes, and the statement lists
+// the bill as it stands now (it was read again only after a saved payment, so
+// the settled bill stayed listed as owing, without the other PC's receipt).
+TEST_F(AccountDocsFormTest, TheStatementIsReadAgainAfterACollectionRefusedAsSettledMeanwhile)
+{
+    set.session().settings.values.insert(QStringLiteral("cs_zerocost"), QStringLiteral("1"));
+    set.session().settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("1"));
+    const QString date = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+    set.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_status) "
+                  "values ('XS24030110001','100001','100001',?,100,40,0,0,1)",
+        { date });
+    set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
+                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('XS24030110001',?,'现金',100,40,0,0,60,1,'kh',"
+                  "'XS','商品销售单','','','100001','admin','100001')",
+        { date });
+    kav::PartyStatementForm w(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    w.show();
+    const int rowsBefore = w.gridDoc->rowCount();
+    ASSERT_TRUE(w.gridDoc->locate("gl_djh", "XS24030110001"));
+    onModal<kav::TF_Yfkgl_Fk>([&](kav::TF_Yfkgl_Fk* d) {
+        auto other = kavtest::otherCopy(set.dir(), set.session());
+        other->settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("1"));
+        kav::ScriptedPrompt quiet;
+        kav::DocPayment first(*other, quiet, "XS24030110001");
+        kav::DocPayment::Input all;
+        all.amount = 60;
+        all.handler = "100001";
+        ASSERT_TRUE(first.save(all).saved) << quiet.texts().join('|').toStdString();
+        d->tje->clear();
+        QTest::keyClicks(d->tje, "10");
+        d->btnSaveClick();
+    });
+    w.btn_FukuanClick();
+    EXPECT_EQ(prompt.last(), kav::DocPayment::kSettledMeanwhile.arg("XS24030110001", "收款"));
+    EXPECT_EQ(value("select ls_hkje from qmv_lsxsd"), "60");
+    EXPECT_EQ(w.gridDoc->rowCount(), rowsBefore + 1); // the other PC's receipt is listed
 }
 
 // The pop-up's approval item does what it reads, and it reads the receipt

@@ -337,11 +337,11 @@ void PartyStatementForm::btn_FukuanClick()
         d->exec();
     d.reset();
     session_.dlg.seleSn.clear();
-    // Paid, or refused because another PC took the document back or deleted
-    // it meanwhile: the list shows it as it is now.
-    if (!session_.dlg.dlgResultText.isEmpty()
-        || (!number.isEmpty()
-            && !DocumentService::numberStillShown(session_, number, DocumentService::Shown::Approved, nullptr)))
+    // Paid, or refused because another PC took the document back, deleted,
+    // changed or settled it meanwhile: the list shows it as it is now. (Read
+    // again only after a payment saved, a document another PC settled stayed
+    // listed as owing.)
+    if (!session_.dlg.dlgResultText.isEmpty() || !number.isEmpty())
         gridDoc->reload();
 }
 

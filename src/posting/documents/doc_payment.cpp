@@ -9,6 +9,7 @@
 #include "core/text_clean.h"
 #include "posting/approval/approve_payments.h"
 #include "posting/documents/doc_service.h"
+#include "posting/documents/trade_doc_query.h"
 #include "posting/kinds/trade_kinds.h"
 #include "posting/ledger/running_balances.h"
 
@@ -86,6 +87,7 @@ bool DocPayment::read()
     doc_.due = r.number(0, p + QStringLiteral("yfje"));
     doc_.paid = r.number(0, p + QStringLiteral("sfje"));
     doc_.later = r.number(0, p + QStringLiteral("hkje"));
+    doc_.discount = k.ret ? 0 : r.number(0, p + QStringLiteral("yhje"));
     return true;
 }
 
@@ -155,8 +157,17 @@ bool DocPayment::stillAsRead(bool proposalTaken)
 
 DocPayment::Result DocPayment::save(const Input& in)
 {
-    if (!found_)
-        return {};
+    const PaymentWords& w = wordsFor(sales());
+    // The document was gone before the dialog opened (another PC deleted
+    // it, or deleted it and saved a newer one under its number, after the
+    // list showed it): the dialog shows no party and nothing owed, and its
+    // save used to do nothing without a word, the dialog left open. It is
+    // told as gone, and the dialog closes so that the list is read again.
+    if (!found_) {
+        if (payable(doc_.kind))
+            prompt_.info(kDocumentGone.arg(doc_.number, w.word));
+        return { false, {}, {}, true };
+    }
     // The amount as the box shows it at the amount decimals; the open amount
     // the dialog proposed, when left as it stands, whole (see open()). An
     // amount that rounds to nothing is no collection.
@@ -169,7 +180,6 @@ DocPayment::Result DocPayment::save(const Input& in)
         prompt_.info(QStringLiteral("经办人不能为空！"));
         return {};
     }
-    const PaymentWords& w = wordsFor(sales());
     const trade::TradeKind& k = trade::tradeKind(doc_.kind);
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString day = canChangeDate() && !in.day.isEmpty() ? in.day : today;
@@ -192,6 +202,7 @@ DocPayment::Result DocPayment::save(const Input& in)
     // no document (the header update finds no row) and reported as saved; a
     // remark read before would write over the other payment's note.
     const double openAsRead = doc_.open();
+    const bool owedAsRead = TradeDocQuery::owes(k, sales(), doc_.due, doc_.paid, doc_.discount, doc_.later);
     if (!stillAsRead(sameAmount(in.amount, openAsRead)))
         return { false, {}, {}, true };
     if (!read()) {
@@ -201,10 +212,10 @@ DocPayment::Result DocPayment::save(const Input& in)
     // The dialog opens only for a document that still owes (its opener's
     // test); another PC may have settled it in full meanwhile. Paid on, a
     // typed amount would be booked against a document that owes nothing, as
-    // no dialog opened now could book it: the opener's test is made again.
-    // (A part paid meanwhile leaves it owing: the typed amount is paid.)
-    const double openNow = doc_.open();
-    if (openAsRead != 0 && (openNow == 0 || (openNow > 0) != (openAsRead > 0))) {
+    // no dialog opened now could book it: the opener's test is made again,
+    // as the opener makes it, the discount counted as settled. (A part paid
+    // meanwhile leaves it owing: the typed amount is paid.)
+    if (owedAsRead && !TradeDocQuery::owes(k, sales(), doc_.due, doc_.paid, doc_.discount, doc_.later)) {
         prompt_.info(kSettledMeanwhile.arg(doc_.number, w.word));
         return { false, {}, {}, true };
     }

@@ -30,6 +30,7 @@ public:
         QString number, kind;
         QString partySn, partyName, uName, account, note;
         double due = 0, paid = 0, later = 0;
+        double discount = 0; // not kept by returns
         // Due less paid and paid later as the stored amounts stand, only
         // without the binary remainder of the subtraction (100.3 - 100.1 is
         // 0.2, not 0.20000000000000284). Not at the amount decimals: those

@@ -309,19 +309,22 @@ QString TradeDocQuery::paymentRefusal(
             *skip = true;
         return {};
     }
+    return owes(*k, k_.absoluteOpen, due, paid, discount, later) ? QString()
+                                                                  : QStringLiteral("该单据不需要%1！").arg(k_.payWord);
+}
+
+bool TradeDocQuery::owes(const trade::TradeKind& k, bool absolute, double due, double paid, double discount, double later)
+{
     // Compared as the amounts stand, not as their binary sums: a document
     // paid in full by the amount the dialog offered may add up to a hair
     // below its due (436.02 + 35.366 < 471.386 in binary), and would be
     // offered again for an amount of 0 that the dialog refuses.
     const double settled = numeric8(paid + discount + later);
-    bool owes = false;
-    if (k->ret)
-        owes = numeric8(paid + later) > due; // amounts of returns are negative
-    else if (k_.absoluteOpen)
-        owes = std::fabs(due) > std::fabs(settled);
-    else
-        owes = settled < due;
-    return owes ? QString() : QStringLiteral("该单据不需要%1！").arg(k_.payWord);
+    if (k.ret)
+        return numeric8(paid + later) > due; // amounts of returns are negative
+    if (absolute)
+        return std::fabs(due) > std::fabs(settled);
+    return settled < due;
 }
 
 UnapproveResult TradeDocQuery::unapprove(Prompt& prompt, const DocRef& doc) const

@@ -123,6 +123,10 @@ public:
     // without payments (exchanges), which are passed over in silence.
     QString paymentRefusal(
         const QString& number, double due, double paid, double discount, double later, bool* skip = nullptr) const;
+    // The test behind it: whether a document of the kind still owes
+    // something (`absolute`: the sales query compares the amounts' sizes).
+    // The payment dialog makes it again when it writes.
+    static bool owes(const trade::TradeKind& k, bool absolute, double due, double paid, double discount, double later);
 
     // "取消审核" of one listed document by its kind's routine. The document
     // list carries each row's header id as `doc_id`.

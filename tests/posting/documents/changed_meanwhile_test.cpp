@@ -14,6 +14,7 @@
 #include "posting/documents/doc_service.h"
 #include "posting/documents/trade_header_change.h"
 #include "posting/kinds/posting_kind.h"
+#include "posting/kinds/trade_kinds.h"
 
 #include <functional>
 
@@ -268,6 +269,72 @@ TEST_F(ChangedMeanwhileTest, APaymentForADocumentSettledElsewhereIsRefused)
                 EXPECT_EQ(difference(before, snapshot()), "");
             }
         }
+    }
+}
+
+// Settled counts the discount, as the query's opener counts it: a document
+// that owes 18 with 4 taken off is settled by 14. Another PC paid those 14
+// while this dialog was open; the typed 4 would have been booked against a
+// document its opener no longer offers (it used to be, the open amount
+// without the discount being still 4).
+TEST_F(ChangedMeanwhileTest, APaymentForADocumentSettledElsewhereWithItsDiscountIsRefused)
+{
+    for (const char* kind : { "CJ", "XS" }) {
+        SCOPED_TRACE(kind);
+        const QString discount = QString(kind) == "CJ" ? "j_yhje" : "ls_yhje";
+        const QString n = tradeDoc(kind, "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 } }, 0);
+        ASSERT_EQ(approve(s(), n), ApproveResult::Posted);
+        // The approval keeps a discount only for a document settled at the
+        // counter; here it is the header's as stored.
+        db().exec(QStringLiteral("update %1 set %2=4 where gl_djh=?").arg(trade::tradeKind(kind).header, discount), { n });
+        prompt.clear();
+        DocPayment pay(s(), prompt, n);
+        ASSERT_TRUE(pay.found());
+        DocPayment::Input in;
+        in.amount = 4;
+        in.handler = "100001";
+        {
+            auto other = otherCopy(prog.dir(), s());
+            ScriptedPrompt quiet;
+            DocPayment first(*other, quiet, n);
+            DocPayment::Input rest;
+            rest.amount = 14;
+            rest.handler = "100001";
+            ASSERT_TRUE(first.save(rest).saved) << quiet.texts().join('|').toStdString();
+        }
+        const Snapshot before = snapshot();
+        const DocPayment::Result r = pay.save(in);
+        EXPECT_FALSE(r.saved);
+        EXPECT_TRUE(r.gone);
+        EXPECT_EQ(prompt.last(), DocPayment::kSettledMeanwhile.arg(n, QString(kind).startsWith('X') ? "收款" : "付款"));
+        EXPECT_EQ(difference(before, snapshot()), "");
+    }
+}
+
+// The list showed the document, and another PC deleted it (or deleted it and
+// saved another under its number) before the dialog opened: the dialog finds
+// nothing to pay. Its save used to do nothing without a word and leave the
+// blank dialog open; it tells the document gone and closes.
+TEST_F(ChangedMeanwhileTest, APaymentDialogOpenedOnADocumentAlreadyGoneTellsIt)
+{
+    for (const char* kind : { "CJ", "CT", "XS", "XT" }) {
+        SCOPED_TRACE(kind);
+        const QString n = approved(kind);
+        const qint64 id = num(QStringLiteral("select id from %1 where gl_djh=?")
+                                  .arg(trade::tradeKind(kind).header), { n });
+        elsewhere(Act::Delete, n);
+        prompt.clear();
+        DocPayment pay(s(), prompt, n, id);
+        EXPECT_FALSE(pay.found());
+        DocPayment::Input in;
+        in.amount = QString(kind).endsWith('T') ? -4 : 4;
+        in.handler = "100001";
+        const Snapshot before = snapshot();
+        const DocPayment::Result r = pay.save(in);
+        EXPECT_FALSE(r.saved);
+        EXPECT_TRUE(r.gone);
+        EXPECT_EQ(prompt.last(), DocPayment::kDocumentGone.arg(n, QString(kind).startsWith('X') ? "收款" : "付款"));
+        EXPECT_EQ(difference(before, snapshot()), "");
     }
 }
 
