@@ -115,7 +115,7 @@ TEST_F(AccountSetsMeanwhileTest, EveryCommandOfTheListMeetsAnotherPCsStep)
     kav::setDbTimeouts(quick);
 
     // 删除 meets the step before its click or while its question is open.
-    enum Command { Modify, Delete, DeleteAsked, Restore };
+    enum Command { Modify, Delete, DeleteAsked, Restore, Backup };
     enum Step { Renamed, Deleted, MadeAgain, LoggedIn };
     struct Case {
         const char* name;
@@ -143,6 +143,9 @@ TEST_F(AccountSetsMeanwhileTest, EveryCommandOfTheListMeetsAnotherPCsStep)
         { "restore, deleted", Restore, Deleted, kav::kRowGone, "", false },
         { "restore, made again", Restore, MadeAgain, kav::kRowGone, "丁", true },
         { "restore, logged into", Restore, LoggedIn, done, "乙", true },
+        // 备份帐套数据到文件 writes no row; it copies the set it read or says why not.
+        { "backup, deleted", Backup, Deleted, kav::kRowGone, "", false },
+        { "backup, made again", Backup, MadeAgain, kav::kRowGone, "丁", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,8 +208,10 @@ TEST_F(AccountSetsMeanwhileTest, EveryCommandOfTheListMeetsAnotherPCsStep)
                 kav::AccountSets::Fields g;
                 g.name = QStringLiteral("改名");
                 did = sets.saveModi(shown, g);
-            } else {
+            } else if (c.command == Restore) {
                 did = sets.restoreFromFile(id, copy);
+            } else {
+                did = !sets.backupToFolder(id, folder("bk2")).isEmpty();
             }
         }
         EXPECT_EQ(did, c.told.isEmpty());
@@ -217,8 +222,8 @@ TEST_F(AccountSetsMeanwhileTest, EveryCommandOfTheListMeetsAnotherPCsStep)
             kav::RegistryRead reg(session().dm());
             EXPECT_EQ(reg.db().value("select zt_name from qmv_xtzt where zt_sn=?", { sn }), QString::fromUtf8(c.left));
         }
-        ASSERT_EQ(QFileInfo::exists(file), c.fileKept);
-        if (!c.fileKept)
+        EXPECT_EQ(QFileInfo::exists(file), c.fileKept);
+        if (!c.fileKept || !QFileInfo::exists(file))
             continue;
         // The set's data: restored from the backup (its operator back), made
         // new by the other PC (its own operator), or as it was (none).
