@@ -3,10 +3,16 @@
 
 #include "core/rights.h"
 #include "core/session.h"
+#include "docui/party_panel.h"
 #include "docui/trade_query_form.h"
 #include "docui/yfkgl_fk.h"
+#include "purchase/cgth.h"
 #include "purchase/forms/cgth.h"
 #include "posting/documents/doc_payment.h"
+#include "posting/documents/doc_service.h"
+#include "posting/documents/trade_return.h"
+#include "sales/forms/xsth.h"
+#include "sales/xsth.h"
 #include "widgets/data_grid.h"
 
 #include <QApplication>
@@ -99,35 +105,88 @@ QString& returnedBill()
     return number;
 }
 
-// An approved purchase receipt a return is drawn from whole.
-Target billToReturn()
+// The other PC returns the bill whole first: a return copied from the bill
+// as its return window copies it, saved, then approved.
+void returnedWholeElsewhere(WalkTest& w, const QString& bill)
 {
-    Target t = approvedDoc(QStringLiteral("CJ"));
+    const bool sale = bill.startsWith(QLatin1String("XS"));
+    kav::Session& s = w.s();
+    const kav::DocKind& kind = sale ? kav::salesReturnKind() : kav::purchaseReturnKind();
+    kav::DocumentService svc(s, kind);
+    const kav::Rows src = w.db().rows(QStringLiteral("select * from %1 where gl_djh=? order by id limit 1")
+                                          .arg(sale ? QStringLiteral("qmv_lsxsd") : QStringLiteral("qmv_jhd")),
+        { bill });
+    const QString partyCol = sale ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
+    kav::DocHeaderInput in;
+    in.date = today();
+    in.djh = sale ? kav::xsth::copySaleLines(s, bill, svc.newNumber(in.date), in.date.left(10))
+                  : kav::cgth::copyReceipt(s, bill, in.date.left(10));
+    in.party = src.text(0, partyCol);
+    in.partyName = sale ? w.text(QStringLiteral("select kh_name from qmv_khxx where kh_sn=?"), { in.party })
+                        : w.text(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_sn=?"), { in.party });
+    in.warehouse = src.text(0, QStringLiteral("ck_sn"));
+    in.handler = src.text(0, QStringLiteral("u_sn"));
+    in.extra.insert(kav::return_keys::paid, 0);
+    in.extra.insert(kav::return_keys::account, QStringLiteral("现金"));
+    in.extra.insert(kav::return_keys::source, bill);
+    in.extra.insert(kav::return_keys::sourceId, src.integer(0, "id"));
+    const QString approveAtSave = s.settings.text(QStringLiteral("cs_shdj"));
+    w.setting(QStringLiteral("cs_shdj"), QStringLiteral("0"));
+    kav::ScriptedPrompt yes;
+    yes.defaultAnswer = kav::Prompt::Answer::Yes;
+    const kav::DocumentService::SaveResult r = svc.save(yes, in);
+    w.setting(QStringLiteral("cs_shdj"), approveAtSave);
+    ASSERT_TRUE(r.saved) << yes.texts().join('|').toStdString();
+    approveDoc(w, sale ? QStringLiteral("XT") : QStringLiteral("CT"), r.djh);
+}
+
+// An approved purchase receipt (CJ) or sales bill (XS) a return is drawn
+// from whole. Put to use: the other PC returns it whole first.
+Target billToReturn(const QString& kind)
+{
+    Target t = approvedDoc(kind);
     t.make = [make = t.make](WalkTest& w) { return returnedBill() = make(w); };
+    t.use = [](WalkTest& w, const QString& number) { returnedWholeElsewhere(w, number); };
+    t.noUse.clear();
     return t;
 }
 
-// The return's entry tab: the operator first chooses the receipt's supplier
-// (typed into the supplier box, taken from its list), as 整单退货 asks.
-kav::DataGrid* supplierChosen(QDialog* d, QWidget*, qint64, const QString&)
+// The return's entry tab: the operator first chooses the bill's supplier or
+// customer (typed into its box, taken from its list), as 整单退货 asks.
+kav::DataGrid* partyChosen(QDialog* d, QWidget*, qint64, const QString&)
 {
-    auto* f = dynamic_cast<kav::TF_Cgth*>(d);
-    if (!f)
-        return nullptr;
-    f->tghs->setFocus();
-    QTest::keyClicks(f->tghs, QStringLiteral("100001"));
-    f->chooseSupplier();
-    QApplication::processEvents();
-    return f->tghs->text().isEmpty() ? nullptr : f->gridLines;
+    if (auto* f = dynamic_cast<kav::TF_Cgth*>(d)) {
+        f->tghs->setFocus();
+        QTest::keyClicks(f->tghs, QStringLiteral("100001"));
+        f->chooseSupplier();
+        QApplication::processEvents();
+        return f->tghs->text().isEmpty() ? nullptr : f->gridLines;
+    }
+    if (auto* f = dynamic_cast<kav::TF_Xsth*>(d)) {
+        f->tkh->setFocus();
+        QTest::keyClicks(f->tkh, QStringLiteral("100001"));
+        f->chooseCustomer();
+        QApplication::processEvents();
+        // The customer list stays up after the choice; the operator closes
+        // it (Esc) before F7, which it would keep from acting.
+        if (f->RzPanelKh->isVisible()) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+        if (f->RzPanelKh->isVisible())
+            return nullptr;
+        return f->tkh->text().isEmpty() ? nullptr : f->gridLines;
+    }
+    return nullptr;
 }
 
-// 整单退货 opens the purchase query: the operator picks the receipt in its
-// document list and runs 整单退货 there; back in the return window, once the
-// receipt's lines are copied, he saves the return (保存(F5)).
+// 整单退货 opens the query window of the bills: the operator picks the bill
+// in its document list and runs 整单退货 there; back in the return window,
+// once the bill's lines are copied, he saves the return (保存(F5)).
 bool returnPicked(QDialog* md, const Target&)
 {
     auto* q = dynamic_cast<kav::TradeQueryForm*>(md);
-    auto* f = q ? dynamic_cast<kav::TF_Cgth*>(md->parentWidget()) : nullptr;
+    auto* f = q ? dynamic_cast<kav::TradeDocForm*>(md->parentWidget()) : nullptr;
     if (!f || !q->gridDocs->locate(QStringLiteral("djh"), returnedBill()))
         return false;
     QPointer<QDialog> query(md);
@@ -189,8 +248,8 @@ std::vector<WritePath> pathsOfHeaderDialogs()
     // window and closes; that window draws and saves the return.
     const QString kWholeReturn = QStringLiteral("hands the chosen bill's number over to the return window and closes, writing "
                                                 "nothing itself: the return written from the bill is driven as TF_Cgth/采购退货: "
-                                                "整单退货 (the bill picked in TF_Jthcx, a-d on it); the sales return's own "
-                                                "hand-over (TF_Xsth fills from the number at its opening) is not driven yet");
+                                                "整单退货 and TF_Xsth/销售退货: 整单退货(F7) (the bill picked in TF_Jthcx, "
+                                                "TF_Xsdjcx; a-d on it)");
     const QString kWholeReturnChart = QStringLiteral("in the chart views 整单退货 refuses (\"整单退货不能在统计图界面完成！\") "
                                                      "and reads no row; elsewhere as ") + kWholeReturn;
     return {
@@ -200,7 +259,8 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         editPath("TF_Cgjh", "待审核采购单", "更改日期", doc("CJ")),
         open("TF_Cgjh", "采购进货查询", "整单退货", kWholeReturn),
         editPath("TF_Cgth", "待审核退货单", "更改", doc("CT")),
-        filled(located(editPath("TF_Cgth", "采购退货", "整单退货", billToReturn), supplierChosen), returnPicked),
+        filled(located(editPath("TF_Cgth", "采购退货", "整单退货", [] { return billToReturn(QStringLiteral("CJ")); }), partyChosen),
+            returnPicked),
         editPath("TF_Cgth_Zdth_Search_GhsSele", "", "修改(F9)", supplier),
         editPath("TF_Jthcx", "", "修改", approved("CJ")),
         open("TF_Jthcx", "", "整单退货", kWholeReturn),
@@ -234,6 +294,8 @@ std::vector<WritePath> pathsOfHeaderDialogs()
         located(editPath("TF_Xsdjcx", "汇总表", "修改", approved("XS")), inView(summary)),
         open("TF_Xsdjcx", "汇总表", "整单退货", kWholeReturn),
         editPath("TF_Xsth", "待审核退货单", "更改", doc("XT")),
+        filled(located(editPath("TF_Xsth", "销售退货", "整单退货(F7)", [] { return billToReturn(QStringLiteral("XS")); }), partyChosen),
+            returnPicked),
         editPath("TF_Xsth_Search_KhSele", "", "修改(F9)", customer),
         open("TF_Yfkgl_Fk", "", "保存(F5)", through("TF_Jthcx: 单据付款")),
         open("TF_Yskgl_Sk", "", "保存(F5)", through("TF_Xsdjcx: 单据收款")),

@@ -362,8 +362,13 @@ std::vector<WritePath> pathsOfRecords()
                                                 "typed current password is checked against it), not when the window opened");
     const QString kWholeLog = QStringLiteral("clears the operation log as a whole after its question: reads no row, decides on "
                                              "none (LogViewTest)");
-    const QString kSets = QStringLiteral("account sets of the registry file, not rows of the set: "
-                                         "AccountSetsMeanwhileTest.ARegistryRowChangedOrReplacedMeanwhileIsNotWritten");
+    const QString kSets = QStringLiteral(
+        "a row of the registry file and the set's own file, not rows of the logged-in set the walk compares, and (d) is "
+        "another copy logged into the set: a-d played by AccountSetsMeanwhileTest.EveryCommandOfTheListMeetsAnotherPCsStep "
+        "(and .ARegistryRowChangedOrReplacedMeanwhileIsNotWritten)");
+    const QString kSetsMenu = QStringLiteral(
+        "the drop-down button only opens its menu: 备份帐套数据到文件 writes a backup file and no row, "
+        "从帐套备份文件恢复数据 is its own path");
     const QString kCategoryTree = QStringLiteral(
         "a node of the goods category tree (its pop-up menu), not a row of the goods list: the walk selects rows of "
         "lists only; GoodsMeanwhileTest.TreeCommandsActOnTheNodeAsShown plays 删除类别 against another PC (renamed, "
@@ -422,7 +427,7 @@ std::vector<WritePath> pathsOfRecords()
         nonePath("TF_ViewLog", "", "清空", kWholeLog),
         open("TF_Ztgl", "", "修改", kSets),
         open("TF_Ztgl", "", "从帐套备份文件恢复数据", kSets),
-        open("TF_Ztgl", "", "备份恢复", kSets),
+        nonePath("TF_Ztgl", "", "备份恢复", kSetsMenu),
         open("TF_Ztgl", "", "删除", kSets),
     };
 }

@@ -500,6 +500,14 @@ bool runCommand(QDialog* d, QWidget* page, kav::DataGrid* g, const QString& capt
     choose();
     timer.stop();
     QApplication::processEvents();
+    // A command the window offers by its key alone, with no button shown
+    // ("整单退货(F7)"): the operator presses the key.
+    static const QRegularExpression key(QStringLiteral("\\(F(\\d+)\\)$"));
+    if (const QRegularExpressionMatch m = key.match(caption); !ran && m.hasMatch()) {
+        QTest::keyClick(d, Qt::Key(Qt::Key_F1 + m.captured(1).toInt() - 1));
+        QApplication::processEvents();
+        ran = true;
+    }
     return ran;
 }
 

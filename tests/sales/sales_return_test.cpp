@@ -153,6 +153,36 @@ TEST_F(SalesReturnTest, WholeBillReturnCopiesTheLinesAndMarksTheBill)
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), "删除销售退货单：" + n);
 }
 
+// Two PCs return one bill whole: this window copied the bill's lines, then
+// the other PC's whole return of it was saved (and approved). This save is
+// refused and writes nothing; the bill stays marked by the other's return.
+TEST_F(SalesReturnTest, AWholeReturnOfABillReturnedWholeMeanwhileIsRefusedAtSave)
+{
+    for (const bool approved : { false, true }) {
+        SCOPED_TRACE(approved ? "approved" : "saved");
+        receive("A", 10, 10);
+        const QString sale = sell({ { "A", 3, 20, 10 } }, 60);
+        const QString mine = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+        // The other PC's operator.
+        const QString me = s().login.a_name;
+        s().login.a_name = QStringLiteral("另一台电脑");
+        const QString theirs = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+        ASSERT_NE(mine, theirs);
+        const QString other = save(input(theirs, 60, sale));
+        ASSERT_FALSE(other.isEmpty());
+        if (approved) {
+            ASSERT_EQ(service().approve(prompt, other), ApproveResult::Posted);
+        }
+        s().login.a_name = me;
+        const QString before = row("select count(*),sum(th_yfje) from qmv_xsthd");
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        EXPECT_FALSE(service().save(prompt, input(mine, 60, sale)).saved);
+        EXPECT_EQ(prompt.last(), kav::xsth::kAlreadyReturned);
+        EXPECT_EQ(row("select count(*),sum(th_yfje) from qmv_xsthd"), before);
+        EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "1/" + other);
+    }
+}
+
 TEST_F(SalesReturnTest, AWholeBillReturnTakesTheBillsInvoice)
 {
     receive("B", 10, 5);

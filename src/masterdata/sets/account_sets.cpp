@@ -81,6 +81,34 @@ AccountSetRow AccountSets::row(const QString& id)
     return r.empty() ? AccountSetRow() : toRow(r, 0);
 }
 
+// A copy of the program keeps the set it is logged into open until it logs
+// out. The file of such a set, deleted, would go from under it: every change
+// it still makes would be told saved and be lost with the file. A set in a
+// file is open elsewhere while the file cannot leave its write-ahead log,
+// which needs the file to itself. A set on a server keeps its database when
+// its row goes, so the copies on it lose nothing.
+bool AccountSets::openElsewhere(const AccountSetRow& r) const
+{
+    if (!BackupService::isPlainFileName(r.zt_dbname))
+        return false;
+    const QString path = session_.dm().dataFile(r.zt_dbname);
+    if (!QFileInfo::exists(path))
+        return false;
+    try {
+        Db probe;
+        probe.open(path);
+        probe.exec(QStringLiteral("pragma journal_mode=delete"));
+        // Back as the copies keep it: a copy that opened the file without
+        // its log would hold nothing while idle, and could not be seen by
+        // the next look.
+        probe.exec(QStringLiteral("pragma journal_mode=wal"));
+    } catch (const DbError& e) {
+        // A file that cannot be opened as a set is nobody's: it goes.
+        return e.isBusy();
+    }
+    return false;
+}
+
 bool AccountSets::isLoggedIn(const AccountSetRow& r) const
 {
     if (r.zt_dbname.isEmpty())
@@ -226,9 +254,15 @@ bool AccountSets::saveModi(const ShownRow& set, const Fields& f)
 
 bool AccountSets::remove(const ShownRow& set)
 {
-    const AccountSetRow r = row(set.key.toString());
-    if (set.isNull() || r.id.isEmpty())
+    if (set.isNull())
         return false;
+    const AccountSetRow r = row(set.key.toString());
+    // Deleted by another PC since the list read it (a set made again under
+    // its code is another row): said, not left without a word.
+    if (r.id.isEmpty()) {
+        prompt_.warn(kRowGone);
+        return false;
+    }
     if (r.zt_default) {
         prompt_.warn(kZtDefaultNotDeleted);
         return false;
@@ -241,7 +275,7 @@ bool AccountSets::remove(const ShownRow& set)
     // session works on: the connection opened again when the window closes
     // would find no file, and every change of the session would be lost. So
     // that set's file stays, and the operator is told why.
-    if (isLoggedIn(r)) {
+    if (isLoggedIn(r) || openElsewhere(r)) {
         prompt_.warn(kZtCurrentNotDeleted);
         return false;
     }
@@ -260,6 +294,11 @@ bool AccountSets::remove(const ShownRow& set)
         // Made the default by another PC meanwhile, it stays.
         if (isTrueValue(zt.value(QStringLiteral("select zt_default from qmv_xtzt where id=?"), { set.key }))) {
             prompt_.warn(kZtDefaultNotDeleted);
+            return false;
+        }
+        // Logged into by another PC while the question was open, it stays.
+        if (openElsewhere(r)) {
+            prompt_.warn(kZtCurrentNotDeleted);
             return false;
         }
         zt.exec(QStringLiteral("delete from qmv_xtzt where id=?"), { set.key });
@@ -283,8 +322,12 @@ void AccountSets::setDefaultZT()
 QString AccountSets::backupToFolder(const QString& id, const QString& folder, const QDateTime& now)
 {
     const AccountSetRow r = row(id);
-    if (r.id.isEmpty())
+    // Deleted by another PC since the list read it (a set made again under
+    // its code is another row): said, not left without a word.
+    if (r.id.isEmpty()) {
+        prompt_.warn(kRowGone);
         return {};
+    }
     if (folder.trimmed().isEmpty()) {
         prompt_.warn(kBackupPathRequired);
         return {};
@@ -308,8 +351,13 @@ QString AccountSets::backupToFolder(const QString& id, const QString& folder, co
 bool AccountSets::canRestore(const QString& id)
 {
     const AccountSetRow r = row(id);
-    if (r.id.isEmpty())
+    // Deleted by another PC since the list or the dialog read it (a set
+    // made again under its code is another row, whose file this restore
+    // does not touch): said, not left without a word.
+    if (r.id.isEmpty()) {
+        prompt_.warn(kRowGone);
         return false;
+    }
     if (isLoggedIn(r)) {
         prompt_.warn(kZtRestoreCurrent);
         return false;

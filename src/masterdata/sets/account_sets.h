@@ -68,7 +68,8 @@ public:
     bool reread() const { return reread_; }
     // btn_DeleClick: asks, then removes the row and the set's file; the row
     // is read again after the question (a set another PC made under the
-    // same code and file is not deleted).
+    // same code and file is not deleted). A set logged into here or by
+    // another copy is refused, before the question and again after it.
     bool remove(const ShownRow& set);
     bool remove(const QString& id) { return remove(shownSet(id)); }
     // Makes set 100001 the default when no set is.
@@ -87,6 +88,8 @@ public:
 
 private:
     bool isLoggedIn(const AccountSetRow& r) const;
+    // Another copy of the program is logged into the set.
+    bool openElsewhere(const AccountSetRow& r) const;
     QString saveNewOnServer(const Fields& f);
     // Writes the registry row of a new set whose data is at `dbName`.
     void registerSet(const QString& sn, const Fields& f, const QString& dbName);
