@@ -135,10 +135,12 @@ TEST_F(PaymentInvariantTest, APaymentStoresTheFiguresOfItsStepsOrIsRefused)
                          .toStdString());
 
         // The query window's test before it opens the dialog.
-        const Units settled = paid + discount + laterBefore;
-        const bool owes = ret ? paid + laterBefore > due
-            : sales           ? std::llabs(due) > std::llabs(settled)
-                              : settled < due;
+        // Settled counts the discount (not kept by returns).
+        const auto owesAfter = [&](Units later) {
+            const Units settled = paid + discount + later;
+            return ret ? paid + later > due : sales ? std::llabs(due) > std::llabs(settled) : settled < due;
+        };
+        const bool owes = owesAfter(laterBefore);
         const QString refusal = (sales ? salesQuery : purchases)
                                     .paymentRefusal(n, amount(due), amount(paid), amount(discount),
                                         amount(laterBefore));
@@ -225,7 +227,6 @@ TEST_F(PaymentInvariantTest, APaymentStoresTheFiguresOfItsStepsOrIsRefused)
                          .toStdString());
 
         // What the steps give: the refusals in their order, else the payment.
-        const Units openNow = open - others;
         QString told;
         if (figure == 0)
             told = "收款不能为0！";
@@ -233,7 +234,7 @@ TEST_F(PaymentInvariantTest, APaymentStoresTheFiguresOfItsStepsOrIsRefused)
             told = "经办人不能为空！";
         else if (others != 0 && proposal)
             told = kDocChanged;
-        else if (open != 0 && (openNow == 0 || (openNow > 0) != (open > 0)))
+        else if (!owesAfter(laterBefore + others)) // the opener's test made again
             told = DocPayment::kSettledMeanwhile.arg(n, word);
 
         const QString before = counts();
