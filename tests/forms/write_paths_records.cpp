@@ -1,11 +1,23 @@
 // Write paths of the two-PC walk: operators, dictionaries, goods, bills of materials, imports and account sets.
 #include "write_paths_walk.h"
 
+#include "test_data.h"
+
+#include "core/prompt.h"
+#include "masterdata/goods/goods_class_tree.h"
 #include "masterdata/kits/forms/bom_forms.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -324,6 +336,331 @@ WritePath withLocate(WritePath p, std::function<kav::DataGrid*(QDialog*, QWidget
     return p;
 }
 
+// ---------------------------------------------------------------- imports
+
+// The workbook `name` of the walk's imports, written by a target's maker.
+QString walkBook(const QString& name)
+{
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
+QString captionOf(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+// Clicks the button of `md` whose caption starts with `button` and picks
+// `path` in the file dialog it opens, as the operator chooses a workbook.
+bool clickChoosingFile(QDialog* md, const QString& button, const QString& path)
+{
+    bool chosen = false;
+    QTimer files;
+    QObject::connect(&files, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!fd)
+            return;
+        fd->selectFile(path);
+        // Its name box takes the whole path where the dialog has not
+        // listed the folder yet; taken as chosen once the dialog gives it.
+        if (auto* box = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); box && fd->selectedFiles().value(0) != path)
+            box->setText(path);
+        if (QFileInfo(fd->selectedFiles().value(0)) != QFileInfo(path))
+            return;
+        static_cast<QDialog*>(fd)->done(QDialog::Accepted);
+        chosen = true;
+    });
+    files.start(20);
+    const bool clicked = clickButton(md, button);
+    files.stop();
+    QApplication::processEvents();
+    return clicked && chosen;
+}
+
+// Runs `item` of the menu of the page's button `button`: the import a menu
+// button offers beside the one its own path drives.
+std::function<bool(QDialog*, QWidget*)> menuItem(const QString& button, const QString& item)
+{
+    return [button, item](QDialog* d, QWidget* page) {
+        for (auto* b : page->findChildren<QToolButton*>())
+            if (b->isVisibleTo(d) && b->menu() && captionOf(b->text()) == button)
+                for (QAction* a : b->menu()->actions())
+                    if (a->isVisible() && a->isEnabled() && captionOf(a->text()) == item) {
+                        a->trigger();
+                        QApplication::processEvents();
+                        return true;
+                    }
+        return false;
+    };
+}
+
+WritePath withRun(WritePath p, std::function<bool(QDialog*, QWidget*)> run)
+{
+    p.run = std::move(run);
+    return p;
+}
+
+WritePath withRead(WritePath p, std::function<bool(QDialog*, const Target&)> read)
+{
+    p.read = std::move(read);
+    return p;
+}
+
+// Goods G9 as the goods list's paths, priced 10, its sale price changed
+// in case (a).
+Target pricedGoods()
+{
+    Target t = goodsRow();
+    t.changeCol = QStringLiteral("g_sj");
+    t.changeValue = 7;
+    const auto make = t.make;
+    t.make = [make](WalkTest& w) {
+        const QString code = make(w);
+        w.db().exec(QStringLiteral("update qmv_goods set g_sj=10 where g_sn=?"), { code });
+        return code;
+    };
+    return t;
+}
+
+// The price workbook: goods G9 at 12.5.
+Target goodsForPrices()
+{
+    Target t = pricedGoods();
+    const auto make = t.make;
+    t.make = [make](WalkTest& w) {
+        const QString code = make(w);
+        kavtest::writeSheet(walkBook(QStringLiteral("prices.xlsx")), { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价") },
+            { { code, w.db().value(QStringLiteral("select g_name from qmv_goods where g_sn=?"), { code }), 12.5 } });
+        return code;
+    };
+    return t;
+}
+
+// The price import: 下一步, then 打开并导入 with the workbook, its sale price.
+bool importPrices(QDialog* md, const Target&)
+{
+    return clickButton(md, QStringLiteral("下一步"))
+        && clickChoosingFile(md, QStringLiteral("打开并导入"), walkBook(QStringLiteral("prices.xlsx")));
+}
+
+// The auxiliary unit workbook: goods G9 under its name, in a unit of the
+// unit list other than its own, 12 to one; the import offered
+// (auxiliary units switched on). Its name is changed in case (a): the
+// check list shows it, and a row whose name differs is not written.
+Target goodsForUnits()
+{
+    Target t = pricedGoods();
+    t.changeCol = QStringLiteral("g_name");
+    t.changeValue = QStringLiteral("另一台电脑改的名");
+    const auto make = t.make;
+    t.make = [make](WalkTest& w) {
+        const QString code = make(w);
+        w.s().settings.values.insert(QStringLiteral("cs_fzdw"), QStringLiteral("1"));
+        if (w.db().value(QStringLiteral("select count(*) from qmv_dw")).toInt() < 2)
+            w.insert(QStringLiteral("qmv_dw"), { { "dw_sn", "109" }, { "dw_name", "箱" } });
+        const QString unit = w.db().value(
+            QStringLiteral("select dw_name from qmv_dw where dw_name<>(select dw_name from qmv_goods where g_sn=?) order by id limit 1"), { code });
+        kavtest::writeSheet(walkBook(QStringLiteral("units.xlsx")),
+            { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"), QStringLiteral("条码") },
+            { { code, w.db().value(QStringLiteral("select g_name from qmv_goods where g_sn=?"), { code }), unit, 12, QString() } });
+        return code;
+    };
+    return t;
+}
+
+// 打开文件 with the workbook: the check list is read.
+std::function<bool(QDialog*, const Target&)> openBook(const QString& name)
+{
+    return [name](QDialog* md, const Target&) { return clickChoosingFile(md, QStringLiteral("打开文件"), walkBook(name)); };
+}
+
+// 下一步, then 导入 of what was read.
+bool importRead(QDialog* md, const Target&)
+{
+    return clickButton(md, QStringLiteral("下一步")) && clickButton(md, QStringLiteral("导入"));
+}
+
+// `t` with the component workbook its import reads: 3 of goods A from the
+// default warehouse.
+Target withComponentBook(Target t)
+{
+    const auto make = t.make;
+    t.make = [make](WalkTest& w) {
+        const QString code = make(w);
+        kavtest::writeSheet(walkBook(QStringLiteral("components.xlsx")),
+            { QStringLiteral("配料编号"), QStringLiteral("配料名称"), QStringLiteral("配料数量"), QStringLiteral("配料仓库"), QStringLiteral("备注") },
+            { { QStringLiteral("A"), QString(), 3,
+                w.db().value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn='100001'")), QStringLiteral("导入的配料") } });
+        return code;
+    };
+    return t;
+}
+
+// Product K9 as the bills window's paths, the workbook beside it.
+Target kitForImport()
+{
+    return withComponentBook(kitProduct());
+}
+
+// Goods G9, not a product yet: the bill editor opened on its own offers only
+// such goods, and makes the one chosen a product.
+Target goodsForKit()
+{
+    return withComponentBook(goodsRow());
+}
+
+// The bill editor opened on its own: the operator types the goods' code
+// into 商品编号 and takes it from the list that offers it (确定), which makes
+// it a product; its (empty) components list then is the bill's.
+kav::DataGrid* kitEditorOn(QDialog* d, QWidget*, qint64, const QString& number)
+{
+    auto* editor = qobject_cast<kav::TF_Cppl_Add2*>(d);
+    if (!editor)
+        return nullptr;
+    editor->tspbh->setFocus();
+    QTest::keyClicks(editor->tspbh, number);
+    QApplication::processEvents();
+    if (!editor->gridPicker->locate(QStringLiteral("g_sn"), number) || !clickButton(d, QStringLiteral("确定")))
+        return nullptr;
+    QApplication::processEvents();
+    return editor->tspbh->text() == number ? editor->gridComponents : nullptr;
+}
+
+// The goods list, goods `number` selected by its code: an import writes the
+// goods a workbook names by code, whatever row the list has selected (a
+// fresh window finds goods made anew under the code too).
+kav::DataGrid* goodsByCode(QDialog* d, QWidget* page, qint64, const QString& number)
+{
+    for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>())
+        if (g->isVisibleTo(d) && g->locate(QStringLiteral("g_sn"), number))
+            return g;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- categories
+
+// A category of its own under the root of the goods tree, made as 创建类别
+// makes it; put to use by goods A put into it.
+Target categoryNode()
+{
+    Target t = rowOf("qmv_goodsclass", "gc_key", "gc_name", QStringLiteral("另一台电脑改的类别"));
+    t.make = [](WalkTest& w) {
+        kav::ScriptedPrompt quiet;
+        kav::GoodsClassTree tree(w.s(), quiet);
+        const int root = w.db().value(QStringLiteral("select gc_key from qmv_goodsclass where gc_pid=0 order by gc_key limit 1")).toInt();
+        return QString::number(tree.createClass(root).value_or(-1));
+    };
+    t.use = [](WalkTest& w, const QString& key) {
+        w.db().exec(QStringLiteral("update qmv_goods set gc_sn=(select gc_sn from qmv_goodsclass where gc_key=?) where g_sn='A'"), { key });
+    };
+    return t;
+}
+
+// The goods tree of the page, its node `key` selected (the pop-up menu's
+// node); the goods list beside it.
+kav::DataGrid* treeNode(QDialog* d, QWidget* page, qint64, const QString& key)
+{
+    auto* tree = page->findChild<kav::CategoryTree*>();
+    if (!tree)
+        return nullptr;
+    tree->expandAll();
+    if (!tree->selectKey(key))
+        return nullptr;
+    QApplication::processEvents();
+    for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>())
+        if (g->isVisibleTo(d))
+            return g;
+    return nullptr;
+}
+
+// `caption` of the pop-up menu of the tree's selected node.
+std::function<bool(QDialog*, QWidget*)> treeCommand(const QString& caption)
+{
+    return [caption](QDialog*, QWidget* page) {
+        auto* tree = page->findChild<kav::CategoryTree*>();
+        if (!tree || !tree->currentItem())
+            return false;
+        return popupCommand(tree, tree->visualItemRect(tree->currentItem()).center(), caption);
+    };
+}
+
+// The category of goods G9 (the first under the root), priced 10; put to
+// use by goods A put into it. The operator may see the prices the dialog
+// offers as the base (the walk's session holds the login but not the flags
+// a login reads from its role: without them the dialog offers no base).
+Target goodsCategory()
+{
+    Target t = rowOf("qmv_goodsclass", "gc_sn", "gc_name", QStringLiteral("另一台电脑改的类别"));
+    t.make = [](WalkTest& w) {
+        w.s().settings.canSeeXsj = true;
+        w.s().settings.canSeeCbj = true;
+        const QString code = pricedGoods().make(w);
+        w.db().exec(QStringLiteral("update qmv_goods set gc_sn=c.gc_sn,gc_cid=c.gc_cid from (select gc_sn,gc_cid from qmv_goodsclass "
+                                   "where gc_pid<>0 order by gc_key limit 1) c where g_sn=?"),
+            { code });
+        return w.db().value(QStringLiteral("select gc_sn from qmv_goods where g_sn=?"), { code });
+    };
+    t.use = [](WalkTest& w, const QString& sn) {
+        w.db().exec(QStringLiteral("update qmv_goods set gc_sn=?,g_sj=20 where g_sn='A'"), { sn });
+    };
+    return t;
+}
+
+// The goods list, goods G9 (of the category) selected.
+kav::DataGrid* goodsG9(QDialog* d, QWidget* page, qint64 id, const QString&)
+{
+    return goodsByCode(d, page, id, QStringLiteral("G9"));
+}
+
+// Goods G9 among all goods, priced 10, beside goods G8 (20) the list selects:
+// the scope 全部商品 sets the level of every goods row, whichever row names
+// the category shown. The operator may see the prices offered as the base,
+// as above.
+Target oneOfAllGoods()
+{
+    Target t = pricedGoods();
+    const auto make = t.make;
+    t.make = [make](WalkTest& w) {
+        w.s().settings.canSeeXsj = true;
+        w.s().settings.canSeeCbj = true;
+        w.addGoods(QStringLiteral("G8"));
+        placeInFirstCategory(w, QStringLiteral("G8"));
+        w.db().exec(QStringLiteral("update qmv_goods set g_sj=20 where g_sn='G8'"));
+        return make(w);
+    };
+    return t;
+}
+
+// The goods list, a goods row other than `number` selected: the dialog
+// takes the category of the selected goods, the scope of all goods none, so
+// a window opened after `number` was deleted offers the same.
+kav::DataGrid* otherGoods(QDialog* d, QWidget* page, qint64, const QString& number)
+{
+    for (kav::DataGrid* g : page->findChildren<kav::DataGrid*>())
+        if (g->isVisibleTo(d) && g->isColumnShown(QStringLiteral("g_sn")))
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->value(r, QStringLiteral("g_sn")).toString() != number) {
+                    g->setCurrentRow(r);
+                    return g;
+                }
+    return nullptr;
+}
+
+// The wholesale price dialog: 0.9 of the sale price typed, for the
+// category shown or (`all`) for all goods, saved.
+std::function<bool(QDialog*, const Target&)> typeRatio(bool all)
+{
+    return [all](QDialog* md, const Target&) {
+        if (all)
+            for (QRadioButton* r : md->findChildren<QRadioButton*>())
+                if (r->text() == QStringLiteral("全部商品"))
+                    r->click();
+        return typeNumber<QDoubleSpinBox>(md, QStringLiteral("0.9"), QStringLiteral("保存"));
+    };
+}
+
 } // namespace
 
 std::vector<WritePath> pathsOfRecords()
@@ -333,11 +670,6 @@ std::vector<WritePath> pathsOfRecords()
                                                      "window: driven there (TF_Cppl: 添加配料, its 修改(F9) and 删除(Del))");
     const QString kThroughGoodsList = QStringLiteral("a dialog of the goods list's pop-up menu over the goods selected there: "
                                                      "driven through it (TF_Spxxgl: 批量删除, 修改简码)");
-    const QString kKitImport = QStringLiteral(
-        "imports one product's components from a workbook chosen in a file dialog the walk's driver does not answer; "
-        "the product deleted, or deleted and made anew under its code, between the reading and the writing: "
-        "BomTwoPcsTest.AnImportForAProductDeletedMeanwhileWritesNothing; a component another PC added meanwhile is "
-        "refused again as the row is written (配料信息已存在)");
     const QString kManyKitImport = QStringLiteral(
         "adds component rows to the products a workbook names; by design it neither checks the product nor refuses a "
         "component a bill has, so it decides on no bill row it read; the component's goods and the warehouse are "
@@ -345,15 +677,9 @@ std::vector<WritePath> pathsOfRecords()
     const QString kImportNew = QStringLiteral(
         "adds new records from a workbook: a row whose name (goods: code, and with the boxes ticked name or barcode) "
         "a record has is refused, tested again as the row is written; it updates no existing row (ImportFormsTest)");
-    const QString kImportValues = QStringLiteral(
-        "writes the price (shelf, auxiliary unit) a workbook gives into the goods of the code it names, not into a "
-        "row the window read: the goods is looked up again as each row is written, one deleted meanwhile is refused "
-        "(商品不存在), one made anew under the code takes the value as a fresh import does (import_values_test); "
-        "reached by an item of a menu button and a file dialog the walk's driver does not open");
     const QString kPriceLevels = QStringLiteral(
-        "sets a wholesale price level of every goods item of the category shown (or of all goods) from another price "
-        "of each row as it stands at the write, in one statement: no value read before is written back; not driven "
-        "by the walk, whose cases act on one row, not on a category by its code");
+        "the dialog of the goods list's 批量定义批发价 over the goods selected there (the category shown is the "
+        "selected goods'): driven through it (TF_Spxxgl: 批量定义批发价, both scopes)");
     const QString kCamera = QStringLiteral("takes a photo with a camera into a file named by the goods code for the goods "
                                            "dialog, which saves it with the goods; writes no row of the set");
     const QString kOwnDraft = QStringLiteral("the add dialog's own draft (its unit rows are the operator's scratch rows of a goods "
@@ -369,10 +695,6 @@ std::vector<WritePath> pathsOfRecords()
     const QString kSetsMenu = QStringLiteral(
         "the drop-down button only opens its menu: 备份帐套数据到文件 writes a backup file and no row, "
         "从帐套备份文件恢复数据 is its own path");
-    const QString kCategoryTree = QStringLiteral(
-        "a node of the goods category tree (its pop-up menu), not a row of the goods list: the walk selects rows of "
-        "lists only; GoodsMeanwhileTest.TreeCommandsActOnTheNodeAsShown plays 删除类别 against another PC (renamed, "
-        "deleted, made again, goods put in it)");
     return {
         editPath("TF_Admin", "", "修改", operatorRow),
         rowPath("TF_Admin", "", "删除", operatorRow),
@@ -381,10 +703,16 @@ std::vector<WritePath> pathsOfRecords()
         withLocate(editPath("TF_Cppl", "", "修改配料", kitComponent), kitList(true)),
         withLocate(rowPath("TF_Cppl", "", "删除配料", kitComponent), kitList(true)),
         withLocate(rowPath("TF_Cppl", "", "全部清除", kitProduct), kitList(false)),
-        open("TF_Cppl", "", "从Excel导入配料", kKitImport),
-        open("TF_Cppl", "", "导入、导出", kKitImport),
-        open("TF_Cppl_Add2", "", "从Excel导入配料", kKitImport),
-        open("TF_Cppl_Add2", "", "配料导入、导出", kKitImport),
+        withRead(withFill(withLocate(editPath("TF_Cppl", "", "从Excel导入配料", kitForImport), kitList(false)), importRead),
+            openBook(QStringLiteral("components.xlsx"))),
+        withRun(withRead(withFill(withLocate(editPath("TF_Cppl", "", "导入、导出", kitForImport), kitList(false)), importRead),
+                    openBook(QStringLiteral("components.xlsx"))),
+            menuItem(QStringLiteral("导入、导出"), QStringLiteral("从Excel导入配料"))),
+        withRead(withFill(withLocate(editPath("TF_Cppl_Add2", "", "从Excel导入配料", goodsForKit), kitEditorOn), importRead),
+            openBook(QStringLiteral("components.xlsx"))),
+        withRun(withRead(withFill(withLocate(editPath("TF_Cppl_Add2", "", "配料导入、导出", goodsForKit), kitEditorOn), importRead),
+                    openBook(QStringLiteral("components.xlsx"))),
+            menuItem(QStringLiteral("配料导入、导出"), QStringLiteral("从Excel导入配料"))),
         open("TF_Cppl_Add2", "", "修改(F9)", kThroughKitEditor),
         open("TF_Cppl_Add2", "", "删除(Del)", kThroughKitEditor),
         withFill(withLocate(editPath("TF_Cppl", "", "添加配料", kitComponent), kitList(false)), inKitEditor(QStringLiteral("修改(F9)"))),
@@ -398,8 +726,9 @@ std::vector<WritePath> pathsOfRecords()
         editPath("TF_Spxxgl", "", "修改", goodsRow),
         rowPath("TF_Spxxgl", "", "删除", goodsRow),
         nonePath("TF_Spxxgl", "", "导入", kImportNew),
-        open("TF_Spxxgl", "", "导入商品单价", kImportValues),
-        open("TF_Spxxgl", "", "其他导入操作", kImportValues),
+        withFill(withLocate(editPath("TF_Spxxgl", "", "导入商品单价", goodsForPrices), goodsByCode), importPrices),
+        withRun(withRead(withFill(withLocate(editPath("TF_Spxxgl", "", "其他导入操作", goodsForUnits), goodsByCode), importRead), openBook(QStringLiteral("units.xlsx"))),
+            menuItem(QStringLiteral("其他导入操作"), QStringLiteral("导入辅助单位"))),
         nonePath("TF_Spxxgl_Add", "商品基本信息", "清除", kOwnDraft),
         nonePath("TF_Spxxgl_Add", "辅助单位", "修改", kOwnDraft),
         nonePath("TF_Spxxgl_Add", "辅助单位", "删除", kOwnDraft),
@@ -414,12 +743,14 @@ std::vector<WritePath> pathsOfRecords()
         rowPath("TF_Khgl", "", "禁用", customerRow),
         editPath("TF_Khgl", "", "修改简码", [] { return partyShortCode(customerRow(), QStringLiteral("kh_jm")); }),
         rowPath("TF_User", "", "禁用", staffRow),
-        open("TF_Spxxgl", "", "删除类别", kCategoryTree),
+        withRun(withLocate(rowPath("TF_Spxxgl", "", "删除类别", categoryNode), treeNode), treeCommand(QStringLiteral("删除类别"))),
         withFill(editPath("TF_Spxxgl", "", "批量删除", goodsRow), confirmBatchDelete),
         open("TF_Spxxgl_Dele", "", "确认删除(F5)", kThroughGoodsList),
         open("TF_Spxxgl_JmModi", "", "保存(F5)", kThroughGoodsList),
         open("TF_Spxxgl_Pfj", "", "保存(F5)", kPriceLevels),
         open("TF_Spxxgl_Pfj", "全部商品", "保存(F5)", kPriceLevels),
+        withFill(withLocate(editPath("TF_Spxxgl", "", "批量定义批发价", goodsCategory), goodsG9), typeRatio(false)),
+        withFill(withLocate(editPath("TF_Spxxgl", "", "批量定义批发价", oneOfAllGoods), otherGoods), typeRatio(true)),
         nonePath("TF_Spxxgl_Pic", "", "保存", kCamera),
         withFill(editPath("TF_Tmdy", "", "修改", labelQueueRow), typeLabelCount),
         rowPath("TF_Tmdy", "", "删除", labelQueueRow),

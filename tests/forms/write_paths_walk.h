@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class QAbstractItemView;
+
 namespace kav {
 class DataGrid;
 }
@@ -57,6 +59,16 @@ struct WritePath {
     // change. Null: one character appended to the box that shows the changed
     // column, then 保存 / 确定 / 修改.
     std::function<bool(QDialog* md, const Target& t)> fill = {};
+    // Runs the command where it is no button of the page, no item of its
+    // list's pop-up menu and no item of a button's menu of that caption (a
+    // tree node's pop-up menu, another item of the menu button the path is
+    // named by); false when it cannot. Null: the caption's command.
+    std::function<bool(QDialog* d, QWidget* page)> run = {};
+    // Dialog: makes the command's dialog read what it acts on before the
+    // other PC acts (a workbook opened into its check list); false when it
+    // cannot. The operator's check lists are then left out of the set's
+    // snapshots: scratch rows of the dialog, emptied by its write.
+    std::function<bool(QDialog* md, const Target& t)> read = {};
 };
 
 // The table's entries: a row command, a dialog, no row read, not driven yet.
@@ -103,6 +115,10 @@ Target masterRow(const QString& table, const QString& codeCol, const QString& na
 // The list of `page` that lists row `id` (by its identity, else the
 // number): a document's list before the lower list of its lines.
 kav::DataGrid* gridIn(QWidget* page, QDialog* d, qint64 id, const QString& numberCol, const QString& number);
+
+// Chooses `caption` in the pop-up menu `view` opens at `at` (its viewport's
+// point); false when the menu has no such enabled item.
+bool popupCommand(QAbstractItemView* view, const QPoint& at, const QString& caption);
 
 // The areas of the table, one file each.
 std::vector<WritePath> pathsOfHeaderDialogs(); // header, date and payment dialogs, the queries' commands

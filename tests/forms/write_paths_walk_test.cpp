@@ -442,6 +442,35 @@ kav::DataGrid* gridIn(QWidget* page, QDialog* d, qint64 id, const QString& numbe
     return nullptr;
 }
 
+bool popupCommand(QAbstractItemView* view, const QPoint& at, const QString& caption)
+{
+    bool ran = false;
+    QTimer timer;
+    const auto choose = [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m)
+            return;
+        timer.stop();
+        for (QAction* a : m->actions())
+            if (plain(a->text()) == caption && a->isEnabled()) {
+                m->setActiveAction(a);
+                ran = true;
+                QTest::keyClick(m, Qt::Key_Return);
+                return;
+            }
+        m->close();
+    };
+    QObject::connect(&timer, &QTimer::timeout, choose);
+    timer.start(5);
+    emit view->customContextMenuRequested(at);
+    // A menu shown by popup() (not exec()) is still up once the signal
+    // returns: chosen from here.
+    choose();
+    timer.stop();
+    QApplication::processEvents();
+    return ran;
+}
+
 } // namespace writepaths
 
 namespace {
@@ -464,7 +493,8 @@ kav::DataGrid* gridWith(QWidget* page, QDialog* d, qint64 id, const QString& num
 }
 
 // Runs the command `caption` on the current row of `g` in `page`: its
-// button, else the item of the list's pop-up menu.
+// button, else the item of the list's pop-up menu, else an item of a
+// button's menu (其他导入操作 → 导入商品单价).
 bool runCommand(QDialog* d, QWidget* page, kav::DataGrid* g, const QString& caption)
 {
     for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
@@ -475,40 +505,32 @@ bool runCommand(QDialog* d, QWidget* page, kav::DataGrid* g, const QString& capt
             QApplication::processEvents();
             return true;
         }
-    bool ran = false;
-    QTimer timer;
-    const auto choose = [&] {
-        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!m)
-            return;
-        timer.stop();
+    if (popupCommand(g->view(), g->view()->visualRect(g->view()->currentIndex()).center(), caption))
+        return true;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+        auto* push = qobject_cast<QPushButton*>(b);
+        auto* tool = qobject_cast<QToolButton*>(b);
+        QMenu* m = push ? push->menu() : tool ? tool->menu() : nullptr;
+        if (!m || !b->isVisibleTo(d))
+            continue;
         for (QAction* a : m->actions())
-            if (plain(a->text()) == caption && a->isEnabled()) {
-                m->setActiveAction(a);
-                ran = true;
-                QTest::keyClick(m, Qt::Key_Return);
-                return;
+            if (a->isVisible() && plain(a->text()) == caption) {
+                if (!a->isEnabled())
+                    return false;
+                a->trigger();
+                QApplication::processEvents();
+                return true;
             }
-        m->close();
-    };
-    QObject::connect(&timer, &QTimer::timeout, choose);
-    timer.start(5);
-    const QRect r = g->view()->visualRect(g->view()->currentIndex());
-    emit g->view()->customContextMenuRequested(r.center());
-    // A menu shown by popup() (not exec()) is still up once the signal
-    // returns: chosen from here.
-    choose();
-    timer.stop();
-    QApplication::processEvents();
+    }
     // A command the window offers by its key alone, with no button shown
     // ("整单退货(F7)"): the operator presses the key.
     static const QRegularExpression key(QStringLiteral("\\(F(\\d+)\\)$"));
-    if (const QRegularExpressionMatch m = key.match(caption); !ran && m.hasMatch()) {
+    if (const QRegularExpressionMatch m = key.match(caption); m.hasMatch()) {
         QTest::keyClick(d, Qt::Key(Qt::Key_F1 + m.captured(1).toInt() - 1));
         QApplication::processEvents();
-        ran = true;
+        return true;
     }
-    return ran;
+    return false;
 }
 
 // Shows the tab `page` of `d`.
@@ -604,6 +626,9 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         }
     };
     const QString shown = set.db().value(QStringLiteral("select %1 from %2 where id=?").arg(t.changeCol, t.table), { id });
+    // The operator's check lists of a dialog that reads before the other PC
+    // acts: its scratch, filled by the reading and emptied by the write.
+    const QStringList scratch = path.read ? QStringList { QStringLiteral("qmv_tempspxf"), QStringLiteral("qmv_tempspxf2") } : QStringList();
     if (!fresh) {
         open();
         out.listed = g != nullptr;
@@ -616,7 +641,7 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         open();
         out.listed = g != nullptr;
     }
-    out.before = set.snapshot();
+    out.before = set.snapshot(scratch);
     if (!g)
         return out;
     const size_t told = p.log.size();
@@ -633,9 +658,15 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         opened = true;
         watch.stop();
         QApplication::processEvents();
+        if (path.read && !path.read(md, t)) {
+            out.noBox = true;
+            if (md->isVisible())
+                md->reject();
+            return;
+        }
         if (!fresh) {
             meanwhile();
-            out.before = set.snapshot();
+            out.before = set.snapshot(scratch);
         }
         if (path.fill) {
             out.noBox = !path.fill(md, t);
@@ -670,7 +701,7 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
             md->reject();
     });
     watch.start(10);
-    runCommand(d.get(), page, g, path.caption);
+    path.run ? path.run(d.get(), page) : runCommand(d.get(), page, g, path.caption);
     // A dialog opened without waiting for it comes up a moment later.
     for (QElapsedTimer waited; path.driver == Driver::Dialog && !opened && (waited.isValid() || (waited.start(), true))
          && waited.elapsed() < 500;)
@@ -683,7 +714,7 @@ Played play(SceneSet& set, const WritePath& path, Case c, bool fresh)
         if (!p.log[i].kind.startsWith(QLatin1String("ask")))
             out.told << p.log[i].text;
     }
-    out.after = set.snapshot();
+    out.after = set.snapshot(scratch);
     d.reset();
     return out;
 }

@@ -48,7 +48,9 @@ BulkGoods::Category BulkGoods::categoryOf(qint64 goodsId)
             { goodsId });
     if (r.empty())
         return {};
-    return { r.text(0, 0), r.text(0, 1) };
+    return { r.text(0, 0), r.text(0, 1),
+        readShownWhere(session_.db(), QStringLiteral("qmv_goodsclass"), QStringLiteral("gc_sn"), r.text(0, 0),
+            { QStringLiteral("gc_sn") }) };
 }
 
 QString BulkGoods::shortCode(const QString& typed)
@@ -127,7 +129,7 @@ ComboList BulkGoods::levelBases()
 }
 
 bool BulkGoods::setPriceLevels(
-    const QString& target, const QString& base, double ratio, bool allGoods, const QString& categoryCode)
+    const QString& target, const QString& base, double ratio, bool allGoods, const Category& category)
 {
     // Both columns are composed into the statement: only those on offer.
     if (!offers(levelTargets(), target) || !offers(levelBases(), base))
@@ -137,9 +139,14 @@ bool BulkGoods::setPriceLevels(
     Params params { ratio };
     if (!allGoods) {
         sql += QStringLiteral(" where gc_sn=?");
-        params.push_back(categoryCode);
+        params.push_back(category.sn);
     }
     Transaction tx(session_.db());
+    // The category the dialog shows, deleted (or deleted and made anew) on
+    // another PC since it opened: its goods are no longer the ones the
+    // operator chose, and a fresh dialog would not show it.
+    if (!allGoods && !category.row.isNull() && !rowStillShown(session_.db(), category.row, &prompt_))
+        return false;
     session_.db().exec(sql, params);
     tx.commit();
     return true;

@@ -21,10 +21,12 @@ class BulkGoods {
 public:
     BulkGoods(Session& session, Prompt& prompt);
 
-    // Code and name of the category of a goods item.
+    // Code and name of the category of a goods item, and its row as read
+    // (null when the code names no category).
     struct Category {
         QString sn;
         QString name;
+        ShownRow row;
     };
     Category categoryOf(qint64 goodsId);
 
@@ -51,10 +53,11 @@ public:
     static ComboList levelTargets();
     ComboList levelBases();
     // target = base * ratio, not rounded, for the goods of exactly the
-    // category `categoryCode`, or for all goods when `allGoods`. False when a
-    // column is not on offer.
+    // category shown, or for all goods when `allGoods`. False when a column
+    // is not on offer, or (told, nothing written) when the category shown
+    // was deleted meanwhile.
     bool setPriceLevels(
-        const QString& target, const QString& base, double ratio, bool allGoods, const QString& categoryCode);
+        const QString& target, const QString& base, double ratio, bool allGoods, const Category& category);
 
     // --- "批量删除商品" ---
     struct DeleteResult {

@@ -224,6 +224,7 @@ void GoodsValueImport::checkUnit(const SheetTable& t, StagedRow& row, bool exist
     row.values[QStringLiteral("unit")] = unit;
     row.values[QStringLiteral("factor")] = factorText;
     row.values[QStringLiteral("barcode")] = barcode;
+    row.values[QStringLiteral("sheetName")] = t.cell(r, 1).trimmed();
     Db& db = session_.db();
     if (!exists)
         setOutcome(row, StagedRow::Refused, QStringLiteral("商品不存在"));
@@ -296,6 +297,16 @@ QString GoodsValueImport::write(const SheetTable&, StagedRow& row)
         return row.text;
     const QString unit = row.values.value(QStringLiteral("unit")).toString();
     const double factor = row.values.value(QStringLiteral("value")).toDouble();
+    // The name and the unit the row was checked against, looked at again:
+    // another PC may have renamed the goods since the sheet was read (the
+    // check list showed the name matching the sheet's) or made the unit its
+    // base unit. Written anyway, the unit would go to goods the sheet does
+    // not name, or repeat the goods' own unit.
+    if (db.value(QStringLiteral("select g_name from qmv_goods where g_sn=? order by id limit 1"), { code })
+        != row.values.value(QStringLiteral("sheetName")).toString())
+        return QStringLiteral("商品名称和编号不一致");
+    if (!db.value(QStringLiteral("select id from qmv_goods where g_sn=? and dw_name=? limit 1"), { code, unit }).isEmpty())
+        return QStringLiteral("单位不能重复");
     if (const QString barcode = row.values.value(QStringLiteral("barcode")).toString(); !barcode.isEmpty()
         && !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? union all select id from qmv_goodsdw "
                                     "where g_sptm=? and not (g_sn=? and dw_name=?) union all select id from "

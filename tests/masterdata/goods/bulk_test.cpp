@@ -49,7 +49,7 @@ TEST_F(BulkTest, PriceLevelsFromTheCurrentCategoryWithoutRounding)
     db().exec("update qmv_goods set gc_sn='1001',gc_cid=? where g_sn='B1'", { other });
     BulkGoods tools(session(), prompt);
     EXPECT_EQ(tools.categoryOf(idOf("A1")).sn, "1000");
-    ASSERT_TRUE(tools.setPriceLevels("g_sj1", "g_sj", 0.9, false, "1000"));
+    ASSERT_TRUE(tools.setPriceLevels("g_sj1", "g_sj", 0.9, false, tools.categoryOf(idOf("A1"))));
     EXPECT_EQ(rowsText("select g_sn,g_sj1 from qmv_goods where g_sn in ('A1','A2','B1') order by g_sn"),
         "A1/2.997,A2/2.997,B1/0");
     ASSERT_TRUE(tools.setPriceLevels("g_lsj", "g_sj", 1.1, true, {}));

@@ -115,6 +115,7 @@ void TF_Spxxgl_Zdkc::btnOKClick()
 TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel)
     : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
+    , focusedId_(sel.focusedId)
     , category_(logic_.categoryOf(sel.focusedId))
 {
     setWindowTitle(QStringLiteral("批量定义批发价"));
@@ -140,7 +141,8 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, 
     form->addRow(QStringLiteral("批发价级别："), comTarget);
     form->addRow(QStringLiteral("批发价="), price);
     form->addRow(QStringLiteral("批发价定义范围："), scope);
-    form->addRow(QStringLiteral("当前类别："), new QLabel(category_.name));
+    lblCategory_ = new QLabel(category_.name);
+    form->addRow(QStringLiteral("当前类别："), lblCategory_);
     auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"));
     auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
@@ -153,8 +155,13 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, 
 void TF_Spxxgl_Pfj::btnSaveClick()
 {
     if (logic_.setPriceLevels(
-            currentComSn(comTarget), currentComSn(comBase), tratio->value(), rbAll->isChecked(), category_.sn))
+            currentComSn(comTarget), currentComSn(comBase), tratio->value(), rbAll->isChecked(), category_)) {
         accept();
+        return;
+    }
+    // Refused: the goods' category as it stands now is shown.
+    category_ = logic_.categoryOf(focusedId_);
+    lblCategory_->setText(category_.name);
 }
 
 // ---------------------------------------------------------------- category move

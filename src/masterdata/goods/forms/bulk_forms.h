@@ -80,7 +80,9 @@ protected:
 
 private:
     BulkGoods logic_;
+    qint64 focusedId_ = 0;
     BulkGoods::Category category_;
+    QLabel* lblCategory_ = nullptr;
 };
 
 // "商品类别移动": a category with its subtree to another place of the tree.
