@@ -349,7 +349,12 @@ PickerTarget DocFrameForm::pickerTarget(bool pending) const
         t.docId = doc.id;
         t.warehouse = pendingWarehouse();
         t.party = pendingParty();
-        t.date = cxGrid2View->currentText(pendingDateColumn()).left(10);
+        // The date as stored, its time included: the costs a picker or
+        // editor reads for the document are those of that moment. Cut to
+        // its day, the cost lookup appended the current time: a line added
+        // at 16:00 to a document of 09:00 took the cost of a purchase
+        // posted at 12:00, after the document.
+        t.date = cxGrid2View->currentText(pendingDateColumn());
     } else {
         t.djh = djh();
         t.date = docDate();

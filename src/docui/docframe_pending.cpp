@@ -471,8 +471,9 @@ void DocFrameForm::btnTab2ModiClick()
     const qint64 id = cxGrid3View->currentValue(QStringLiteral("id")).toLongLong();
     const DocRef shown = pendingDoc();
     const QString& doc = shown.number;
+    // The document's date as stored, its time included (see pickerTarget).
     LineEditorTarget t { LineEditMode::PendingModi, cxGrid3View->currentText(QStringLiteral("g_sn")), id, doc,
-        cxGrid2View->currentText(pendingDateColumn()).left(10), pendingWarehouse(), pendingParty(), shown.id };
+        cxGrid2View->currentText(pendingDateColumn()), pendingWarehouse(), pendingParty(), shown.id };
     session_.dlg.openMode = kindOf(doc).context + QStringLiteral("_modish");
     session_.dlg.djContext = kindOf(doc).pendingContext();
     session_.dlg.seleSn = t.goods;

@@ -405,6 +405,11 @@ DocKind makeScrap()
     DocKind k = makeReturn();
     k.code = QStringLiteral("LF");
     k.printLineKind = QStringLiteral("LT");
+    // Every approval of a scrap document, one selected (审核单据) as well as
+    // all listed (审核全部), only marks it approved. Posted as a return it
+    // would put the scrapped goods back into stock at their cost, raise the
+    // requisition's returned quantity and book the cost as the department's
+    // income: goods that are gone would be counted and sold again.
     k.save.approve = bmth::approveScrap;
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("bmbfd.fr3") : QStringLiteral("bmbfd2.fr3");

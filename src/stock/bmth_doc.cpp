@@ -327,9 +327,7 @@ ReturnLineEditor::ReturnLineEditor(
         break;
     case Mode::StageModi:
         own = db.rows(QStringLiteral("select * from qmv_tempspxf2 where id=? and a_name=?"), { row, s_.login.a_name });
-        if (own.empty())
-            return;
-        sourceId = own.text(0, "ghs_sn").toLongLong();
+        sourceId = own.empty() ? 0 : own.text(0, "ghs_sn").toLongLong();
         break;
     case Mode::Draft:
     case Mode::PendingModi:
@@ -338,11 +336,17 @@ ReturnLineEditor::ReturnLineEditor(
         line_ = shownOf(own, 0, QStringLiteral("qmv_bmlysp"),
             { QStringLiteral("gl_djh"), QStringLiteral("a_name"), QStringLiteral("ly_sl"), QStringLiteral("ly_dj"),
                 QStringLiteral("t_ph"), QStringLiteral("g_xlh"), QStringLiteral("dw_name"), QStringLiteral("g_zhxs") });
-        if (own.empty())
-            return;
-        sourceId = own.integer(0, "id2");
+        sourceId = own.empty() ? 0 : own.integer(0, "id2");
         except = row;
         break;
+    }
+    // The row's own values show whether or not its source is still there.
+    if (!own.empty()) {
+        const bool staged = mode_ == Mode::StageModi;
+        qty = own.number(0, staged ? "ts_sl" : "ly_sl");
+        price = own.number(0, staged ? "ts_dj" : "ly_dj");
+        note = own.text(0, "t_ph");
+        serials = own.text(0, "g_xlh");
     }
     // The source line of an enabled goods item (not the pseudo goods) under a
     // requisition header.
@@ -350,6 +354,8 @@ ReturnLineEditor::ReturnLineEditor(
                                           "qmv_bmlysp x,qmv_bmlyd y where g.g_jy=0 and g.g_sn<>'00000000' and "
                                           "g.g_sn=x.g_sn and x.gl_djh=y.gl_djh and x.id=?"),
         { sourceId });
+    // Without it (another PC deleted or re-created the requisition, or
+    // disabled the goods) nothing is left to give back: the rest is 0.
     if (r.empty())
         return;
     found_ = true;
@@ -369,24 +375,9 @@ ReturnLineEditor::ReturnLineEditor(
     source.idck = r.integer(0, "idck");
     stock = getKcsl(s_, warehouse_, source.goods);
     rest = bmth::rest(s_, sourceId, except);
-    switch (mode_) {
-    case Mode::StageAdd:
+    if (mode_ == Mode::StageAdd) {
         qty = rest;
         price = getCbjAt(s_, source.goods, warehouse_, date_) * source.factor;
-        break;
-    case Mode::StageModi:
-        qty = own.number(0, "ts_sl");
-        price = own.number(0, "ts_dj");
-        note = own.text(0, "t_ph");
-        serials = own.text(0, "g_xlh");
-        break;
-    case Mode::Draft:
-    case Mode::PendingModi:
-        qty = own.number(0, "ly_sl");
-        price = own.number(0, "ly_dj");
-        note = own.text(0, "t_ph");
-        serials = own.text(0, "g_xlh");
-        break;
     }
 }
 
@@ -398,10 +389,16 @@ SqlQuery ReturnLineEditor::serialChoices() const
 
 bool ReturnLineEditor::confirm(Prompt& prompt)
 {
-    if (!found_)
-        return false;
     if (qty <= 0) {
         prompt.warn(LineEditor::kQtyRefused);
+        return false;
+    }
+    // With no source line left (gone or re-created on another PC, its goods
+    // disabled, or the row edited gone itself) nothing is left to give back:
+    // refused as any quantity above the rest is, where 确定 used to do
+    // nothing at all and the operator was not told why.
+    if (!found_) {
+        prompt.warn(bmth::kOverRest);
         return false;
     }
     const QString list = toSafeName(serialMemoText(serials.trimmed()));

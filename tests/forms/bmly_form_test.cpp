@@ -1083,6 +1083,61 @@ TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
     EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 
+// A line added to a pending return costs what the goods cost at the
+// return's date and time: neither at the current time of that day nor at
+// the entry tab's date. Goods 10010001 stood at 10.00 in the evening
+// before a return of 00:00; a purchase half a minute later raised it to
+// 12.00. Two pieces of the three taken (one is in the pending return
+// already) come back at 20.00, picked or set in the editor.
+TEST_F(BmlyFormTest, ALineAddedToAPendingReturnCostsWhatItDidAtTheReturnsTime)
+{
+    approvedRequisition(QString::fromUtf8("个"));
+    set.db().exec("update qmv_bmlysp set ly_sl=3,ly_zsl=3 where gl_djh='LY2612010001'");
+    const QVariant line = set.db().value("select id from qmv_bmlysp where gl_djh='LY2612010001'");
+    const struct {
+        const char* at;
+        double average;
+    } ledger[] = { { "2026-11-27 20:00", 10 }, { "2026-11-28 00:00:30", 12 } };
+    for (const auto& l : ledger)
+        set.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_pjjj) values "
+                      "('jh','CJ',?,'10010001','100001',1,?,?)",
+            { QString::fromUtf8(l.at), l.average, l.average });
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LT2611280001','100001','100001','100001','admin','2026-11-28 00:00',-10,"
+                  "'',0,'','',-1)");
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,id2,gl_djh2,g_zhxs,ly_zsl,a_name,"
+                  "dw_name) values ('LT2611280001','10010001',1,10,10,-1,?,'LY2612010001',1,1,'admin',?)",
+        { line, QString::fromUtf8("个") });
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    f.cxPage->setCurrentIndex(1);
+    f.btnSearch2Click();
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    double edited = -1;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        ASSERT_EQ(p->cxGridView->rowCount(), 1);
+        p->cxGridView->setCurrentRow(0);
+        // The editor proposes the cost of that moment.
+        onModal<kav::TF_Bmth_Sele>([&](kav::TF_Bmth_Sele* e) {
+            edited = kav::numberBoxValue(e->tgpjjj);
+            e->done(0);
+        });
+        p->btnSele->click();
+        p->AutoSelect();
+        p->btnOK->click();
+    });
+    f.btnAdd->click();
+    EXPECT_EQ(edited, 10);
+    const kav::Rows added = set.db().rows(
+        "select ly_dj,ly_sl,ly_zje from qmv_bmlysp where gl_djh='LT2611280001' order by id desc limit 1");
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.number(0, "ly_dj"), 10);
+    EXPECT_EQ(added.number(0, "ly_sl"), 2);
+    EXPECT_EQ(added.number(0, "ly_zje"), 20);
+    f.hide();
+}
+
 // The return editor's cost is an amount edit and its quantity a quantity
 // edit: each takes its format's decimals and decimals + 13 characters, key by
 // key (amounts at 3 decimals, quantities at 1).

@@ -10,17 +10,26 @@
 #include "accounts/forms/account_doc_list.h"
 #include "app/register_forms.h"
 #include "docui/docframe.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "docui/trade_doc_form.h"
 #include "posting/documents/doc_service.h"
 #include "purchase/cgd.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_modi.h"
+#include "sales/spdd.h"
+#include "sales/spxs.h"
+#include "sales/xsth.h"
+#include "stock/bmly_doc.h"
 #include "stock/forms/bsby.h"
 #include "stock/forms/kcdb.h"
+#include "stock/forms/kcpd.h"
 #include "stock/forms/reminders_form.h"
+#include "stock/kcdb_doc.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,19 +113,24 @@ std::string formName(const char* form)
 struct ResetCase {
     const char* form;
     bool enabled; // the warehouse choice after a new draft that shows left lines
+    // The new draft's totals and line buttons (修改, 删除, 打印) follow the
+    // lines it shows; false: the totals stay 0 and the buttons hidden.
+    bool totalled;
     bool lockedByLines = true; // lines not taken through the picker lock it too
 };
 
 const ResetCase kResetCases[] = {
     // Only the transfer's picker locks its out-warehouse.
-    { "TF_Kcdb", true, false },
-    { "TF_Bsby", true },
-    { "TF_Spxs", true },
-    { "TF_Spdd", true },
-    { "TF_Xsth", true },
-    { "TF_Sctk", true },
+    { "TF_Kcdb", true, false, false },
+    { "TF_Bsby", true, false },
+    { "TF_Spxs", true, true },
+    { "TF_Spdd", true, true },
+    { "TF_Xsth", true, false },
+    { "TF_Scrk", true, false, false },
+    { "TF_Sctk", true, false },
+    { "TF_Bmth", true, false },
     // The requisition's set-up ends with the button state of its lines.
-    { "TF_Bmly", false },
+    { "TF_Bmly", false, true },
 };
 
 class ResetWarehouse : public DocFrameDefaults, public ::testing::WithParamInterface<ResetCase> { };
@@ -135,11 +149,106 @@ TEST_P(ResetWarehouse, NewDraftOverLeftLines)
     EXPECT_EQ(f->gridLines->rowCount(), 1);
     EXPECT_EQ(f->comCk->currentText(), f->comCk->itemText(0));
     EXPECT_EQ(f->comCk->isEnabled(), GetParam().enabled);
+    const bool totalled = GetParam().totalled;
+    EXPECT_EQ(f->btnModi->isVisible(), totalled);
+    EXPECT_EQ(f->btnDel->isVisible(), totalled);
+    EXPECT_EQ(f->btnPrin->isVisible(), totalled);
+    if (auto* t = dynamic_cast<kav::TradeDocForm*>(f.get()))
+        EXPECT_EQ(kav::numberBoxText(t->tyfje).toDouble(), totalled ? 12 : 0);
+    f->hide();
+}
+
+// A new stocktake drops the operator's own lines left under its number and
+// starts its totals at 0, also while another operator holds lines under it.
+TEST_F(DocFrameDefaults, ANewStocktakeStartsAtZeroBesideAnotherOperatorsLines)
+{
+    auto f = open<kav::TF_Kcpd>("TF_Kcpd");
+    ASSERT_NE(f, nullptr);
+    f->show();
+    set.db().exec("insert into qmv_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'A',5,3,'other')", { f->djh() });
+    f->FormActivate();
+    EXPECT_EQ(f->gridLines->rowCount(), 0);
+    EXPECT_EQ(f->tkcsl->text().toDouble(), 0);
+    EXPECT_EQ(f->tpdsl->text().toDouble(), 0);
+    EXPECT_FALSE(f->btnModi->isVisible());
     f->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ResetWarehouse, ::testing::ValuesIn(kResetCases),
     [](const ::testing::TestParamInfo<ResetCase>& i) { return formName(i.param.form); });
+
+// ------------------------------------------- a pending document's date
+
+struct PendingDateCase {
+    const char* form;
+    const kav::DocKind& (*kind)();
+};
+
+const PendingDateCase kPendingDateCases[] = {
+    { "TF_Spxs", kav::salesBillKind },
+    { "TF_Spdd", kav::salesOrderKind },
+    { "TF_Xsth", kav::salesReturnKind },
+    { "TF_Kcdb", kav::stockTransferKind },
+    { "TF_Bmly", kav::requisitionKind },
+};
+
+class PendingDate : public DocFrameDefaults, public ::testing::WithParamInterface<PendingDateCase> { };
+
+// 新增商品 and 修改商品 of the pending tab work at the pending document's date
+// as stored, its time included: the costs they read are those of that
+// moment, not of the current time of that day.
+TEST_P(PendingDate, ThePendingPickerAndEditorTakeTheStoredDateAndTime)
+{
+    const kav::DocKind& k = GetParam().kind();
+    set.db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100002','二号仓库','')");
+    kav::DocumentService svc(set.session(), k);
+    QList<QPair<QString, QVariant>> cost;
+    for (const QString& col : { k.lineCost, k.lineTotalCost })
+        if (!col.isEmpty())
+            cost.append({ col, 12 });
+    kav::DocHeaderInput in;
+    in.djh = svc.insertLine(svc.newNumber(today()), today(), onePiece(), cost);
+    in.date = today();
+    in.party = in.warehouse = in.handler = QStringLiteral("100001");
+    in.warehouse2 = QStringLiteral("100002");
+    const kav::PartyTable party = kav::partyTable(k.party);
+    if (!party.table.isEmpty())
+        in.partyName = set.db().value(
+            QStringLiteral("select %1 from %2 where %3=?").arg(party.name, party.table, party.code), { in.party });
+    kav::ScriptedPrompt yes;
+    const auto saved = svc.save(yes, in);
+    ASSERT_TRUE(saved.saved) << yes.last().toStdString();
+    const QString stored = QStringLiteral("2026-11-28 09:00");
+    set.db().exec(
+        QStringLiteral("update %1 set %2=? where gl_djh=?").arg(k.headerTable, k.dateCol), { stored, saved.djh });
+
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->FormActivate();
+    f->cxPage->setCurrentIndex(1);
+    f->btnSearch2Click();
+    ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+    ASSERT_GT(f->cxGrid3View->rowCount(), 0);
+    QString picked = QStringLiteral("-");
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        picked = p->target().date;
+        p->done(0);
+    });
+    f->btnAdd->click();
+    EXPECT_EQ(picked, stored);
+    QString edited = QStringLiteral("-");
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        edited = e->logic().target().date;
+        e->done(0);
+    });
+    f->btnTab2Modi->click();
+    EXPECT_EQ(edited, stored);
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PendingDate, ::testing::ValuesIn(kPendingDateCases),
+    [](const ::testing::TestParamInfo<PendingDateCase>& i) { return formName(i.param.form); });
 
 // ------------------------------------------------------- party box keys
 

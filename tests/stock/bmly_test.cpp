@@ -558,6 +558,99 @@ TEST_F(BmlyTest, TheReturnEditorReadsTheSourceLineOfEnabledGoods)
     EXPECT_FALSE(ReturnLineEditor(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today).found());
 }
 
+// The return editor opened on a line whose source requisition line is gone
+// (deleted, or re-created under the same number by another PC), whose goods
+// were disabled, or whose own row is gone (the same login deleted it on
+// another PC), refuses 确定 as any quantity above the rest: nothing is left
+// to give back. Nothing is written, in every mode.
+TEST_F(BmlyTest, TheReturnEditorWithoutItsSourceLineRefusesAndWritesNothing)
+{
+    using Mode = ReturnLineEditor::Mode;
+    enum class Gone { GoodsDisabled, RequisitionDeleted, RequisitionRecreated, OwnRow };
+    const struct {
+        Mode mode;
+        Gone gone;
+    } cases[] = {
+        { Mode::StageAdd, Gone::GoodsDisabled },
+        { Mode::StageAdd, Gone::RequisitionDeleted },
+        { Mode::StageAdd, Gone::RequisitionRecreated },
+        { Mode::StageModi, Gone::GoodsDisabled },
+        { Mode::StageModi, Gone::RequisitionRecreated },
+        { Mode::StageModi, Gone::OwnRow },
+        { Mode::Draft, Gone::GoodsDisabled },
+        { Mode::Draft, Gone::RequisitionDeleted },
+        { Mode::Draft, Gone::OwnRow },
+        { Mode::PendingModi, Gone::GoodsDisabled },
+        { Mode::PendingModi, Gone::RequisitionRecreated },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " gone " << int(c.gone));
+        db().exec("delete from qmv_tempspxf2");
+        db().exec("delete from qmv_bmlysp");
+        db().exec("delete from qmv_bmlyd");
+        db().exec("update qmv_goods set g_jy=0 where g_sn='A'");
+        const QString req = requisition(10);
+        const qint64 source = firstLine(req);
+        qint64 row = source;
+        qint64 docId = 0;
+        if (c.mode != Mode::StageAdd) {
+            ReturnLineEditor add(s(), Mode::StageAdd, source, W1, today);
+            add.qty = 3;
+            kav::ScriptedPrompt p;
+            ASSERT_TRUE(add.confirm(p)) << p.last().toStdString();
+            row = db().value("select id from qmv_tempspxf2").toLongLong();
+        }
+        if (c.mode == Mode::Draft || c.mode == Mode::PendingModi) {
+            kav::GoodsPicker picker(s(), kav::departmentReturnKind());
+            const QString n = picker.confirm(pickerTarget(lt()));
+            if (c.mode == Mode::PendingModi) {
+                const QString saved = save(lt(), deptInput(n));
+                docId = db().value("select id from qmv_bmlyd where gl_djh=?", { saved }).toLongLong();
+            }
+            row = db().value("select id from qmv_bmlysp where ly_flag=-1").toLongLong();
+        }
+        switch (c.gone) {
+        case Gone::GoodsDisabled:
+            db().exec("update qmv_goods set g_jy=1 where g_sn='A'");
+            break;
+        case Gone::RequisitionDeleted:
+            db().exec("delete from qmv_bmlysp where gl_djh=?", { req });
+            db().exec("delete from qmv_bmlyd where gl_djh=?", { req });
+            break;
+        case Gone::RequisitionRecreated:
+            db().exec("delete from qmv_bmlysp where gl_djh=?", { req });
+            db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                      "a_name) values (?,'A',10,5,50,1,0,0,1,10,'admin')",
+                { req });
+            break;
+        case Gone::OwnRow:
+            db().exec(c.mode == Mode::StageModi ? "delete from qmv_tempspxf2 where id=?"
+                                                : "delete from qmv_bmlysp where id=?",
+                { row });
+            break;
+        }
+        const QString lines = "select count(*),sum(ly_sl),sum(ly_dj),sum(ly_zje) from qmv_bmlysp";
+        const QString staged = "select count(*),sum(ts_sl),sum(ts_dj),sum(ts_zje) from qmv_tempspxf2";
+        const QString linesBefore = this->row(lines);
+        const QString stagedBefore = this->row(staged);
+        ReturnLineEditor e(s(), c.mode, row, W1, today, docId);
+        EXPECT_FALSE(e.found());
+        EXPECT_EQ(e.rest, 0);
+        // Nothing typed (or 0): the quantity is refused first; any quantity
+        // is above the rest of 0.
+        for (const double qty : { 0.0, 1.0 }) {
+            e.qty = qty;
+            kav::ScriptedPrompt p;
+            EXPECT_FALSE(e.confirm(p));
+            EXPECT_EQ(
+                p.last(), QString::fromUtf8(qty > 0 ? "退回数量不能大于剩余数量！" : "数量不能为0或负数，重新输入！"));
+            EXPECT_FALSE(e.documentGone());
+        }
+        EXPECT_EQ(this->row(lines), linesBefore);
+        EXPECT_EQ(this->row(staged), stagedBefore);
+    }
+}
+
 TEST_F(BmlyTest, ARequisitionWithApprovedReturnsCannotBeUnapproved)
 {
     const QString req = requisition(10);
@@ -949,6 +1042,22 @@ TEST_F(BmlyTest, EveryWayOfAddingALineTakesTheCostAtThePriceDecimals)
     }
 }
 
+// A pending return's stored date carries its time: a line staged for it,
+// picked or set in the editor, costs what the goods did at that moment
+// (10.00 before a purchase half a minute later raised it to 12.00), on
+// either engine.
+TEST_F(BmlyTest, AReturnLineForAPendingReturnCostsWhatItDidAtItsTime)
+{
+    const qint64 line = firstLine(requisition(3));
+    db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_pjjj) values "
+              "('jh','CJ','2026-11-27 20:00','A',?,1,10,10),('jh','CJ','2026-11-28 00:00:30','A',?,1,12,12)",
+        { W1, W1 });
+    const QString at = QStringLiteral("2026-11-28 00:00");
+    EXPECT_EQ(ReturnLineEditor(s(), ReturnLineEditor::Mode::StageAdd, line, W1, at).price, 10);
+    ASSERT_TRUE(kav::bmth::stageLine(s(), line, W1, at));
+    EXPECT_EQ(row("select ts_dj,ts_zje from qmv_tempspxf2 where a_name='admin'"), "10|30");
+}
+
 // A goods item picked by a batch or an automatic pick is staged at its cost
 // at the date, which comes at the amount decimals: a stock cost of 10.005
 // stages 10.01 with 2 amount decimals, 10.005 with 3; 确定 copies both
@@ -1148,25 +1257,55 @@ TEST_F(BmlyTest, AScrapDocumentIsApprovedWithoutPosting)
 {
     const QString src = requisition(4, 5);
     const qint64 line = firstLine(src);
-    // A pending scrap document of a set, on the return's tables.
-    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
-              "ly_chkrq,ly_flag) values ('LF2612010001','100001','100001','100001','admin',?,-10,'',0,'','',-1)",
-        { today });
-    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,id2,gl_djh2,g_zhxs,ly_zsl,a_name) "
-              "values ('LF2612010001','A',2,5,10,-1,?,?,1,2,'admin')",
-        { line, src });
-    // It is listed with the pending returns and approved by its own kind.
-    const auto q = lt().pendingQuery({});
-    EXPECT_EQ(db().rows(q.sql, q.params).text(0, "gl_djh"), "LF2612010001");
-    const double before = stock("A", W1);
     DocumentService scrap(s(), kav::scrapKind());
+    // Each way the pending tab approves: the selected document (审核单据),
+    // every listed one (审核全部, each by its own kind), and the approval
+    // alone. None posts it as a return would (stock, returned quantity,
+    // ledger).
+    const struct {
+        const char* way;
+        std::function<ApproveResult(kav::ScriptedPrompt&, const kav::DocRef&)> approve;
+    } ways[] = {
+        { "one",
+            [&](kav::ScriptedPrompt& p, const kav::DocRef& d) { return scrap.approveSelected(p.yes(), d, today); } },
+        { "all",
+            [&](kav::ScriptedPrompt& p, const kav::DocRef& d) {
+                DocumentService::approveEach(s(), p, { d }, { today }, [](const QString& n) -> const kav::DocKind& {
+                    return n.startsWith(QStringLiteral("LF")) ? kav::scrapKind() : kav::departmentReturnKind();
+                });
+                return text("select ly_status from qmv_bmlyd where gl_djh=?", { d.number }) == "1"
+                    ? ApproveResult::Posted
+                    : ApproveResult::Refused;
+            } },
+        { "approve", [&](kav::ScriptedPrompt& p, const kav::DocRef& d) { return scrap.approve(p.yes(), d.number); } },
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        db().exec("delete from qmv_bmlysp where gl_djh='LF2612010001'");
+        db().exec("delete from qmv_bmlyd where gl_djh='LF2612010001'");
+        // A pending scrap document of a set, on the return's tables.
+        db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LF2612010001','100001','100001','100001','admin',?,-10,'',0,'','',-1)",
+            { today });
+        db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,id2,gl_djh2,g_zhxs,ly_zsl,a_name) "
+                  "values ('LF2612010001','A',2,5,10,-1,?,?,1,2,'admin')",
+            { line, src });
+        // It is listed with the pending returns and approved by its own kind.
+        const auto q = lt().pendingQuery({});
+        EXPECT_EQ(db().rows(q.sql, q.params).text(0, "gl_djh"), "LF2612010001");
+        const kav::DocRef doc(QStringLiteral("LF2612010001"),
+            db().value("select id from qmv_bmlyd where gl_djh='LF2612010001'").toLongLong());
+        const double before = stock("A", W1);
+        kav::ScriptedPrompt p;
+        EXPECT_EQ(w.approve(p, doc), ApproveResult::Posted) << p.last().toStdString();
+        EXPECT_EQ(
+            row("select ly_status,ly_checker,ly_chkrq from qmv_bmlyd where gl_djh='LF2612010001'"), "1|admin|" + today);
+        EXPECT_EQ(stock("A", W1), before);
+        EXPECT_EQ(lineValue(line, "ly_hhsl"), 0);
+        EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh='LF2612010001'"), "0");
+        EXPECT_EQ(text("select count(*) from qmv_yyfy where gl_djh='LF2612010001'"), "0");
+    }
     kav::ScriptedPrompt p;
-    EXPECT_EQ(scrap.approve(p.yes(), QStringLiteral("LF2612010001")), ApproveResult::Posted);
-    EXPECT_EQ(
-        row("select ly_status,ly_checker,ly_chkrq from qmv_bmlyd where gl_djh='LF2612010001'"), "1|admin|" + today);
-    EXPECT_EQ(stock("A", W1), before);
-    EXPECT_EQ(lineValue(line, "ly_hhsl"), 0);
-    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh='LF2612010001'"), "0");
     EXPECT_EQ(scrap.approve(p, QStringLiteral("LF2612010001")), ApproveResult::AlreadyApproved);
     EXPECT_EQ(kav::scrapKind().print.documentTemplate(s()), "bmbfd.fr3");
     s().settings.canSeeCbj = false;

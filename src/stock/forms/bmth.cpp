@@ -48,6 +48,7 @@ DocFrameForm::Captions captions()
         = DeptDocForm::departmentCaptions(QStringLiteral("部门退回"), QStringLiteral("退回部门："));
     c.numberLabel = QStringLiteral("单号：");
     c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
+    c.resetLeavesTotals = true; // ... and shows lines left under its number without totals or line buttons
     c.exportSummaryLines = true;
     // The shared window's lines menu; a return has no barcode panel to show
     // or hide.

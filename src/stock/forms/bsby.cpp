@@ -38,6 +38,7 @@ DocFrameForm::Captions captions()
         QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢审核"), QStringLiteral("报损/报溢查询"));
     c.pickerNeedsWarehouse = true;
     c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
+    c.resetLeavesTotals = true; // ... and shows lines left under its number without totals or line buttons
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
@@ -179,13 +180,13 @@ void TF_Bsby::updateBottomJe()
 {
     DocFrameForm::updateBottomJe();
     // A draft keeps its kind and its warehouse.
-    comDjlx->setEnabled(kindFreedByReset_ || gridLines->rowCount() == 0);
-    kindFreedByReset_ = false;
+    comDjlx->setEnabled(gridLines->rowCount() == 0);
 }
 
 void TF_Bsby::resetEntryHeader()
 {
-    kindFreedByReset_ = true;
+    // A new draft opens the kind choice, lines left under its number or not.
+    comDjlx->setEnabled(true);
 }
 
 bool TF_Bsby::beforeWarehouseCheck()

@@ -67,9 +67,6 @@ protected:
     QString pendingDateColumn() const override { return QStringLiteral("rq"); }
 
 private:
-    // A reset frees the kind selector whatever lines the new number shows;
-    // the totals update after it leaves it so.
-    bool kindFreedByReset_ = false;
     // The captions of the entry tab for its kind.
     void showKindCaptions();
     // "报损" or "报溢" of the query tab's kind.

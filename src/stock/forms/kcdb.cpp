@@ -32,6 +32,7 @@ DocFrameForm::Captions captions()
         QStringLiteral("待审核调拨单"), QStringLiteral("库存调拨查询"));
     c.pickerNeedsWarehouse = true;
     c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
+    c.resetLeavesTotals = true; // ... and shows lines left under its number without totals or line buttons
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.hidePanelItem = QStringLiteral("隐藏条码输入面板(&T)");

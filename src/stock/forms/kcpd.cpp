@@ -35,6 +35,7 @@ DocFrameForm::Captions captions()
         QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询"));
     c.numberLabel = QStringLiteral("单号：");
     c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
+    c.resetLeavesTotals = true; // ... and shows lines left under its number without totals or line buttons
     c.approveItem = QStringLiteral("审核单据(&Z)");
     c.pendingKeyLabel = QStringLiteral("单据编号：");
     c.dateButton = QStringLiteral("更改日期");
@@ -118,6 +119,10 @@ void TF_Kcpd::resetEntryHeader()
     const QDate now = QDate::currentDate();
     tdate11->setDate(QDate(now.year(), now.month(), 1));
     tdate12->setDate(now);
+    // A new stocktake starts at 0, whatever lines another operator holds
+    // under the same provisional number.
+    tkcsl->setText(QString::number(0.0, 'f', 2));
+    tpdsl->setText(QString::number(0.0, 'f', 2));
 }
 
 void TF_Kcpd::applyKindRights()

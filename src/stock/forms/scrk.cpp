@@ -34,6 +34,7 @@ DocFrameForm::Captions captions(bool ret)
     c.partyLabel = QStringLiteral("生产部门：");
     c.pendingNotes = DocFrameForm::Captions::approvalNotes(QStringLiteral("单据"));
     c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
+    c.resetLeavesTotals = true; // ... and shows lines left under its number without totals or line buttons
     c.barcodePanelTop = 380;
     c.barcodePanelGap = 160;
     c.pendingKeyFilterOnly = true;
