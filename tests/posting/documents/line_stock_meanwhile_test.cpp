@@ -82,54 +82,58 @@ TEST_F(LineStockMeanwhileTest, TheLineIsCheckedOnTheStockAsItStandsWhenItIsWritt
         { "enough left", false, 10, 6, false, 3, When::BeforeConfirm, T::Nothing },
     };
     int made = 0;
-    for (const StockKind& sk : stockKinds()) {
-        const DocKind& k = sk.kind();
-        for (const Scene& sc : scenes) {
-            if (sc.serial && !sk.asksSerials)
-                continue;
-            const QString name = QString::fromLatin1(sk.code) + QStringLiteral(", ") + QString::fromLatin1(sc.name);
-            std::shared_ptr<LineEditor> editor;
-            QString sale;
-            // Goods of their own, with a stock card of this scene alone.
-            const QString goods = QStringLiteral("G%1").arg(++made);
-            const auto staged = [this, &k] {
-                return text(QStringLiteral("select count(*) from %1").arg(k.stagingTable));
-            };
-            QString told;
-            if (sc.told == T::KindsRefusal)
-                told = sk.refusal;
-            else if (sc.told == T::StockChanged)
-                told = LineEditor::kStockChanged;
-            const QString stagedBefore = staged();
-            runMeanwhile(s(), prog.dir(),
-                { MeanwhileCase(
-                    name,
-                    [&] {
-                        setting(QStringLiteral("cs_kc"), sc.negativeAllowed ? "True" : "False");
-                        addGoods(goods);
-                        stockIn(goods, sc.stock, 5, "2025-02-01 09:00");
-                        sale = this->sale("XS", "2025-03-01 07:00", { { goods, 100, sc.sold } }, 0);
-                    },
-                    [&](Prompt&) {
-                        editor = std::make_shared<LineEditor>(s(), k,
-                            LineEditorTarget {
-                                LineEditMode::StageAdd, goods, 0, "", "2025-03-01", W1, QStringLiteral("100001") });
-                        editor->priceChanged(100);
-                        editor->quantityChanged(sc.qty);
-                        if (sc.serial)
-                            editor->serialsChanged(QStringLiteral("S-NOT-HERE"));
-                    },
-                    [&](Session& other) {
-                        ScriptedPrompt there;
-                        ASSERT_EQ(DocumentService(other, salesBillKind()).approve(there, sale), ApproveResult::Posted)
-                            << there.texts().join('|').toStdString();
-                    },
-                    sc.when == When::DuringQuestion, [&](Prompt& p) { return editor->confirm(p); }, told) });
-            // Refused: nothing staged; written: the one row.
-            EXPECT_EQ(staged().toInt() - stagedBefore.toInt(), told.isEmpty() ? 1 : 0) << name.toStdString();
-            db().exec(QStringLiteral("delete from %1").arg(k.stagingTable));
+    // A goods item staged in the picker, and a new line of the entry tab.
+    for (const LineEditMode mode : { LineEditMode::StageAdd, LineEditMode::New })
+        for (const StockKind& sk : stockKinds()) {
+            const DocKind& k = sk.kind();
+            const QString table = mode == LineEditMode::StageAdd ? k.stagingTable : k.lineTable;
+            for (const Scene& sc : scenes) {
+                if (sc.serial && !sk.asksSerials)
+                    continue;
+                const QString name = QString::fromLatin1(sk.code)
+                    + (mode == LineEditMode::StageAdd ? QStringLiteral(" staged, ") : QStringLiteral(" new line, "))
+                    + QString::fromLatin1(sc.name);
+                std::shared_ptr<LineEditor> editor;
+                QString sale;
+                // Goods of their own, with a stock card of this scene alone.
+                const QString goods = QStringLiteral("G%1").arg(++made);
+                QString told;
+                if (sc.told == T::KindsRefusal)
+                    told = sk.refusal;
+                else if (sc.told == T::StockChanged)
+                    told = LineEditor::kStockChanged;
+                runMeanwhile(s(), prog.dir(),
+                    { MeanwhileCase(
+                        name,
+                        [&] {
+                            setting(QStringLiteral("cs_kc"), sc.negativeAllowed ? "True" : "False");
+                            addGoods(goods);
+                            stockIn(goods, sc.stock, 5, "2025-02-01 09:00");
+                            sale = this->sale("XS", "2025-03-01 07:00", { { goods, 100, sc.sold } }, 0);
+                        },
+                        [&](Prompt&) {
+                            editor = std::make_shared<LineEditor>(s(), k,
+                                LineEditorTarget { mode, goods, 0, "", "2025-03-01", W1, QStringLiteral("100001") });
+                            editor->priceChanged(100);
+                            editor->quantityChanged(sc.qty);
+                            if (sc.serial)
+                                editor->serialsChanged(QStringLiteral("S-NOT-HERE"));
+                        },
+                        [&](Session& other) {
+                            ScriptedPrompt there;
+                            ASSERT_EQ(
+                                DocumentService(other, salesBillKind()).approve(there, sale), ApproveResult::Posted)
+                                << there.texts().join('|').toStdString();
+                        },
+                        sc.when == When::DuringQuestion, [&](Prompt& p) { return editor->confirm(p); }, told) });
+                // Refused: no row of the goods but the sale's; written: the one row.
+                EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where g_sn=?%2")
+                                   .arg(table, mode == LineEditMode::New ? QStringLiteral(" and gl_djh<>?") : QString()),
+                              mode == LineEditMode::New ? Params { goods, sale } : Params { goods }),
+                    told.isEmpty() ? "1" : "0")
+                    << name.toStdString();
+            }
         }
-    }
 }
 
 } // namespace
