@@ -199,9 +199,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     gbz->setText(g.remark);
     ggname->setText(g.modelNo);
     gsccs->setText(g.maker);
-    gkc->setText(g.stock.isEmpty()
-            ? QString()
-            : formatNumber(g.stock.toDouble(), setSlColFormat(session_.settings.numberFormat())));
+    showStock();
     gscjj->setText(g.lastPrice);
     fillCombo(comDw, logic_->units());
     comDw->setCurrentText(logic_->figures().unit);
@@ -530,12 +528,21 @@ void DocLineEditorDialog::btnOKClick()
         reject();
         return;
     }
+    // The check read the stock again: the box shows what it decided on.
+    showStock();
     // The check took repeated serial numbers out of the box before it
     // refused: the box shows what is left, and the quantity and total follow.
     if (logic_->figures().serials != serials) {
         showSerials();
         show();
     }
+}
+
+void DocLineEditorDialog::showStock()
+{
+    const QString& stock = logic_->goods().stock;
+    gkc->setText(
+        stock.isEmpty() ? QString() : formatNumber(stock.toDouble(), setSlColFormat(session_.settings.numberFormat())));
 }
 
 void DocLineEditorDialog::showSerials()

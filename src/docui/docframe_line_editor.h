@@ -110,6 +110,8 @@ private:
     void showUnit();
     // The serial box as the logic has it.
     void showSerials();
+    // The stock label as the logic last read it.
+    void showStock();
     // Shows the logic's figures in every box but `except`.
     void show(QLineEdit* except = nullptr);
 

@@ -22,6 +22,8 @@ namespace kav {
 
 const QString LineEditor::kQtyRefused = QStringLiteral("数量不能为0或负数，重新输入！");
 const QString LineEditor::kLineChanged = QStringLiteral("该商品已被其他操作员修改，本次操作没有保存！");
+const QString LineEditor::kStockChanged
+    = QStringLiteral("该商品的库存已被其他操作员改变，本次操作没有保存，请核对后重新确定！");
 
 namespace {
 
@@ -44,6 +46,64 @@ QString cleaned(const QString& text, TextCleaning how)
     }
     return text;
 }
+
+// Passes everything on and keeps the questions answered Yes.
+class AnswerKeepingPrompt : public Prompt {
+public:
+    AnswerKeepingPrompt(Prompt& to, QStringList& yes)
+        : to_(to)
+        , yes_(yes)
+    { }
+    void info(const QString& text) override { to_.info(text); }
+    void warn(const QString& text) override { to_.warn(text); }
+    bool ask(const QString& text) override { return kept(text, to_.ask(text)); }
+    Answer askYesNoCancel(const QString& text) override
+    {
+        const Answer a = to_.askYesNoCancel(text);
+        kept(text, a == Answer::Yes);
+        return a;
+    }
+    bool askInMessageBox(const QString& text) override { return kept(text, to_.askInMessageBox(text)); }
+
+private:
+    bool kept(const QString& text, bool yes)
+    {
+        if (yes)
+            yes_ << text;
+        return yes;
+    }
+    Prompt& to_;
+    QStringList& yes_;
+};
+
+// A check made again inside a write's transaction, where nobody can be
+// asked: a question the operator already answered Yes, word for word, keeps
+// that answer; any other question stops the write, as a refusal does, whose
+// text is kept for the operator.
+class RepeatPrompt : public Prompt {
+public:
+    explicit RepeatPrompt(const QStringList& yes)
+        : yes_(yes)
+    { }
+    void info(const QString& text) override { told = { QStringLiteral("info"), text }; }
+    void warn(const QString& text) override { told = { QStringLiteral("warn"), text }; }
+    bool ask(const QString& text) override { return answered(text); }
+    Answer askYesNoCancel(const QString& text) override { return answered(text) ? Answer::Yes : Answer::Cancel; }
+    bool askInMessageBox(const QString& text) override { return answered(text); }
+
+    QPair<QString, QString> told; // the kind of message and its text
+    bool newQuestion = false;
+
+private:
+    bool answered(const QString& text)
+    {
+        if (yes_.contains(text))
+            return true;
+        newQuestion = true;
+        return false;
+    }
+    const QStringList& yes_;
+};
 
 } // namespace
 
@@ -450,8 +510,59 @@ void LineEditor::serialsChanged(const QString& text)
     quantityChanged(n == 0 ? 1 : n);
 }
 
+void LineEditor::rereadStock()
+{
+    if (!goods_.stock.isEmpty())
+        goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
+}
+
+bool LineEditor::checkLine(Prompt& prompt, double& qty, const QStringList& serials, double factor)
+{
+    // The stock shown when the editor opened may be gone since: another PC
+    // may have sold or moved the goods. The check decides on the stock as it
+    // stands now (and the editor shows that figure from now on).
+    rereadStock();
+    LineCheck check { target_.goods, f_.unit, target_.warehouse, target_.date, serials, qty, factor, goods_.stock,
+        f_.price, f_.discount, costShown_ ? std::optional<double>(f_.baseCost) : std::nullopt };
+    checked_ = check;
+    checkAnswers_.clear();
+    AnswerKeepingPrompt keeping(prompt, checkAnswers_);
+    if (!k_.lines.check(s_, keeping, check)) {
+        checked_.reset();
+        return false;
+    }
+    qty = check.qty;
+    return true;
+}
+
+bool LineEditor::checkStillHolds(Prompt& prompt)
+{
+    if (!checked_)
+        return true;
+    // Another PC may have taken the stock while the operator read a
+    // question of the check, or between the check and this write: the check
+    // is made again on the stock read inside the write's transaction. What it
+    // refuses now is refused with its own text; a question it would ask now
+    // cannot be asked while the transaction is open, so the write stops and
+    // the operator confirms again, when the check asks it on the new stock.
+    rereadStock();
+    LineCheck check = *checked_;
+    check.stock = goods_.stock;
+    RepeatPrompt repeat(checkAnswers_);
+    if (k_.lines.check(s_, repeat, check))
+        return true;
+    if (repeat.newQuestion || repeat.told.second.isEmpty())
+        prompt.warn(kStockChanged);
+    else if (repeat.told.first == QLatin1String("info"))
+        prompt.info(repeat.told.second);
+    else
+        prompt.warn(repeat.told.second);
+    return false;
+}
+
 bool LineEditor::confirm(Prompt& prompt)
 {
+    checked_.reset();
     if (!k_.lines.discountRefusedFirst.isEmpty() && f_.discount <= 0) {
         prompt.warn(k_.lines.discountRefusedFirst);
         return false;
@@ -471,14 +582,7 @@ bool LineEditor::confirm(Prompt& prompt)
     if (k_.uniqueSerials)
         serials.removeDuplicates();
     const double factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;
-    auto runCheck = [&](double& qty) {
-        LineCheck check { target_.goods, f_.unit, target_.warehouse, target_.date, serials, qty, factor, goods_.stock,
-            f_.price, f_.discount, costShown_ ? std::optional<double>(f_.baseCost) : std::nullopt };
-        if (!k_.lines.check(s_, prompt, check))
-            return false;
-        qty = check.qty;
-        return true;
-    };
+    auto runCheck = [&](double& qty) { return checkLine(prompt, qty, serials, factor); };
     // A kind whose serial numbers stand for one unit each (a purchase order)
     // names the ones already registered before it refuses the quantity.
     const bool checkFirst = k_.lines.check && k_.uniqueSerials;
@@ -577,6 +681,8 @@ bool LineEditor::confirm(Prompt& prompt)
         changedMeanwhile_ = true;
         return false;
     }
+    if (!checkStillHolds(prompt))
+        return false;
     auto update = [&](const QString& table, const DocLineColumns& c, bool stamp) {
         const QList<QPair<QString, QVariant>> cols { { c.price, v.price }, { c.taxPrice, v.taxPrice }, { c.tax, v.tax },
             { c.discount, v.discount }, { c.qty, v.qty }, { c.baseQty, v.baseQty }, { c.amount, v.amount },

@@ -106,6 +106,10 @@ public:
     static const QString kQtyRefused;
     // The line was changed by another PC since the editor read it.
     static const QString kLineChanged;
+    // The line's check, made again as the line is written, would now ask a
+    // question the operator was not asked: the stock (or what else the check
+    // reads) changed on another PC meanwhile.
+    static const QString kStockChanged;
 
 private:
     void load();
@@ -116,6 +120,14 @@ private:
     // Inside the write's transaction: the document and the line are still
     // as the editor read them (Draft, PendingModi); told otherwise.
     bool stillAsRead(Prompt& prompt);
+    // The kind's line check made on the stock as it stands now; its
+    // questions answered Yes are kept for the repeat inside the write.
+    bool checkLine(Prompt& prompt, double& qty, const QStringList& serials, double factor);
+    // Inside the write's transaction: the line check made again on the
+    // stock read there; told otherwise.
+    bool checkStillHolds(Prompt& prompt);
+    // The goods' stock in the editor's warehouse read again (when shown).
+    void rereadStock();
     void totalRule();
     void taxRule();
     void discountedRule() { f_.discounted = f_.discount * f_.price; }
@@ -138,6 +150,10 @@ private:
     bool changedMeanwhile_ = false;
     // What the editor read of the line it changes (Draft, PendingModi).
     ShownRow line_;
+    // The last line check as it was made (before it adjusted the quantity),
+    // and the questions of it the operator answered Yes.
+    std::optional<LineCheck> checked_;
+    QStringList checkAnswers_;
 };
 
 // The mode of an openMode text for a kind context ("cgjh_add" -> StageAdd).
