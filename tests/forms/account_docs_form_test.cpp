@@ -65,6 +65,21 @@ protected:
     }
     QString value(const QString& sql, const kav::Params& p = {}) { return set.db().value(sql, p); }
 
+    // An approved sales bill of today, XS24030110001: 100 due, 40 paid at the
+    // counter, 60 owing, and its row of the customer's statement.
+    void approvedSaleOwing60()
+    {
+        set.session().settings.values.insert(QStringLiteral("cs_zerocost"), QStringLiteral("1"));
+        const QString date = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+        set.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_status) "
+                      "values ('XS24030110001','100001','100001',?,100,40,0,0,1)",
+            { date });
+        set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,"
+                      "k_djlx,k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('XS24030110001',?,'现金',100,40,0,0,"
+                      "60,1,'kh','XS','商品销售单','','','100001','admin','100001')",
+            { date });
+    }
+
     // Takes the first party of the picker below the party box.
     static void pickFirstParty(kav::AccountDocList& w)
     {
@@ -615,15 +630,7 @@ TEST_F(AccountDocsFormTest, TheStatementRecomputesThroughItsDialog)
 
 TEST_F(AccountDocsFormTest, TheStatementCollectsOneSalesBillAndTheReceiptIsListed)
 {
-    set.session().settings.values.insert(QStringLiteral("cs_zerocost"), QStringLiteral("1"));
-    const QString date = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
-    set.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_status) "
-                  "values ('XS24030110001','100001','100001',?,100,40,0,0,1)",
-        { date });
-    set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
-                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('XS24030110001',?,'现金',100,40,0,0,60,1,'kh',"
-                  "'XS','商品销售单','','','100001','admin','100001')",
-        { date });
+    approvedSaleOwing60();
     kav::PartyStatementForm w(set.session(), kav::receivableStatement(), nullptr, &prompt);
     w.show();
     ASSERT_TRUE(w.btn_Fukuan->isVisible());
@@ -662,16 +669,8 @@ TEST_F(AccountDocsFormTest, TheStatementCollectsOneSalesBillAndTheReceiptIsListe
 // the settled bill stayed listed as owing, without the other PC's receipt).
 TEST_F(AccountDocsFormTest, TheStatementIsReadAgainAfterACollectionRefusedAsSettledMeanwhile)
 {
-    set.session().settings.values.insert(QStringLiteral("cs_zerocost"), QStringLiteral("1"));
     set.session().settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("1"));
-    const QString date = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
-    set.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_status) "
-                  "values ('XS24030110001','100001','100001',?,100,40,0,0,1)",
-        { date });
-    set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
-                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('XS24030110001',?,'现金',100,40,0,0,60,1,'kh',"
-                  "'XS','商品销售单','','','100001','admin','100001')",
-        { date });
+    approvedSaleOwing60();
     kav::PartyStatementForm w(set.session(), kav::receivableStatement(), nullptr, &prompt);
     w.show();
     const int rowsBefore = w.gridDoc->rowCount();
