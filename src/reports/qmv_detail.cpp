@@ -1,6 +1,8 @@
 #include "reports/qmv_detail.h"
 
+#include "core/db/db.h"
 #include "core/session.h"
+#include "posting/kinds/posting_kind.h"
 
 #include <vector>
 
@@ -198,6 +200,19 @@ bool QmvDetail::documentPrint(const QString& number, ReportDocument& out) const
             return true;
         }
     return false;
+}
+
+qint64 QmvDetail::approvedHeaderOfRow(const QString& number, qint64 rowId) const
+{
+    const PostingKind* k = postingKindOfNumber(number);
+    if (!k || !k->unapprovable() || rowId <= 0)
+        return 0;
+    const Rows head = s_.db().rows(
+        QStringLiteral("select id from %1 where gl_djh=? and %2=1 and exists (select 1 from qmv_goodslist where "
+                       "id=? and gl_djh=?) order by id limit 1")
+            .arg(k->unapprove.header, k->unapprove.status),
+        { number, rowId, number });
+    return head.empty() ? 0 : head.integer(0, QStringLiteral("id"));
 }
 
 } // namespace kav

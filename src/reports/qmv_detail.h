@@ -38,6 +38,12 @@ public:
     // false for prefixes that have no document template (opening rows, ...).
     bool documentPrint(const QString& number, ReportDocument& out) const;
 
+    // The approved header of `number` that posted the ledger row `rowId`:
+    // its id while the row is still there and that approval stands, else 0
+    // (taken back meanwhile; a newer document under the number is another
+    // header, whose approval wrote other rows).
+    qint64 approvedHeaderOfRow(const QString& number, qint64 rowId) const;
+
 private:
     Session& s_;
 };

@@ -9,7 +9,6 @@
 #include "core/text_helpers.h"
 #include "docui/document_print.h"
 #include "docui/party_panel.h"
-#include "posting/documents/doc_service.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -341,7 +340,7 @@ void PartyStatementForm::btn_FukuanClick()
     // changed or settled it meanwhile: the list shows it as it is now. (Read
     // again only after a payment saved, a document another PC settled stayed
     // listed as owing.)
-    if (!session_.dlg.dlgResultText.isEmpty() || !number.isEmpty())
+    if (!number.isEmpty())
         gridDoc->reload();
 }
 

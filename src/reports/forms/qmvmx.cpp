@@ -1,7 +1,6 @@
 #include "reports/forms/qmvmx.h"
 
 #include "core/session.h"
-#include "core/db/db.h"
 #include "core/prompt.h"
 #include "posting/approval/unapprove.h"
 #include "posting/approval/unapprove_rights.h"
@@ -136,17 +135,12 @@ void TF_Qmvmx::btn_UnChkClick()
     const qint64 shownRow = grid->value(grid->currentRow(), QStringLiteral("id")).toLongLong();
     const PostingKind* k = postingKindOfNumber(djh);
     if (ledgerShown_ && shownRow > 0 && k && k->unapprovable() && mayUnapproveNumber(session_, djh)) {
-        const Rows head = session_.db().rows(
-            QStringLiteral("select id from %1 where gl_djh=? and %2=1 and exists (select 1 from qmv_goodslist where "
-                           "id=? and gl_djh=?) order by id limit 1")
-                .arg(k->unapprove.header, k->unapprove.status),
-            { djh, shownRow, djh });
-        if (head.empty()) {
+        o.shownId = logic_.approvedHeaderOfRow(djh, shownRow);
+        if (o.shownId == 0) {
             prompt().info(kDocNoLongerApproved);
             grid->setQuery(last_.sql, last_.params);
             return;
         }
-        o.shownId = head.integer(0, QStringLiteral("id"));
     }
     const UnapproveResult r = unCheckByNumber(session_, prompt(), djh, o);
     if (r == UnapproveResult::Done || r == UnapproveResult::NotApproved)
